@@ -1,0 +1,33 @@
+// The program's entry: find the program folder, register the data source,
+// open the one database connection, then show the main window.
+#include <QApplication>
+#include <QMessageBox>
+
+#include <memory>
+
+#include "cli/simulation.h"
+#include "cli/startup.h"
+#include "platform/clock.h"
+#include "platform/program_folder.h"
+#include "platform/random_source.h"
+#include "ui/frmMain.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("trallis");
+
+    const std::filesystem::path installed = QCoreApplication::applicationDirPath().toStdString();
+    trallis::StartupResult started =
+        trallis::start_up(installed, trallis::user_config_home(), trallis::user_data_home());
+    if (!started.db) {
+        QMessageBox::critical(nullptr, "trallis", QString::fromStdString(started.error));
+        return 1;
+    }
+
+    trallis::SystemClock clock;
+    trallis::RandomSource random;
+    trallis::Simulation sim(*started.db, started.program_folder, clock, random);
+    trallis::ui::frmMain main_window(sim);
+    main_window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,23 @@
+// Side effects of the engine that a window shows and a test records.
+#pragma once
+
+#include <string>
+
+namespace trallis {
+
+class SimulationObserver {
+public:
+    virtual ~SimulationObserver() = default;
+    virtual void beep() {}
+    // A button of the simulator window enabled or disabled, by control name
+    // (for example "cmdLoadConfig").
+    virtual void button_enabled(const std::string& /*control*/, bool /*enabled*/) {}
+    // The ping/telnet progress timer started or stopped.
+    virtual void progress_timer(bool /*running*/) {}
+    // Text appended to the console (the console model calls this).
+    virtual void console_appended(const std::string& /*text*/) {}
+    // The whole console text replaced.
+    virtual void console_replaced() {}
+};
+
+}  // namespace trallis

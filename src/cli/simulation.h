@@ -1,0 +1,93 @@
+// The state of a simulation: one object instead of module variables and
+// window fields, passed by reference to everything that reads or writes it.
+//
+// Booleans are plain bools here; where they are stored in tables they are 0/1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/observer.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/random_source.h"
+
+namespace trallis {
+
+constexpr int kMaxDevices = 6;
+constexpr int kCmdWords = 10;
+constexpr int kRouterVbles = 4;
+
+struct Simulation {
+    Simulation(Database& database, std::filesystem::path folder, Clock& clk, RandomSource& rnd)
+        : db(database), program_folder(std::move(folder)), clock(clk), random(rnd) {}
+
+    // The one connection, the program folder and the injected services.
+    Database& db;
+    std::filesystem::path program_folder;
+    Clock& clock;
+    RandomSource& random;
+    SimulationObserver* observer = &null_observer;
+
+    // A file of the program folder.
+    std::filesystem::path file(const std::string& name) const { return program_folder / name; }
+
+    // ---- program-wide state --------------------------------------------
+    // Row i: device name (column 0) and host name (column 1) of dev_names row i.
+    std::array<std::array<std::string, 2>, kMaxDevices> dev_list{};
+    std::string cur_devname;
+    std::string cur_hostname;
+    std::int16_t dev_type = 0;   // 1 router, 2 switch, 3 PC
+    std::string dev_model;
+    std::string cli_mode;        // "om" or "cm"
+    std::string prompt_user_host;
+    std::string prompt_char;     // ">" or "#"
+    std::string cli_prompt;
+    std::string edit_banner;
+    bool telnet_active = false;
+    std::string telnet_origin_devname;
+    std::string telnet_origin_hostname;
+    bool hist_started = false;
+    std::int16_t hist_pos = 0;
+    bool swallow_backspace = false;
+    bool config_changed = false;
+    std::vector<std::string> pending_virtual_links;
+    std::string net_description;
+    std::string net_picture_path;
+    std::string net_table_path;
+    bool diagram_by_hosts = false;
+    std::int16_t poe_guard_band = 0;
+    std::string poe_management;
+    bool labs_window_open = false;
+
+    // ---- simulator window fields ----------------------------------------
+    std::string cmd_output;
+    std::array<std::string, kCmdWords> cmd_words{};
+    std::array<std::string, kRouterVbles> router_vbles{};
+    bool delete_confirm_pending = false;
+    bool skip_next_down = false;
+    bool conf_prefix_help = false;
+    bool ping_running = false;
+    bool telnet_connecting = false;
+    std::string dest_address;
+    bool dest_is_hostname = false;
+    std::int16_t timer_ticks = 0;
+    std::int16_t telnet_dots = 0;
+    std::vector<std::string> hist_cmds;
+    std::vector<std::string> hist_times;
+    bool render_hierarchy_pending = false;
+    std::vector<std::string> hierarchy_lines{std::string()};
+    bool committed_once = false;
+    bool config_loaded = false;
+
+    // Rebuilds cli_prompt from its two parts.
+    void rebuild_prompt() { cli_prompt = prompt_user_host + prompt_char; }
+
+private:
+    static inline SimulationObserver null_observer{};
+};
+
+}  // namespace trallis

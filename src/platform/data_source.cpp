@@ -1,0 +1,125 @@
+#include "platform/data_source.h"
+
+#include "platform/text_file.h"
+
+namespace trallis {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+const char* kEngineSection = "plovek/Engines/Jet";
+const char* kSourcesSection = "ODBC Data Sources";
+const char* kPasswordKey = "ConnectPassword";
+
+}  // namespace
+
+IniFile IniFile::load(const fs::path& file) {
+    IniFile ini;
+    Section* cur = nullptr;
+    for (const std::string& raw : read_lines(file)) {
+        const std::string line = trim(raw);
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            ini.sections.push_back({line.substr(1, line.size() - 2), {}});
+            cur = &ini.sections.back();
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        if (!cur) {
+            ini.sections.push_back({"General", {}});
+            cur = &ini.sections.back();
+        }
+        cur->values.emplace_back(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+    }
+    return ini;
+}
+
+bool IniFile::save(const fs::path& file) const {
+    std::vector<std::string> lines;
+    for (const auto& s : sections) {
+        if (!lines.empty()) lines.emplace_back();
+        lines.push_back("[" + s.name + "]");
+        for (const auto& [k, v] : s.values) lines.push_back(k + "=" + v);
+    }
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    return write_lines(file, lines);
+}
+
+std::string IniFile::get(const std::string& section, const std::string& key) const {
+    for (const auto& s : sections)
+        if (s.name == section)
+            for (const auto& [k, v] : s.values)
+                if (k == key) return v;
+    return {};
+}
+
+bool IniFile::has(const std::string& section, const std::string& key) const {
+    for (const auto& s : sections)
+        if (s.name == section)
+            for (const auto& kv : s.values)
+                if (kv.first == key) return true;
+    return false;
+}
+
+void IniFile::set(const std::string& section, const std::string& key, const std::string& value) {
+    Section* sec = nullptr;
+    for (auto& s : sections)
+        if (s.name == section) sec = &s;
+    if (!sec) {
+        sections.push_back({section, {}});
+        sec = &sections.back();
+    }
+    for (auto& kv : sec->values)
+        if (kv.first == key) {
+            kv.second = value;
+            return;
+        }
+    sec->values.emplace_back(key, value);
+}
+
+fs::path data_source_file(const fs::path& config_home) {
+    return config_home / "trallis" / "odbc.ini";
+}
+
+bool write_data_source_entry(const fs::path& config_home, const fs::path& program_folder) {
+    const fs::path file = data_source_file(config_home);
+    IniFile ini = IniFile::load(file);
+    const std::string src = kDataSourceName;
+    ini.set(src, "DBQ", (program_folder / kDatabaseFile).string());
+    ini.set(src, "Description", "<Desired Description>");
+    ini.set(src, "Driver", "SQLite 3");
+    ini.set(src, "DriverID", "25");
+    ini.set(src, "FIL", "MS Access");
+    ini.set(src, "PWD", "");
+    ini.set(src, "SafeTransactions", "0");
+    ini.set(src, "UID", "admin");
+    if (!ini.has(src, kPasswordKey)) {
+        const IniFile shipped = IniFile::load(program_folder / "datasource.ini");
+        ini.set(src, kPasswordKey, shipped.get(src, kPasswordKey));
+    }
+    ini.set(kEngineSection, "ImplicitCommitSync", "");
+    ini.set(kEngineSection, "MaxBufferSize", "2048");
+    ini.set(kEngineSection, "PageTimeout", "5");
+    ini.set(kEngineSection, "Threads", "3");
+    ini.set(kEngineSection, "UserCommitSync", "Yes");
+    ini.set(kSourcesSection, src, "MIcrosoft Access Driver (*.mdb)");
+    return ini.save(file);
+}
+
+std::string connect_string(const fs::path& config_home) {
+    const IniFile ini = IniFile::load(data_source_file(config_home));
+    return "ODBC;DATABASE=commandsbackup;UID=;PWD=" + ini.get(kDataSourceName, kPasswordKey) +
+           ";DSN=" + kDataSourceName;
+}
+
+}  // namespace trallis

@@ -1,0 +1,45 @@
+// The per-user data source entry `plovek` that points at the command
+// database, kept in an INI file of the user's configuration folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace trallis {
+
+// A small INI document: sections of name=value pairs, in file order.
+struct IniFile {
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+    std::vector<Section> sections;
+
+    static IniFile load(const std::filesystem::path& file);
+    bool save(const std::filesystem::path& file) const;
+    // The value or "" when absent.
+    std::string get(const std::string& section, const std::string& key) const;
+    bool has(const std::string& section, const std::string& key) const;
+    void set(const std::string& section, const std::string& key, const std::string& value);
+};
+
+inline constexpr const char* kDataSourceName = "plovek";
+inline constexpr const char* kDatabaseFile = "junos_cmds.db";
+
+// The INI file that holds the entry.
+std::filesystem::path data_source_file(const std::filesystem::path& config_home);
+
+// Writes (or rewrites) the entry for the database in `program_folder`. The
+// connection password is a setting: kept when the user's file has one,
+// otherwise taken from the program folder's shipped `datasource.ini`.
+// Failures are ignored, as a registry write's would be; returns false then.
+bool write_data_source_entry(const std::filesystem::path& config_home,
+                             const std::filesystem::path& program_folder);
+
+// The connect string of the one connection, password included; for the
+// driver only, never to be shown or logged.
+std::string connect_string(const std::filesystem::path& config_home);
+
+}  // namespace trallis

@@ -1,0 +1,292 @@
+#include "platform/database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace trallis {
+
+namespace {
+
+bool iequals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+[[noreturn]] void fail(sqlite3* db, const std::string& what) {
+    throw DatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+}  // namespace
+
+// ---- DbRow ---------------------------------------------------------------
+
+std::string DbRow::text(std::size_t pos) const {
+    if (pos >= values.size()) return {};
+    const DbValue& v = values[pos];
+    if (auto s = std::get_if<std::string>(&v)) return *s;
+    if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    if (auto d = std::get_if<double>(&v)) {
+        std::string s = std::to_string(*d);
+        // Whole numbers print without decimals, others without trailing zeros.
+        if (s.find('.') != std::string::npos) {
+            while (!s.empty() && s.back() == '0') s.pop_back();
+            if (!s.empty() && s.back() == '.') s.pop_back();
+        }
+        return s;
+    }
+    return {};
+}
+
+std::int64_t DbRow::integer(std::size_t pos) const {
+    if (pos >= values.size()) return 0;
+    const DbValue& v = values[pos];
+    if (auto i = std::get_if<std::int64_t>(&v)) return *i;
+    if (auto d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    if (auto s = std::get_if<std::string>(&v)) {
+        std::int64_t out = 0;
+        const char* b = s->data();
+        const char* e = b + s->size();
+        while (b < e && *b == ' ') ++b;
+        auto [p, ec] = std::from_chars(b, e, out);
+        if (ec != std::errc()) return 0;
+        (void)p;
+        return out;
+    }
+    return 0;
+}
+
+bool DbRow::is_null(std::size_t pos) const {
+    return pos >= values.size() || std::holds_alternative<std::nullptr_t>(values[pos]);
+}
+
+std::optional<std::size_t> DbRow::position(std::string_view name) const {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (iequals(names[i], name)) return i;
+    return std::nullopt;
+}
+
+std::string DbRow::text(std::string_view name) const {
+    auto p = position(name);
+    return p ? text(*p) : std::string();
+}
+
+std::int64_t DbRow::integer(std::string_view name) const {
+    auto p = position(name);
+    return p ? integer(*p) : 0;
+}
+
+// ---- Statement -----------------------------------------------------------
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement& Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    return *this;
+}
+
+Statement& Statement::bind(int pos, std::nullptr_t) {
+    if (sqlite3_bind_null(stmt_, pos) != SQLITE_OK) fail(db_, "bind");
+    return *this;
+}
+
+Statement& Statement::bind(int pos, std::int64_t v) {
+    if (sqlite3_bind_int64(stmt_, pos, v) != SQLITE_OK) fail(db_, "bind");
+    return *this;
+}
+
+Statement& Statement::bind(int pos, double v) {
+    if (sqlite3_bind_double(stmt_, pos, v) != SQLITE_OK) fail(db_, "bind");
+    return *this;
+}
+
+Statement& Statement::bind(int pos, std::string_view v) {
+    if (sqlite3_bind_text(stmt_, pos, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
+        fail(db_, "bind");
+    return *this;
+}
+
+Statement& Statement::bind_value(int pos, const DbValue& v) {
+    std::visit([&](const auto& x) { bind(pos, x); }, v);
+    return *this;
+}
+
+bool Statement::step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    std::string msg = sqlite3_errmsg(db_);
+    sqlite3_reset(stmt_);
+    throw DatabaseError("statement failed: " + msg + " [" + sqlite3_sql(stmt_) + "]");
+}
+
+int Statement::column_count() const { return sqlite3_column_count(stmt_); }
+
+std::string Statement::column_name(int i) const {
+    const char* n = sqlite3_column_name(stmt_, i);
+    return n ? n : "";
+}
+
+std::string Statement::column_text(int i) const {
+    const unsigned char* t = sqlite3_column_text(stmt_, i);
+    if (!t) return {};
+    return std::string(reinterpret_cast<const char*>(t),
+                       static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
+}
+
+std::int64_t Statement::column_int(int i) const { return sqlite3_column_int64(stmt_, i); }
+
+bool Statement::column_null(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+
+DbValue Statement::column_value(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+        case SQLITE_INTEGER: return column_int(i);
+        case SQLITE_FLOAT: return sqlite3_column_double(stmt_, i);
+        case SQLITE_NULL: return nullptr;
+        default: return column_text(i);
+    }
+}
+
+// ---- Database ------------------------------------------------------------
+
+static std::unique_ptr<Database> open_with(const std::filesystem::path& file, int flags,
+                                           Database* (*make)(sqlite3*)) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw DatabaseError("cannot open database " + file.string() + ": " + msg);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return std::unique_ptr<Database>(make(db));
+}
+
+std::unique_ptr<Database> Database::open_existing(const std::filesystem::path& file) {
+    auto db = open_with(file, SQLITE_OPEN_READWRITE, [](sqlite3* h) { return new Database(h); });
+    // A file that is not a database fails here rather than at the first command.
+    try {
+        db->query("SELECT count(*) FROM sqlite_master");
+    } catch (const DatabaseError&) {
+        throw DatabaseError("cannot read database " + file.string());
+    }
+    db->exec_script("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;");
+    return db;
+}
+
+std::unique_ptr<Database> Database::open_or_create(const std::filesystem::path& file) {
+    return open_with(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                     [](sqlite3* h) { return new Database(h); });
+}
+
+Database::~Database() {
+    cache_.clear();
+    sqlite3_close(db_);
+}
+
+void Database::exec_script(const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "unknown error";
+        sqlite3_free(err);
+        throw DatabaseError(msg);
+    }
+}
+
+Statement& Database::prepare(const std::string& sql) {
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) return it->second->reset();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+        SQLITE_OK)
+        throw DatabaseError(std::string("cannot prepare: ") + sqlite3_errmsg(db_) + " [" + sql +
+                            "]");
+    auto& slot = cache_[sql];
+    slot = std::make_unique<Statement>(db_, stmt);
+    return *slot;
+}
+
+std::vector<DbRow> Database::collect(Statement& s) {
+    std::vector<DbRow> rows;
+    std::vector<std::string> names;
+    while (s.step()) {
+        if (names.empty()) {
+            int n = s.column_count();
+            names.reserve(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) names.push_back(s.column_name(i));
+        }
+        DbRow r;
+        r.names = names;
+        int n = s.column_count();
+        r.values.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) r.values.push_back(s.column_value(i));
+        rows.push_back(std::move(r));
+    }
+    s.reset();
+    return rows;
+}
+
+std::optional<DbRow> Database::first(Statement& s) {
+    if (!s.step()) return std::nullopt;
+    DbRow r;
+    int n = s.column_count();
+    for (int i = 0; i < n; ++i) {
+        r.names.push_back(s.column_name(i));
+        r.values.push_back(s.column_value(i));
+    }
+    s.reset();
+    return r;
+}
+
+std::vector<DbRow> Database::query_values(const std::string& sql, const std::vector<DbValue>& args) {
+    Statement& s = prepare(sql);
+    for (std::size_t i = 0; i < args.size(); ++i) s.bind_value(static_cast<int>(i) + 1, args[i]);
+    return collect(s);
+}
+
+int Database::run_values(const std::string& sql, const std::vector<DbValue>& args) {
+    Statement& s = prepare(sql);
+    for (std::size_t i = 0; i < args.size(); ++i) s.bind_value(static_cast<int>(i) + 1, args[i]);
+    while (s.step()) {}
+    s.reset();
+    return changes();
+}
+
+std::vector<std::string> Database::table_columns(std::string_view table) {
+    std::vector<std::string> cols;
+    for (const DbRow& r : query("SELECT name FROM pragma_table_info(?) ORDER BY cid", table))
+        cols.push_back(r.text(std::size_t{0}));
+    return cols;
+}
+
+bool Database::table_exists(std::string_view table) {
+    return query_one("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE",
+                     table)
+        .has_value();
+}
+
+int Database::changes() const { return sqlite3_changes(db_); }
+
+void Database::begin() {
+    if (depth_++ == 0) exec_script("BEGIN");
+}
+
+void Database::commit() {
+    if (depth_ == 0) return;
+    if (--depth_ == 0) exec_script("COMMIT");
+}
+
+void Database::rollback() {
+    if (depth_ == 0) return;
+    depth_ = 0;
+    exec_script("ROLLBACK");
+}
+
+}  // namespace trallis

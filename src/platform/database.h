@@ -1,0 +1,169 @@
+// The one connection to the command database (SQLite).
+//
+// Every value reaches SQL as a bound parameter; statements are prepared once
+// per connection and re-run with new bindings. Text columns hold single-byte
+// text as it was typed; yes/no columns hold 0/1.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace trallis {
+
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A value bound to or read from a statement.
+using DbValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+
+// One row of a result, its values in column order.
+struct DbRow {
+    std::vector<std::string> names;   // shared layout of the result
+    std::vector<DbValue> values;
+
+    // Column by position; text of a number is its decimal digits, NULL is "".
+    std::string text(std::size_t pos) const;
+    std::int64_t integer(std::size_t pos) const;
+    bool flag(std::size_t pos) const { return integer(pos) != 0; }
+    bool is_null(std::size_t pos) const;
+    // Column by name, compared without regard to case.
+    std::optional<std::size_t> position(std::string_view name) const;
+    std::string text(std::string_view name) const;
+    std::int64_t integer(std::string_view name) const;
+    bool flag(std::string_view name) const { return integer(name) != 0; }
+};
+
+// A prepared statement owned by the connection's cache. Bindings are 1-based.
+class Statement {
+public:
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    Statement& reset();
+    Statement& bind(int pos, std::nullptr_t);
+    Statement& bind(int pos, std::int64_t v);
+    Statement& bind(int pos, int v) { return bind(pos, static_cast<std::int64_t>(v)); }
+    Statement& bind(int pos, double v);
+    Statement& bind(int pos, std::string_view v);
+    Statement& bind(int pos, const std::string& v) { return bind(pos, std::string_view(v)); }
+    Statement& bind(int pos, const char* v) { return bind(pos, std::string_view(v)); }
+    Statement& bind_value(int pos, const DbValue& v);
+
+    // Steps once; false when the result is done.
+    bool step();
+    int column_count() const;
+    std::string column_name(int i) const;
+    std::string column_text(int i) const;
+    std::int64_t column_int(int i) const;
+    bool column_null(int i) const;
+    DbValue column_value(int i) const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+};
+
+class Database {
+public:
+    // Opens an existing database read-write; never creates one.
+    static std::unique_ptr<Database> open_existing(const std::filesystem::path& file);
+    // Opens or creates a database (the build tool and tests).
+    static std::unique_ptr<Database> open_or_create(const std::filesystem::path& file);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs SQL text of our own (schema, fixed statements): no values inside.
+    void exec_script(const std::string& sql);
+
+    // The prepared statement for this SQL text, reset and with bindings cleared.
+    Statement& prepare(const std::string& sql);
+
+    // Runs a statement that returns no rows; returns the number of changed rows.
+    template <typename... Args>
+    int run(const std::string& sql, const Args&... args) {
+        Statement& s = prepare(sql);
+        bind_all(s, 1, args...);
+        while (s.step()) {}
+        return changes();
+    }
+    // All rows of a query.
+    template <typename... Args>
+    std::vector<DbRow> query(const std::string& sql, const Args&... args) {
+        Statement& s = prepare(sql);
+        bind_all(s, 1, args...);
+        return collect(s);
+    }
+    // The first row of a query, if any.
+    template <typename... Args>
+    std::optional<DbRow> query_one(const std::string& sql, const Args&... args) {
+        Statement& s = prepare(sql);
+        bind_all(s, 1, args...);
+        return first(s);
+    }
+    std::vector<DbRow> query_values(const std::string& sql, const std::vector<DbValue>& args);
+    int run_values(const std::string& sql, const std::vector<DbValue>& args);
+
+    // Column names of a table in table order (empty when it has none).
+    std::vector<std::string> table_columns(std::string_view table);
+    bool table_exists(std::string_view table);
+
+    int changes() const;
+    sqlite3* handle() { return db_; }
+
+    void begin();
+    void commit();
+    void rollback();
+    bool in_transaction() const { return depth_ > 0; }
+
+private:
+    explicit Database(sqlite3* db) : db_(db) {}
+    static std::vector<DbRow> collect(Statement& s);
+    static std::optional<DbRow> first(Statement& s);
+    static void bind_all(Statement&, int) {}
+    template <typename T, typename... Rest>
+    static void bind_all(Statement& s, int pos, const T& v, const Rest&... rest) {
+        s.bind(pos, v);
+        bind_all(s, pos + 1, rest...);
+    }
+
+    sqlite3* db_;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+    int depth_ = 0;
+};
+
+// All or nothing: commits when `commit()` is called, rolls back otherwise.
+// Nested transactions join the outer one.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(db) { db_.begin(); }
+    ~Transaction() {
+        if (!done_) {
+            try { db_.rollback(); } catch (...) {}
+        }
+    }
+    void commit() { db_.commit(); done_ = true; }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+}  // namespace trallis

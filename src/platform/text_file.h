@@ -1,0 +1,31 @@
+// Single-byte text files with CR LF line ends.
+//
+// Reading accepts CR LF or LF; bytes pass through unchanged. Every rewrite
+// goes through a scratch file in the same folder and a rename, so a crash
+// never leaves half a file behind.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace trallis {
+
+// The lines of a file without their line ends; an empty list when the file
+// is missing or unreadable (callers that must tell the two apart use exists()).
+std::vector<std::string> read_lines(const std::filesystem::path& file);
+// The whole file as bytes; empty when missing.
+std::string read_text(const std::filesystem::path& file);
+
+// Writes the lines, each followed by CR LF, replacing the file atomically.
+// Returns false when the file could not be written (the old file stays).
+bool write_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// Writes the bytes as they are, replacing the file atomically.
+bool write_text(const std::filesystem::path& file, const std::string& bytes);
+// Copies a file over another atomically; false when the source is missing.
+bool copy_text_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Joins lines with CR LF between them (no line end after the last).
+std::string join_crlf(const std::vector<std::string>& lines);
+
+}  // namespace trallis

@@ -1,0 +1,125 @@
+#include "store/table_families.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "cli/simulation.h"
+
+namespace trallis {
+
+namespace {
+
+bool iequals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+constexpr std::array<std::string_view, 21> kSingleTables = {
+    "dev_names",       "dev_names_def",  "Device",        "Device_def",    "devmodel_info",
+    "userlogin_info",  "hostnames",      "switch_macaddr", "IP_Info",      "tempstp",
+    "tempvstp",        "devicetemplate", "Device_Models", "PIM_SlotInfo",  "Media_Info",
+    "configmode_cmds1", "commands1",     "commands2",     "commands3",     "commands4",
+    "commands5"};
+constexpr std::array<std::string_view, 5> kMoreGrammar = {"commands6", "commands7", "commands8",
+                                                          "commands9", "commands10"};
+
+void require_known(std::string_view table) {
+    if (!is_known_table(table))
+        throw std::invalid_argument("not a table of the command database: " + std::string(table));
+}
+
+}  // namespace
+
+bool is_known_table(std::string_view table) {
+    for (auto t : kSingleTables)
+        if (iequals(t, table)) return true;
+    for (auto t : kMoreGrammar)
+        if (iequals(t, table)) return true;
+    for (auto f : kFamilies) {
+        if (table.size() <= f.size() || !iequals(table.substr(0, f.size()), f)) continue;
+        std::string_view suffix = table.substr(f.size());
+        if (iequals(suffix, "_temp") || iequals(suffix, "_pmt") || iequals(suffix, "_roll"))
+            return true;
+        if (f == "interface_details" && iequals(suffix, "_def")) return true;
+    }
+    return false;
+}
+
+std::string member(std::string_view family, std::string_view suffix) {
+    std::string name(family);
+    name += suffix;
+    return name;
+}
+
+std::optional<std::int64_t> device_number(Database& db, std::string_view dev_name) {
+    auto row = db.query_one(
+        "SELECT dev_num FROM dev_names WHERE dev_name = ? COLLATE NOCASE ORDER BY rowid", dev_name);
+    if (!row) return std::nullopt;
+    return row->integer(std::size_t{0});
+}
+
+std::int64_t current_device_number(Simulation& sim) {
+    return device_number(sim.db, sim.cur_devname).value_or(0);
+}
+
+std::int64_t next_index(Database& db, std::string_view table) {
+    require_known(table);
+    auto row = db.query_one("SELECT max(\"index\") FROM " + std::string(table));
+    if (!row || row->is_null(0)) return 1;
+    return row->integer(std::size_t{0}) + 1;
+}
+
+void empty_table(Database& db, std::string_view table) {
+    require_known(table);
+    db.run("DELETE FROM " + std::string(table));
+}
+
+void copy_table(Database& db, std::string_view from, std::string_view to) {
+    require_known(from);
+    require_known(to);
+    Transaction t(db);
+    empty_table(db, to);
+    db.run("INSERT INTO " + std::string(to) + " SELECT * FROM " + std::string(from) +
+           " ORDER BY rowid");
+    t.commit();
+}
+
+void clear_configuration_tables(Database& db) {
+    Transaction t(db);
+    empty_table(db, "static_routes_pmt");
+    empty_table(db, "static_routes_temp");
+    for (auto f : {"from_matchconditions", "to_matchconditions", "then_actions", "gropus",
+                   "neighbors", "area", "ospf_interfaces", "ospf_neighbors"}) {
+        empty_table(db, member(f, "_temp"));
+        empty_table(db, member(f, "_pmt"));
+    }
+    empty_table(db, "userlogin_info");
+    empty_table(db, "devmodel_info");
+    for (auto name : {"vlan_details_temp", "vlan_details_pmt", "vlan_interfacedet_temp",
+                      "vlan_interfacedet_pmt", "poe_details_pmt", "poe_details_temp"})
+        empty_table(db, name);
+    for (auto f : {"stp_details", "stp_interfacedet", "vstp_details", "vstp_interfacedet",
+                   "BGP_details", "BGP_negdetails"}) {
+        empty_table(db, member(f, "_temp"));
+        empty_table(db, member(f, "_pmt"));
+    }
+    t.commit();
+}
+
+void clear_stp_vlan_tables(Simulation& sim) {
+    Transaction t(sim.db);
+    for (auto f : {"stp_details", "stp_interfacedet", "vstp_details", "vstp_interfacedet",
+                   "vlan_details", "vlan_interfacedet"}) {
+        empty_table(sim.db, member(f, "_temp"));
+        empty_table(sim.db, member(f, "_pmt"));
+    }
+    t.commit();
+    sim.poe_guard_band = 0;
+    sim.poe_management.clear();
+}
+
+}  // namespace trallis

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "cli/startup.h"
+#include "platform/data_source.h"
+#include "platform/program_folder.h"
+#include "platform/text_file.h"
+#include "support/test_program.h"
+
+#include <unistd.h>
+
+namespace trallis {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Homes {
+    test::TempDir config, data;
+};
+
+TEST(Startup, OpensTheShippedDatabaseAndWritesTheDataSourceEntry) {
+    test::TempDir program;
+    fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
+    Homes h;
+    auto r = start_up(program.path(), h.config.path(), h.data.path());
+    ASSERT_TRUE(r.db) << r.error;
+    EXPECT_EQ(r.program_folder, program.path());
+    IniFile ini = IniFile::load(data_source_file(h.config.path()));
+    EXPECT_EQ(ini.get("plovek", "DBQ"), (program.path() / "junos_cmds.db").string());
+    EXPECT_TRUE(ini.has("plovek", "PWD"));
+    EXPECT_EQ(ini.get("plovek", "PWD"), "");
+    EXPECT_TRUE(ini.has("plovek/Engines/Jet", "ImplicitCommitSync"));
+    EXPECT_EQ(ini.get("ODBC Data Sources", "plovek"), "MIcrosoft Access Driver (*.mdb)");
+
+    // A second start from another folder only moves DBQ; nothing is duplicated.
+    test::TempDir other;
+    fs::copy(test::built_program_folder(), other.path(), fs::copy_options::recursive);
+    const auto before = read_lines(data_source_file(h.config.path()));
+    auto r2 = start_up(other.path(), h.config.path(), h.data.path());
+    ASSERT_TRUE(r2.db);
+    const auto after = read_lines(data_source_file(h.config.path()));
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i].rfind("DBQ=", 0) != 0) {
+            EXPECT_EQ(before[i], after[i]);
+        }
+    EXPECT_EQ(IniFile::load(data_source_file(h.config.path())).get("plovek", "DBQ"),
+              (other.path() / "junos_cmds.db").string());
+}
+
+TEST(Startup, RefusesAMissingOrUnreadableDatabase) {
+    Homes h;
+    test::TempDir empty;
+    auto r = start_up(empty.path(), h.config.path(), h.data.path());
+    EXPECT_FALSE(r.db);
+    EXPECT_NE(r.error.find("junos_cmds.db"), std::string::npos);
+    EXPECT_FALSE(fs::exists(empty.path() / "junos_cmds.db"));  // never created
+
+    ASSERT_TRUE(write_text(empty.path() / "junos_cmds.db", "this is not a database at all..."));
+    auto r2 = start_up(empty.path(), h.config.path(), h.data.path());
+    EXPECT_FALSE(r2.db);
+    EXPECT_FALSE(r2.error.empty());
+}
+
+TEST(Startup, ConnectStringTakesThePasswordFromTheSetting) {
+    test::TempDir program;
+    fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
+    Homes h;
+    ASSERT_TRUE(start_up(program.path(), h.config.path(), h.data.path()).db);
+    const std::string cs = connect_string(h.config.path());
+    EXPECT_EQ(cs.rfind("ODBC;DATABASE=commandsbackup;UID=;PWD=", 0), 0u);
+    EXPECT_NE(cs.find(";DSN=plovek"), std::string::npos);
+    // A password the user set is kept across starts.
+    IniFile ini = IniFile::load(data_source_file(h.config.path()));
+    ini.set("plovek", "ConnectPassword", "changed");
+    ASSERT_TRUE(ini.save(data_source_file(h.config.path())));
+    ASSERT_TRUE(start_up(program.path(), h.config.path(), h.data.path()).db);
+    EXPECT_NE(connect_string(h.config.path()).find("PWD=changed;"), std::string::npos);
+}
+
+TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
+    test::TempDir program;
+    fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
+    test::TempDir data;
+    auto pf = resolve_program_folder(program.path(), data.path(), /*writable=*/false);
+    ASSERT_TRUE(pf.per_user_copy);
+    EXPECT_EQ(pf.folder, data.path() / "trallis");
+    EXPECT_TRUE(fs::exists(pf.folder / "junos_cmds.db"));
+    EXPECT_TRUE(fs::exists(pf.folder / "jconfig_def.jcf"));
+    EXPECT_TRUE(fs::is_directory(pf.folder / "config"));
+
+    // A newer installed file refreshes the copy; the user's own files stay.
+    ASSERT_TRUE(write_lines(pf.folder / "config" / "mine.jcf", {"mine"}));
+    ASSERT_TRUE(write_lines(program.path() / "config" / "mine.jcf", {"shipped"}));
+    ASSERT_TRUE(write_lines(program.path() / "jconfig_def.jcf", {"newer"}));
+    fs::last_write_time(program.path() / "jconfig_def.jcf",
+                        fs::last_write_time(pf.folder / "jconfig_def.jcf") + std::chrono::hours(1));
+    resolve_program_folder(program.path(), data.path(), false);
+    EXPECT_EQ(read_lines(pf.folder / "config" / "mine.jcf"), std::vector<std::string>{"mine"});
+    EXPECT_EQ(read_lines(pf.folder / "jconfig_def.jcf"), std::vector<std::string>{"newer"});
+    EXPECT_TRUE(Database::open_existing(pf.folder / "junos_cmds.db"));
+}
+
+}  // namespace
+}  // namespace trallis

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <unistd.h>
+
+#include "platform/text_file.h"
+#include "support/test_program.h"
+
+namespace trallis {
+namespace {
+
+TEST(TextFile, WritesCrLfAndReadsEitherLineEnd) {
+    test::TempDir dir;
+    const auto f = dir.path() / "a.jcf";
+    ASSERT_TRUE(write_lines(f, {"Begin R1", "     x = 1", "End"}));
+    EXPECT_EQ(read_text(f), "Begin R1\r\n     x = 1\r\nEnd\r\n");
+    {
+        std::ofstream out(f, std::ios::binary);
+        out << "one\ntwo\r\n\r\nthree";
+    }
+    EXPECT_EQ(read_lines(f), (std::vector<std::string>{"one", "two", "", "three"}));
+}
+
+TEST(TextFile, BytesPassThroughUnchanged) {
+    test::TempDir dir;
+    const auto f = dir.path() / "b.txt";
+    const std::string bytes = "caf\xe9 \xff\x01'\"";
+    ASSERT_TRUE(write_lines(f, {bytes}));
+    EXPECT_EQ(read_lines(f).at(0), bytes);
+}
+
+TEST(TextFile, FailedRewriteLeavesTheOldFileWhole) {
+    test::TempDir dir;
+    const auto sub = dir.path() / "ro";
+    std::filesystem::create_directory(sub);
+    const auto f = sub / "c.jcf";
+    ASSERT_TRUE(write_lines(f, {"old", "content"}));
+    // The scratch file cannot be created in a read-only folder: the rename
+    // never happens and the old file stays as it was.
+    std::filesystem::permissions(sub, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    if (::access(sub.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore modes";
+    EXPECT_FALSE(write_lines(f, {"new"}));
+    std::filesystem::permissions(sub, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(read_lines(f), (std::vector<std::string>{"old", "content"}));
+    // No scratch file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(TextFile, ScratchWrittenButNotRenamedKeepsOldFile) {
+    // A crash between writing the scratch file and the rename leaves the old
+    // file whole: the rewrite never touches the file itself before the rename.
+    test::TempDir dir;
+    const auto f = dir.path() / "d.jcf";
+    ASSERT_TRUE(write_lines(f, {"whole"}));
+    std::filesystem::path scratch = f;
+    scratch += ".tmp" + std::to_string(::getpid());
+    std::filesystem::create_directory(scratch);  // the scratch name is taken: the write fails
+    EXPECT_FALSE(write_lines(f, {"half"}));
+    EXPECT_EQ(read_lines(f), std::vector<std::string>{"whole"});
+}
+
+TEST(TextFile, MissingFileReadsEmpty) {
+    test::TempDir dir;
+    EXPECT_TRUE(read_lines(dir.path() / "none").empty());
+    EXPECT_FALSE(copy_text_file(dir.path() / "none", dir.path() / "x"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x"));
+}
+
+}  // namespace
+}  // namespace trallis
