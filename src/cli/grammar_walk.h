@@ -1,0 +1,94 @@
+// The grammar walk: typed words matched level by level against the grammar
+// tables commands1..commands10. One walk serves the statement parser,
+// completion and the help lists.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trallis {
+
+struct Simulation;
+
+constexpr int kGrammarLevels = 10;
+
+// One row of a grammar table, with the columns that the code reads.
+struct GrammarRow {
+    std::int16_t index = 0;
+    std::int64_t ref = 0;
+    std::string command;
+    std::string command_desc;
+    bool nextlevel = false;
+    bool leaf_stmt = false;
+    bool nextcmd_same_hierarchy = false;
+    std::array<std::string, 4> routvar{};
+    std::string commandmode;  // level 1 only
+
+    bool is_placeholder() const { return !command.empty() && command[0] == '<'; }
+    bool is_end_marker() const { return command == "end_cmd"; }
+};
+
+enum class StepKind { keyword, placeholder };
+
+// What the walk keeps for each matched level.
+struct GrammarStep {
+    int level = 0;          // 1..10
+    std::string word;       // the typed word
+    GrammarRow row;
+    StepKind kind = StepKind::keyword;
+};
+
+enum class WalkOutcome {
+    walked,          // every requested word matched
+    no_statement,    // word 1 matched no row of commands1
+    no_identifier,   // word k >= 2 matched no keyword and no placeholder accepted it
+    ambiguous,       // word k matched two or more keyword rows
+    edit_into_leaf,  // "edit" would move below a leaf statement
+    no_children,     // a further word follows a row without children
+    ended_by_step,   // the step action ended the walk
+};
+
+struct WalkResult {
+    WalkOutcome outcome = WalkOutcome::walked;
+    std::vector<GrammarStep> steps;  // the matched levels, in order
+    int failed_level = 0;            // the level whose word was refused (0 when walked)
+};
+
+struct WalkOptions {
+    // Grammar words to walk (words 1..count); -1 walks all of them.
+    int count = -1;
+    // The parser's stop: with verb "edit", a leaf row may not be entered.
+    bool edit_stop = false;
+    // Runs after each match, before the walk goes deeper; returning false ends
+    // the walk with `ended_by_step`.
+    std::function<bool(const GrammarStep&, const WalkResult&)> step_action;
+};
+
+// The rows of level k (1..10) whose command matches `pattern` (a LIKE pattern:
+// case-insensitive, "%" and "_" wildcards) under the last row of the parent
+// chain; at level 1 filtered by mode and device kind. Ordered by Index.
+std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
+                                       const std::vector<std::int16_t>& parent_chain);
+
+// The first placeholder row of level k under the parent that accepts `word`
+// through the value checks, tried in Index order; none when no row accepts it.
+std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
+                                           const std::vector<std::int16_t>& parent_chain,
+                                           const std::string& word);
+
+// The end marker row under the parent at level k (2..10), if any.
+std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,
+                                        const std::vector<std::int16_t>& parent_chain);
+
+// Walks words[1..] of a prepared word list (words[0] is the verb) in the
+// given mode ("om"/"cm") for the device kind. Empties and fills
+// sim.cmd_words: slot k-1 receives the row's command for a keyword, the typed
+// word for a placeholder.
+WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
+                        const std::string& mode, int device_kind, const WalkOptions& options = {});
+
+}  // namespace trallis
