@@ -69,13 +69,19 @@ struct WalkOptions {
 };
 
 // The rows of level k (1..10) whose command matches `pattern` (a LIKE pattern:
-// case-insensitive, "%" and "_" wildcards) under the last row of the parent
-// chain; at level 1 filtered by mode and device kind. Ordered by Index.
+// case-insensitive, "%" and "_" wildcards; a doubled apostrophe stands for
+// one) under the last row of the parent chain; at level 1 filtered by `mode`
+// ("om"/"cm") and `device_kind` instead. Ordered by Index.
+std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
+                                       const std::vector<std::int16_t>& parent_chain,
+                                       const std::string& mode, int device_kind);
+// The same, with the mode and device kind of the simulation (cli_mode, dev_type).
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
                                        const std::vector<std::int16_t>& parent_chain);
 
-// The first placeholder row of level k under the parent that accepts `word`
-// through the value checks, tried in Index order; none when no row accepts it.
+// The first placeholder row of level k (2..10) under the parent that accepts
+// `word` through the value checks, tried in Index order; none when no row
+// accepts it. The checks may leave a refusal message in sim.cmd_output.
 std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
                                            const std::vector<std::int16_t>& parent_chain,
                                            const std::string& word);
@@ -84,10 +90,15 @@ std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
 std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,
                                         const std::vector<std::int16_t>& parent_chain);
 
+// The Index values of the matched steps, in level order: the parent chain of
+// the level after the last step.
+std::vector<std::int16_t> parent_chain_of(const std::vector<GrammarStep>& steps);
+
 // Walks words[1..] of a prepared word list (words[0] is the verb) in the
 // given mode ("om"/"cm") for the device kind. Empties and fills
 // sim.cmd_words: slot k-1 receives the row's command for a keyword, the typed
-// word for a placeholder.
+// word for a placeholder. At most ten levels are walked: a keyword row at
+// level 10 ends the walk whatever follows it.
 WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
                         const std::string& mode, int device_kind, const WalkOptions& options = {});
 

@@ -1,12 +1,43 @@
-// Value checks of the placeholder words of the grammar.
+// Value checks of the placeholder words of the grammar: what a typed value
+// must look like to stand where the grammar has "<host-name>", "<address>"
+// and the other placeholder words.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace trallis {
 
-// True for every placeholder word ("<host-name>", "<address>", ...) that the
-// value checks know; the build tool refuses grammar rows with any other.
+struct Simulation;
+
+// True when `value` is acceptable for the placeholder word `identifier`
+// (compared exactly); false for a word that no check knows. The checks against
+// the configuration may leave a refusal message in sim.cmd_output; "<host>"
+// sets sim.dest_is_hostname. `value` arrives as the parser holds it: its
+// apostrophes doubled, a bracketed list joined by "SPACE".
+bool identfier_syntax_validate(Simulation& sim, const std::string& identifier,
+                               const std::string& value);
+
+// True when the text has at least one character and only the digits 0-9.
+bool number_check(std::string_view value);
+
+// True for every placeholder word that the value checks know; the build tool
+// refuses grammar rows with any other.
 bool is_placeholder_word(std::string_view word);
+
+// The number that a digit string spells (leading zeros allowed); none when the
+// text is not digits. A value too large for 64 bits comes back as the largest
+// 64-bit value, which lies outside every range the checks use.
+std::optional<std::uint64_t> digits_value(std::string_view value);
+
+// The area number of an area id as "<area-id>" accepts it: "N" or "0.0.0.N"
+// (both N); none for any other text.
+std::optional<std::int64_t> area_id_number(std::string_view value);
+
+// True when a value would break the configuration text if written into it: it
+// holds "Begin", "End" (exact letters) or a double quote.
+bool breaks_config_text(std::string_view value);
 
 }  // namespace trallis

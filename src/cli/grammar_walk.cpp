@@ -1,0 +1,169 @@
+#include "cli/grammar_walk.h"
+
+#include <algorithm>
+#include <array>
+
+#include "cli/simulation.h"
+#include "cli/value_checks.h"
+#include "platform/text_util.h"
+
+namespace trallis {
+
+namespace {
+
+constexpr const char* kColumns =
+    "\"index\", ref, command, command_desc, nextlevel, leaf_stmt, nextcmd_same_hierarchy, "
+    "routvar1, routvar2, routvar3, routvar4";
+
+// The lookup text of each level: fixed, so each is prepared once and re-run.
+const std::string& lookup_sql(int level) {
+    static const std::array<std::string, kGrammarLevels + 1> texts = [] {
+        std::array<std::string, kGrammarLevels + 1> t{};
+        t[1] = std::string("SELECT ") + kColumns +
+               ", commandmode FROM commands1 WHERE command LIKE ? AND commandmode = ? AND ref = ?"
+               " ORDER BY \"index\"";
+        for (int k = 2; k <= kGrammarLevels; ++k)
+            t[k] = std::string("SELECT ") + kColumns + " FROM commands" + std::to_string(k) +
+                   " WHERE command LIKE ? AND ref = ? ORDER BY \"index\"";
+        return t;
+    }();
+    return texts[static_cast<std::size_t>(level)];
+}
+
+GrammarRow read_row(const Statement& st, int level) {
+    GrammarRow r;
+    r.index = static_cast<std::int16_t>(st.column_int(0));
+    r.ref = st.column_int(1);
+    r.command = st.column_text(2);
+    r.command_desc = st.column_text(3);
+    r.nextlevel = st.column_int(4) != 0;
+    r.leaf_stmt = st.column_int(5) != 0;
+    r.nextcmd_same_hierarchy = st.column_int(6) != 0;
+    for (int i = 0; i < 4; ++i) r.routvar[static_cast<std::size_t>(i)] = st.column_text(7 + i);
+    if (level == 1) r.commandmode = st.column_text(11);
+    return r;
+}
+
+}  // namespace
+
+std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
+                                       const std::vector<std::int16_t>& parent_chain,
+                                       const std::string& mode, int device_kind) {
+    std::vector<GrammarRow> rows;
+    if (level < 1 || level > kGrammarLevels) return rows;
+    if (level > 1 && parent_chain.size() < static_cast<std::size_t>(level - 1)) return rows;
+    Statement& st = sim.db.prepare(lookup_sql(level));
+    st.bind(1, undouble_apostrophes(pattern));
+    if (level == 1) {
+        st.bind(2, mode);
+        st.bind(3, device_kind);
+    } else {
+        // Every row has exactly one parent, so the nearest one implies the chain.
+        st.bind(2, static_cast<std::int64_t>(parent_chain[static_cast<std::size_t>(level - 2)]));
+    }
+    while (st.step()) rows.push_back(read_row(st, level));
+    return rows;
+}
+
+std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
+                                       const std::vector<std::int16_t>& parent_chain) {
+    return grammar_lookup(sim, level, pattern, parent_chain, sim.cli_mode, sim.dev_type);
+}
+
+std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
+                                           const std::vector<std::int16_t>& parent_chain,
+                                           const std::string& word) {
+    if (level < 2) return std::nullopt;
+    for (GrammarRow& row : grammar_lookup(sim, level, "<%", parent_chain))
+        if (identfier_syntax_validate(sim, row.command, word)) return std::move(row);
+    return std::nullopt;
+}
+
+std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,
+                                        const std::vector<std::int16_t>& parent_chain) {
+    if (level < 2) return std::nullopt;
+    auto rows = grammar_lookup(sim, level, "end_cmd", parent_chain);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::vector<std::int16_t> parent_chain_of(const std::vector<GrammarStep>& steps) {
+    std::vector<std::int16_t> chain;
+    chain.reserve(steps.size());
+    for (const GrammarStep& s : steps) chain.push_back(s.row.index);
+    return chain;
+}
+
+WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
+                        const std::string& mode, int device_kind, const WalkOptions& options) {
+    WalkResult result;
+    for (auto& w : sim.cmd_words) w.clear();
+
+    const int available = words.empty() ? 0 : static_cast<int>(words.size()) - 1;
+    int count = options.count < 0 ? available : std::min(options.count, available);
+    if (count <= 0) return result;
+    const bool edit_verb = options.edit_stop && words[0] == "edit";
+
+    std::vector<std::int16_t> chain;
+    int k = 1;
+    for (;;) {
+        const std::string& word = words[static_cast<std::size_t>(k)];
+        GrammarStep step;
+        step.level = k;
+        step.word = word;
+        auto rows = grammar_lookup(sim, k, word + "%", chain, mode, device_kind);
+        if (rows.size() >= 2) {
+            result.outcome = WalkOutcome::ambiguous;
+            result.failed_level = k;
+            return result;
+        }
+        if (rows.size() == 1) {
+            step.row = std::move(rows.front());
+            step.kind = StepKind::keyword;
+        } else if (k == 1) {
+            result.outcome = WalkOutcome::no_statement;
+            result.failed_level = 1;
+            return result;
+        } else if (auto row = placeholder_step(sim, k, chain, word)) {
+            step.row = std::move(*row);
+            step.kind = StepKind::placeholder;
+        } else {
+            result.outcome = WalkOutcome::no_identifier;
+            result.failed_level = k;
+            return result;
+        }
+
+        sim.cmd_words[static_cast<std::size_t>(k - 1)] =
+            step.kind == StepKind::keyword ? step.row.command : word;
+        chain.push_back(step.row.index);
+        result.steps.push_back(std::move(step));
+        if (options.step_action && !options.step_action(result.steps.back(), result)) {
+            result.outcome = WalkOutcome::ended_by_step;
+            return result;
+        }
+
+        const GrammarStep& done = result.steps.back();
+        if (k == count) return result;  // walked
+        // The last table: a keyword ends the walk whatever follows it.
+        if (k == kGrammarLevels && done.kind == StepKind::keyword) return result;
+        if (done.row.nextlevel) {
+            if (edit_verb && done.row.leaf_stmt) {
+                result.outcome = WalkOutcome::edit_into_leaf;
+                result.failed_level = k + 1;
+                return result;
+            }
+            if (k == kGrammarLevels) {  // no eleventh table to look in
+                result.outcome = WalkOutcome::no_children;
+                result.failed_level = k + 1;
+                return result;
+            }
+            ++k;
+            continue;
+        }
+        result.outcome = WalkOutcome::no_children;
+        result.failed_level = k + 1;
+        return result;
+    }
+}
+
+}  // namespace trallis

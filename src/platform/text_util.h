@@ -1,0 +1,28 @@
+// Small text helpers for single-byte text (ASCII letter case only).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trallis {
+
+// Equal without regard to ASCII letter case.
+bool iequals(std::string_view a, std::string_view b);
+// True when `needle` occurs in `hay` without regard to ASCII letter case.
+bool icontains(std::string_view hay, std::string_view needle);
+// The text in ASCII lower case.
+std::string to_lower(std::string_view s);
+// The pieces between every `sep` (n separators give n+1 pieces; "" gives one
+// empty piece). The views point into `s`.
+std::vector<std::string_view> split(std::string_view s, char sep);
+// Without leading and trailing blanks and tabs.
+std::string trim(std::string_view s);
+// Every occurrence of `from` (not empty) replaced by `to`.
+std::string replace_all(std::string_view s, std::string_view from, std::string_view to);
+
+// Each pair of apostrophes read as one: the text as typed, from a line whose
+// apostrophes were doubled to stand inside a quoted literal.
+std::string undouble_apostrophes(std::string_view s);
+
+}  // namespace trallis
