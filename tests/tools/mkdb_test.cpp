@@ -21,7 +21,7 @@ std::vector<std::string> errors_of(const std::string& text) {
 TEST(GrammarSource, RowsGetLevelsParentsAndKindsFromTheTree) {
     GrammarBuilder g;
     g.add_text("g.txt",
-               "[router switch om]\n"
+               "[router switch cm]\n"
                "show next : Show information\n"
                "    interfaces next : Interfaces\n"
                "        end_cmd : carriage return\n"
@@ -33,7 +33,7 @@ TEST(GrammarSource, RowsGetLevelsParentsAndKindsFromTheTree) {
     EXPECT_EQ(r[0].command, "show");
     EXPECT_EQ(r[0].ref, 1);
     EXPECT_EQ(r[1].ref, 2);
-    EXPECT_EQ(r[0].commandmode, "om");
+    EXPECT_EQ(r[0].commandmode, "cm");
     EXPECT_EQ(r[2].ref, r[0].index);
     EXPECT_EQ(r[3].ref, r[1].index);
     EXPECT_NE(r[2].index, r[3].index);

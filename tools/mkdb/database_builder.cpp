@@ -1,7 +1,10 @@
 #include "database_builder.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+
+#include "config_text_check.h"
 
 #include "platform/database.h"
 #include "platform/text_file.h"
@@ -12,24 +15,6 @@ namespace trallis::mkdb {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
-
-// Words of the top-level blocks that every device block of the default text opens.
-std::set<std::string> top_blocks(const std::vector<std::string>& lines) {
-    std::set<std::string> blocks;
-    for (const std::string& l : lines) {
-        // Device blocks open at column 0; their first-level blocks five blanks in.
-        if (l.rfind("     Begin ", 0) == 0 && l.size() > 11 && l[11] != ' ')
-            blocks.insert(trim(l.substr(11)));
-    }
-    return blocks;
-}
 
 void check_families(Database& db, std::vector<std::string>& messages, const std::string& file) {
     for (auto family : kFamilies) {
@@ -96,20 +81,9 @@ BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
         else
             grammar.add_file(f.string());
     }
+    grammar.check_whole_grammar();
     for (const DataError& e : grammar.errors()) msgs.push_back(e.text());
-
-    // Every variable a statement writes lives in a block of the default text.
     const fs::path jcf = data_dir / "jconfig_def.jcf";
-    const auto blocks = top_blocks(read_lines(jcf));
-    std::string top_word;
-    for (const GrammarRow& r : grammar.rows()) {
-        if (r.level == 1) top_word = r.commandmode == "cm" ? r.command : "";
-        bool has_vars = std::any_of(r.routvar.begin(), r.routvar.end(),
-                                    [](const std::string& v) { return !v.empty(); });
-        if (has_vars && !top_word.empty() && r.level > 1 && !blocks.count(top_word))
-            msgs.push_back(r.file + ":" + std::to_string(r.line) + ": variable " + r.routvar[0] +
-                           " has no block '" + top_word + "' in " + jcf.string());
-    }
 
     const fs::path scratch = out.string() + ".building";
     std::error_code ec;
@@ -134,6 +108,16 @@ BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
                 } catch (const DatabaseError& e) {
                     msgs.push_back(defaults.string() + ":0: " + e.what());
                 }
+            }
+            // Every variable a statement writes has its block and line in
+            // the default text, for the kinds of the default devices.
+            if (msgs.empty()) {
+                std::map<std::string, int> kinds;
+                for (const auto& row : db->query("SELECT Device_Name, Dev_Index FROM Device_def"))
+                    kinds[row.text(0)] = static_cast<int>(row.integer(1));
+                for (const DataError& e : check_variables(grammar, read_text_blocks(read_lines(jcf)),
+                                                          kinds, jcf.filename().string()))
+                    msgs.push_back(e.text());
             }
             if (msgs.empty()) insert_rows(*db, grammar);
             if (msgs.empty()) t.commit();

@@ -1,8 +1,12 @@
 #include "grammar_source.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <map>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "cli/value_checks.h"
 #include "platform/text_file.h"
@@ -29,9 +33,41 @@ std::vector<std::string> split_ws(const std::string& s) {
     return out;
 }
 
+std::vector<std::string> split_commas(const std::string& s) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = s.find(',', start);
+        out.push_back(s.substr(start, comma == std::string::npos ? std::string::npos
+                                                                 : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
 bool parse_int(const std::string& s, std::int64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+int kind_of(const std::string& word) {
+    if (word == "router") return 1;
+    if (word == "switch") return 2;
+    if (word == "pc") return 3;
+    return 0;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// True when a typed word can never select `a` alone among siblings holding
+// `b`: the lookup has no preference for an exact match, so a keyword that
+// begins a sibling (letter case ignored) always comes out ambiguous.
+bool begins(const std::string& a, const std::string& b) {
+    return b.size() >= a.size() && lower(b).compare(0, a.size(), lower(a)) == 0;
 }
 
 }  // namespace
@@ -63,25 +99,35 @@ std::int64_t GrammarBuilder::take_index(int level, std::int64_t wanted, const st
 }
 
 void GrammarBuilder::close_to(int level) {
+    static const char* const kKindNames[] = {"", "router", "switch", "pc"};
     while (!open_.empty() && open_.back().level >= level) {
-        const GrammarRow& r = rows_[open_.back().row];
-        if (r.nextlevel && !open_.back().has_child)
-            error(r.file, r.line, "row '" + r.command + "' has nextlevel but no children");
+        const Open& o = open_.back();
+        if (o.nextlevel && !o.copies.empty()) {
+            const GrammarRow& r = rows_[o.copies.front()];
+            std::string missing;
+            for (std::size_t k = 0; k < o.kinds.size(); ++k)
+                if (!o.has_child[k])
+                    missing += std::string(missing.empty() ? "" : ", ") + kKindNames[o.kinds[k]];
+            const bool none = std::none_of(o.has_child.begin(), o.has_child.end(),
+                                           [](bool b) { return b; });
+            if (none)
+                error(r.file, r.line, "row '" + r.command + "' has nextlevel but no children");
+            else if (!missing.empty())
+                error(r.file, r.line, "row '" + r.command + "' has nextlevel but no children for " +
+                                          missing);
+        }
         open_.pop_back();
     }
 }
 
 void GrammarBuilder::add_text(const std::string& name, const std::string& text) {
-    std::vector<std::int64_t> kinds;
+    std::vector<int> kinds;
     std::string mode;
-    // Per kind of the current section, the stack of parent indices per level.
-    std::vector<std::array<std::int64_t, kMaxLevel + 1>> parents;
     std::istringstream in(text);
     std::string raw;
     int lineno = 0;
     int prev_level = 0;
     bool prev_next = false;
-    // Rows are emitted once per kind; the open-row check runs on the first copy.
     auto close_all = [&]() {
         close_to(1);
         prev_level = 0;
@@ -106,15 +152,12 @@ void GrammarBuilder::add_text(const std::string& name, const std::string& text) 
             kinds.clear();
             mode.clear();
             for (const std::string& w : split_ws(t.substr(1, t.size() - 2))) {
-                if (w == "router") kinds.push_back(1);
-                else if (w == "switch") kinds.push_back(2);
-                else if (w == "pc") kinds.push_back(3);
+                if (const int k = kind_of(w)) kinds.push_back(k);
                 else if (w == "om" || w == "cm") mode = w;
                 else error(name, lineno, "unknown word '" + w + "' in section header");
             }
             if (kinds.empty() || mode.empty())
                 error(name, lineno, "section header needs device kinds and a mode (om or cm)");
-            parents.assign(kinds.size(), {});
             continue;
         }
         if (kinds.empty()) {
@@ -157,28 +200,31 @@ void GrammarBuilder::add_text(const std::string& name, const std::string& text) 
         row.command_desc = desc;
         row.file = name;
         row.line = lineno;
+        row.mode = mode;
         row.commandmode = level == 1 ? mode : "";
         std::int64_t wanted = 0;
+        std::vector<int> own_kinds;
+        bool has_kinds = false;
         for (std::size_t i = 1; i < words.size(); ++i) {
             const std::string& a = words[i];
             if (a == "next") row.nextlevel = true;
             else if (a == "leaf") row.leaf_stmt = true;
             else if (a == "same") row.nextcmd_same_hierarchy = true;
             else if (a.rfind("vars=", 0) == 0) {
-                std::string list = a.substr(5);
-                std::size_t n = 0, start = 0;
-                while (start <= list.size()) {
-                    auto comma = list.find(',', start);
-                    std::string v = list.substr(start, comma == std::string::npos
-                                                           ? std::string::npos
-                                                           : comma - start);
+                std::size_t n = 0;
+                for (const std::string& v : split_commas(a.substr(5))) {
+                    if (v.empty()) continue;
                     if (n >= 4) {
                         error(name, lineno, "more than four variables");
                         break;
                     }
-                    if (!v.empty()) row.routvar[n++] = v;
-                    if (comma == std::string::npos) break;
-                    start = comma + 1;
+                    row.routvar[n++] = v;
+                }
+            } else if (a.rfind("kinds=", 0) == 0) {
+                has_kinds = true;
+                for (const std::string& w : split_commas(a.substr(6))) {
+                    if (const int k = kind_of(w)) own_kinds.push_back(k);
+                    else error(name, lineno, "unknown device kind '" + w + "' in kinds=");
                 }
             } else if (a.rfind("index=", 0) == 0) {
                 if (!parse_int(a.substr(6), wanted) || wanted == 0)
@@ -187,24 +233,61 @@ void GrammarBuilder::add_text(const std::string& name, const std::string& text) 
                 error(name, lineno, "unknown attribute '" + a + "'");
             }
         }
+        if (mode == "om") {
+            if (row.nextcmd_same_hierarchy || !row.routvar[0].empty())
+                error(name, lineno,
+                      "an operational row takes neither 'same' nor 'vars': it writes no "
+                      "configuration");
+            row.leaf_stmt = true;
+        }
         if (level == 1 && row.command[0] == '<')
             error(name, lineno, "the first level holds keywords only");
-        if (row.command[0] == '<' && !is_placeholder_word(row.command))
+        if (row.is_placeholder() && !is_placeholder_word(row.command))
             error(name, lineno, "unknown placeholder word " + row.command);
-        if (row.command == "end_cmd" && row.nextlevel)
+        if (row.is_end_marker() && row.nextlevel)
             error(name, lineno, "end_cmd cannot have children");
+        if (row.is_end_marker() && level == 1)
+            error(name, lineno, "end_cmd cannot stand at the first level");
 
         close_to(level);
-        if (!open_.empty() && open_.back().level == level - 1) open_.back().has_child = true;
-        for (std::size_t k = 0; k < kinds.size(); ++k) {
-            GrammarRow copy = row;
-            // A fixed key names the first copy; further kinds take free keys.
-            copy.index = take_index(level, k == 0 ? wanted : 0, name, lineno);
-            copy.ref = level == 1 ? kinds[k] : parents[k][static_cast<std::size_t>(level - 1)];
-            parents[k][static_cast<std::size_t>(level)] = copy.index;
-            rows_.push_back(copy);
-            if (k == 0) open_.push_back({rows_.size() - 1, level});
+        Open* parent = level > 1 && !open_.empty() ? &open_.back() : nullptr;
+        // The kinds of this row: those of its parent (or section), narrowed by kinds=.
+        const std::vector<int>& inherited = parent ? parent->kinds : kinds;
+        std::vector<int> row_kinds;
+        for (int k : has_kinds ? own_kinds : inherited) {
+            if (std::find(inherited.begin(), inherited.end(), k) == inherited.end()) {
+                error(name, lineno, "kinds= names a device kind that the parent rows lack");
+                continue;
+            }
+            if (std::find(row_kinds.begin(), row_kinds.end(), k) == row_kinds.end())
+                row_kinds.push_back(k);
         }
+        if (row_kinds.empty()) error(name, lineno, "row exists for no device kind");
+
+        Open open;
+        open.level = level;
+        open.nextlevel = row.nextlevel;
+        open.kinds = row_kinds;
+        open.has_child.assign(row_kinds.size(), false);
+        bool first = true;
+        for (int k : row_kinds) {
+            GrammarRow copy = row;
+            copy.kind = k;
+            copy.index = take_index(level, first ? wanted : 0, name, lineno);
+            first = false;
+            if (parent) {
+                const auto at = static_cast<std::size_t>(
+                    std::find(parent->kinds.begin(), parent->kinds.end(), k) -
+                    parent->kinds.begin());
+                copy.ref = rows_[parent->copies[at]].index;
+                parent->has_child[at] = true;
+            } else {
+                copy.ref = k;
+            }
+            rows_.push_back(copy);
+            open.copies.push_back(rows_.size() - 1);
+        }
+        open_.push_back(std::move(open));
         prev_level = level;
         prev_next = row.nextlevel;
     }
@@ -224,10 +307,61 @@ void GrammarBuilder::add_configmode_text(const std::string& name, const std::str
         ConfigModeVerb v;
         v.command = trim(colon == std::string::npos ? t : t.substr(0, colon));
         v.command_desc = colon == std::string::npos ? "" : trim(t.substr(colon + 2));
+        v.file = name;
+        v.line = lineno;
         if (v.command.empty() || v.command.find(' ') != std::string::npos)
             error(name, lineno, "a verb is one word");
         else
             verbs_.push_back(v);
+    }
+}
+
+void GrammarBuilder::check_whole_grammar() {
+    // Siblings: the rows under one parent copy; at level 1, the rows of one
+    // device kind and mode. Each problem is reported once per source line.
+    std::map<std::tuple<int, std::int64_t, std::string>, std::vector<const GrammarRow*>> siblings;
+    for (const GrammarRow& r : rows_)
+        siblings[{r.level, r.level == 1 ? r.kind : r.ref, r.level == 1 ? r.mode : ""}].push_back(
+            &r);
+    std::set<std::pair<std::string, int>> reported;
+    auto report = [&](const GrammarRow& r, const std::string& msg) {
+        if (reported.insert({r.file, r.line}).second) error(r.file, r.line, msg);
+    };
+    for (const auto& [key, rows] : siblings) {
+        int end_markers = 0;
+        for (const GrammarRow* a : rows) {
+            if (a->is_end_marker()) ++end_markers;
+            for (const GrammarRow* b : rows) {
+                if (a == b) continue;
+                if (lower(a->command) == lower(b->command)) {
+                    if (std::tie(a->file, a->line) > std::tie(b->file, b->line))
+                        report(*a, "'" + a->command + "' stands twice under one parent");
+                } else if (!a->is_placeholder() && !b->is_placeholder() &&
+                           begins(a->command, b->command)) {
+                    report(*a, "keyword '" + a->command + "' begins its sibling '" + b->command +
+                                   "', so no typed word can choose it");
+                }
+            }
+        }
+        if (end_markers > 0 && rows.size() == static_cast<std::size_t>(end_markers))
+            report(*rows.front(),
+                   "end_cmd is the only child: the parent should simply have no children");
+    }
+
+    for (const ConfigModeVerb& a : verbs_) {
+        if (begins("configure", a.command))
+            error(a.file, a.line,
+                  "verb '" + a.command + "' begins with configure, which configuration mode "
+                  "must refuse");
+        for (const ConfigModeVerb& b : verbs_) {
+            if (&a == &b) continue;
+            if (lower(a.command) == lower(b.command)) {
+                if (a.line > b.line) error(a.file, a.line, "verb '" + a.command + "' stands twice");
+            } else if (begins(a.command, b.command)) {
+                error(a.file, a.line, "verb '" + a.command + "' begins the verb '" + b.command +
+                                          "', so no typed word can choose it");
+            }
+        }
     }
 }
 

@@ -14,7 +14,15 @@
 // Attributes: `next` (the row has children: required exactly when it has
 // them), `leaf` (edit may not enter it), `same` (the next word stays on the
 // same configuration line), `vars=a,b` (up to four configuration variables),
-// `index=N` (a fixed row key; otherwise the next free key of the table).
+// `kinds=router,pc` (the row and its subtree exist only for these of the
+// kinds its parent exists for), `index=N` (a fixed row key for the row's
+// first copy; otherwise the next free key of the table).
+//
+// Operational rows (sections marked `om`) change no configuration: every one
+// is a leaf statement (the flag is implied), and `same` and `vars` are
+// refused there, because either would make an operational line write the
+// configuration text or mark it changed.
+//
 // Lines that start with '#' and empty lines are ignored.
 #pragma once
 
@@ -36,13 +44,20 @@ struct GrammarRow {
     bool nextcmd_same_hierarchy = false;
     std::array<std::string, 4> routvar{};
     std::string commandmode;       // level 1 only: "om" or "cm"
+    std::string mode;              // the mode of the row's tree, at every level
+    int kind = 0;                  // the device kind of the row's tree
     std::string file;              // where the row was written
     int line = 0;
+
+    bool is_placeholder() const { return !command.empty() && command[0] == '<'; }
+    bool is_end_marker() const { return command == "end_cmd"; }
 };
 
 struct ConfigModeVerb {
     std::string command;
     std::string command_desc;
+    std::string file;
+    int line = 0;
 };
 
 // A refusal of the data, naming the file and line.
@@ -61,6 +76,9 @@ public:
     void add_text(const std::string& name, const std::string& text);
     // Reads the configuration-mode verbs: "verb : description" per line.
     void add_configmode_text(const std::string& name, const std::string& text);
+    // Checks the whole grammar once every file is read: siblings that a typed
+    // word can never tell apart, misplaced end markers, and the verbs.
+    void check_whole_grammar();
 
     const std::vector<GrammarRow>& rows() const { return rows_; }
     const std::vector<ConfigModeVerb>& verbs() const { return verbs_; }
@@ -68,9 +86,11 @@ public:
 
 private:
     struct Open {  // a row still waiting for its children, one per level
-        std::size_t row;
-        int level;
-        bool has_child = false;
+        int level = 0;
+        bool nextlevel = false;
+        std::vector<int> kinds;             // the kinds the row exists for
+        std::vector<std::size_t> copies;    // its row per kind, in `kinds` order
+        std::vector<bool> has_child;        // per kind
     };
     void error(const std::string& file, int line, const std::string& msg);
     void close_to(int level);
@@ -80,7 +100,6 @@ private:
     std::vector<ConfigModeVerb> verbs_;
     std::vector<DataError> errors_;
     std::vector<Open> open_;
-    std::vector<std::size_t> section_roots_;  // rows of the current section's kinds
     std::array<std::vector<std::int64_t>, 11> used_{};  // used keys per table
 };
 
