@@ -124,13 +124,16 @@ WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
             result.outcome = WalkOutcome::no_statement;
             result.failed_level = 1;
             return result;
-        } else if (auto row = placeholder_step(sim, k, chain, word)) {
+        } else {
+            if (!options.placeholder_message.empty()) sim.cmd_output = options.placeholder_message;
+            auto row = placeholder_step(sim, k, chain, word);
+            if (!row) {
+                result.outcome = WalkOutcome::no_identifier;
+                result.failed_level = k;
+                return result;
+            }
             step.row = std::move(*row);
             step.kind = StepKind::placeholder;
-        } else {
-            result.outcome = WalkOutcome::no_identifier;
-            result.failed_level = k;
-            return result;
         }
 
         sim.cmd_words[static_cast<std::size_t>(k - 1)] =

@@ -63,6 +63,9 @@ struct WalkOptions {
     int count = -1;
     // The parser's stop: with verb "edit", a leaf row may not be entered.
     bool edit_stop = false;
+    // When not empty, sim.cmd_output receives this text before the placeholder
+    // rows of a level are tried (the value checks may extend or replace it).
+    std::string placeholder_message;
     // Runs after each match, before the walk goes deeper; returning false ends
     // the walk with `ended_by_step`.
     std::function<bool(const GrammarStep&, const WalkResult&)> step_action;

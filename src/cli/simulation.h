@@ -80,6 +80,7 @@ struct Simulation {
     std::vector<std::string> hist_times;
     bool render_hierarchy_pending = false;
     std::vector<std::string> hierarchy_lines{std::string()};
+    std::int16_t pending_stmt_level = 0;  // statement level held for the hierarchy, 0 none
     bool committed_once = false;
     bool config_loaded = false;
 

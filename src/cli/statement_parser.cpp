@@ -1,13 +1,232 @@
 #include "cli/statement_parser.h"
 
+#include <array>
+
+#include "cli/grammar_walk.h"
 #include "cli/simulation.h"
+#include "cli/statement_dispatch.h"
+#include "platform/text_util.h"
+#include "store/config_text.h"
+#include "store/statement_hierarchy.h"
 
 namespace trallis {
 
-// Placeholder until the grammar walk lands: every line is refused.
-bool statementpath_check(Simulation& sim, const std::string&) {
-    sim.cmd_output = "syntax error, expecting <Statement>.";
+namespace {
+
+constexpr const char* kNoIdentifier = "syntax error, expecting <identifier>.";
+constexpr const char* kCannotMove = "Synatx error,cannot move to that hiererchy";
+
+// Models whose ports have no PoE.
+bool model_without_poe(const std::string& model) {
+    static constexpr std::array<std::string_view, 7> kModels = {
+        "EX8200-48T",    "EX2200-24T-4G", "EX8200-48T-ES", "EX8200-48F",
+        "EX8200-48F-ES", "EX8200-48PL",   "EX8200-48TL"};
+    for (auto m : kModels)
+        if (model == m) return true;
     return false;
+}
+
+// A bracketed list becomes one word whose blanks are "SPACE" markers.
+std::string join_bracket_group(const std::string& line) {
+    const auto open = line.find('[');
+    if (open == std::string::npos) return line;
+    if (line.find(']') == std::string::npos) return replace_all(line, "[", "");
+    // The group runs to the next "]" (or to a second "[", or the end); the text
+    // after it runs to the next bracket of either kind.
+    const std::string group_and_rest =
+        line.substr(open + 1, line.find('[', open + 1) == std::string::npos
+                                  ? std::string::npos
+                                  : line.find('[', open + 1) - open - 1);
+    const auto close = group_and_rest.find(']');
+    const std::string group = group_and_rest.substr(0, close);
+    std::string after;
+    if (close != std::string::npos) {
+        const std::string rest = group_and_rest.substr(close + 1);
+        after = rest.substr(0, rest.find(']'));
+    }
+    std::string out = line.substr(0, open) + replace_all(group, " ", "SPACE") + " " + after;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+class Parse {
+public:
+    Parse(Simulation& sim, std::vector<std::string> words)
+        : sim_(sim), words_(std::move(words)),
+          rename_like_(words_[0] == "rename" || words_[0] == "annotate") {}
+
+    bool run();
+
+private:
+    // The block path of level k: the words before it, with the word of level
+    // k-1 unless that level is a leaf on a line of its own. Keywords stand as
+    // the grammar holds them (a typed prefix names the same block), values as
+    // typed.
+    std::string search_string(const std::vector<GrammarStep>& steps, int k) const {
+        if (k <= 2) return {};
+        std::string path;
+        for (int i = 0; i <= k - 3; ++i) {
+            if (i > 0) path += ' ';
+            path += sim_.cmd_words[static_cast<std::size_t>(i)];
+        }
+        const GrammarRow& before = steps[static_cast<std::size_t>(k - 2)].row;
+        const GrammarRow& two_before = steps[static_cast<std::size_t>(k - 3)].row;
+        if (!before.leaf_stmt || two_before.nextcmd_same_hierarchy)
+            path += " " + sim_.cmd_words[static_cast<std::size_t>(k - 2)];
+        return path;
+    }
+
+    // The word of level k as it is written into the text.
+    const std::string& word(int k) const { return sim_.cmd_words[static_cast<std::size_t>(k - 1)]; }
+
+    // The variables of `row` for the block of level k, with `value`. False
+    // ends the statement.
+    bool write_variables(const std::vector<GrammarStep>& steps, const GrammarRow& row, int k,
+                         const std::string& value) {
+        for (auto& v : sim_.router_vbles) v.clear();
+        find_rout_vbles(sim_, row);
+        const std::string path = search_string(steps, k);
+        if (rename_like_) {
+            if (config_rename_check(sim_, sim_.router_vbles, path, value)) return true;
+            rename_refused_ = true;
+            return false;
+        }
+        config_modify(sim_, sim_.router_vbles, path, value);
+        return true;
+    }
+
+    // After a keyword row on which the statement ends: the hierarchy of that
+    // level, then the variables of `row` (the last row, or its end marker).
+    bool completion_steps(const std::vector<GrammarStep>& steps, const GrammarRow& row,
+                          const std::string& value) {
+        sim_.cmd_output.clear();
+        const int n = static_cast<int>(steps.size());
+        const GrammarRow& last = steps.back().row;
+        if (n == 2) {
+            const GrammarRow& r1 = steps[0].row;
+            if (!r1.leaf_stmt)
+                AddStatement(sim_, "",
+                             r1.nextcmd_same_hierarchy ? sim_.cmd_words[0] + " " + sim_.cmd_words[1]
+                                                       : sim_.cmd_words[0]);
+        } else if (n == 3) {
+            const GrammarRow& r1 = steps[0].row;
+            const GrammarRow& r2 = steps[1].row;
+            if (!r2.leaf_stmt && (r2.nextcmd_same_hierarchy || !r1.nextcmd_same_hierarchy))
+                ChkForHieriarchy(sim_, last.nextcmd_same_hierarchy, last.leaf_stmt, 2);
+        } else if (n >= 4) {
+            ChkForHieriarchy(sim_, last.nextcmd_same_hierarchy, last.leaf_stmt, n - 1);
+        }
+        return write_variables(steps, n == 1 ? last : row, n, value);
+    }
+
+    // Puts the candidate text back and refuses with `message` (kept when empty).
+    bool refuse(const char* message = nullptr) {
+        if (message) sim_.cmd_output = message;
+        restore_candidate_text(sim_);
+        return false;
+    }
+
+    Simulation& sim_;
+    std::vector<std::string> words_;
+    bool rename_like_;
+    bool rename_refused_ = false;
+};
+
+bool Parse::run() {
+    WalkOptions options;
+    options.edit_stop = true;
+    options.placeholder_message = kNoIdentifier;
+    options.step_action = [this](const GrammarStep& step, const WalkResult& r) {
+        if (step.kind == StepKind::keyword) sim_.cmd_output.clear();
+        if (step.level >= 2)
+            ChkForHieriarchy(sim_, step.row.nextcmd_same_hierarchy, step.row.leaf_stmt,
+                             step.level - 1);
+        return write_variables(r.steps, step.row, step.level, word(step.level));
+    };
+    const WalkResult walk = grammar_walk(sim_, words_, sim_.cli_mode, sim_.dev_type, options);
+    const bool is_edit = words_[0] == "edit";
+
+    switch (walk.outcome) {
+        case WalkOutcome::walked: break;
+        case WalkOutcome::no_statement:
+            sim_.cmd_output = "syntax error, expecting <Statement>.";
+            return false;
+        case WalkOutcome::ambiguous:
+            sim_.cmd_output = "Ambigiuos Command";
+            if (walk.failed_level >= 2) restore_candidate_text(sim_);
+            return false;
+        case WalkOutcome::no_identifier: return refuse();  // the placeholder step's text
+        case WalkOutcome::edit_into_leaf: return refuse(kCannotMove);
+        case WalkOutcome::no_children: {
+            const GrammarStep& last = walk.steps.back();
+            if (last.kind == StepKind::placeholder && last.level < kGrammarLevels) return refuse();
+            return refuse("Command Not Found");
+        }
+        case WalkOutcome::ended_by_step:
+            if (rename_refused_) return false;  // nothing was written for these verbs
+            return refuse();
+    }
+    if (walk.steps.empty()) return refuse("syntax error, expecting <Statement>.");
+
+    const GrammarStep& last = walk.steps.back();
+    const GrammarRow& R = last.row;
+    const int n = last.level;
+    const bool keyword = last.kind == StepKind::keyword;
+    const std::string word_n = word(n);
+    bool ok = true;
+    if (keyword && n == kGrammarLevels) {
+        // The last table: nothing further to decide.
+    } else if (!R.nextlevel) {
+        if (keyword) {
+            if (is_edit && R.leaf_stmt) return refuse(kCannotMove);
+            ok = completion_steps(walk.steps, R, word_n);
+        } else if (n == kGrammarLevels && is_edit && R.leaf_stmt) {
+            return refuse(kCannotMove);
+        }
+    } else {
+        std::optional<GrammarRow> end;
+        if (n < kGrammarLevels) end = end_cmd_child(sim_, n + 1, parent_chain_of(walk.steps));
+        if (end && keyword) {
+            ok = completion_steps(walk.steps, *end, "");
+        } else if (end) {
+            sim_.cmd_output.clear();
+            ok = write_variables(walk.steps, *end, n, "");
+        } else if (is_edit && R.leaf_stmt) {
+            return refuse(kCannotMove);
+        } else if (words_[0] == "set" || R.nextcmd_same_hierarchy) {
+            return refuse("Incomplete Command");
+        }
+    }
+    if (!ok) return rename_refused_ ? false : refuse();
+
+    // Accepted: the placeholder step's text is no message of this statement.
+    sim_.cmd_output.clear();
+    return statement_dispatch(sim_, words_);
+}
+
+}  // namespace
+
+bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
+    sim.hierarchy_lines.assign(1, std::string());
+    backup_candidate_text(sim);
+    for (auto& w : sim.cmd_words) w.clear();
+
+    std::string line = replace_all(cmd_typed, "'", "''");
+    if (sim.cli_mode == "om") line = "omcmd " + line;
+    if (line.find("poe") != std::string::npos && model_without_poe(sim.dev_model)) {
+        sim.cmd_output = "POE command is not supported for this device";
+        return false;
+    }
+    line = join_bracket_group(line);
+
+    std::vector<std::string> words;
+    for (std::string_view w : split(line, ' ')) words.emplace_back(w);
+    if (words.size() < 2) {
+        // A verb alone names no statement.
+        sim.cmd_output = "syntax error, expecting <Statement>.";
+        return false;
+    }
+    return Parse(sim, std::move(words)).run();
 }
 
 }  // namespace trallis

@@ -99,7 +99,9 @@ TEST_F(GrammarWalkTest, OutcomeTable) {
         {"omcmd show interfaces end", "om", 1, WalkOutcome::ambiguous, 2},
     };
     for (const auto& c : cases) {
-        WalkResult r = walk(c.line, c.mode, c.kind, WalkOptions{-1, true, {}});
+        WalkOptions o;
+        o.edit_stop = true;
+        WalkResult r = walk(c.line, c.mode, c.kind, o);
         EXPECT_EQ(r.outcome, c.outcome) << c.line;
         EXPECT_EQ(static_cast<int>(r.steps.size()), c.steps) << c.line;
     }

@@ -1,0 +1,20 @@
+// The closing half of statementpath_check: an accepted statement's effects
+// (the host name here; the handlers of the routing and switching features by
+// the words at fixed positions of cmd_words) and the rendering of the
+// statement's hierarchy.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace trallis {
+
+struct Simulation;
+
+// Runs after the walk accepted a statement (cmd_output empty, cmd_words
+// filled). `words` is the prepared word list, word 0 the verb. Returns the
+// statement's result: false only for a refusal after the walk, which puts the
+// candidate text back as the parser's own refusals do.
+bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words);
+
+}  // namespace trallis

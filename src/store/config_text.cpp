@@ -1,0 +1,279 @@
+#include "store/config_text.h"
+
+#include "cli/grammar_walk.h"
+#include "cli/simulation.h"
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+
+namespace trallis {
+
+namespace {
+
+constexpr std::string_view kIndentStep = "     ";
+
+// Writes the changed candidate text through its scratch twin.
+void write_candidate(Simulation& sim, const std::vector<std::string>& lines) {
+    write_lines(sim.file(kScratchText), lines);
+    copy_text_file(sim.file(kScratchText), sim.file(kCandidateText));
+}
+
+void collect_on_the_way(Simulation& sim, const std::vector<std::string>& lines,
+                        const BlockSearch& s) {
+    for (std::size_t i : s.on_the_way) sim.hierarchy_lines.push_back(lines[i]);
+}
+
+// The line before which a new last own line of a block goes, and its indent.
+std::string inserted_indent(const std::vector<std::string>& lines, std::size_t before) {
+    if (line_kind(lines[before]) == LineKind::block) return indentation(lines[before]);
+    return indentation(lines[before]) + std::string(kIndentStep);
+}
+
+}  // namespace
+
+LineKind line_kind(std::string_view line) {
+    if (line.find("Begin") != std::string_view::npos) return LineKind::block;
+    if (line.find("End") != std::string_view::npos) return LineKind::end;
+    if (line.find('"') != std::string_view::npos) return LineKind::comment;
+    return LineKind::variable;
+}
+
+std::string block_words(std::string_view line) {
+    const auto pos = line.find("Begin");
+    if (pos == std::string_view::npos) return {};
+    return trim(line.substr(pos + 5));
+}
+
+std::string variable_name(std::string_view line) {
+    return trim(line.substr(0, line.find('=')));
+}
+
+std::string variable_value(std::string_view line) {
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) return {};
+    const auto next = line.find('=', eq + 1);
+    return trim(line.substr(eq + 1, next == std::string_view::npos ? std::string_view::npos
+                                                                   : next - eq - 1));
+}
+
+std::string indentation(std::string_view line) {
+    const auto pos = line.find_first_not_of(' ');
+    return std::string(line.substr(0, pos == std::string_view::npos ? line.size() : pos));
+}
+
+BlockSearch search_block(const std::vector<std::string>& lines, std::string_view device,
+                         std::string_view path, bool strict) {
+    BlockSearch r;
+    const std::string device_line = "Begin " + std::string(device);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == device_line) {
+            r.device_line = i;
+            break;
+        }
+    if (r.device_line == BlockSearch::npos) return r;
+    r.device_end = block_end(lines, r.device_line);
+    if (path.empty()) return r;
+
+    const auto path_words = split(path, ' ');
+    std::string matched;
+    int skip = 0;
+    for (std::size_t j = r.device_line + 1; j < r.device_end; ++j) {
+        const LineKind kind = line_kind(lines[j]);
+        if (kind == LineKind::end) {
+            if (skip == 0) return r;  // an entered block closed without the target
+            --skip;
+            continue;
+        }
+        if (kind != LineKind::block) continue;
+        if (skip > 0) {
+            ++skip;
+            continue;
+        }
+        const std::string candidate =
+            matched.empty() ? block_words(lines[j]) : matched + " " + block_words(lines[j]);
+        bool on_the_way = icontains(path, candidate);
+        if (on_the_way && strict) {
+            const auto cand_words = split(candidate, ' ');
+            const std::size_t at = cand_words.size() - 1;
+            on_the_way = at < path_words.size() && iequals(cand_words[at], path_words[at]);
+        }
+        if (!on_the_way) {
+            skip = 1;
+            continue;
+        }
+        matched = candidate;
+        r.on_the_way.push_back(j);
+        if (iequals(candidate, path)) {
+            r.target = j;
+            return r;
+        }
+    }
+    return r;
+}
+
+std::size_t own_lines_end(const std::vector<std::string>& lines, std::size_t target) {
+    std::size_t j = target + 1;
+    while (j < lines.size()) {
+        const LineKind k = line_kind(lines[j]);
+        if (k == LineKind::block || k == LineKind::end) break;
+        ++j;
+    }
+    return j;
+}
+
+std::size_t block_end(const std::vector<std::string>& lines, std::size_t begin) {
+    int depth = 0;
+    for (std::size_t j = begin; j < lines.size(); ++j) {
+        const LineKind k = line_kind(lines[j]);
+        if (k == LineKind::block) ++depth;
+        else if (k == LineKind::end && --depth == 0) return j;
+    }
+    return lines.size();
+}
+
+void find_rout_vbles(Simulation& sim, const GrammarRow& row) {
+    for (std::size_t i = 0; i < sim.router_vbles.size(); ++i) sim.router_vbles[i] = row.routvar[i];
+}
+
+void config_modify(Simulation& sim, const std::array<std::string, 4>& vbles,
+                   const std::string& search_string, const std::string& value) {
+    const std::string written = value.find("SPACE") != std::string::npos
+                                    ? "[" + replace_all(value, "SPACE", " ") + "]"
+                                    : value;
+    for (const std::string& name : vbles) {
+        if (name.empty()) continue;
+        std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+        const BlockSearch s = search_block(lines, sim.cur_devname, search_string, true);
+        collect_on_the_way(sim, lines, s);
+        if (!s.found()) continue;  // the text stays as it is
+        const std::size_t end = own_lines_end(lines, s.target);
+        bool replaced = false;
+        for (std::size_t j = s.target + 1; j < end; ++j) {
+            if (line_kind(lines[j]) != LineKind::variable || !iequals(variable_name(lines[j]), name))
+                continue;
+            lines[j] = indentation(lines[j]) + name + " = " + written;
+            sim.hierarchy_lines.push_back(lines[j]);
+            sim.render_hierarchy_pending = true;
+            sim.config_changed = true;
+            replaced = true;
+            break;
+        }
+        if (!replaced) {
+            if (end >= lines.size()) continue;  // a block that never closes takes nothing
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end),
+                         inserted_indent(lines, end) + name + " = " + written);
+        }
+        write_candidate(sim, lines);
+    }
+}
+
+void config_modify_exception_cmds(Simulation& sim, const std::string& cmd_typed,
+                                  const std::string& search_string, const std::string& vble) {
+    const auto words = split(cmd_typed, ' ');
+    if (words.size() < 3) return;
+    const std::string up(words[words.size() - 3]);
+    const std::string down(words.back());
+    std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+    const BlockSearch s = search_block(lines, sim.cur_devname, search_string, false);
+    collect_on_the_way(sim, lines, s);
+    if (!s.found()) return;
+    const std::string compound = vble + " = up " + up + ", down " + down;
+    const std::size_t end = block_end(lines, s.target);
+    if (end >= lines.size()) return;
+    bool replaced = false;
+    for (std::size_t j = s.target + 1; j < end; ++j) {
+        if (line_kind(lines[j]) != LineKind::variable || !iequals(variable_name(lines[j]), vble))
+            continue;
+        lines[j] = indentation(lines[j]) + compound;
+        sim.hierarchy_lines.push_back(lines[j]);
+        replaced = true;
+        break;
+    }
+    if (!replaced)
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end),
+                     indentation(lines[end]) + std::string(kIndentStep) + compound);
+    sim.render_hierarchy_pending = true;
+    sim.config_changed = true;
+    write_candidate(sim, lines);
+}
+
+std::string show_search_rvble(Simulation& sim, const std::string& vble,
+                              const std::string& search_string) {
+    const std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+    const BlockSearch s = search_block(lines, sim.cur_devname, search_string, false);
+    if (!s.found()) return {};
+    const std::size_t end = own_lines_end(lines, s.target);
+    for (std::size_t j = s.target + 1; j < end; ++j)
+        if (line_kind(lines[j]) == LineKind::variable && iequals(variable_name(lines[j]), vble))
+            return variable_value(lines[j]);
+    return {};
+}
+
+bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vbles,
+                         const std::string& search_string, const std::string& value) {
+    const std::string* name = nullptr;
+    for (const std::string& v : vbles)
+        if (!v.empty()) {
+            name = &v;
+            break;
+        }
+    if (!name) return true;
+    const std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+    const BlockSearch s = search_block(lines, sim.cur_devname, search_string, false);
+    if (!s.found()) return false;
+    const std::size_t end = own_lines_end(lines, s.target);
+    for (std::size_t j = s.target + 1; j < end; ++j)
+        if (line_kind(lines[j]) == LineKind::variable && iequals(variable_name(lines[j]), *name))
+            return iequals(variable_value(lines[j]), value);
+    return false;
+}
+
+std::string get_interface_speed(Simulation& sim, const std::string& interface_name) {
+    const std::vector<std::string> lines = read_lines(sim.file(kCommittedText));
+    const std::string device_line = "Begin " + sim.cur_devname;
+    const std::string interface_line = "          Begin " + interface_name;
+    std::size_t j = 0;
+    while (j < lines.size() && lines[j] != device_line) ++j;
+    while (j < lines.size() && !iequals(lines[j], interface_line)) ++j;
+    for (++j; j < lines.size(); ++j)
+        if (lines[j].find("speed") != std::string::npos) {
+            std::string v = variable_value(lines[j]);
+            return v.empty() ? "unassigned" : v;
+        }
+    return "unassigned";
+}
+
+void user_devicenames_find(Simulation& sim) {
+    const std::vector<std::string> lines = read_lines(sim.file(kCommittedText));
+    for (auto& row : sim.dev_list) {
+        if (row[0].empty()) continue;
+        const BlockSearch s = search_block(lines, row[0], "system", false);
+        if (!s.found()) continue;
+        for (std::size_t j = s.target + 1; j < lines.size(); ++j) {
+            const LineKind k = line_kind(lines[j]);
+            if (k == LineKind::block || k == LineKind::end) {
+                row[1] = row[0];
+                break;
+            }
+            if (k != LineKind::variable || lines[j].find('=') == std::string::npos) continue;
+            if (iequals(variable_name(lines[j]), "hostname")) {
+                row[1] = variable_value(lines[j]);
+                break;
+            }
+        }
+    }
+}
+
+bool backup_candidate_text(Simulation& sim) {
+    if (copy_text_file(sim.file(kCandidateText), sim.file(kBackupText))) return true;
+    // No candidate text: no stale backup may stand in for it.
+    std::error_code ec;
+    std::filesystem::remove(sim.file(kBackupText), ec);
+    return false;
+}
+
+void restore_candidate_text(Simulation& sim) {
+    copy_text_file(sim.file(kBackupText), sim.file(kCandidateText));
+    copy_text_file(sim.file(kBackupText), sim.file(kScratchText));
+}
+
+}  // namespace trallis

@@ -1,0 +1,110 @@
+// The configuration text: one block per device of nested "Begin <words>" ...
+// "End" blocks holding "name = value" lines, and the operations that read and
+// write its variables. The candidate text is jconfig_tmp.jcf; every change is
+// written through its scratch twin jconfig_tmp1.jcf, so that both hold the
+// same text between operations.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trallis {
+
+struct Simulation;
+struct GrammarRow;
+
+// The working files of the configuration text.
+inline constexpr const char* kCandidateText = "jconfig_tmp.jcf";
+inline constexpr const char* kScratchText = "jconfig_tmp1.jcf";
+inline constexpr const char* kBackupText = "jconfig_buf.jcf";
+inline constexpr const char* kCommittedText = "jconfig_pmt.jcf";
+inline constexpr const char* kStatementText = "config_stmt.txt";
+
+// ---- lines ------------------------------------------------------------------
+
+enum class LineKind { block, end, comment, variable };
+// By substring, with regard to case: "Begin", else "End", else a double quote.
+LineKind line_kind(std::string_view line);
+// The words of a block line: the text after "Begin", trimmed.
+std::string block_words(std::string_view line);
+// Name and value of a variable line: the text before the first "=", and the
+// text between it and the next "=" (or the end), both trimmed.
+std::string variable_name(std::string_view line);
+std::string variable_value(std::string_view line);
+// The blanks that a line starts with.
+std::string indentation(std::string_view line);
+
+// ---- the path search ------------------------------------------------------
+
+// Where a block path lies in one device's block.
+struct BlockSearch {
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::size_t device_line = npos;  // "Begin " + device
+    std::size_t device_end = npos;   // the End that closes the device block
+    std::size_t target = npos;       // the target's Begin line; npos when not found
+    std::vector<std::size_t> on_the_way;  // block lines entered, the target's included
+    bool found() const { return target != npos; }
+};
+
+// Looks for `path` (block words joined by blanks) in the block of `device`.
+// A block is entered when its path so far occurs in `path` (without regard to
+// case) and, in a strict search, its last word is the word of `path` at the
+// same position. Once an entered block closes, the path is not in the text.
+// An empty path is never found.
+BlockSearch search_block(const std::vector<std::string>& lines, std::string_view device,
+                         std::string_view path, bool strict);
+
+// The own lines of a found block: from the line after its Begin line up to,
+// not including, the first block or end line. Returns that line's position.
+std::size_t own_lines_end(const std::vector<std::string>& lines, std::size_t target);
+// The End line that closes the block opened at `begin` (lines.size() if none).
+std::size_t block_end(const std::vector<std::string>& lines, std::size_t begin);
+
+// ---- operations on the candidate text -----------------------------------
+
+// router_vbles := the row's routvar1..routvar4 ("" for none).
+void find_rout_vbles(Simulation& sim, const GrammarRow& row);
+
+// Writes each named variable with `value` into the block at `search_string`
+// of the active device (strict search). A value holding "SPACE" is written as
+// "[" + the value with blanks for the markers + "]". A rewritten line goes to
+// hierarchy_lines and sets render_hierarchy_pending and config_changed; a
+// missing variable is inserted as the block's last own line.
+void config_modify(Simulation& sim, const std::array<std::string, 4>& vbles,
+                   const std::string& search_string, const std::string& value);
+
+// Writes "name = up U, down D" (U the third word from the end of the typed
+// line, D the last) into the block at `search_string`, child blocks included.
+void config_modify_exception_cmds(Simulation& sim, const std::string& cmd_typed,
+                                  const std::string& search_string, const std::string& vble);
+
+// The value of a variable among the own lines of the block at `search_string`
+// of the active device's candidate text; "" when there is none.
+std::string show_search_rvble(Simulation& sim, const std::string& vble,
+                              const std::string& search_string);
+
+// True when the first named variable of the block holds `value` (without regard
+// to case), or when no variable is named.
+bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vbles,
+                         const std::string& search_string, const std::string& value);
+
+// The speed of an interface of the active device in the committed text
+// ("unassigned" when it has none).
+std::string get_interface_speed(Simulation& sim, const std::string& interface_name);
+
+// Column 1 of dev_list := each device's configured host name in the committed
+// text (the device name when its block "system" names none).
+void user_devicenames_find(Simulation& sim);
+
+// ---- the statement's backup ------------------------------------------------
+
+// Copies the candidate text to jconfig_buf.jcf; false when there is none.
+bool backup_candidate_text(Simulation& sim);
+// Copies jconfig_buf.jcf back over the candidate text and its scratch twin
+// (nothing when the backup found no candidate text).
+void restore_candidate_text(Simulation& sim);
+
+}  // namespace trallis

@@ -1,0 +1,34 @@
+// The hierarchy of a configuration statement: the block lines leading to it
+// and the variable line it wrote, collected in sim.hierarchy_lines while the
+// statement is walked, rendered in brace style into config_stmt.txt, and
+// shown by the configuration-mode `show`.
+#pragma once
+
+#include <string>
+
+namespace trallis {
+
+struct Simulation;
+
+// At a word level from the second on: holds the level while the next word
+// belongs to the same block line (`blnNxtLvl`), otherwise hands the block
+// words from the held (or this) level to AddStatement. Nothing for a leaf.
+// `intCmdsLevel` is the level's position in cmd_words.
+void ChkForHieriarchy(Simulation& sim, bool blnNxtLvl, bool blnLeafStmt, int intCmdsLevel);
+
+// Collects the block lines on the way to `search_string` (strict search) of
+// the active device's candidate text; the text is not changed. Marks the
+// configuration changed.
+void AddStatement(Simulation& sim, const std::string& search_string,
+                  const std::string& strStmtToSearch);
+
+// Renders hierarchy_lines (from position 1) into config_stmt.txt in brace
+// style. An empty hierarchy leaves the last rendering in place.
+void create_current_config(Simulation& sim);
+
+// Configuration-mode `show`: the last rendered hierarchy, whole at "[edit]",
+// from the current edit level down below it; "Command Not Found" when the
+// typed line has further words. Leaves the listing in cmd_output.
+void show_check(Simulation& sim, const std::string& typed_line);
+
+}  // namespace trallis
