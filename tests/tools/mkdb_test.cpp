@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "config_text_check.h"
 #include "database_builder.h"
+
+#include <map>
 #include "grammar_source.h"
 #include "platform/text_file.h"
 #include "support/test_program.h"
@@ -89,6 +92,145 @@ TEST(DatabaseBuilder, BuildsFromTheShippedDataAndRefusesBadData) {
     EXPECT_NE(bad.messages[0].find("zz_bad.txt:3: unknown placeholder word <nonsense>"),
               std::string::npos);
     EXPECT_FALSE(fs::exists(dir.path() / "bad.db"));
+}
+
+}  // namespace
+}  // namespace trallis::mkdb
+
+namespace trallis::mkdb {
+namespace {
+
+std::vector<std::string> whole_grammar_errors(const std::string& text,
+                                              const std::string& verbs = "") {
+    GrammarBuilder g;
+    g.add_text("g.txt", text);
+    if (!verbs.empty()) g.add_configmode_text("v.txt", verbs);
+    g.check_whole_grammar();
+    std::vector<std::string> out;
+    for (const auto& e : g.errors()) out.push_back(e.text());
+    return out;
+}
+
+TEST(GrammarSource, KindsNarrowARowAndItsSubtree) {
+    GrammarBuilder g;
+    g.add_text("g.txt",
+               "[router switch pc om]\n"
+               "show next : Show\n"
+               "    bgp next kinds=router : BGP\n"
+               "        summary : Summary\n"
+               "    version : Version\n");
+    g.check_whole_grammar();
+    ASSERT_TRUE(g.errors().empty()) << g.errors()[0].text();
+    std::map<std::string, int> copies;
+    for (const auto& r : g.rows()) ++copies[r.command];
+    EXPECT_EQ(copies["show"], 3);
+    EXPECT_EQ(copies["bgp"], 1);
+    EXPECT_EQ(copies["summary"], 1);
+    EXPECT_EQ(copies["version"], 3);
+    // Operational rows are leaf statements whether or not the source says so.
+    for (const auto& r : g.rows()) EXPECT_TRUE(r.leaf_stmt) << r.command;
+}
+
+TEST(GrammarSource, TheWholeGrammarIsCheckedForRowsNoWordCanReach) {
+    struct Case {
+        std::string text;
+        std::string expect;
+    } cases[] = {
+        {"[router om]\nshow next : s\n    interface : a\n    interfaces : b\n",
+         "g.txt:3: keyword 'interface' begins its sibling 'interfaces'"},
+        {"[router om]\nshow : s\n[router om]\nshow : again\n",
+         "g.txt:4: 'show' stands twice under one parent"},
+        {"[router om]\nshow : s\n[switch om]\nshow : a switch has its own\n", ""},
+        {"[router cm]\nset next : s\n    end_cmd : alone\n",
+         "g.txt:3: end_cmd is the only child"},
+        {"[router om]\nshow next : s\n    <host> vars=x : v\n",
+         "g.txt:3: an operational row takes neither 'same' nor 'vars'"},
+        {"[router om]\nshow next same : s\n    a : v\n",
+         "g.txt:2: an operational row takes neither 'same' nor 'vars'"},
+        {"[router cm]\nend_cmd : first level\n", "g.txt:2: end_cmd cannot stand at the first level"},
+        {"[router cm]\nset next kinds=switch : s\n    a : v\n",
+         "g.txt:2: kinds= names a device kind that the parent rows lack"},
+        {"[router switch cm]\nset next : s\n    a kinds=switch : v\n",
+         "g.txt:2: row 'set' has nextlevel but no children for router"},
+    };
+    for (const auto& c : cases) {
+        auto errs = whole_grammar_errors(c.text);
+        if (c.expect.empty()) {
+            EXPECT_TRUE(errs.empty()) << c.text << errs[0];
+            continue;
+        }
+        ASSERT_FALSE(errs.empty()) << c.text;
+        EXPECT_EQ(errs[0].rfind(c.expect, 0), 0u) << errs[0];
+    }
+    auto verbs = whole_grammar_errors("", "set : a\nsetup : b\nconfigure-x : c\n");
+    ASSERT_EQ(verbs.size(), 2u);
+    EXPECT_EQ(verbs[0].rfind("v.txt:1: verb 'set' begins the verb 'setup'", 0), 0u) << verbs[0];
+    EXPECT_EQ(verbs[1].rfind("v.txt:3: verb 'configure-x' begins with configure", 0), 0u)
+        << verbs[1];
+}
+
+TEST(ConfigTextCheck, VariablesNeedTheirBlockAndLineInTheDefaultText) {
+    const std::vector<std::string> text = {
+        "Begin R1",
+        "     Begin system",
+        "          hostname = R1",
+        "     End",
+        "     Begin interfaces",
+        "          Begin ge-0/0/0",
+        "               description = unassigned",
+        "               Begin unit 0",
+        "                    Begin family inet",
+        "                         address = unassigned",
+        "                    End",
+        "               End",
+        "          End",
+        "     End",
+        "End",
+    };
+    const auto blocks = read_text_blocks(text);
+    ASSERT_EQ(blocks.at("R1").size(), 5u);
+    EXPECT_EQ(blocks.at("R1")[4].path,
+              (std::vector<std::string>{"interfaces", "ge-0/0/0", "unit", "0", "family", "inet"}));
+    struct Case {
+        std::string grammar;
+        std::string expect;  // empty: accepted
+    } cases[] = {
+        // The value lands in the block of the words before its keyword.
+        {"system next : s\n    host-name next leaf : h\n        <host-name> leaf vars=hostname : v\n",
+         ""},
+        {"interfaces next : i\n    <interface-name> next : n\n"
+         "        unit next same : u\n            <logical_unit_number> next : n\n"
+         "                family next same : f\n                    inet next : i\n"
+         "                        address next leaf : a\n"
+         "                            <address> leaf vars=address : v\n",
+         ""},
+        // A keyword that is no leaf statement stays in the path: no such block.
+        {"system next : s\n    host-name next : h\n        <host-name> leaf vars=hostname : v\n",
+         "g.txt:4: variable hostname is written into the block 'system host-name', which the "
+         "router R1 of def.jcf lacks"},
+        {"interfaces next : i\n    <interface-name> next : n\n"
+         "        serial-options next : o\n            clock-rate next leaf : c\n"
+         "                <clock-rate> leaf vars=clock-rate : v\n",
+         "g.txt:6: variable clock-rate is written into the block 'interfaces <interface-name> "
+         "serial-options'"},
+        {"system next : s\n    domain-name next leaf : d\n"
+         "        <domain-name> leaf vars=domain-name : v\n",
+         "g.txt:4: block 'system' of R1 in def.jcf has no variable line domain-name"},
+        {"system leaf vars=hostname : s\n",
+         "g.txt:2: variable hostname is never written"},
+    };
+    for (const auto& c : cases) {
+        GrammarBuilder g;
+        g.add_text("g.txt", "[router pc cm]\n" + c.grammar);
+        ASSERT_TRUE(g.errors().empty()) << g.errors()[0].text();
+        auto errs = check_variables(g, blocks, {{"R1", 1}}, "def.jcf");
+        if (c.expect.empty()) {
+            EXPECT_TRUE(errs.empty()) << errs[0].text();
+        } else {
+            ASSERT_EQ(errs.size(), 1u) << c.grammar;  // once, though the router and PC rows fail
+            EXPECT_EQ(errs[0].text().rfind(c.expect, 0), 0u) << errs[0].text();
+        }
+    }
 }
 
 }  // namespace
