@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "commands_page.h"
 #include "config_text_check.h"
 #include "database_builder.h"
 
@@ -231,6 +232,34 @@ TEST(ConfigTextCheck, VariablesNeedTheirBlockAndLineInTheDefaultText) {
             EXPECT_EQ(errs[0].text().rfind(c.expect, 0), 0u) << errs[0].text();
         }
     }
+}
+
+}  // namespace
+}  // namespace trallis::mkdb
+
+namespace trallis::mkdb {
+namespace {
+
+TEST(CommandsPage, ListsEveryCompleteCommandAndIsTheBuiltPage) {
+    const GrammarBuilder grammar = read_grammar(test::data_folder());
+    ASSERT_TRUE(grammar.errors().empty()) << grammar.errors()[0].text();
+    auto has = [&](int kind, const std::string& mode, const std::string& words) {
+        for (const CommandLine& l : command_lines(grammar, kind, mode))
+            if (l.words == words) return !l.description.empty();
+        return false;
+    };
+    EXPECT_TRUE(has(1, "om", "show interfaces terse"));
+    EXPECT_TRUE(has(1, "om", "show cli"));  // ends at an end marker
+    EXPECT_TRUE(has(1, "om", "show chassis pic pic-slot 3 fpc-slot 1"));
+    EXPECT_TRUE(has(1, "cm", "set protocols ospf area <area-id> stub no-summaries"));
+    EXPECT_TRUE(has(1, "cm", "set protocols ospf area <area-id> stub"));
+    EXPECT_FALSE(has(1, "cm", "set protocols ospf area <area-id>"));  // needs more words
+    EXPECT_TRUE(has(2, "om", "show spanning-tree interface vlan-id <vlan_id>"));
+    EXPECT_FALSE(has(3, "om", "show vlans"));
+    // The page in the program folder is the one the grammar gives.
+    const auto built = test::built_program_folder() / "help" / "html" / "commands_index.htm";
+    EXPECT_EQ(read_text(built), commands_page(grammar));
+    EXPECT_NE(read_text(built).find("&lt;interface-name&gt;"), std::string::npos);
 }
 
 }  // namespace

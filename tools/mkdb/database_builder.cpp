@@ -64,10 +64,7 @@ void insert_rows(Database& db, const GrammarBuilder& g) {
 
 }  // namespace
 
-BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
-    BuildResult result;
-    auto& msgs = result.messages;
-
+GrammarBuilder read_grammar(const fs::path& data_dir) {
     GrammarBuilder grammar;
     std::vector<fs::path> files;
     const fs::path gdir = data_dir / "grammar";
@@ -82,6 +79,14 @@ BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
             grammar.add_file(f.string());
     }
     grammar.check_whole_grammar();
+    return grammar;
+}
+
+BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
+    BuildResult result;
+    auto& msgs = result.messages;
+
+    const GrammarBuilder grammar = read_grammar(data_dir);
     for (const DataError& e : grammar.errors()) msgs.push_back(e.text());
     const fs::path jcf = data_dir / "jconfig_def.jcf";
 

@@ -14,6 +14,10 @@ struct BuildResult {
     std::vector<std::string> messages;  // "file:line: message" per problem
 };
 
+// Reads every grammar source of data_dir/grammar (configmode.txt holds the
+// configuration-mode verbs) and checks the grammar as a whole.
+GrammarBuilder read_grammar(const std::filesystem::path& data_dir);
+
 // Reads data_dir/schema.sql, data_dir/defaults.sql, data_dir/grammar/*.txt
 // (configmode.txt holds the configuration-mode verbs) and checks them against
 // data_dir/jconfig_def.jcf; writes `out` only when everything is sound.
