@@ -8,7 +8,10 @@
 #include <sstream>
 
 #include "cli/grammar_walk.h"
+#include "cli/statement_parser.h"
+#include "store/config_text.h"
 #include "support/fixture_grammar.h"
+#include "platform/text_file.h"
 #include "support/test_program.h"
 
 namespace trallis {
@@ -348,6 +351,61 @@ TEST_F(ShippedGrammarTest, FirstWordsKeepTheirUniquePrefixes) {
     EXPECT_EQ(verbs("se"), (std::vector<std::string>{"set"}));
     EXPECT_TRUE(verbs("configure").empty());
     EXPECT_EQ(program.db().query("SELECT command FROM configmode_cmds1").size(), 15u);
+}
+
+TEST_F(ShippedGrammarTest, ConfigurationStatementsWriteTheirVariablesIntoTheDefaultText) {
+    struct Write {
+        std::string line;
+        std::string block;
+        std::string variable;
+        std::string value;
+    };
+    const std::vector<Write> writes = {
+        {"set system host-name R5", "system", "hostname", "R5"},
+        {"set system domain-name lab.local", "system", "domain-name", "lab.local"},
+        {"set system name-server 10.9.9.9", "system", "name-server", "10.9.9.9"},
+        {"set system backup-router 10.0.0.2", "system", "backup-router", "10.0.0.2"},
+        {"set system root-authentication encrypted-password abc", "system root-authentication",
+         "encrypted-password", "abc"},
+        {"set interfaces ge-0/0/1 description uplink", "interfaces ge-0/0/1", "description",
+         "uplink"},
+        {"set interfaces ge-0/0/1 disable", "interfaces ge-0/0/1", "interface_status", "disable"},
+        {"set interfaces so-0/1/0 speed oc12", "interfaces so-0/1/0", "speed", "oc12"},
+        {"set interfaces so-0/1/0 encapsulation ppp", "interfaces so-0/1/0", "encapsulation",
+         "ppp"},
+        {"set interfaces ge-0/0/1 unit 0 bandwidth 2m", "interfaces ge-0/0/1 unit 0", "bandwidth",
+         "2m"},
+        {"set interfaces ge-0/0/1 unit 0 family inet address 10.5.0.1/24",
+         "interfaces ge-0/0/1 unit 0 family inet", "address", "10.5.0.1/24"},
+        {"set routing-options autonomous-system 65000", "routing-options", "autonomous-system",
+         "65000"},
+        {"set routing-options router-id 10.0.0.1", "routing-options", "router-id", "10.0.0.1"},
+        {"set routing-options static route 10.1.0.0/24 next-hop 10.0.0.2",
+         "routing-options static", "route", "10.1.0.0/24"},
+    };
+    for (const Write& w : writes) {
+        sim().cur_devname = sim().cur_hostname = "R1";
+        sim().dev_type = 1;
+        sim().dev_model = "M10i";
+        sim().cli_mode = "cm";
+        sim().cmd_output.clear();
+        EXPECT_TRUE(statementpath_check(sim(), w.line)) << w.line << ": " << sim().cmd_output;
+        EXPECT_EQ(show_search_rvble(sim(), w.variable, w.block), w.value) << w.line;
+    }
+}
+
+TEST_F(ShippedGrammarTest, OperationalLinesLeaveTheConfigurationUnchanged) {
+    const std::string before = read_text(sim().file("jconfig_tmp.jcf"));
+    for (const char* line : {"show version", "show version brief", "show cli", "show interfaces",
+                             "show interfaces terse", "show chassis pic pic-slot 3 fpc-slot 1",
+                             "show bgp summary", "show system users"}) {
+        sim().cli_mode = "om";
+        sim().config_changed = false;
+        sim().cmd_output.clear();
+        statementpath_check(sim(), line);
+        EXPECT_FALSE(sim().config_changed) << line;
+    }
+    EXPECT_EQ(read_text(sim().file("jconfig_tmp.jcf")), before);
 }
 
 }  // namespace
