@@ -61,7 +61,7 @@ std::string indentation(std::string_view line) {
 }
 
 BlockSearch search_block(const std::vector<std::string>& lines, std::string_view device,
-                         std::string_view path, bool strict) {
+                         std::string_view path) {
     BlockSearch r;
     const std::string device_line = "Begin " + std::string(device);
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -91,7 +91,7 @@ BlockSearch search_block(const std::vector<std::string>& lines, std::string_view
         const std::string candidate =
             matched.empty() ? block_words(lines[j]) : matched + " " + block_words(lines[j]);
         bool on_the_way = icontains(path, candidate);
-        if (on_the_way && strict) {
+        if (on_the_way) {
             const auto cand_words = split(candidate, ' ');
             const std::size_t at = cand_words.size() - 1;
             on_the_way = at < path_words.size() && iequals(cand_words[at], path_words[at]);
@@ -142,7 +142,7 @@ void config_modify(Simulation& sim, const std::array<std::string, 4>& vbles,
     for (const std::string& name : vbles) {
         if (name.empty()) continue;
         std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
-        const BlockSearch s = search_block(lines, sim.cur_devname, search_string, true);
+        const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
         collect_on_the_way(sim, lines, s);
         if (!s.found()) continue;  // the text stays as it is
         const std::size_t end = own_lines_end(lines, s.target);
@@ -173,7 +173,7 @@ void config_modify_exception_cmds(Simulation& sim, const std::string& cmd_typed,
     const std::string up(words[words.size() - 3]);
     const std::string down(words.back());
     std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
-    const BlockSearch s = search_block(lines, sim.cur_devname, search_string, false);
+    const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
     collect_on_the_way(sim, lines, s);
     if (!s.found()) return;
     const std::string compound = vble + " = up " + up + ", down " + down;
@@ -199,7 +199,7 @@ void config_modify_exception_cmds(Simulation& sim, const std::string& cmd_typed,
 std::string show_search_rvble(Simulation& sim, const std::string& vble,
                               const std::string& search_string) {
     const std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
-    const BlockSearch s = search_block(lines, sim.cur_devname, search_string, false);
+    const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
     if (!s.found()) return {};
     const std::size_t end = own_lines_end(lines, s.target);
     for (std::size_t j = s.target + 1; j < end; ++j)
@@ -218,7 +218,7 @@ bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vble
         }
     if (!name) return true;
     const std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
-    const BlockSearch s = search_block(lines, sim.cur_devname, search_string, false);
+    const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
     if (!s.found()) return false;
     const std::size_t end = own_lines_end(lines, s.target);
     for (std::size_t j = s.target + 1; j < end; ++j)
@@ -246,7 +246,7 @@ void user_devicenames_find(Simulation& sim) {
     const std::vector<std::string> lines = read_lines(sim.file(kCommittedText));
     for (auto& row : sim.dev_list) {
         if (row[0].empty()) continue;
-        const BlockSearch s = search_block(lines, row[0], "system", false);
+        const BlockSearch s = search_block(lines, row[0], "system");
         if (!s.found()) continue;
         for (std::size_t j = s.target + 1; j < lines.size(); ++j) {
             const LineKind k = line_kind(lines[j]);

@@ -50,12 +50,12 @@ struct BlockSearch {
 };
 
 // Looks for `path` (block words joined by blanks) in the block of `device`.
-// A block is entered when its path so far occurs in `path` (without regard to
-// case) and, in a strict search, its last word is the word of `path` at the
-// same position. Once an entered block closes, the path is not in the text.
-// An empty path is never found.
+// A block is entered when its path so far occurs in `path` and its last word
+// is the word of `path` at the same position (both without regard to case),
+// so "ge-0/0/1" is never taken for "ge-0/0/10". Once an entered block closes,
+// the path is not in the text. An empty path is never found.
 BlockSearch search_block(const std::vector<std::string>& lines, std::string_view device,
-                         std::string_view path, bool strict);
+                         std::string_view path);
 
 // The own lines of a found block: from the line after its Begin line up to,
 // not including, the first block or end line. Returns that line's position.
@@ -69,7 +69,7 @@ std::size_t block_end(const std::vector<std::string>& lines, std::size_t begin);
 void find_rout_vbles(Simulation& sim, const GrammarRow& row);
 
 // Writes each named variable with `value` into the block at `search_string`
-// of the active device (strict search). A value holding "SPACE" is written as
+// of the active device. A value holding "SPACE" is written as
 // "[" + the value with blanks for the markers + "]". A rewritten line goes to
 // hierarchy_lines and sets render_hierarchy_pending and config_changed; a
 // missing variable is inserted as the block's last own line.

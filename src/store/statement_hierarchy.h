@@ -16,7 +16,7 @@ struct Simulation;
 // `intCmdsLevel` is the level's position in cmd_words.
 void ChkForHieriarchy(Simulation& sim, bool blnNxtLvl, bool blnLeafStmt, int intCmdsLevel);
 
-// Collects the block lines on the way to `search_string` (strict search) of
+// Collects the block lines on the way to `search_string` of
 // the active device's candidate text; the text is not changed. Marks the
 // configuration changed.
 void AddStatement(Simulation& sim, const std::string& search_string,

@@ -1,0 +1,103 @@
+// The statement hierarchy: collection, brace rendering and the
+// configuration-mode show.
+#include <gtest/gtest.h>
+
+#include "platform/text_file.h"
+#include "store/config_text.h"
+#include "store/statement_hierarchy.h"
+#include "support/fixture_grammar.h"
+#include "support/test_program.h"
+
+namespace trallis {
+namespace {
+
+class StatementHierarchyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::open_device(sim(), "R1", 1, "M10i");
+        sim().hierarchy_lines.assign(1, "");
+    }
+    Simulation& sim() { return program.sim(); }
+    std::string show_at(const std::string& banner) {
+        sim().edit_banner = banner;
+        show_check(sim(), "show");
+        return sim().cmd_output;
+    }
+    test::TestProgram program;
+};
+
+TEST_F(StatementHierarchyTest, RendersBlocksAndTheLeafInBraces) {
+    sim().hierarchy_lines = {"", "     Begin interfaces", "          Begin ge-0/0/0",
+                             "               Begin unit 0", "                    description = uplink"};
+    create_current_config(sim());
+    EXPECT_EQ(read_text(sim().file(kStatementText)),
+              "interfaces {\r\n"
+              "    ge-0/0/0 {\r\n"
+              "        unit 0 {\r\n"
+              "            description = uplink;\r\n"
+              "        }\r\n"
+              "    }\r\n"
+              "}\r\n");
+
+    EXPECT_EQ(show_at("[edit]"),
+              "interfaces {\r\n    ge-0/0/0 {\r\n        unit 0 {\r\n            description = "
+              "uplink;\r\n        }\r\n    }\r\n}");
+    EXPECT_EQ(show_at("[edit interfaces]"),
+              "ge-0/0/0 {\r\n    unit 0 {\r\n        description = uplink;\r\n    }\r\n}");
+    EXPECT_EQ(show_at("[edit interfaces ge-0/0/0 unit 0]"), "description = uplink;");
+    EXPECT_EQ(show_at("[edit system]"), "");
+}
+
+TEST_F(StatementHierarchyTest, OneLineServesAsBlockAndLeaf) {
+    sim().hierarchy_lines = {"", "     Begin system"};
+    create_current_config(sim());
+    EXPECT_EQ(read_text(sim().file(kStatementText)), "system {\r\n    system;\r\n}\r\n");
+}
+
+TEST_F(StatementHierarchyTest, ALineCollectedTwiceRendersTwice) {
+    sim().hierarchy_lines = {"", "     Begin system", "     Begin system", "          hostname = R9"};
+    create_current_config(sim());
+    EXPECT_EQ(read_text(sim().file(kStatementText)),
+              "system {\r\n    system {\r\n        hostname = R9;\r\n    }\r\n}\r\n");
+}
+
+TEST_F(StatementHierarchyTest, AnEmptyHierarchyKeepsTheLastRendering) {
+    write_lines(sim().file(kStatementText), {"system {", "    hostname = R9;", "}"});
+    create_current_config(sim());
+    EXPECT_EQ(read_lines(sim().file(kStatementText)).size(), 3u);
+}
+
+TEST_F(StatementHierarchyTest, ShowTakesNoArgumentsAndShowsNothingBeforeAStatement) {
+    write_text(sim().file(kStatementText), "");
+    EXPECT_EQ(show_at("[edit]"), "");
+    EXPECT_EQ(show_at("[edit interfaces]"), "");
+    sim().edit_banner = "[edit]";
+    show_check(sim(), "show interfaces");
+    EXPECT_EQ(sim().cmd_output, "Command Not Found");
+}
+
+TEST_F(StatementHierarchyTest, ChkForHieriarchyHoldsAndReleasesLevels) {
+    sim().cmd_words = {"interfaces", "ge-0/0/0", "unit", "0", "", "", "", "", "", ""};
+    const std::string before = read_text(sim().file(kCandidateText));
+    ChkForHieriarchy(sim(), true, true, 2);  // a leaf changes nothing
+    EXPECT_EQ(sim().pending_stmt_level, 0);
+    ChkForHieriarchy(sim(), true, false, 2);  // "unit": held
+    EXPECT_EQ(sim().pending_stmt_level, 2);
+    ChkForHieriarchy(sim(), false, false, 3);  // "0": AddStatement("interfaces ge-0/0/0", "unit 0")
+    EXPECT_EQ(sim().pending_stmt_level, 0);
+    const std::vector<std::string> expected = {"", "     Begin interfaces", "          Begin ge-0/0/0"};
+    EXPECT_EQ(sim().hierarchy_lines, expected);
+    EXPECT_TRUE(sim().config_changed);
+    EXPECT_EQ(read_text(sim().file(kCandidateText)), before);
+}
+
+TEST_F(StatementHierarchyTest, AddStatementMarksTheConfigurationChangedWhateverItFinds) {
+    AddStatement(sim(), "", "system");
+    EXPECT_TRUE(sim().config_changed);
+    EXPECT_EQ(sim().hierarchy_lines.size(), 1u);
+    AddStatement(sim(), "nothing here", "x");
+    EXPECT_EQ(sim().hierarchy_lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace trallis
