@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "platform/random_source.h"
+#include "ui/dialogs.h"
 #include "ui/frmMain.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     trallis::SystemClock clock;
     trallis::RandomSource random;
     trallis::Simulation sim(*started.db, started.program_folder, clock, random);
-    trallis::ui::frmMain main_window(sim);
+    trallis::ui::MessageBoxDialogs dialogs;
+    trallis::ui::frmMain main_window(sim, dialogs);
     main_window.show();
     return QApplication::exec();
 }

@@ -1,15 +1,190 @@
 #include "ui/frmMain.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 
 #include "cli/simulation.h"
+#include "shell/menu_tips.h"
+#include "shell/window_placement.h"
+#include "ui/dialogs.h"
+#include "ui/form_resizer.h"
+#include "ui/frmRoutSim.h"
+#include "ui/window_position.h"
 
 namespace trallis::ui {
 
-frmMain::frmMain(Simulation& sim, QWidget* parent) : QMainWindow(parent), sim_(sim) {
+frmMain::frmMain(Simulation& sim, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), sim_(sim), dialogs_(dialogs), resizer_(twips(75000)) {
     setObjectName("frmMain");
-    setWindowTitle("trallis");
-    resize(800, 600);
+    setWindowTitle("Network Simulator");
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    setFont(f);
+
+    auto* surface = new QWidget(this);
+    surface->setObjectName("surface");
+    surface->setMouseTracking(true);
+    surface->installEventFilter(this);
+    setCentralWidget(surface);
+
+    line1_ = new QFrame(surface);
+    line1_->setObjectName("Line1");
+    line1_->setFrameShape(QFrame::NoFrame);
+    line1_->setAutoFillBackground(true);
+    QPalette lp = line1_->palette();
+    lp.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Highlight));
+    line1_->setPalette(lp);
+    line1_->setGeometry(0, 0, twips(11880), 1);
+
+    panel1_ = new QLabel(this);
+    panel1_->setObjectName("Panel1");
+    build_menus();
+
+    statusBar()->setObjectName("StatusBar1");
+    statusBar()->setFixedHeight(twips(375));
+    statusBar()->addWidget(panel1_, 1);
+
+    move(twips(60), twips(630));
+    resize(twips(11880), twips(7830));
+
+    // Opening: placement, the lab manual flag, the status bar hidden.
+    restore_window_position(*this, shell::kMainWindowSection, [this] { resize_controls(); });
+    sim_.labs_window_open = false;
+    statusBar()->hide();
+}
+
+frmMain::~frmMain() = default;
+
+QMenu* frmMain::add_menu(const char* name, const QString& caption) {
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    // Opening a menu shows the status bar; its tip panel starts empty, as
+    // no entry is highlighted yet, and is cleared again when it closes.
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        show_status_bar();
+        panel1_->clear();
+    });
+    connect(menu, &QMenu::aboutToHide, panel1_, &QLabel::clear);
+    connect(menu, &QMenu::hovered, this, [this](QAction* action) {
+        panel1_->setText(QString::fromStdString(shell::menu_help_text(action->text().toStdString())));
+    });
+    return menu;
+}
+
+QAction* frmMain::add_entry(QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+void frmMain::build_menus() {
+    menuBar()->setObjectName("menuBar");
+    connect(menuBar(), &QMenuBar::hovered, this, [this](QAction* action) {
+        panel1_->setText(QString::fromStdString(shell::menu_help_text(action->text().toStdString())));
+    });
+
+    QMenu* sim = add_menu("mnuRSim", "&Simulator");
+    connect(add_entry(sim, "mnuNetSim", "&Network Simulator"), &QAction::triggered, this,
+            &frmMain::mnuNetSim_Click);
+    connect(add_entry(sim, "mnuRoutSim", "&Router Simulator"), &QAction::triggered, this,
+            &frmMain::mnuRoutSim_Click);
+    add_entry(sim, "mnuExLabs", "&Example Labs")->setVisible(false);
+    sim->addSeparator()->setObjectName("mnuEx");
+    connect(add_entry(sim, "mnuExit", "E&xit"), &QAction::triggered, this, &QWidget::close);
+
+    // The designer, the manuals, the help pages and the About box have their
+    // entries here; their windows connect to them.
+    QMenu* des = add_menu("mnunetdes", "&Network designer");
+    add_entry(des, "mnuopendes", "Open Network Designer");
+
+    QMenu* man = add_menu("mnulabman", "&Manuals");
+    add_entry(man, "mnunetess", "Networking Essentials");
+    add_entry(man, "mnujunos", "Lab Exercises");
+
+    QMenu* help = add_menu("mnuhelp", "&Help");
+    add_entry(help, "mnucont", "&Contents");
+    add_entry(help, "mnudisc", "&Disclaimer");
+    add_entry(help, "mnuabout", "&About");
+}
+
+void frmMain::show_status_bar() { statusBar()->show(); }
+
+void frmMain::mnuNetSim_Click() { open_simulator(false, "Network Simulator"); }
+
+void frmMain::mnuRoutSim_Click() { open_simulator(true, "Router Simulator"); }
+
+void frmMain::open_simulator(bool router_variant, const QString& caption) {
+    if (simulator_ && simulator_->isVisible()) {
+        simulator_->raise();
+        simulator_->activateWindow();
+        return;
+    }
+    // Each opening builds the window afresh, every button enabled; building
+    // it runs its opening.
+    simulator_ = std::make_unique<frmRoutSim>(sim_, dialogs_, resizer_);
+    connect(simulator_.get(), &frmRoutSim::closed, this, &QWidget::show);
+    if (router_variant) {
+        for (const char* name :
+             {"cmdLoadConfig", "cmdNwDgm", "cmdSaveConfig", "cmdViewLabs", "cmdopenexport"})
+            simulator_->set_button_enabled(name, false);
+    }
+    hide();
+    simulator_->show();
+    simulator_->setWindowTitle(caption);
+}
+
+void frmMain::resize_controls() { resize_form_controls(resizer_, this, centralWidget()); }
+
+void frmMain::note_window_state() {
+    if (isMinimized())
+        main_window_state_ = "1";
+    else if (isMaximized())
+        main_window_state_ = "2";
+    else
+        main_window_state_ = "0";
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    resize_controls();
+    note_window_state();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) note_window_state();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+            statusBar()->hide();
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    save_window_position(*this, shell::kMainWindowSection);
+    // (The lab manual window, once there is one, closes here.)
+    if (!dialogs_.ask_yes_no(this, "Do you want to exit?", "Exit")) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Ends the run at once: windows still open go without their closing steps.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace trallis::ui

@@ -1,8 +1,18 @@
 // The main window: the simulator, the designer, the labs and the manuals
-// are opened from its menus.
+// are opened from its menus. It hides while the simulator window is open.
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "shell/resizer.h"
+
+class QAction;
+class QEvent;
+class QFrame;
+class QLabel;
+class QMenu;
 
 namespace trallis {
 struct Simulation;
@@ -10,13 +20,48 @@ struct Simulation;
 
 namespace trallis::ui {
 
+class Dialogs;
+class frmRoutSim;
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(Simulation& sim, QWidget* parent = nullptr);
+    frmMain(Simulation& sim, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // "0" normal, "1" minimised, "2" maximised; empty until the first resize.
+    const QString& main_window_state() const { return main_window_state_; }
+    // The simulator window while one is open (or its last one), else null.
+    frmRoutSim* simulator() const { return simulator_.get(); }
+    // The run's resizer records, shared by every window.
+    shell::Resizer& resizer() { return resizer_; }
+
+    // Menu entries.
+    void mnuNetSim_Click();
+    void mnuRoutSim_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void build_menus();
+    QMenu* add_menu(const char* name, const QString& caption);
+    QAction* add_entry(QMenu* menu, const char* name, const QString& caption);
+    void show_status_bar();
+    void open_simulator(bool router_variant, const QString& caption);
+    void resize_controls();
+    void note_window_state();
+
     Simulation& sim_;
+    Dialogs& dialogs_;
+    shell::Resizer resizer_;
+    QString main_window_state_;
+    QLabel* panel1_ = nullptr;
+    QFrame* line1_ = nullptr;
+    std::unique_ptr<frmRoutSim> simulator_;
 };
 
 }  // namespace trallis::ui

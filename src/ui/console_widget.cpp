@@ -1,0 +1,121 @@
+#include "ui/console_widget.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
+
+namespace trallis::ui {
+
+namespace {
+
+// Display form of console text: Latin-1, line breaks without their CR.
+QString display(const char* data, std::size_t size) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(size));
+    for (std::size_t i = 0; i < size; ++i)
+        if (data[i] != '\r') out.append(QChar(static_cast<unsigned char>(data[i])));
+    return out;
+}
+
+qsizetype display_length(const char* data, std::size_t size) {
+    return static_cast<qsizetype>(size - static_cast<std::size_t>(std::count(data, data + size, '\r')));
+}
+
+}  // namespace
+
+ConsoleWidget::ConsoleWidget(QWidget* parent) : QPlainTextEdit(parent) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Courier"), f.family()});
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSize(10);
+    setFont(f);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setUndoRedoEnabled(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    setTabChangesFocus(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void ConsoleWidget::render(const std::string& text) {
+    if (text.size() >= shown_.size() && text.compare(0, shown_.size(), shown_) == 0) {
+        if (text.size() > shown_.size()) {
+            QTextCursor c(document());
+            c.movePosition(QTextCursor::End);
+            c.insertText(display(text.data() + shown_.size(), text.size() - shown_.size()));
+        }
+    } else if (text.size() < shown_.size() && shown_.compare(0, text.size(), text) == 0) {
+        QTextCursor c(document());
+        c.movePosition(QTextCursor::End);
+        c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor,
+                       static_cast<int>(display_length(shown_.data() + text.size(),
+                                                       shown_.size() - text.size())));
+        c.removeSelectedText();
+    } else {
+        setPlainText(display(text.data(), text.size()));
+    }
+    shown_ = text;
+    caret_to_end();
+}
+
+void ConsoleWidget::caret_to_end() {
+    QTextCursor c = textCursor();
+    c.movePosition(QTextCursor::End);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+bool ConsoleWidget::event(QEvent* e) {
+    // Tab and Shift+Tab belong to the console, not to focus changes.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void ConsoleWidget::keyPressEvent(QKeyEvent* e) {
+    QScrollBar* bar = verticalScrollBar();
+    switch (e->key()) {
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return;
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return;
+    default:
+        break;
+    }
+    caret_to_end();
+    if (on_key) on_key(e);
+    e->accept();
+}
+
+void ConsoleWidget::inputMethodEvent(QInputMethodEvent* e) {
+    // Composed characters arrive here instead of as key presses.
+    const QString s = e->commitString();
+    for (QChar ch : s) {
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        keyPressEvent(&k);
+    }
+    e->accept();
+}
+
+void ConsoleWidget::mouseReleaseEvent(QMouseEvent* e) {
+    QPlainTextEdit::mouseReleaseEvent(e);
+    // Selecting shows what is selected; a plain click leaves the caret at the end.
+    if (!textCursor().hasSelection()) caret_to_end();
+}
+
+bool ConsoleWidget::canInsertFromMimeData(const QMimeData*) const { return false; }
+
+void ConsoleWidget::insertFromMimeData(const QMimeData*) {}
+
+}  // namespace trallis::ui

@@ -1,0 +1,38 @@
+// The console box of the simulator window: shows the console text of the
+// engine's console model and hands every key to it. The learner never edits
+// the box directly; the caret stays at the end of the text.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <functional>
+#include <string>
+
+namespace trallis::ui {
+
+class ConsoleWidget : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit ConsoleWidget(QWidget* parent = nullptr);
+
+    // Shows `text` (single-byte, CR LF line ends). Only what differs from the
+    // text shown before is redrawn: typing at the end and printing output
+    // cost the same whatever the length of the console's history.
+    void render(const std::string& text);
+
+    // Called with each key the learner presses in the box.
+    std::function<void(QKeyEvent*)> on_key;
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+
+private:
+    void caret_to_end();
+    std::string shown_;
+};
+
+}  // namespace trallis::ui

@@ -1,0 +1,97 @@
+#include "ui/form_resizer.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <vector>
+
+#include "shell/window_placement.h"
+
+namespace trallis::ui {
+
+namespace {
+
+constexpr const char* kPictureProperty = "trallis_picture_box";
+
+shell::ControlKind kind_of(const QWidget* w) {
+    if (w->property(kPictureProperty).toBool()) return shell::ControlKind::Picture;
+    if (qobject_cast<const QComboBox*>(w)) return shell::ControlKind::Combo;
+    if (qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+        qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QGroupBox*>(w) ||
+        w->metaObject() == &QFrame::staticMetaObject)
+        return shell::ControlKind::Text;
+    return shell::ControlKind::Plain;
+}
+
+std::vector<QWidget*> controls_of(QWidget* surface) {
+    std::vector<QWidget*> out;
+    for (QObject* child : surface->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow()) continue;
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        out.push_back(w);
+    }
+    return out;
+}
+
+}  // namespace
+
+int twips(int value) { return shell::twips_to_pixels(value, kDesignDpi); }
+
+void mark_picture_box(QWidget* widget) { widget->setProperty(kPictureProperty, true); }
+
+void resize_form_controls(shell::Resizer& resizer, QWidget* window, QWidget* surface,
+                          bool except_pictures) {
+    auto pass = resizer.begin();
+    if (!pass) return;
+
+    const std::vector<QWidget*> widgets = controls_of(surface);
+    std::vector<shell::ControlSnapshot> controls;
+    controls.reserve(widgets.size());
+    for (QWidget* w : widgets) {
+        shell::ControlSnapshot c;
+        c.name = w->objectName().toStdString();
+        c.kind = kind_of(w);
+        const QRect g = w->geometry();
+        c.left = g.x();
+        c.top = g.y();
+        c.width = g.width();
+        c.height = g.height();
+        const double points = w->font().pointSizeF();
+        if (points > 0) c.font_size = points;
+        controls.push_back(std::move(c));
+    }
+
+    shell::WindowSnapshot snapshot;
+    snapshot.name = window->objectName().toStdString();
+    const QRect wg = window->geometry();
+    snapshot.left = wg.x();
+    snapshot.top = wg.y();
+    snapshot.width = wg.width();
+    snapshot.height = wg.height();
+    snapshot.client_width = surface->width();
+    snapshot.client_height = surface->height();
+
+    const auto updates = pass->resize_form_controls(snapshot, controls, except_pictures);
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        if (!updates[i]) continue;
+        const shell::ControlUpdate& u = *updates[i];
+        QWidget* w = widgets[i];
+        if (u.font_size && w->font().pointSizeF() != *u.font_size) {
+            QFont f = w->font();
+            f.setPointSize(*u.font_size);
+            w->setFont(f);
+        }
+        w->setGeometry(u.left, u.top, u.width, u.keep_height ? w->height() : u.height);
+    }
+}
+
+}  // namespace trallis::ui

@@ -1,0 +1,27 @@
+// Proportional resizing of a window's controls, over the shared resizer
+// records of the run.
+#pragma once
+
+#include "shell/resizer.h"
+
+class QWidget;
+
+namespace trallis::ui {
+
+// Design geometry of the windows is given in twips; the windows work in
+// pixels of this resolution.
+inline constexpr int kDesignDpi = 96;
+int twips(int value);
+
+// Marks a widget as a picture box (keeps its font; the designer's rescale
+// passes it over).
+void mark_picture_box(QWidget* widget);
+
+// The controls of `window` are the named widgets placed directly on
+// `surface` (the window itself, or a main window's central widget).
+// Rescales them in proportion to the surface's size; does nothing while
+// another rescale runs.
+void resize_form_controls(shell::Resizer& resizer, QWidget* window, QWidget* surface,
+                          bool except_pictures = false);
+
+}  // namespace trallis::ui

@@ -1,0 +1,287 @@
+#include "ui/frmRoutSim.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "cli/simulation.h"
+#include "shell/window_placement.h"
+#include "ui/console_widget.h"
+#include "ui/dialogs.h"
+#include "ui/form_resizer.h"
+#include "ui/tip_boxes.h"
+#include "ui/window_position.h"
+
+namespace trallis::ui {
+
+namespace {
+
+// The two banner pictures over the buttons.
+QPixmap banner_left(QSize size) {
+    QPixmap pm(size);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, size.width(), 0);
+    g.setColorAt(0, QColor(12, 36, 84));
+    g.setColorAt(1, QColor(28, 86, 160));
+    p.fillRect(pm.rect(), g);
+    p.setPen(Qt::white);
+    QFont title(QStringLiteral("Arial"));
+    title.setPixelSize(size.height() * 2 / 5);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRect(18, 0, size.width() - 18, size.height() * 3 / 5),
+               Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("trallis"));
+    QFont sub(QStringLiteral("Arial"));
+    sub.setPixelSize(size.height() / 6);
+    p.setFont(sub);
+    p.drawText(QRect(20, size.height() * 3 / 5 + 4, size.width() - 20, size.height() / 4),
+               Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Network Simulator"));
+    return pm;
+}
+
+QPixmap banner_right(QSize size) {
+    QPixmap pm(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, size.width(), 0);
+    g.setColorAt(0, QColor(28, 86, 160));
+    g.setColorAt(1, QColor(12, 36, 84));
+    p.fillRect(pm.rect(), g);
+    // Three routers in a ring.
+    const int h = size.height();
+    const QPointF nodes[] = {{size.width() * 0.30, h * 0.70},
+                             {size.width() * 0.55, h * 0.28},
+                             {size.width() * 0.80, h * 0.70}};
+    p.setPen(QPen(QColor(180, 210, 255), 2));
+    for (int i = 0; i < 3; ++i) p.drawLine(nodes[i], nodes[(i + 1) % 3]);
+    p.setBrush(QColor(230, 240, 255));
+    p.setPen(QPen(QColor(12, 36, 84), 2));
+    const double r = h * 0.13;
+    for (const QPointF& n : nodes) p.drawEllipse(n, r * 1.4, r);
+    return pm;
+}
+
+constexpr const char* kButtonNames[] = {"cmdopenexport", "cmdSaveConfig", "cmdLoadConfig",
+                                        "cmdNwDgm",      "cmdViewLabs",   "cmdExit",
+                                        "cmdSupCmds"};
+
+}  // namespace
+
+frmRoutSim::frmRoutSim(Simulation& sim, Dialogs& dialogs, shell::Resizer& resizer,
+                       QWidget* parent)
+    : QWidget(parent), sim_(sim), dialogs_(dialogs), resizer_(resizer) {
+    build();
+    form_load();
+}
+
+frmRoutSim::~frmRoutSim() {
+    if (open_) form_unload();
+}
+
+void frmRoutSim::build() {
+    setObjectName("frmRoutSim");
+    setWindowTitle("Network Simulator");
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(11.25);
+    f.setBold(true);
+    setFont(f);
+    resize(twips(11880), twips(8310));
+    setMouseTracking(true);
+
+    Picture1_ = new QLabel(this);
+    Picture1_->setObjectName("Picture1");
+    Picture1_->setGeometry(0, 0, twips(6255), twips(1300));
+    Picture2_ = new QLabel(this);
+    Picture2_->setObjectName("Picture2");
+    Picture2_->setGeometry(twips(6240), 0, twips(5760), twips(1300));
+    for (QLabel* pic : {Picture1_, Picture2_}) {
+        mark_picture_box(pic);
+        pic->setScaledContents(true);
+    }
+    Picture1_->setPixmap(banner_left(Picture1_->size()));
+    Picture2_->setPixmap(banner_right(Picture2_->size()));
+
+    cmdopenexport_ = make_button("cmdopenexport", "&Open Exported File", 0, 1320, 1935, 460);
+    cmdSaveConfig_ = make_button("cmdSaveConfig", "&Save Config", 1920, 1320, 1935, 460);
+    cmdLoadConfig_ = make_button("cmdLoadConfig", "&Load Config", 3840, 1320, 1935, 460);
+    cmdNwDgm_ = make_button("cmdNwDgm", "N/W &Diagram", 5760, 1320, 2055, 460);
+    cmdViewLabs_ = make_button("cmdViewLabs", "Lab &Manual", 7800, 1320, 2175, 460);
+    cmdExit_ = make_button("cmdExit", "E&xit", 9960, 1320, 1935, 460);
+    // The supported-commands page is reached from elsewhere; its button is
+    // kept, hidden at all times.
+    cmdSupCmds_ = make_button("cmdSupCmds", "Supported &Commands", 0, 1320, 1935, 460);
+    cmdSupCmds_->hide();
+
+    lblConsole_ = new QLabel("Console", this);
+    lblConsole_->setObjectName("lblConsole");
+    lblConsole_->setGeometry(0, twips(1800), twips(13095), twips(405));
+    lblTime_ = new QLabel(this);
+    lblTime_->setObjectName("lblTime");
+    lblTime_->setGeometry(twips(7080), twips(1800), twips(4335), twips(375));
+    lblTime_->setToolTip("Current System Time & Date.");
+
+    txtConsole_ = new ConsoleWidget(this);
+    txtConsole_->setObjectName("txtConsole");
+    txtConsole_->setGeometry(0, twips(2280), twips(11895), twips(6015));
+    txtConsole_->on_key = [this](QKeyEvent* e) { txtConsole_Key(e); };
+
+    ProgressBar1_ = new QProgressBar(this);
+    ProgressBar1_->setObjectName("ProgressBar1");
+    ProgressBar1_->setGeometry(0, twips(7920), twips(2895), twips(375));
+    ProgressBar1_->hide();
+
+    tips_ = new TipBoxes(this, {cmdopenexport_, cmdSaveConfig_, cmdLoadConfig_, cmdNwDgm_,
+                                cmdViewLabs_, cmdExit_});
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Picture1_),
+                       static_cast<QWidget*>(Picture2_), txtConsole_->viewport()})
+        tips_->hide_on_mouse(w);
+
+    tmrPingDisplay_ = new QTimer(this);
+    tmrPingDisplay_->setObjectName("tmrPingDisplay");
+    tmrPingDisplay_->setInterval(1000);
+    connect(tmrPingDisplay_, &QTimer::timeout, this, &frmRoutSim::tmrPingDisplay_Timer);
+    tmrTimeDisplay_ = new QTimer(this);
+    tmrTimeDisplay_->setObjectName("tmrTimeDisplay");
+    tmrTimeDisplay_->setInterval(1000);
+    connect(tmrTimeDisplay_, &QTimer::timeout, this, &frmRoutSim::tmrTimeDisplay_Timer);
+
+    connect(cmdExit_, &QPushButton::clicked, this, &frmRoutSim::cmdExit_Click);
+    connect(cmdNwDgm_, &QPushButton::clicked, this, &frmRoutSim::cmdNwDgm_Click);
+    connect(cmdViewLabs_, &QPushButton::clicked, this, &frmRoutSim::cmdViewLabs_Click);
+
+    setFocusProxy(txtConsole_);
+}
+
+QPushButton* frmRoutSim::make_button(const char* name, const QString& caption, int left, int top,
+                                     int width, int height) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    b->setFont(f);
+    b->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton* frmRoutSim::button(const char* name) const {
+    for (const char* known : kButtonNames)
+        if (qstrcmp(known, name) == 0) return findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+void frmRoutSim::set_button_enabled(const char* name, bool enabled) {
+    if (QPushButton* b = button(name)) b->setEnabled(enabled);
+}
+
+// ---- opening and closing ---------------------------------------------------
+
+void frmRoutSim::form_load() {
+    restore_window_position(*this, shell::kSimulatorSection,
+                            [this] { resize_form_controls(resizer_, this, this); });
+    cmdViewLabs_->setEnabled(true);
+    ProgressBar1_->setGeometry(0, height() - ProgressBar1_->height(), width(),
+                               ProgressBar1_->height());
+
+    previous_observer_ = sim_.observer;
+    sim_.observer = this;
+    open_ = true;
+    // TODO: engine opening of the simulation
+    render_console();
+    show_clock();
+    tmrTimeDisplay_->start();
+}
+
+void frmRoutSim::form_unload() {
+    save_window_position(*this, shell::kSimulatorSection);
+    tmrPingDisplay_->stop();
+    tmrTimeDisplay_->stop();
+    // TODO: engine closing of the simulation
+    sim_.observer = previous_observer_;
+    open_ = false;
+}
+
+void frmRoutSim::closeEvent(QCloseEvent* event) {
+    if (open_) form_unload();
+    // (The lab manual and the network diagram windows, once there are
+    // any, close here.)
+    event->accept();
+    emit closed();
+}
+
+void frmRoutSim::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    resize_form_controls(resizer_, this, this);
+}
+
+// ---- buttons -----------------------------------------------------------------
+
+void frmRoutSim::cmdExit_Click() { close(); }
+
+void frmRoutSim::cmdNwDgm_Click() {
+    // The network diagram window connects here.
+}
+
+void frmRoutSim::cmdViewLabs_Click() {
+    if (sim_.labs_window_open) {
+        dialogs_.message(this, "Already opened, it's in minimized mode", application_title());
+        return;
+    }
+    // The lab manual window connects here.
+}
+
+// ---- console, timers, observer ----------------------------------------------
+
+void frmRoutSim::txtConsole_Key(QKeyEvent* event) {
+    tips_->hide_tooltips();
+    (void)event;  // TODO: hand the key to the console model
+    render_console();
+}
+
+void frmRoutSim::render_console() {
+    // TODO: the console model's text
+}
+
+void frmRoutSim::tmrPingDisplay_Timer() {
+    // TODO: the console model's progress tick
+    render_console();
+}
+
+void frmRoutSim::show_clock() {
+    const TimeOfDay t = sim_.clock.now();
+    const QDate date(t.year, t.month, t.day);
+    lblTime_->setText(QString::fromStdString(t.hms()) + QStringLiteral("     ") +
+                      QLocale::system().toString(date, QLocale::ShortFormat));
+}
+
+void frmRoutSim::tmrTimeDisplay_Timer() { show_clock(); }
+
+void frmRoutSim::beep() { QApplication::beep(); }
+
+void frmRoutSim::button_enabled(const std::string& control, bool enabled) {
+    set_button_enabled(control.c_str(), enabled);
+}
+
+void frmRoutSim::progress_timer(bool running) {
+    if (running)
+        tmrPingDisplay_->start();
+    else
+        tmrPingDisplay_->stop();
+}
+
+void frmRoutSim::console_appended(const std::string&) { render_console(); }
+
+void frmRoutSim::console_replaced() { render_console(); }
+
+}  // namespace trallis::ui

@@ -1,0 +1,105 @@
+// The simulator window: a row of buttons, a clock and the console of the
+// active device. Building the window opens a simulation (the default lab
+// network, the welcome text); closing it ends the simulation and shows the
+// main window again.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "cli/observer.h"
+
+class QAbstractButton;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace trallis {
+struct Simulation;
+namespace shell {
+class Resizer;
+}
+}  // namespace trallis
+
+namespace trallis::ui {
+
+class ConsoleWidget;
+class Dialogs;
+class TipBoxes;
+
+class frmRoutSim : public QWidget, private SimulationObserver {
+    Q_OBJECT
+public:
+    frmRoutSim(Simulation& sim, Dialogs& dialogs, shell::Resizer& resizer,
+               QWidget* parent = nullptr);
+    ~frmRoutSim() override;
+
+    // A button by its control name ("cmdLoadConfig", ...).
+    QPushButton* button(const char* name) const;
+    void set_button_enabled(const char* name, bool enabled);
+
+    ConsoleWidget* console() const { return txtConsole_; }
+    TipBoxes* tips() const { return tips_; }
+    QLabel* clock_label() const { return lblTime_; }
+    QTimer* progress_timer_control() const { return tmrPingDisplay_; }
+
+    // Timer ticks (the timers call them once a second; tests call them).
+    void tmrPingDisplay_Timer();
+    void tmrTimeDisplay_Timer();
+
+    // Buttons.
+    void cmdExit_Click();
+    void cmdNwDgm_Click();
+    void cmdViewLabs_Click();
+
+signals:
+    // The window has closed; the main window shows itself again.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // SimulationObserver
+    void beep() override;
+    void button_enabled(const std::string& control, bool enabled) override;
+    void progress_timer(bool running) override;
+    void console_appended(const std::string& text) override;
+    void console_replaced() override;
+
+    void build();
+    QPushButton* make_button(const char* name, const QString& caption, int left, int top,
+                             int width, int height);
+    void form_load();
+    void form_unload();
+    void show_clock();
+    void render_console();
+    void txtConsole_Key(QKeyEvent* event);
+
+    Simulation& sim_;
+    Dialogs& dialogs_;
+    shell::Resizer& resizer_;
+    SimulationObserver* previous_observer_ = nullptr;
+    bool open_ = false;
+
+    QPushButton* cmdopenexport_ = nullptr;
+    QPushButton* cmdSaveConfig_ = nullptr;
+    QPushButton* cmdLoadConfig_ = nullptr;
+    QPushButton* cmdNwDgm_ = nullptr;
+    QPushButton* cmdViewLabs_ = nullptr;
+    QPushButton* cmdExit_ = nullptr;
+    QPushButton* cmdSupCmds_ = nullptr;
+    QLabel* Picture1_ = nullptr;
+    QLabel* Picture2_ = nullptr;
+    QLabel* lblConsole_ = nullptr;
+    QLabel* lblTime_ = nullptr;
+    ConsoleWidget* txtConsole_ = nullptr;
+    QProgressBar* ProgressBar1_ = nullptr;
+    TipBoxes* tips_ = nullptr;
+    QTimer* tmrPingDisplay_ = nullptr;
+    QTimer* tmrTimeDisplay_ = nullptr;
+};
+
+}  // namespace trallis::ui

@@ -1,0 +1,156 @@
+#include <QtTest/QtTest>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "shell/resizer.h"
+#include "support/test_program.h"
+#include "ui/console_widget.h"
+#include "ui/frmRoutSim.h"
+#include "ui/tip_boxes.h"
+#include "ui_support.h"
+
+using trallis::test::ScriptedDialogs;
+using trallis::ui::frmRoutSim;
+
+namespace {
+
+const char* const kTipButtons[] = {"cmdopenexport", "cmdSaveConfig", "cmdLoadConfig",
+                                   "cmdNwDgm",      "cmdViewLabs",   "cmdExit"};
+
+QList<int> visible_tips(frmRoutSim& w) {
+    QList<int> out;
+    for (int i = 0; i < trallis::ui::TipBoxes::kCount; ++i)
+        if (w.tips()->box(i)->isVisible()) out << i + 1;
+    return out;
+}
+
+struct Fixture {
+    trallis::test::PrivateSettings settings;
+    trallis::test::TestProgram program;
+    ScriptedDialogs dialogs;
+    trallis::shell::Resizer resizer{5000};
+};
+
+}  // namespace
+
+class SimulatorWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void buttonsAndCaptions() {
+        Fixture f;
+        frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
+        QStringList captions;
+        for (const char* name : kTipButtons) captions << w.button(name)->text();
+        QCOMPARE(captions, (QStringList{"&Open Exported File", "&Save Config", "&Load Config",
+                                        "N/W &Diagram", "Lab &Manual", "E&xit"}));
+        QCOMPARE(w.button("cmdSupCmds")->text(), QString("Supported &Commands"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.button("cmdSupCmds")->isVisible());
+        QCOMPARE(w.windowTitle(), QString("Network Simulator"));
+        QVERIFY(w.console()->hasFocus() || QApplication::focusWidget() == nullptr);
+    }
+
+    void tipBoxesFollowTheMouse() {
+        Fixture f;
+        frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(visible_tips(w), QList<int>{6});
+        QCOMPARE(w.tips()->box(0)->toPlainText(),
+                 QString("Use this option to open a file that has been exported previously using "
+                         "Network Designer"));
+
+        // From one button straight to the next: one box at a time.
+        for (int i = 0; i < 6; ++i) {
+            QTest::mouseMove(w.button(kTipButtons[i]), QPoint(10, 10));
+            QTRY_COMPARE_WITH_TIMEOUT(visible_tips(w), QList<int>{i + 1}, 500);
+        }
+        // Elsewhere on the window, on the banner, on the console.
+        QTest::mouseMove(&w, QPoint(w.width() / 2, w.height() - 3));
+        QTRY_COMPARE(visible_tips(w), QList<int>{});
+        QTest::mouseMove(w.button("cmdNwDgm"), QPoint(5, 5));
+        QTRY_COMPARE(visible_tips(w), QList<int>{4});
+        QTest::mouseMove(w.findChild<QLabel*>("Picture1"), QPoint(5, 5));
+        QTRY_COMPARE(visible_tips(w), QList<int>{});
+        QTest::mouseMove(w.button("cmdNwDgm"), QPoint(8, 8));
+        QTRY_COMPARE(visible_tips(w), QList<int>{4});
+        QTest::mouseClick(w.console()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(visible_tips(w), QList<int>{});
+
+        // Typing hides a visible box.
+        QTest::mouseMove(w.button("cmdExit"), QPoint(6, 6));
+        QTRY_COMPARE(visible_tips(w), QList<int>{6});
+        QTest::keyClick(w.console(), Qt::Key_A);
+        QCOMPARE(visible_tips(w), QList<int>{});
+
+        // A disabled button shows none; moving onto it is moving over the window.
+        w.set_button_enabled("cmdSaveConfig", false);
+        QTest::mouseMove(w.button("cmdExit"), QPoint(5, 5));
+        QTRY_COMPARE(visible_tips(w), QList<int>{6});
+        QTest::mouseMove(w.button("cmdSaveConfig"), QPoint(7, 7));
+        QTest::qWait(20);
+        QCOMPARE(visible_tips(w), QList<int>{});
+    }
+
+    void clockShowsTimeAndDate() {
+        Fixture f;
+        frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
+        const QString at_open = w.clock_label()->text();
+        QVERIFY2(at_open.startsWith("10:00:00     "), qPrintable(at_open));
+        QVERIFY(at_open.contains("12"));
+        f.program.clock().advance(75);
+        w.tmrTimeDisplay_Timer();
+        QVERIFY(w.clock_label()->text().startsWith("10:01:15     "));
+        QCOMPARE(w.clock_label()->toolTip(), QString("Current System Time & Date."));
+    }
+
+    void labManualAlreadyOpen() {
+        Fixture f;
+        frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
+        f.program.sim().labs_window_open = true;
+        w.button("cmdViewLabs")->click();
+        QCOMPARE(f.dialogs.shown.size(), size_t(1));
+        QCOMPARE(f.dialogs.shown[0].text, QString("Already opened, it's in minimized mode"));
+        QCOMPARE(f.dialogs.shown[0].title, trallis::ui::application_title());
+    }
+
+    void placementAndProportionalResizing() {
+        Fixture f;
+        {
+            frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const QRect console = w.console()->geometry();
+            const int font = w.button("cmdExit")->font().pointSize();
+            w.move(80, 60);
+            w.resize(w.width() * 3 / 2, w.height());
+            QTRY_COMPARE(w.console()->width(), console.width() * 3 / 2);
+            QCOMPARE(w.console()->y(), console.y());
+            QVERIFY(w.button("cmdExit")->font().pointSize() > font);
+            w.resize(w.width() * 2 / 3, w.height());
+            QTRY_COMPARE(w.console()->geometry(), console);
+            w.resize(666, 466);
+            QSignalSpy closed(&w, &frmRoutSim::closed);
+            w.button("cmdExit")->click();
+            QCOMPARE(closed.count(), 1);
+        }
+        QCOMPARE(f.settings.section("frmRoutsim"),
+                 (QStringList{"Height=6990", "Left=1200", "Max=0", "Top=900", "Width=9990"}));
+        QVERIFY(f.settings.section("frmRoutSim").isEmpty() ||
+                f.settings.section("frmRoutSim") == f.settings.section("frmRoutsim"));
+
+        frmRoutSim again(f.program.sim(), f.dialogs, f.resizer);
+        QCOMPARE(again.pos(), QPoint(80, 60));
+        QCOMPARE(again.size(), QSize(666, 466));
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        // Scaled against the designed geometry, not the restored one.
+        QCOMPARE(again.console()->width(), 793 * 666 * 100 / 792 / 100);
+    }
+};
+
+QTEST_MAIN(SimulatorWindowTest)
+#include "simulator_window_test.moc"
