@@ -18,6 +18,9 @@ public:
     virtual void console_appended(const std::string& /*text*/) {}
     // The whole console text replaced.
     virtual void console_replaced() {}
+    // The progress bar of a network load: shown with its value out of
+    // `maximum`, or hidden.
+    virtual void progress_bar(bool /*visible*/, int /*value*/, int /*maximum*/) {}
 };
 
 }  // namespace trallis

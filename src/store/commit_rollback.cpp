@@ -1,0 +1,110 @@
+#include "store/commit_rollback.h"
+
+#include <array>
+#include <exception>
+#include <stdexcept>
+#include <string_view>
+
+#include "cli/simulation.h"
+#include "platform/text_file.h"
+#include "store/command_words.h"
+#include "store/table_families.h"
+#include "store/text_snapshot.h"
+
+namespace trallis {
+
+namespace {
+
+// The families whose candidate rollback restores; the VLAN, PoE, STP, VSTP and
+// BGP candidates stay as they are.
+constexpr std::array<std::string_view, 10> kRollbackFamilies = {
+    "interface_details", "static_routes", "from_matchconditions", "to_matchconditions",
+    "then_actions",      "gropus",        "neighbors",            "area",
+    "ospf_interfaces",   "ospf_neighbors"};
+
+bool at_top_with_verb_alone(const Simulation& sim, const std::string& command_line) {
+    return sim.edit_banner == "[edit]" && split_words(command_line).size() == 1;
+}
+
+// After a commit of a loaded text: the first device becomes current again,
+// under the host name that the new committed text gives it.
+void refresh_after_loaded_commit(Simulation& sim) {
+    sim.cur_devname = sim.dev_list[0][0];
+    sim.cur_hostname = sim.dev_list[0][1];
+    sim.prompt_user_host = "user@" + sim.cur_hostname;
+    sim.rebuild_prompt();
+}
+
+}  // namespace
+
+void commit_check(Simulation& sim, const std::string& command_line) {
+    // A refused commit clears the flag too.
+    sim.config_changed = false;
+    if (!at_top_with_verb_alone(sim, command_line)) {
+        sim.cmd_output = "Command not found";
+        return;
+    }
+    const auto committed = sim.file("jconfig_pmt.jcf");
+    const auto candidate = sim.file("jconfig_tmp.jcf");
+    const auto rollback_copy = sim.file("jconfig_roolback.jcf");
+
+    TextSnapshot texts;
+    texts.keep(rollback_copy);
+    texts.keep(committed);
+    try {
+        const auto committed_lines = read_lines(committed);
+        const auto candidate_lines = read_lines(candidate);
+        Transaction t(sim.db);
+        for (auto family : kFamilies) {
+            copy_table(sim.db, member(family, "_pmt"), member(family, "_roll"));
+            copy_table(sim.db, member(family, "_temp"), member(family, "_pmt"));
+        }
+        if (!write_lines(rollback_copy, committed_lines) || !write_lines(committed, candidate_lines))
+            throw std::runtime_error("cannot write the configuration text");
+        t.commit();
+    } catch (const std::exception&) {
+        texts.restore();
+        sim.cmd_output = "commit failed";
+        return;
+    }
+    sim.cmd_output = "commit complete";
+    if (sim.config_loaded) {
+        refresh_after_loaded_commit(sim);
+        sim.config_loaded = false;
+    }
+    sim.committed_once = true;
+}
+
+void roolback_check(Simulation& sim, const std::string& command_line) {
+    if (!at_top_with_verb_alone(sim, command_line)) {
+        sim.cmd_output = "Command not found";
+        return;
+    }
+    if (!sim.committed_once) {
+        sim.cmd_output = "The configuration has not been yet comitted to rollback";
+        return;
+    }
+    TextSnapshot texts;
+    texts.keep(sim.file("jconfig_tmp.jcf"));
+    texts.keep(sim.file("jconfig_tmp1.jcf"));
+    try {
+        const auto lines = read_lines(sim.file("jconfig_roolback.jcf"));
+        Transaction t(sim.db);
+        // Whole rows, the routing mark of the interface rows included, so that
+        // an interface comes back with its OSPF or RIP membership.
+        for (auto family : kRollbackFamilies)
+            copy_table(sim.db, member(family, "_roll"), member(family, "_temp"));
+        if (!write_lines(sim.file("jconfig_tmp.jcf"), lines) ||
+            !write_lines(sim.file("jconfig_tmp1.jcf"), lines))
+            throw std::runtime_error("cannot write the configuration text");
+        t.commit();
+    } catch (const std::exception&) {
+        texts.restore();
+        sim.cmd_output = "rollback failed";
+        return;
+    }
+    sim.config_changed = true;
+    sim.cmd_output = "rollback complete";
+}
+
+}  // namespace trallis

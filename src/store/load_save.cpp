@@ -1,0 +1,249 @@
+#include "store/load_save.h"
+
+#include <array>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "cli/simulation.h"
+#include "platform/text_file.h"
+#include "store/command_words.h"
+#include "store/table_dump.h"
+#include "store/table_families.h"
+#include "store/text_snapshot.h"
+
+namespace trallis {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFilter = "jconfig(*.jcf)";
+
+enum class NetworkSource { saved_config, designer_export };
+
+class LoadFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The progress bar runs only while an exported network is opened.
+class Progress {
+public:
+    Progress(Simulation& sim, bool shown) : sim_(sim), shown_(shown) {}
+    ~Progress() {
+        if (shown_) sim_.observer->progress_bar(false, 0, kSteps);
+    }
+    void set(int value) {
+        if (shown_) sim_.observer->progress_bar(true, value, kSteps);
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+private:
+    static constexpr int kSteps = 5;
+    Simulation& sim_;
+    bool shown_;
+};
+
+ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
+    if (chosen.empty()) return {};
+    const bool exported = source == NetworkSource::designer_export;
+    Progress progress(sim, exported);
+    progress.set(1);
+
+    // Read and check the dump before anything changes.
+    const auto dump = read_table_dump(sim.db, tbl_path_for(chosen));
+
+    TextSnapshot texts;
+    for (const char* name : {"jconfig_pmt.jcf", "jconfig_tmp.jcf", "jconfig_tmp1.jcf"})
+        texts.keep(sim.file(name));
+    const auto old_guard_band = sim.poe_guard_band;
+    const auto old_poe_management = sim.poe_management;
+
+    decltype(sim.dev_list) devices{};
+    std::optional<DbRow> device_row;
+    try {
+        Transaction t(sim.db);
+        if (!copy_to_working_files(sim, chosen)) throw LoadFailed("cannot read " + chosen.string());
+        progress.set(2);
+        progress.set(3);
+        if (!dump) throw LoadFailed("bad table dump");
+        apply_table_dump(sim.db, *dump);
+        progress.set(4);
+
+        const auto rows = sim.db.query("SELECT dev_num, dev_name FROM dev_names ORDER BY rowid");
+        if (rows.empty() || rows.size() > devices.size()) throw LoadFailed("device count");
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            devices[i][0] = rows[i].text(std::size_t{1});
+            devices[i][1] = devices[i][0];
+        }
+        progress.set(5);
+        device_row = sim.db.query_one(
+            "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? ORDER BY rowid",
+            devices[0][1]);
+
+        if (exported) {
+            // Dumps carry no switch tables: start them empty, with a candidate
+            // STP row for every device.
+            clear_stp_vlan_tables(sim);
+            for (const DbRow& r : rows)
+                sim.db.run("INSERT INTO stp_details_temp (dev_num, dev_name) VALUES (?, ?)",
+                           r.integer(std::size_t{0}), r.text(std::size_t{1}));
+        }
+        t.commit();
+    } catch (const std::exception&) {
+        texts.restore();
+        sim.poe_guard_band = old_guard_band;
+        sim.poe_management = old_poe_management;
+        return {kLoadFailedMessage, ""};
+    }
+
+    sim.net_description.clear();
+    if (exported) sim.net_picture_path = fs::path(chosen).replace_extension(".jpg").string();
+    apply_dump_trailer(sim, *dump);
+    sim.dev_list = devices;
+    sim.cur_devname = sim.dev_list[0][0];
+    sim.cur_hostname = sim.dev_list[0][1];
+    if (device_row) {
+        sim.dev_type = static_cast<std::int16_t>(device_row->integer(std::size_t{0}));
+        sim.dev_model = device_row->text(std::size_t{1});
+    }
+    sim.prompt_user_host = "user@" + sim.cur_hostname;
+    sim.prompt_char = ">";
+    sim.rebuild_prompt();
+    // The diagram window places an exported network's devices by the
+    // designer's host positions.
+    if (exported) sim.diagram_by_hosts = true;
+    return {"", "\r\n" + sim.cli_prompt};
+}
+
+bool is_file(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+bool copy_to_working_files(Simulation& sim, const fs::path& source) {
+    if (!is_file(source)) return false;
+    const auto lines = read_lines(source);
+    TextSnapshot texts;
+    const std::array<fs::path, 3> targets = {sim.file("jconfig_pmt.jcf"),
+                                             sim.file("jconfig_tmp.jcf"),
+                                             sim.file("jconfig_tmp1.jcf")};
+    for (const auto& f : targets) texts.keep(f);
+    for (const auto& f : targets) {
+        if (!write_lines(f, lines)) {
+            texts.restore();
+            return false;
+        }
+    }
+    return true;
+}
+
+FileDialogRequest load_config_dialog(const Simulation& sim) {
+    return {"Load Configuration", kFilter, sim.file("config"), false};
+}
+
+FileDialogRequest open_export_dialog(const Simulation& sim) {
+    return {"Load Exported (jcf) File", kFilter, sim.file("user"), false};
+}
+
+FileDialogRequest save_config_dialog(const Simulation& sim) {
+    return {"Save Config As", kFilter, sim.file("config"), true};
+}
+
+ButtonResult cmdLoadConfig_Click(Simulation& sim, const fs::path& chosen) {
+    return load_network(sim, chosen, NetworkSource::saved_config);
+}
+
+ButtonResult cmdopenexport_Click(Simulation& sim, const fs::path& chosen) {
+    return load_network(sim, chosen, NetworkSource::designer_export);
+}
+
+ButtonResult cmdSaveConfig_Click(Simulation& sim, const fs::path& chosen) {
+    if (chosen.empty()) return {};
+    const fs::path tables = tbl_path_for(chosen);
+    TextSnapshot files;
+    files.keep(chosen);
+    files.keep(tables);
+    // The committed text with the committed tables.
+    const auto committed = read_lines(sim.file("jconfig_pmt.jcf"));
+    bool saved = false;
+    try {
+        saved = write_lines(chosen, committed) && save_tables(sim, tables);
+    } catch (const std::exception&) {
+        saved = false;
+    }
+    if (!saved) {
+        files.restore();
+        return {kSaveFailedMessage, ""};
+    }
+    return {};
+}
+
+void load_check(Simulation& sim, const std::string& command_line) {
+    const auto words = split_words(command_line);
+    // Any piece of the word "override" is taken for it, as its abbreviations are.
+    if (sim.edit_banner != "[edit]" || words.size() != 3 ||
+        std::string("override").find(words[1]) == std::string::npos) {
+        sim.cmd_output = "Command not found";
+        return;
+    }
+    const fs::path source = sim.file(words[2] + ".jcf");
+    if (!is_plain_file_name(words[2]) || !is_file(source)) {
+        sim.cmd_output = "File Not Found";
+        return;
+    }
+    const auto lines = read_lines(source);
+    TextSnapshot texts;
+    texts.keep(sim.file("jconfig_tmp.jcf"));
+    texts.keep(sim.file("jconfig_tmp1.jcf"));
+    if (!write_lines(sim.file("jconfig_tmp.jcf"), lines) ||
+        !write_lines(sim.file("jconfig_tmp1.jcf"), lines)) {
+        texts.restore();
+        return;
+    }
+    sim.config_changed = true;
+    sim.cmd_output = "load complete";
+    sim.config_loaded = true;
+}
+
+void save_check(Simulation& sim, const std::string& command_line) {
+    const auto words = split_words(command_line);
+    if (sim.edit_banner != "[edit]" || words.size() != 2) {
+        sim.cmd_output = "Command not found";
+        return;
+    }
+    if (!is_plain_file_name(words[1])) {
+        sim.cmd_output = kSaveFailedMessage;
+        return;
+    }
+    const fs::path candidate = sim.file("jconfig_tmp.jcf");
+    if (!is_file(candidate)) {
+        sim.cmd_output = "File Not Found";
+        return;
+    }
+    const fs::path text = sim.file("config") / (words[1] + ".jcf");
+    const fs::path tables = sim.file("config") / (words[1] + ".tbl");
+    TextSnapshot files;
+    files.keep(text);
+    files.keep(tables);
+    bool saved = false;
+    try {
+        // The candidate text with the committed tables.
+        saved = write_lines(text, read_lines(candidate)) && save_tables(sim, tables);
+    } catch (const std::exception&) {
+        saved = false;
+    }
+    if (!saved) {
+        files.restore();
+        sim.cmd_output = kSaveFailedMessage;
+        return;
+    }
+    sim.config_changed = true;
+}
+
+}  // namespace trallis

@@ -1,0 +1,368 @@
+#include "store/table_dump.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "cli/simulation.h"
+#include "platform/text_file.h"
+#include "store/table_families.h"
+
+namespace trallis {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool iequals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string trim_blanks(std::string_view s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// The sections that our writers produce (saved configurations and designer
+// exports); the reader accepts these and no others.
+constexpr std::array<std::string_view, 17> kDumpTables = {
+    "dev_names",         "devmodel_info",      "static_routes_pmt",
+    "interface_details_pmt", "from_matchconditions_pmt", "to_matchconditions_pmt",
+    "then_actions_pmt",  "gropus_pmt",         "neighbors_pmt",
+    "area_pmt",          "ospf_interfaces_pmt", "ospf_neighbors_pmt",
+    "switch_macaddr",    "poe_details_pmt",    "BGP_details_pmt",
+    "BGP_negdetails_pmt", "hostnames"};
+
+// The sections of a saved configuration, in order (hostnames follows apart).
+constexpr std::array<std::string_view, 15> kSavedTables = {
+    "dev_names",          "devmodel_info",         "static_routes_pmt",
+    "interface_details_pmt", "from_matchconditions_pmt", "to_matchconditions_pmt",
+    "then_actions_pmt",   "gropus_pmt",            "neighbors_pmt",
+    "area_pmt",           "ospf_interfaces_pmt",   "ospf_neighbors_pmt",
+    "poe_details_pmt",    "BGP_details_pmt",       "BGP_negdetails_pmt"};
+
+// The families whose candidate is set from the loaded committed rows.
+constexpr std::array<std::string_view, 13> kLoadedFamilies = {
+    "static_routes", "interface_details", "from_matchconditions", "to_matchconditions",
+    "then_actions",  "gropus",            "neighbors",            "area",
+    "ospf_interfaces", "ospf_neighbors",  "poe_details",          "BGP_details",
+    "BGP_negdetails"};
+
+// Yes/no columns (family, column): written "True"/"False", stored 0/1.
+struct YesNoColumn {
+    std::string_view family;
+    std::string_view column;
+};
+constexpr std::array<YesNoColumn, 6> kYesNoColumns = {{
+    {"interface_details", "int_status"},
+    {"static_routes", "route_active"},
+    {"area", "con_to_backbone"},
+    {"poe_details", "int_status"},
+    {"stp_details", "stp_status"},
+    {"stp_interfacedet", "norootport"},
+}};
+
+bool is_yes_no(std::string_view table, std::string_view column) {
+    for (const auto& c : kYesNoColumns) {
+        if (!iequals(c.column, column)) continue;
+        if (table.size() > c.family.size() && iequals(table.substr(0, c.family.size()), c.family) &&
+            table[c.family.size()] == '_')
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::string_view> dump_table_name(std::string_view name) {
+    for (auto t : kDumpTables)
+        if (iequals(t, name)) return t;
+    return std::nullopt;
+}
+
+enum class ColumnKind { text, integer, number, yes_no };
+
+struct ColumnInfo {
+    std::string name;
+    ColumnKind kind = ColumnKind::text;
+};
+
+std::vector<ColumnInfo> table_layout(Database& db, std::string_view table) {
+    std::vector<ColumnInfo> cols;
+    for (const DbRow& r :
+         db.query("SELECT name, type FROM pragma_table_info(?) ORDER BY cid", table)) {
+        ColumnInfo c;
+        c.name = r.text(std::size_t{0});
+        const std::string type = r.text(std::size_t{1});
+        if (is_yes_no(table, c.name))
+            c.kind = ColumnKind::yes_no;
+        else if (iequals(type, "INTEGER"))
+            c.kind = ColumnKind::integer;
+        else if (iequals(type, "NUMERIC") || iequals(type, "REAL"))
+            c.kind = ColumnKind::number;
+        cols.push_back(std::move(c));
+    }
+    return cols;
+}
+
+std::optional<std::int64_t> parse_whole(std::string_view s) {
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    std::int64_t v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
+    return v;
+}
+
+// The value of one value line converted for its column; none when the text
+// does not fit the column.
+std::optional<DbValue> convert(const std::string& text, ColumnKind kind) {
+    switch (kind) {
+        case ColumnKind::text:
+            return DbValue{text};
+        case ColumnKind::yes_no:
+            if (iequals(text, "True")) return DbValue{std::int64_t{1}};
+            if (iequals(text, "False")) return DbValue{std::int64_t{0}};
+            if (auto v = parse_whole(text)) return DbValue{std::int64_t{*v != 0 ? 1 : 0}};
+            return std::nullopt;
+        case ColumnKind::integer:
+            if (auto v = parse_whole(text)) return DbValue{*v};
+            return std::nullopt;
+        case ColumnKind::number: {
+            if (auto v = parse_whole(text)) return DbValue{*v};
+            if (text.empty()) return std::nullopt;
+            char* end = nullptr;
+            const double d = std::strtod(text.c_str(), &end);
+            if (end != text.c_str() + text.size()) return std::nullopt;
+            return DbValue{d};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string value_text(const DbRow& row, std::size_t pos, ColumnKind kind) {
+    if (row.is_null(pos)) return {};
+    if (kind == ColumnKind::yes_no) return row.flag(pos) ? "True" : "False";
+    return row.text(pos);
+}
+
+std::string quoted_name(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+bool set_error(std::string* error, const std::string& what) {
+    if (error) *error = what;
+    return false;
+}
+
+// Model -> device kind (1 router, 2 switch, 3 PC); 0 for a model we lack.
+int kind_of_model(std::string_view model) {
+    static constexpr std::array<std::string_view, 6> routers = {"J2350", "J2320", "J4350",
+                                                                "J6350", "M7i",   "M10i"};
+    static constexpr std::array<std::string_view, 10> switches = {
+        "EX2200-24P-4G", "EX2200-24T-4G", "EX3200-24T",    "EX3200-24P",  "EX8200-48T",
+        "EX8200-48T-ES", "EX8200-48F",    "EX8200-48F-ES", "EX8200-48PL", "EX8200-48TL"};
+    for (auto m : routers)
+        if (iequals(m, model)) return 1;
+    for (auto m : switches)
+        if (iequals(m, model)) return 2;
+    if (iequals(model, "PC")) return 3;
+    return 0;
+}
+
+}  // namespace
+
+fs::path tbl_path_for(const fs::path& path) {
+    fs::path out = path;
+    out.replace_extension(".tbl");
+    return out;
+}
+
+// ---- writing ---------------------------------------------------------------
+
+void append_table_section(Database& db, std::string_view table, std::vector<std::string>& out,
+                          bool with_rows) {
+    auto name = dump_table_name(table);
+    if (!name) throw std::invalid_argument("not a table of a dump file: " + std::string(table));
+    out.push_back("<" + std::string(*name) + ">");
+    if (!with_rows) return;
+    const auto layout = table_layout(db, *name);
+    for (const DbRow& row : db.query("SELECT * FROM " + std::string(*name) + " ORDER BY rowid")) {
+        for (std::size_t c = 0; c < layout.size(); ++c)
+            out.push_back(layout[c].name + " : " + value_text(row, c, layout[c].kind));
+        out.push_back("[EOR]");
+    }
+}
+
+void append_description(std::string_view description, std::vector<std::string>& out) {
+    out.push_back("<description>");
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t nl = description.find('\n', start);
+        std::string_view piece =
+            description.substr(start, nl == std::string_view::npos ? std::string_view::npos
+                                                                   : nl - start);
+        if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+        out.emplace_back(piece);
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+}
+
+bool save_tables(Simulation& sim, const fs::path& file) {
+    std::vector<std::string> lines;
+    for (auto table : kSavedTables) append_table_section(sim.db, table, lines);
+    append_table_section(sim.db, "hostnames", lines, sim.diagram_by_hosts);
+    append_description(sim.net_description, lines);
+    lines.push_back("<netpath>");
+    lines.push_back(sim.net_picture_path);
+    if (!write_lines(file, lines)) return false;
+    // A network drawn by host positions needs no hot-spot file.
+    if (sim.diagram_by_hosts) sim.net_table_path.clear();
+    return true;
+}
+
+// ---- reading ---------------------------------------------------------------
+
+std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std::string* error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        set_error(error, "missing file " + file.string());
+        return std::nullopt;
+    }
+    const std::vector<std::string> lines = read_lines(file);
+
+    TableDump dump;
+    std::vector<std::vector<ColumnInfo>> layouts;
+    std::vector<std::string> values;  // of the row being collected
+    auto fail = [&](std::size_t n, const std::string& what) {
+        set_error(error, file.filename().string() + " line " + std::to_string(n + 1) + ": " + what);
+        return std::nullopt;
+    };
+
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        if (line == "<description>") {
+            if (!values.empty()) return fail(n, "row without [EOR]");
+            std::string text;
+            bool first = true;
+            for (++n; n < lines.size(); ++n) {
+                if (lines[n] == "<netpath>") {
+                    dump.picture_path = n + 1 < lines.size() ? lines[n + 1] : std::string();
+                    break;
+                }
+                if (lines[n] == "<dev_coordinates>") break;
+                if (!first) text += "\r\n";
+                text += lines[n];
+                first = false;
+            }
+            dump.description = std::move(text);
+            return dump;
+        }
+        if (line.size() >= 2 && line.front() == '<' && line.back() == '>') {
+            if (!values.empty()) return fail(n, "row without [EOR]");
+            const std::string name = line.substr(1, line.size() - 2);
+            auto table = dump_table_name(name);
+            if (!table) return fail(n, "unknown section " + line);
+            dump.sections.push_back(DumpSection{std::string(*table), {}});
+            layouts.push_back(table_layout(db, *table));
+            continue;
+        }
+        if (dump.sections.empty()) return fail(n, "line outside a section");
+        const auto& layout = layouts.back();
+        if (line == "[EOR]") {
+            if (values.size() != layout.size())
+                return fail(n, "row of " + std::to_string(values.size()) + " values, table has " +
+                                   std::to_string(layout.size()) + " columns");
+            dump.sections.back().rows.push_back(std::move(values));
+            values.clear();
+            continue;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) return fail(n, "value line without ':'");
+        if (values.size() >= layout.size()) return fail(n, "more values than columns");
+        std::string value = trim_blanks(std::string_view(line).substr(colon + 1));
+        if (!convert(value, layout[values.size()].kind))
+            return fail(n, "value '" + value + "' does not fit column " +
+                               layout[values.size()].name);
+        values.push_back(std::move(value));
+    }
+    if (!values.empty()) return fail(lines.size(), "row without [EOR] at the end of the file");
+    return dump;
+}
+
+void apply_table_dump(Database& db, const TableDump& dump) {
+    Transaction t(db);
+    for (const DumpSection& section : dump.sections) {
+        const auto layout = table_layout(db, section.table);
+        empty_table(db, section.table);
+        std::string cols;
+        std::string marks;
+        for (std::size_t c = 0; c < layout.size(); ++c) {
+            if (c) {
+                cols += ",";
+                marks += ",";
+            }
+            cols += quoted_name(layout[c].name);
+            marks += "?";
+        }
+        const std::string sql =
+            "INSERT INTO " + section.table + " (" + cols + ") VALUES (" + marks + ")";
+        for (const auto& row : section.rows) {
+            std::vector<DbValue> args;
+            args.reserve(row.size());
+            for (std::size_t c = 0; c < row.size(); ++c) args.push_back(*convert(row[c], layout[c].kind));
+            db.run_values(sql, args);
+        }
+    }
+    for (auto family : kLoadedFamilies)
+        copy_table(db, member(family, "_pmt"), member(family, "_temp"));
+    empty_table(db, "Device");
+    fill_device_table_from_models(db);
+    t.commit();
+}
+
+void apply_dump_trailer(Simulation& sim, const TableDump& dump) {
+    if (dump.description) sim.net_description += *dump.description;
+    if (dump.picture_path) {
+        sim.net_picture_path = *dump.picture_path;
+        sim.net_table_path = tbl_path_for(sim.net_picture_path).string();
+    }
+    check_hostnames_saved(sim);
+}
+
+bool load_tables1(Simulation& sim, const fs::path& file, std::string* error) {
+    auto dump = read_table_dump(sim.db, file, error);
+    if (!dump) return false;
+    try {
+        apply_table_dump(sim.db, *dump);
+    } catch (const std::exception& e) {
+        return set_error(error, e.what());
+    }
+    apply_dump_trailer(sim, *dump);
+    return true;
+}
+
+void fill_device_table_from_models(Database& db) {
+    for (const DbRow& row : db.query("SELECT * FROM devmodel_info ORDER BY rowid")) {
+        const std::string name = row.text(std::size_t{1});
+        const std::string model = row.text(std::size_t{2});
+        const int kind = kind_of_model(model);
+        if (kind == 0)
+            throw DatabaseError("device " + name + " has an unknown model '" + model + "'");
+        db.run("INSERT INTO Device (Dev_Index, Dev_Cat, Device_Name) VALUES (?, ?, ?)", kind, model,
+               name);
+    }
+}
+
+void check_hostnames_saved(Simulation& sim) {
+    sim.diagram_by_hosts = sim.db.query_one("SELECT 1 FROM hostnames LIMIT 1").has_value();
+}
+
+}  // namespace trallis

@@ -1,0 +1,92 @@
+// Table dump files (.tbl): the table half of a saved configuration or an
+// exported network, beside its configuration text.
+//
+// Format, one item per line, CR LF line ends:
+//   <table>                  a section: the rows of one table follow
+//   column : value           one line per column, in table order
+//   [EOR]                    end of a row
+//   <description>            then the description, one or more lines
+//   <netpath>                then the path of the network's picture
+//   <dev_coordinates>        (shipped labs) hot-spot lines follow; not read here
+// Yes/no columns read "True"/"False"; a table without rows is its header alone.
+//
+// The reader accepts only the sections that our writers produce; any other
+// section or a malformed line fails the whole load and leaves the tables as
+// they were.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/database.h"
+
+namespace trallis {
+
+struct Simulation;
+
+// The dump file that belongs to a text or picture file: the same path with
+// its extension replaced by ".tbl" (lab.part.jcf gives lab.part.tbl; a name
+// without extension gets ".tbl" appended).
+std::filesystem::path tbl_path_for(const std::filesystem::path& path);
+
+// ---- writing ---------------------------------------------------------------
+
+// Appends the section of one table: its header and, when `with_rows`, every
+// row in table order. The table must be one that dumps may carry.
+void append_table_section(Database& db, std::string_view table, std::vector<std::string>& out,
+                          bool with_rows = true);
+// Appends "<description>" and the description (one line per line of it).
+void append_description(std::string_view description, std::vector<std::string>& out);
+
+// Writes the dump of a saved configuration: devices, models, the committed
+// routing and PoE tables, BGP, the designer's host positions (rows only while
+// diagram_by_hosts, which then empties net_table_path), the description and
+// the picture path. False when the file could not be written.
+bool save_tables(Simulation& sim, const std::filesystem::path& file);
+
+// ---- reading ---------------------------------------------------------------
+
+// One table section as read from a file, values still as text.
+struct DumpSection {
+    std::string table;  // our own spelling of the table name
+    std::vector<std::vector<std::string>> rows;
+};
+
+// A dump file read and checked against the database, nothing applied yet.
+struct TableDump {
+    std::vector<DumpSection> sections;
+    std::optional<std::string> description;   // lines joined by CR LF
+    std::optional<std::string> picture_path;  // from "<netpath>"
+};
+
+// Reads and checks a dump file. None when the file is missing or malformed;
+// `error` (when given) then says why, for logs and tests.
+std::optional<TableDump> read_table_dump(Database& db, const std::filesystem::path& file,
+                                         std::string* error = nullptr);
+
+// Replaces the tables of the dump's sections, sets the candidate member of the
+// thirteen loaded families from its committed rows and rebuilds Device from
+// devmodel_info. Joins the caller's transaction (or runs in its own); throws
+// DatabaseError when the database refuses a value.
+void apply_table_dump(Database& db, const TableDump& dump);
+
+// After a successful apply: appends the description to net_description, takes
+// the picture path (and its dump path as net_table_path) and sets
+// diagram_by_hosts from the hostnames table.
+void apply_dump_trailer(Simulation& sim, const TableDump& dump);
+
+// The whole load of one dump file, all or nothing. False when the file is
+// missing or malformed or the database refused it; nothing is changed then.
+bool load_tables1(Simulation& sim, const std::filesystem::path& file,
+                  std::string* error = nullptr);
+
+// Rebuilds Device from devmodel_info (kind from the model). Throws
+// DatabaseError for a model that is not one of ours.
+void fill_device_table_from_models(Database& db);
+// diagram_by_hosts := hostnames has rows.
+void check_hostnames_saved(Simulation& sim);
+
+}  // namespace trallis

@@ -1,0 +1,24 @@
+// Keeps the contents of a few text files so that an operation that rewrites
+// several of them can put all of them back when one step fails.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trallis {
+
+class TextSnapshot {
+public:
+    // Records the current bytes of the file (or that it is missing).
+    void keep(const std::filesystem::path& file);
+    // Writes every kept file back as it was (removes those that were missing).
+    void restore() const;
+
+private:
+    std::vector<std::pair<std::filesystem::path, std::optional<std::string>>> files_;
+};
+
+}  // namespace trallis

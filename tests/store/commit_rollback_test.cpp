@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/text_file.h"
+#include "store/commit_rollback.h"
+#include "store/table_families.h"
+#include "support/test_program.h"
+#include "store_fixture.h"
+
+namespace trallis {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 10> kRestored = {
+    "interface_details", "static_routes", "from_matchconditions", "to_matchconditions",
+    "then_actions",      "gropus",        "neighbors",            "area",
+    "ospf_interfaces",   "ospf_neighbors"};
+
+bool restored_by_rollback(std::string_view family) {
+    return std::find(kRestored.begin(), kRestored.end(), family) != kRestored.end();
+}
+
+// Replaces every candidate table with one row tagged `tag`.
+void set_candidates(Database& db, const std::string& tag, std::int64_t n) {
+    for (auto f : kFamilies) {
+        const std::string temp = member(f, "_temp");
+        empty_table(db, temp);
+        test::insert_tagged_row(db, temp, tag, n);
+    }
+}
+
+void set_candidate_text(Simulation& sim, const std::string& marker) {
+    auto lines = read_lines(sim.file("jconfig_def.jcf"));
+    lines.push_back(marker);
+    write_lines(sim.file("jconfig_tmp.jcf"), lines);
+    write_lines(sim.file("jconfig_tmp1.jcf"), lines);
+}
+
+struct CommitRollback : ::testing::Test {
+    test::TestProgram p;
+    Simulation& sim = p.sim();
+    Database& db = p.db();
+    void SetUp() override { test::open_default_lab(sim); }
+};
+
+TEST_F(CommitRollback, CommitMovesCommittedToRollbackAndCandidateToCommitted) {
+    set_candidates(db, "A", 1);
+    for (auto f : kFamilies) test::insert_tagged_row(db, member(f, "_pmt"), "OLD", 9);
+    const auto old_committed = read_text(sim.file("jconfig_pmt.jcf"));
+    set_candidate_text(sim, "marker A");
+    sim.config_changed = true;
+
+    std::map<std::string, std::vector<std::string>> before;
+    for (auto f : kFamilies)
+        for (auto s : {"_temp", "_pmt"}) before[member(f, s)] = test::table_rows(db, member(f, s));
+
+    commit_check(sim, "commit");
+    EXPECT_EQ(sim.cmd_output, "commit complete");
+    EXPECT_FALSE(sim.config_changed);
+    EXPECT_TRUE(sim.committed_once);
+    for (auto f : kFamilies) {
+        EXPECT_EQ(test::table_rows(db, member(f, "_roll")), before[member(f, "_pmt")]) << f;
+        EXPECT_EQ(test::table_rows(db, member(f, "_pmt")), before[member(f, "_temp")]) << f;
+        EXPECT_EQ(test::table_rows(db, member(f, "_temp")), before[member(f, "_temp")]) << f;
+    }
+    EXPECT_EQ(read_text(sim.file("jconfig_roolback.jcf")), old_committed);
+    EXPECT_EQ(read_text(sim.file("jconfig_pmt.jcf")), read_text(sim.file("jconfig_tmp.jcf")));
+}
+
+TEST_F(CommitRollback, RollbackRestoresTheTenRoutingFamiliesAndLeavesTheOthers) {
+    set_candidates(db, "A", 1);
+    // An OSPF interface in the first committed configuration keeps its mark.
+    db.run("UPDATE interface_details_temp SET interface_protocol = 'o'");
+    set_candidate_text(sim, "marker A");
+    commit_check(sim, "commit");
+    const auto committed_a = test::snapshot(db, {"interface_details_pmt"});
+    const auto text_a = read_text(sim.file("jconfig_pmt.jcf"));
+
+    set_candidates(db, "B", 2);
+    set_candidate_text(sim, "marker B");
+    commit_check(sim, "commit");
+    set_candidates(db, "C", 3);
+    set_candidate_text(sim, "marker C");
+
+    std::map<std::string, std::vector<std::string>> before;
+    for (auto f : kFamilies)
+        for (auto s : {"_temp", "_pmt", "_roll"}) before[member(f, s)] = test::table_rows(db, member(f, s));
+    const auto committed_text = read_text(sim.file("jconfig_pmt.jcf"));
+    sim.config_changed = false;
+
+    roolback_check(sim, "rollback");
+    EXPECT_EQ(sim.cmd_output, "rollback complete");
+    EXPECT_TRUE(sim.config_changed);
+    for (auto f : kFamilies) {
+        const auto temp = test::table_rows(db, member(f, "_temp"));
+        if (restored_by_rollback(f))
+            EXPECT_EQ(temp, before[member(f, "_roll")]) << f;
+        else
+            EXPECT_EQ(temp, before[member(f, "_temp")]) << f;
+        EXPECT_EQ(test::table_rows(db, member(f, "_pmt")), before[member(f, "_pmt")]) << f;
+        EXPECT_EQ(test::table_rows(db, member(f, "_roll")), before[member(f, "_roll")]) << f;
+    }
+    EXPECT_EQ(test::table_rows(db, "interface_details_temp"),
+              committed_a.at("interface_details_pmt"));
+    EXPECT_EQ(test::table_rows(db, "interface_details_temp")[0].find("|o|") != std::string::npos,
+              true);
+    EXPECT_EQ(read_text(sim.file("jconfig_tmp.jcf")), text_a);
+    EXPECT_EQ(read_text(sim.file("jconfig_tmp1.jcf")), text_a);
+    EXPECT_EQ(read_text(sim.file("jconfig_pmt.jcf")), committed_text);
+    EXPECT_TRUE(sim.committed_once);
+}
+
+TEST_F(CommitRollback, RefusedCommandsChangeNothing) {
+    struct Case {
+        const char* banner;
+        const char* line;
+        bool commit;
+        bool committed_before;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"[edit interfaces]", "commit", true, false, "Command not found"},
+        {"[edit]", "commit check", true, false, "Command not found"},
+        {"[edit interfaces]", "rollback", false, true, "Command not found"},
+        {"[edit]", "rollback 1", false, true, "Command not found"},
+        {"[edit]", "rollback", false, false,
+         "The configuration has not been yet comitted to rollback"},
+    };
+    for (const Case& c : cases) {
+        test::open_default_lab(sim);
+        set_candidates(db, "X", 4);
+        set_candidate_text(sim, "marker X");
+        sim.committed_once = c.committed_before;
+        sim.edit_banner = c.banner;
+        sim.config_changed = true;
+        std::map<std::string, std::vector<std::string>> before;
+        for (auto f : kFamilies)
+            for (auto s : {"_temp", "_pmt", "_roll"})
+                before[member(f, s)] = test::table_rows(db, member(f, s));
+        const auto tmp = read_text(sim.file("jconfig_tmp.jcf"));
+        const auto pmt = read_text(sim.file("jconfig_pmt.jcf"));
+
+        sim.cmd_output.clear();
+        if (c.commit)
+            commit_check(sim, c.line);
+        else
+            roolback_check(sim, c.line);
+        EXPECT_EQ(sim.cmd_output, c.answer) << c.line << " at " << c.banner;
+        // A refused commit clears the flag all the same; a refused rollback keeps it.
+        EXPECT_EQ(sim.config_changed, !c.commit) << c.line;
+        EXPECT_EQ(sim.committed_once, c.committed_before) << c.line;
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(test::table_rows(db, table), rows) << c.line << " " << table;
+        EXPECT_EQ(read_text(sim.file("jconfig_tmp.jcf")), tmp) << c.line;
+        EXPECT_EQ(read_text(sim.file("jconfig_pmt.jcf")), pmt) << c.line;
+    }
+}
+
+TEST_F(CommitRollback, CommitRollbackCommitSwapsTheLastTwoConfigurations) {
+    set_candidates(db, "A", 1);
+    commit_check(sim, "commit");
+    set_candidates(db, "B", 2);
+    commit_check(sim, "commit");
+    roolback_check(sim, "rollback");
+    commit_check(sim, "commit");
+    EXPECT_EQ(test::table_rows(db, "gropus_pmt")[0], "1|A-group_name|A-export_policy|1");
+    EXPECT_EQ(test::table_rows(db, "gropus_roll")[0], "2|B-group_name|B-export_policy|2");
+}
+
+TEST_F(CommitRollback, CommitThatCannotWriteItsTextChangesNothing) {
+    set_candidates(db, "A", 1);
+    set_candidate_text(sim, "marker A");
+    std::map<std::string, std::vector<std::string>> before;
+    for (auto f : kFamilies)
+        for (auto s : {"_temp", "_pmt", "_roll"}) before[member(f, s)] = test::table_rows(db, member(f, s));
+    write_text(sim.file("jconfig_roolback.jcf"), "earlier copy\r\n");
+    // A folder where the committed text should go: the text cannot be replaced.
+    fs::remove(sim.file("jconfig_pmt.jcf"));
+    fs::create_directory(sim.file("jconfig_pmt.jcf"));
+    fs::create_directory(sim.file("jconfig_pmt.jcf") / "keep");
+
+    commit_check(sim, "commit");
+    EXPECT_NE(sim.cmd_output, "commit complete");
+    EXPECT_FALSE(sim.committed_once);
+    for (const auto& [table, rows] : before) EXPECT_EQ(test::table_rows(db, table), rows) << table;
+    EXPECT_EQ(read_text(sim.file("jconfig_roolback.jcf")), "earlier copy\r\n");
+}
+
+}  // namespace
+}  // namespace trallis

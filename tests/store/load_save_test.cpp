@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/text_file.h"
+#include "store/commit_rollback.h"
+#include "store/load_save.h"
+#include "store/table_dump.h"
+#include "store/table_families.h"
+#include "support/test_program.h"
+#include "store_fixture.h"
+
+namespace trallis {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kWorkingTexts = {"jconfig_pmt.jcf", "jconfig_tmp.jcf",
+                                                "jconfig_tmp1.jcf"};
+
+std::vector<std::string> all_tables() {
+    std::vector<std::string> t = {"dev_names", "devmodel_info", "Device", "hostnames",
+                                  "switch_macaddr"};
+    for (auto f : kFamilies)
+        for (auto s : {"_temp", "_pmt", "_roll"}) t.push_back(member(f, s));
+    return t;
+}
+
+// Records what the engine reports to the window.
+struct Recorder : SimulationObserver {
+    std::vector<std::string> progress;
+    void progress_bar(bool visible, int value, int maximum) override {
+        progress.push_back(visible ? std::to_string(value) + "/" + std::to_string(maximum)
+                                   : "hidden");
+    }
+};
+
+// A designer export of `devices` routers and one switch in the folder user:
+// NAME.jcf, NAME.tbl (and no picture: only its path is taken).
+fs::path write_export(const fs::path& folder, const std::string& name, int devices) {
+    std::vector<std::string> text;
+    std::string tbl = "<dev_names>\r\n";
+    std::string models = "<devmodel_info>\r\n";
+    std::string ifaces = "<interface_details_pmt>\r\n";
+    std::string hosts = "<hostnames>\r\n";
+    for (int i = 1; i <= devices; ++i) {
+        const std::string dev = (i == devices ? "SW" : "R") + std::to_string(i);
+        const std::string model = i == devices ? "EX3200-24P" : "J2350";
+        text.insert(text.end(), {"Begin " + dev, "     Begin system",
+                                 "          hostname = " + dev, "     End", "End"});
+        tbl += "dev_num : " + std::to_string(i) + "\r\ndev_name : " + dev + "\r\n[EOR]\r\n";
+        models += "devmodel_id : " + std::to_string(i) + "\r\ndev_name : " + dev +
+                  "\r\ndevmodel_name : " + model + "\r\n[EOR]\r\n";
+        ifaces += "interface_name : ge-0/0/0\r\ninterface_ip : 10.0." + std::to_string(i) +
+                  ".1\r\nint_status : True\r\ninterface_mask : 24\r\nnext_dev : UA\r\n"
+                  "next_interface_name : UA\r\nnext_interface_ip : UA\r\n"
+                  "next_interface_mask : UA\r\ninterface_group : UA\r\n"
+                  "interface_protocol : d\r\ndev_num : " + std::to_string(i) + "\r\n[EOR]\r\n";
+        hosts += "host_id : " + std::to_string(i) + "\r\nhostname : " + dev + "\r\nxpos : " +
+                 std::to_string(i * 100) + "\r\nypos : 50\r\ndevtempid : 1\r\n[EOR]\r\n";
+    }
+    tbl += models + "<static_routes_pmt>\r\n" + ifaces +
+           "<switch_macaddr>\r\nmac_addr : 00:1f:12:34:56:00\r\ndev_name : SW" +
+           std::to_string(devices) + "\r\n[EOR]\r\n<poe_details_pmt>\r\n" + hosts +
+           "<description>\r\n \r\n";
+    write_lines(folder / (name + ".jcf"), text);
+    write_text(folder / (name + ".tbl"), tbl);
+    return folder / (name + ".jcf");
+}
+
+struct LoadSave : ::testing::Test {
+    test::TestProgram p;
+    Simulation& sim = p.sim();
+    Database& db = p.db();
+    Recorder recorder;
+    void SetUp() override {
+        test::open_default_lab(sim);
+        sim.observer = &recorder;
+    }
+    std::map<std::string, std::string> texts() {
+        std::map<std::string, std::string> out;
+        for (const auto& f : kWorkingTexts) out[f] = read_text(sim.file(f));
+        return out;
+    }
+    std::vector<std::string> folder_listing(const fs::path& dir) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            out.push_back(e.path().lexically_relative(dir).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(LoadSave, SaveConfigThenLoadConfigGivesTheSameTablesAndTexts) {
+    // A network that differs from the default lab in tables and text.
+    const fs::path exported = write_export(sim.file("user"), "net", 4);
+    ASSERT_EQ(cmdopenexport_Click(sim, exported).message, "");
+    db.run("INSERT INTO gropus_pmt VALUES (3, 'g1', 'p1', 1)");
+    db.run("INSERT INTO BGP_details_pmt VALUES (65000, '1.1.1.1', 2)");
+    sim.net_description = "my\r\nnetwork";
+    auto committed = read_lines(sim.file("jconfig_pmt.jcf"));
+    committed.push_back("End");  // the committed text is what Save Config writes
+    write_lines(sim.file("jconfig_pmt.jcf"), committed);
+
+    const std::vector<std::string> saved_tables = {
+        "dev_names", "devmodel_info", "Device", "hostnames", "static_routes_pmt",
+        "interface_details_pmt", "gropus_pmt", "BGP_details_pmt", "poe_details_pmt"};
+    const auto before = test::snapshot(db, saved_tables);
+    const fs::path chosen = sim.file("config") / "lab.part.jcf";
+    EXPECT_EQ(cmdSaveConfig_Click(sim, chosen).message, "");
+    EXPECT_TRUE(fs::exists(sim.file("config") / "lab.part.tbl"));
+
+    // Back to the default lab, then load what was saved.
+    test::open_default_lab(sim);
+    sim.net_description = "default";
+    const ButtonResult r = cmdLoadConfig_Click(sim, chosen);
+    EXPECT_EQ(r.message, "");
+    EXPECT_EQ(r.console_text, "\r\nuser@R1>");
+    for (const auto& [table, rows] : before) EXPECT_EQ(test::table_rows(db, table), rows) << table;
+    EXPECT_EQ(test::table_rows(db, "gropus_temp"), before.at("gropus_pmt"));
+    for (const auto& f : kWorkingTexts) EXPECT_EQ(read_lines(sim.file(f)), committed) << f;
+    EXPECT_EQ(sim.net_description, "my\r\nnetwork");
+    EXPECT_EQ(sim.dev_list[0][0], "R1");
+    EXPECT_EQ(sim.dev_list[3][0], "SW4");
+    EXPECT_EQ(sim.dev_list[4][0], "");  // slots after the last device are emptied
+    EXPECT_EQ(sim.cur_devname, "R1");
+    EXPECT_EQ(sim.dev_model, "J2350");
+    EXPECT_EQ(sim.cli_prompt, "user@R1>");
+    EXPECT_TRUE(recorder.progress.size() == 6);  // only the export showed progress
+}
+
+TEST_F(LoadSave, OpenExportedFileOfSixDevices) {
+    db.run("INSERT INTO vlan_details_temp (vlan_id, vlan_name, dev_ref) VALUES (10, 'v', 1)");
+    db.run("INSERT INTO stp_interfacedet_pmt (int_name, dev_num, dev_name) VALUES ('all', 1, 'R1')");
+    sim.poe_guard_band = 5;
+    const ButtonResult r = cmdopenexport_Click(sim, write_export(sim.file("user"), "six", 6));
+    EXPECT_EQ(r.message, "");
+    EXPECT_EQ(r.console_text, "\r\nuser@R1>");
+    EXPECT_EQ(sim.dev_list[5][0], "SW6");
+    EXPECT_EQ(sim.cur_devname, "R1");
+    EXPECT_EQ(sim.dev_type, 1);
+    EXPECT_EQ(sim.dev_model, "J2350");
+    EXPECT_EQ(sim.net_picture_path, (sim.file("user") / "six.jpg").string());
+    EXPECT_TRUE(sim.diagram_by_hosts);
+    EXPECT_EQ(sim.poe_guard_band, 0);
+    EXPECT_TRUE(test::table_rows(db, "vlan_details_temp").empty());
+    EXPECT_TRUE(test::table_rows(db, "stp_interfacedet_pmt").empty());
+    EXPECT_TRUE(test::table_rows(db, "stp_details_pmt").empty());
+    const auto stp = test::table_rows(db, "stp_details_temp");
+    ASSERT_EQ(stp.size(), 6u);
+    EXPECT_EQ(stp[5], "6|SW6|0|0|0|32768|0|0");
+    EXPECT_EQ(test::table_rows(db, "Device")[5], "2|EX3200-24P|SW6");
+    EXPECT_EQ(read_lines(sim.file("jconfig_tmp.jcf"))[0], "Begin R1");
+    EXPECT_EQ(recorder.progress, (std::vector<std::string>{"1/5", "2/5", "3/5", "4/5", "5/5",
+                                                           "hidden"}));
+}
+
+TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
+    const fs::path seven = write_export(sim.file("user"), "seven", 7);
+    const fs::path no_dump = sim.file("user") / "nodump.jcf";
+    write_lines(no_dump, {"Begin X", "End"});
+    const fs::path bad_dump = write_export(sim.file("user"), "bad", 3);
+    write_text(sim.file("user") / "bad.tbl", "<dev_names>\r\ndev_num : 1\r\n<other>\r\n");
+
+    sim.net_description = "default";
+    sim.net_picture_path = "default.jpg";
+    sim.poe_guard_band = 3;
+    const auto tables = test::snapshot(db, all_tables());
+    const auto before_texts = texts();
+    const auto dev_list = sim.dev_list;
+    for (const fs::path& f : {seven, no_dump, bad_dump}) {
+        for (bool exported : {true, false}) {
+            recorder.progress.clear();
+            const ButtonResult r =
+                exported ? cmdopenexport_Click(sim, f) : cmdLoadConfig_Click(sim, f);
+            EXPECT_EQ(r.message, "Error while loading maximum five devices allowed") << f;
+            EXPECT_EQ(r.console_text, "") << f;
+            for (const auto& [table, rows] : tables)
+                EXPECT_EQ(test::table_rows(db, table), rows) << f << " " << table;
+            EXPECT_EQ(texts(), before_texts) << f;
+            EXPECT_EQ(sim.dev_list, dev_list) << f;
+            EXPECT_EQ(sim.cli_prompt, "user@R1#") << f;
+            EXPECT_EQ(sim.net_description, "default");
+            EXPECT_EQ(sim.net_picture_path, "default.jpg");
+            EXPECT_EQ(sim.poe_guard_band, 3);
+            if (exported) {
+                EXPECT_EQ(recorder.progress.back(), "hidden") << f;
+            }
+        }
+    }
+}
+
+TEST_F(LoadSave, CancelledDialogsDoNothing) {
+    const auto tables = test::snapshot(db, all_tables());
+    for (auto action : {cmdLoadConfig_Click, cmdopenexport_Click, cmdSaveConfig_Click}) {
+        const ButtonResult r = action(sim, fs::path());
+        EXPECT_EQ(r.message, "");
+        EXPECT_EQ(r.console_text, "");
+    }
+    EXPECT_TRUE(recorder.progress.empty());
+    EXPECT_FALSE(sim.diagram_by_hosts);
+    for (const auto& [table, rows] : tables) EXPECT_EQ(test::table_rows(db, table), rows) << table;
+}
+
+TEST_F(LoadSave, DialogsStartInTheirFolders) {
+    EXPECT_EQ(load_config_dialog(sim).title, "Load Configuration");
+    EXPECT_EQ(load_config_dialog(sim).folder, sim.file("config"));
+    EXPECT_EQ(open_export_dialog(sim).title, "Load Exported (jcf) File");
+    EXPECT_EQ(open_export_dialog(sim).folder, sim.file("user"));
+    EXPECT_EQ(save_config_dialog(sim).title, "Save Config As");
+    EXPECT_TRUE(save_config_dialog(sim).save);
+    EXPECT_EQ(save_config_dialog(sim).filter, "jconfig(*.jcf)");
+}
+
+TEST_F(LoadSave, LoadCommand) {
+    write_lines(sim.file("other.jcf"), {"Begin R1", "     Begin system", "          hostname = Core",
+                                        "     End", "End"});
+    struct Case {
+        const char* banner;
+        const char* line;
+        const char* answer;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"[edit]", "load override other", "load complete", true},
+        {"[edit]", "load over other", "load complete", true},
+        {"[edit]", "load ride other", "load complete", true},
+        {"[edit]", "load OVERRIDE other", "Command not found", false},
+        {"[edit]", "load other", "Command not found", false},
+        {"[edit]", "load override other extra", "Command not found", false},
+        {"[edit system]", "load override other", "Command not found", false},
+        {"[edit]", "load override missing", "File Not Found", false},
+        {"[edit]", "load override config/../other", "File Not Found", false},
+        {"[edit]", "load override ../other", "File Not Found", false},
+    };
+    for (const Case& c : cases) {
+        test::open_default_lab(sim);
+        sim.edit_banner = c.banner;
+        sim.cmd_output.clear();
+        const auto before = texts();
+        load_check(sim, c.line);
+        EXPECT_EQ(sim.cmd_output, c.answer) << c.line;
+        EXPECT_EQ(sim.config_loaded, c.loaded) << c.line;
+        EXPECT_EQ(sim.config_changed, c.loaded) << c.line;
+        // Only the candidate changes; the committed text waits for a commit.
+        EXPECT_EQ(read_text(sim.file("jconfig_pmt.jcf")), before.at("jconfig_pmt.jcf")) << c.line;
+        const std::string expected = c.loaded ? read_text(sim.file("other.jcf"))
+                                              : before.at("jconfig_tmp.jcf");
+        EXPECT_EQ(read_text(sim.file("jconfig_tmp.jcf")), expected) << c.line;
+        EXPECT_EQ(read_text(sim.file("jconfig_tmp1.jcf")), expected) << c.line;
+    }
+}
+
+TEST_F(LoadSave, SaveCommandWritesCandidateTextAndCommittedTablesIntoConfig) {
+    auto candidate = read_lines(sim.file("jconfig_tmp.jcf"));
+    candidate[3] = "          hostname = Edge";
+    write_lines(sim.file("jconfig_tmp.jcf"), candidate);
+    write_lines(sim.file("jconfig_tmp1.jcf"), candidate);
+    db.run("INSERT INTO gropus_pmt VALUES (1, 'committed', 'p', 1)");
+    db.run("INSERT INTO gropus_temp VALUES (2, 'candidate', 'p', 1)");
+
+    save_check(sim, "save mylab");
+    EXPECT_EQ(sim.cmd_output, "");
+    EXPECT_TRUE(sim.config_changed);
+    EXPECT_EQ(read_lines(sim.file("config") / "mylab.jcf"), candidate);
+    const std::string dump = read_text(sim.file("config") / "mylab.tbl");
+    EXPECT_NE(dump.find("group_name : committed"), std::string::npos);
+    EXPECT_EQ(dump.find("group_name : candidate"), std::string::npos);
+}
+
+TEST_F(LoadSave, SaveCommandRefusals) {
+    struct Case {
+        const char* banner;
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"[edit]", "save", "Command not found"},
+        {"[edit]", "save a b", "Command not found"},
+        {"[edit interfaces]", "save a", "Command not found"},
+        {"[edit]", "save ../x", "Unable to save configuration"},
+        {"[edit]", "save ../../x", "Unable to save configuration"},
+        {"[edit]", "save sub/x", "Unable to save configuration"},
+        {"[edit]", "save sub\\x", "Unable to save configuration"},
+        {"[edit]", "save ..", "Unable to save configuration"},
+    };
+    const fs::path parent = p.folder().parent_path();
+    const auto outside = folder_listing(p.folder());
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(parent)) beside.push_back(e.path().string());
+    std::sort(beside.begin(), beside.end());
+    for (const Case& c : cases) {
+        sim.edit_banner = c.banner;
+        sim.config_changed = false;
+        sim.cmd_output.clear();
+        save_check(sim, c.line);
+        EXPECT_EQ(sim.cmd_output, c.answer) << c.line;
+        EXPECT_FALSE(sim.config_changed) << c.line;
+    }
+    // Nothing was written anywhere: not in the program folder, not beside it.
+    EXPECT_EQ(folder_listing(p.folder()), outside);
+    EXPECT_FALSE(fs::exists(parent / "x.jcf"));
+    EXPECT_FALSE(fs::exists(parent / "x.tbl"));
+
+    // Without the config folder the save fails with a message and leaves nothing.
+    fs::remove_all(sim.file("config"));
+    sim.edit_banner = "[edit]";
+    save_check(sim, "save y");
+    EXPECT_EQ(sim.cmd_output, "Unable to save configuration");
+    EXPECT_FALSE(fs::exists(sim.file("y.jcf")));
+}
+
+TEST_F(LoadSave, SaveThenLoadOfTheSameNameLooksInTheProgramFolder) {
+    save_check(sim, "save mine");
+    load_check(sim, "load override mine");
+    EXPECT_EQ(sim.cmd_output, "File Not Found");
+}
+
+}  // namespace
+}  // namespace trallis
