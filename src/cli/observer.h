@@ -9,6 +9,8 @@ class SimulationObserver {
 public:
     virtual ~SimulationObserver() = default;
     virtual void beep() {}
+    // The clock label's text (time of day and date).
+    virtual void clock_shown(const std::string& /*text*/) {}
     // A button of the simulator window enabled or disabled, by control name
     // (for example "cmdLoadConfig").
     virtual void button_enabled(const std::string& /*control*/, bool /*enabled*/) {}

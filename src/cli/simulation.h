@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "cli/console_text.h"
 #include "cli/observer.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -51,7 +53,7 @@ struct Simulation {
     std::string telnet_origin_devname;
     std::string telnet_origin_hostname;
     bool hist_started = false;
-    std::int16_t hist_pos = 0;
+    int hist_pos = 0;            // kept between -1 and the number of stored lines
     bool swallow_backspace = false;
     bool config_changed = false;
     std::vector<std::string> pending_virtual_links;
@@ -83,6 +85,11 @@ struct Simulation {
     std::int16_t pending_stmt_level = 0;  // statement level held for the hierarchy, 0 none
     bool committed_once = false;
     bool config_loaded = false;
+    ConsoleText console;         // the console's whole text (txtConsole)
+    // Enabled state of the window's buttons as last set (absent: enabled),
+    // and that of the ping's buttons when the running ping started.
+    std::map<std::string, bool, std::less<>> buttons_enabled;
+    std::array<bool, 4> buttons_before_ping{true, true, true, true};
 
     // Rebuilds cli_prompt from its two parts.
     void rebuild_prompt() { cli_prompt = prompt_user_host + prompt_char; }

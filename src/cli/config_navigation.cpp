@@ -1,0 +1,161 @@
+#include "cli/config_navigation.h"
+
+#include "cli/simulation.h"
+#include "cli/statement_parser.h"
+#include "platform/text_util.h"
+
+namespace trallis {
+
+namespace {
+
+// The words of a line split at blanks (no empty words).
+std::vector<std::string> words_of(std::string_view line) {
+    std::vector<std::string> words;
+    for (std::string_view piece : split(line, ' '))
+        if (!piece.empty()) words.emplace_back(piece);
+    return words;
+}
+
+std::string join(const std::vector<std::string>& words, std::size_t from = 0) {
+    std::string out;
+    for (std::size_t i = from; i < words.size(); ++i) {
+        if (!out.empty()) out += ' ';
+        out += words[i];
+    }
+    return out;
+}
+
+bool alphanumeric(const std::string& word) {
+    for (unsigned char c : word)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+// The inner text of a banner line: without its brackets.
+std::string_view inner(std::string_view banner) {
+    if (banner.size() < 2) return {};
+    return banner.substr(1, banner.size() - 2);
+}
+
+// `edit` and `set` relative to the current level.
+std::string relative_statement(const Simulation& sim, const char* verb, const std::string& line) {
+    const std::vector<std::string> words = words_of(line);
+    if (words.size() <= 1) return std::string(verb) + " " + line;
+    std::vector<std::string> statement = banner_path_words(sim.edit_banner);
+    statement.insert(statement.end(), words.begin() + 1, words.end());
+    return std::string(verb) + " " + join(statement);
+}
+
+}  // namespace
+
+std::vector<std::string> banner_path_words(const std::string& banner) {
+    std::vector<std::string> words = words_of(inner(banner));
+    if (!words.empty()) words.erase(words.begin());
+    return words;
+}
+
+std::string banner_from_cmd_words(const Simulation& sim) {
+    std::string banner = "[edit";
+    for (const std::string& word : sim.cmd_words)
+        if (!word.empty()) banner += " " + word;
+    return banner + "]";
+}
+
+bool configmode_topcheck(Simulation& sim, const std::string& word) {
+    sim.cmd_output.clear();
+    if (word.empty()) return true;
+    if (word == "yes" || word == "no") {
+        sim.cmd_output = word;
+        return false;
+    }
+    if (!alphanumeric(word)) return false;
+    const auto rows = sim.db.query(
+        "SELECT command FROM configmode_cmds1 WHERE command LIKE ? ORDER BY rowid", word + "%");
+    if (rows.size() == 1) {
+        sim.cmd_words[0] = rows[0].text(0);
+        return true;
+    }
+    if (rows.size() > 1) sim.cmd_output = "Ambigious Command";
+    return false;
+}
+
+void edit_check(Simulation& sim, const std::string& line) {
+    const std::string statement = relative_statement(sim, "edit", line);
+    sim.cli_mode = "cm";
+    if (statementpath_check(sim, statement)) sim.edit_banner = banner_from_cmd_words(sim);
+}
+
+void set_check(Simulation& sim, const std::string& line) {
+    const std::string statement = relative_statement(sim, "set", line);
+    sim.cli_mode = "cm";
+    statementpath_check(sim, statement);
+}
+
+void top_check(Simulation& sim, const std::string& line) {
+    const std::vector<std::string> words = words_of(line);
+    if (words.size() <= 1) {
+        sim.edit_banner = "[edit]";
+        sim.swallow_backspace = true;
+        return;
+    }
+    const bool relative = words.size() >= 3 && (words[1] == "edit" || words[1] == "set");
+    const std::string statement = relative ? join(words, 1) : line;
+    sim.cli_mode = "cm";
+    const bool accepted = statementpath_check(sim, statement);
+    if (accepted && words[1] == "edit") sim.edit_banner = banner_from_cmd_words(sim);
+}
+
+void run_check(Simulation& sim, const std::string& line) {
+    const std::vector<std::string> words = words_of(line);
+    const std::string statement = words.size() <= 1 ? line : join(words, 1);
+    sim.cli_mode = "om";
+    statementpath_check(sim, statement);
+    sim.cli_mode = "cm";
+}
+
+bool up_check(Simulation& sim, const std::string& line) {
+    sim.cmd_output = "Cannot move to the required level";
+    if (words_of(line).size() > 1) return true;
+    std::vector<std::string> path = banner_path_words(sim.edit_banner);
+    // At the top there is no level to go up to.
+    if (!path.empty()) {
+        for (;;) {
+            path.pop_back();
+            sim.cli_mode = "cm";
+            if (path.empty()) break;
+            if (statementpath_check(sim, "edit " + join(path))) break;
+        }
+        sim.edit_banner = path.empty() ? "[edit]" : "[edit " + join(path) + "]";
+    }
+    sim.cmd_output.clear();
+    sim.swallow_backspace = true;
+    return true;
+}
+
+std::string exit_findbanner(const Simulation& sim, const std::string& banner) {
+    const std::vector<std::string> path = banner_path_words(banner);
+    for (std::size_t a = 1; a <= path.size(); ++a) {
+        std::string candidate = "[edit";
+        for (std::size_t i = 0; i + a < path.size(); ++i) candidate += " " + path[i];
+        candidate += "]";
+        const std::string_view candidate_inner = inner(candidate);
+        std::string found;
+        sim.console.find_line_backwards([&](std::string_view line) {
+            if (line == candidate) {
+                found = candidate;
+                return true;
+            }
+            if (line.size() >= 2 && line.front() == '[' && line.back() == ']' &&
+                candidate_inner.find(inner(line)) != std::string_view::npos) {
+                found = std::string(line);
+                return true;
+            }
+            return false;
+        });
+        if (!found.empty()) return found;
+    }
+    return "[edit]";
+}
+
+}  // namespace trallis

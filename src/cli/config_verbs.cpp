@@ -1,0 +1,46 @@
+#include "cli/config_verbs.h"
+
+#include <array>
+#include <utility>
+
+#include "cli/config_navigation.h"
+
+namespace trallis {
+
+namespace {
+
+void up_verb(Simulation& sim, const std::string& line) { up_check(sim, line); }
+
+// Each configuration-mode verb and its handler; null: not built yet, the line
+// runs nothing.
+constexpr std::array<std::pair<std::string_view, VerbHandler>, 15> kVerbHandlers = {{
+    {"edit", edit_check},
+    {"set", set_check},
+    {"top", top_check},
+    {"run", run_check},
+    {"up", up_verb},
+    {"commit", nullptr},    // commit_check
+    {"rollback", nullptr},  // roolback_check
+    {"delete", nullptr},    // delete_check
+    {"save", nullptr},      // save_check
+    {"load", nullptr},      // load_check
+    {"rename", nullptr},    // rename_check
+    {"annotate", nullptr},  // annotate_check
+    {"show", nullptr},      // show_check
+    {"exit", nullptr},      // exit_quit_check
+    {"quit", nullptr},      // exit_quit_check
+}};
+
+}  // namespace
+
+VerbHandler config_verb_handler(std::string_view verb) {
+    for (const auto& [name, handler] : kVerbHandlers)
+        if (name == verb) return handler;
+    return nullptr;
+}
+
+void answer_delete_yes(Simulation&, const std::string&, const std::string&) {
+    // delete_config(sim, path, banner)
+}
+
+}  // namespace trallis

@@ -1,0 +1,289 @@
+#include "cli/console.h"
+
+#include "cli/command_history.h"
+#include "cli/config_navigation.h"
+#include "cli/config_verbs.h"
+#include "cli/console_keys.h"
+#include "cli/progress_timer.h"
+#include "cli/simulation.h"
+#include "cli/simulator_session.h"
+#include "cli/statement_parser.h"
+#include "platform/text_util.h"
+
+namespace trallis {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// The question of `delete` is this long; its answer follows it on the line.
+constexpr std::size_t kDeleteQuestionLength = 50;
+
+// The help shown for `?` while the delete question waits.
+constexpr std::string_view kDeleteAnswerHelp =
+    "\r\nPossible completions:"
+    "\r\nno       Don't delete everything under this level"
+    "\r\nyes      Delete everything under this level"
+    "\r\nDelete everything under this level? [yes, no] (no)";
+
+// Blanks (not tabs) off both ends.
+std::string trim_blanks(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = s.find_last_not_of(' ');
+    return std::string(s.substr(first, last - first + 1));
+}
+
+// Joins the non-empty pieces after the first (which stays as it is) with one
+// blank each.
+std::string join_pieces(std::string_view s, char sep) {
+    const std::vector<std::string_view> pieces = split(s, sep);
+    std::string out(pieces.front());
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        if (pieces[i].empty()) continue;
+        out += ' ';
+        out += pieces[i];
+    }
+    return out;
+}
+
+// Tabs become blanks and runs of blanks collapse to one.
+std::string collapse_blanks(const std::string& query) {
+    if (query.empty()) return {};
+    const std::string tabs = join_pieces(query, '\t');
+    if (tabs.empty()) return {};
+    return join_pieces(tabs, ' ');
+}
+
+std::vector<std::string> words_of(std::string_view line) {
+    std::vector<std::string> words;
+    for (std::string_view piece : split(line, ' '))
+        if (!piece.empty()) words.emplace_back(piece);
+    return words;
+}
+
+// The accepted words of the last statement: cmd_words up to the first empty one.
+std::string accepted_words(const Simulation& sim) {
+    std::string out = sim.cmd_words[0];
+    for (std::size_t i = 1; i < sim.cmd_words.size() && !sim.cmd_words[i].empty(); ++i)
+        out += " " + sim.cmd_words[i];
+    return trim(out);
+}
+
+}  // namespace
+
+// ---- helpers ----------------------------------------------------------------
+
+std::string raw_typed_line(const Simulation& sim) {
+    const std::string_view line = sim.console.last_line();
+    if (line.find(sim.cli_prompt) == std::string_view::npos) return {};
+    return std::string(line.substr(sim.cli_prompt.size()));
+}
+
+std::string typed_line(const Simulation& sim) {
+    return collapse_blanks(trim_blanks(raw_typed_line(sim)));
+}
+
+void console_append(Simulation& sim, std::string_view text) {
+    if (text.empty()) return;
+    sim.console.append(text);
+    sim.observer->console_appended(std::string(text));
+}
+
+void console_replace(Simulation& sim, std::string text) {
+    sim.console.replace(std::move(text));
+    sim.observer->console_replaced();
+}
+
+// ---- keys ---------------------------------------------------------------------
+
+const std::string& Console::text() const { return sim_.console.str(); }
+
+void Console::key_press(char code) {
+    const bool busy = sim_.ping_running || sim_.telnet_connecting;
+    // An empty console (nothing shown yet) interprets no key.
+    const bool interpreted = !sim_.console.empty() && !busy;
+    switch (code) {
+    case kKeyEnter:
+        if (interpreted) return run_line();
+        console_append(sim_, kCrLf);
+        return;
+    case kKeyBackspace:
+        if (interpreted && !sim_.swallow_backspace) return backspace();
+        sim_.swallow_backspace = false;
+        sim_.console.erase_last();
+        sim_.observer->console_replaced();
+        return;
+    case kKeyCtrlC:
+        if (sim_.ping_running && !sim_.console.empty()) stop_ping();
+        return;
+    case kKeyTab:
+    case ' ': {
+        if (interpreted) {
+            const bool insert = completion_key(sim_, code);
+            sim_.swallow_backspace = false;
+            if (!insert) return;
+        }
+        break;
+    }
+    case '?':
+        if (interpreted) return help_key();
+        break;
+    default:
+        if (static_cast<unsigned char>(code) < 32 || code == 127) return;
+        break;
+    }
+    console_append(sim_, std::string_view(&code, 1));
+}
+
+void Console::backspace() {
+    // The prompt may not be erased: a line no longer than the prompt keeps
+    // what it has.
+    if (sim_.console.working_line().size() <= sim_.cli_prompt.size()) return;
+    sim_.console.erase_last();
+    sim_.observer->console_replaced();
+}
+
+void Console::stop_ping() {
+    restore_ping_buttons(sim_);
+    sim_.observer->progress_timer(false);
+    sim_.ping_running = false;
+    sim_.cmd_output.clear();
+    sim_.dest_address.clear();
+    console_append(sim_, std::string(kCrLf) + sim_.cli_prompt);
+}
+
+void Console::help_key() {
+    if (sim_.delete_confirm_pending) {
+        sim_.cmd_output = kDeleteAnswerHelp;
+        console_append(sim_, std::string(kCrLf) + sim_.cmd_output);
+    } else {
+        context_help_key(sim_);
+    }
+    sim_.cmd_output.clear();
+    sim_.swallow_backspace = false;
+}
+
+void Console::key_up() {
+    if (sim_.delete_confirm_pending || sim_.ping_running || sim_.telnet_connecting) return;
+    if (sim_.console.empty() || !sim_.hist_started) return;
+    if (auto k = history_up(sim_)) {
+        std::size_t start = 0;
+        sim_.console.working_line(&start);
+        sim_.console.truncate(start);
+        sim_.console.append(sim_.cli_prompt + sim_.hist_cmds[static_cast<std::size_t>(*k)]);
+        sim_.observer->console_replaced();
+    }
+}
+
+void Console::key_down() {
+    if (sim_.delete_confirm_pending || sim_.ping_running || sim_.telnet_connecting) return;
+    if (sim_.console.empty() || !sim_.hist_started) return;
+    if (sim_.skip_next_down) {
+        sim_.skip_next_down = false;
+        return;
+    }
+    if (auto k = history_down(sim_)) {
+        std::size_t start = 0;
+        sim_.console.working_line(&start);
+        sim_.console.truncate(start);
+        sim_.console.append(sim_.cli_prompt + sim_.hist_cmds[static_cast<std::size_t>(*k)]);
+        sim_.observer->console_replaced();
+    }
+}
+
+void Console::run_line() {
+    Simulation& sim = sim_;
+    std::string line;
+    if (sim.delete_confirm_pending) {
+        // The answer follows the question on its line; a line shortened into
+        // the question holds no answer.
+        const std::string_view current = sim.console.last_line();
+        line = current.size() > kDeleteQuestionLength ? trim(current.substr(kDeleteQuestionLength))
+                                                      : std::string();
+        sim.delete_confirm_pending = false;
+        if (iequals(line, "yes")) {
+            const std::vector<std::string> path = banner_path_words(sim.edit_banner);
+            std::string joined;
+            for (const std::string& w : path) joined += (joined.empty() ? "" : " ") + w;
+            answer_delete_yes(sim, sim.edit_banner == "[edit]" ? "host" : joined, sim.edit_banner);
+        }
+    } else {
+        line = typed_line(sim);
+    }
+    record_command(sim, line);
+
+    if (sim.prompt_char != "#") {
+        sim.cli_mode = "om";
+        if (!line.empty() && statementpath_check(sim, line)) {
+            const std::string accepted = accepted_words(sim);
+            if (accepted == "quit" && !sim.telnet_active) {
+                console_replace(sim, sim.cli_prompt);
+                return;
+            }
+            if (accepted == "quit") {
+                sim.telnet_active = false;
+                sim.cur_hostname = sim.telnet_origin_hostname;
+                sim.cur_devname = sim.telnet_origin_devname;
+                read_active_device_kind(sim);
+                sim.prompt_user_host = "user@" + sim.cur_hostname;
+                sim.prompt_char = ">";
+                sim.rebuild_prompt();
+                sim.cmd_output = "Connection closed.";
+                sim.db.run("DELETE FROM userlogin_info WHERE user_name = ?",
+                           sim.telnet_origin_hostname);
+            } else if (iequals(accepted, "configure") && sim.prompt_char == ">") {
+                sim.prompt_char = "#";
+                sim.rebuild_prompt();
+                sim.cli_mode = "cm";
+                sim.cmd_output = "Entering into Configuration Mode";
+                sim.edit_banner = "[edit]";
+            }
+        }
+    } else {
+        const std::vector<std::string> words = words_of(line);
+        if (!words.empty()) {
+            if (configmode_topcheck(sim, words[0])) {
+                if (VerbHandler handler = config_verb_handler(sim.cmd_words[0])) handler(sim, line);
+            } else if (sim.cmd_output.empty()) {
+                sim.cmd_output =
+                    line == "configure" ? "Command not supported in this mode" : "Command not Supported";
+            }
+        }
+    }
+
+    // What the line leaves on the console.
+    const bool config_mode = !sim.edit_banner.empty();
+    std::string out;
+    if (sim.ping_running || sim.telnet_connecting) {
+        out = std::string(kCrLf) + sim.cmd_output;
+    } else if (!sim.cmd_output.empty()) {
+        if (config_mode && line == "delete") {
+            out = std::string(kCrLf) + sim.cmd_output;
+            sim.delete_confirm_pending = true;
+        } else if (config_mode && (line == "yes" || line == "no")) {
+            out = std::string(kCrLf) + sim.edit_banner + std::string(kCrLf) + sim.cli_prompt;
+        } else if (config_mode) {
+            out = std::string(kCrLf) + sim.cmd_output + std::string(kCrLf) + sim.edit_banner +
+                  std::string(kCrLf) + sim.cli_prompt;
+        } else {
+            out = std::string(kCrLf) + sim.cmd_output + std::string(kCrLf) + sim.cli_prompt;
+        }
+        sim.cmd_output.clear();
+    } else if (config_mode) {
+        out = std::string(kCrLf) + sim.edit_banner + std::string(kCrLf) + sim.cli_prompt;
+    } else {
+        out = std::string(kCrLf) + sim.cli_prompt;
+    }
+    // The Enter key's own line break is not kept.
+    sim.swallow_backspace = false;
+    console_append(sim, out);
+}
+
+void Console::progress_tick() { console_append(sim_, trallis::progress_tick(sim_)); }
+
+void Console::type(std::string_view keys) {
+    for (char c : keys) key_press(c == '\n' ? kKeyEnter : c);
+}
+
+}  // namespace trallis

@@ -1,0 +1,74 @@
+// The console of the simulator window: the keys the learner types, the lines
+// they run and the text they leave.
+//
+// The text itself lives in the simulation (`sim.console`), so that every part
+// of the engine that prints (loads, the diagram's device pick, the progress
+// timer) reaches it; this class holds the key rules. Keys are never queued:
+// where a key's own character must not stay (Enter, `?`, a completed Tab),
+// the text is left exactly as it would be once the character were removed.
+//
+// Every change of the text is reported to `sim.observer` (console_appended or
+// console_replaced), after the key or tick has been handled completely.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trallis {
+
+struct Simulation;
+
+// Character codes of the keys that the console interprets.
+inline constexpr char kKeyCtrlC = 3;
+inline constexpr char kKeyBackspace = 8;
+inline constexpr char kKeyTab = 9;
+inline constexpr char kKeyEnter = 13;
+
+class Console {
+public:
+    explicit Console(Simulation& sim) : sim_(sim) {}
+
+    // The whole console text, lines separated by CR LF.
+    const std::string& text() const;
+
+    // A key press with its character code: Enter (13), Backspace (8), Tab (9),
+    // Ctrl+C (3), a blank, `?` or any printable character. Other control
+    // characters are ignored.
+    void key_press(char code);
+    // The arrow keys (command history).
+    void key_up();
+    void key_down();
+
+    // One tick of the one-second progress timer of ping and telnet. Does
+    // nothing when neither is in progress.
+    void progress_tick();
+
+    // Types a script of keys: every character is a key press, "\n" is Enter.
+    // (Tests and the bench.)
+    void type(std::string_view keys);
+
+private:
+    void run_line();
+    void backspace();
+    void stop_ping();
+    void help_key();
+
+    Simulation& sim_;
+};
+
+// ---- helpers for everything that reads or prints the console --------------
+
+// The line after the prompt: when the last line contains `cli_prompt`, the
+// last line without as many leading characters as `cli_prompt` has;
+// otherwise "". Untrimmed.
+std::string raw_typed_line(const Simulation& sim);
+// The raw typed line trimmed at both ends, tabs made blanks and runs of
+// blanks collapsed to one.
+std::string typed_line(const Simulation& sim);
+
+// Appends to the console text and tells the observer.
+void console_append(Simulation& sim, std::string_view text);
+// Replaces the whole console text and tells the observer.
+void console_replace(Simulation& sim, std::string text);
+
+}  // namespace trallis

@@ -1,0 +1,166 @@
+#include "cli/simulator_session.h"
+
+#include "cli/console.h"
+#include "cli/progress_timer.h"
+#include "cli/simulation.h"
+#include "platform/text_file.h"
+#include "store/table_families.h"
+
+namespace trallis {
+
+namespace {
+
+// The six rows of the device list are full; a further device does not fit.
+struct DeviceListFull {};
+
+void set_default_network(Simulation& sim) {
+    sim.net_description =
+        "The default lab consists of 3 routers R1, R2, and R3"
+        "(M10) with console terminals attached."
+        "The physical configuration is as shown in the diagram.";
+    sim.net_picture_path = sim.file("harnwick-fig.jpg").string();
+    sim.net_table_path = sim.file("harnwick-fig.tbl").string();
+}
+
+void reset_working_files(Simulation& sim) {
+    const auto def = sim.file("jconfig_def.jcf");
+    for (const char* name : {"jconfig_pmt.jcf", "jconfig_tmp.jcf", "jconfig_tmp1.jcf"})
+        copy_text_file(def, sim.file(name));
+}
+
+void reset_device_tables(Database& db) {
+    Transaction tx(db);
+    db.run("DELETE FROM dev_names");
+    db.run("INSERT INTO dev_names SELECT * FROM dev_names_def ORDER BY rowid");
+    db.run("DELETE FROM hostnames");
+    db.run("DELETE FROM interface_details_temp");
+    db.run("DELETE FROM interface_details_pmt");
+    db.run("INSERT INTO interface_details_temp SELECT * FROM interface_details_def ORDER BY rowid");
+    db.run("INSERT INTO interface_details_pmt SELECT * FROM interface_details_def ORDER BY rowid");
+    tx.commit();
+}
+
+void read_device_list(Simulation& sim) {
+    std::size_t i = 0;
+    for (const DbRow& row : sim.db.query("SELECT dev_num, dev_name FROM dev_names ORDER BY rowid")) {
+        if (i >= sim.dev_list.size()) throw DeviceListFull{};
+        sim.dev_list[i][0] = row.text(1);
+        sim.dev_list[i][1] = row.text(1);
+        ++i;
+    }
+}
+
+// A progress that the window no longer shows ends with the opening.
+void end_progress(Simulation& sim) {
+    if (sim.ping_running) restore_ping_buttons(sim);
+    sim.ping_running = false;
+    sim.telnet_connecting = false;
+    sim.delete_confirm_pending = false;
+    sim.observer->progress_timer(false);
+}
+
+}  // namespace
+
+std::string welcome_text() {
+    return std::string(10, ' ') +
+           "The router simulator is a software-based tool provided for learning purpose.\r\n" +
+           std::string(34, ' ') + "Press \"Enter\" to start";
+}
+
+std::string open_simulator(Simulation& sim) {
+    end_progress(sim);
+    set_button_enabled(sim, "cmdViewLabs", true);
+    set_default_network(sim);
+    try {
+        reset_working_files(sim);
+        reset_device_tables(sim.db);
+        read_device_list(sim);
+        clear_configuration_tables(sim.db);
+        write_text(sim.file("config_stmt.txt"), "");
+    } catch (const DeviceListFull&) {
+        return kOpeningFailedMessage;
+    } catch (const DatabaseError&) {
+        return kOpeningFailedMessage;
+    }
+    sim.pending_virtual_links.assign(1, std::string());
+    sim.cur_devname = sim.dev_list[0][0];
+    sim.cur_hostname = sim.dev_list[0][1];
+    rebuild_device_table(sim);
+    sim.prompt_user_host = "user@" + sim.cur_hostname;
+    sim.prompt_char = ">";
+    sim.rebuild_prompt();
+    console_replace(sim, welcome_text());
+    sim.cli_mode = "om";
+    sim.observer->clock_shown(clock_text(sim.clock.now()));
+    sim.config_changed = false;
+    sim.config_loaded = false;
+    sim.committed_once = false;
+    sim.poe_guard_band = 0;
+    sim.poe_management.clear();
+    sim.diagram_by_hosts = false;
+    return {};
+}
+
+void close_simulator(Simulation& sim) {
+    sim.edit_banner.clear();
+    sim.prompt_user_host.clear();
+    sim.prompt_char.clear();
+    sim.cli_mode.clear();
+    sim.cli_prompt.clear();
+    sim.cmd_output.clear();
+    sim.cur_hostname.clear();
+    sim.cur_devname.clear();
+    sim.telnet_active = false;
+    sim.diagram_by_hosts = false;
+    sim.hist_started = false;
+}
+
+void rebuild_device_table(Simulation& sim) {
+    {
+        Transaction tx(sim.db);
+        sim.db.run("DELETE FROM Device");
+        sim.db.run(
+            "INSERT INTO Device (Dev_Index, Dev_Cat, Device_Name) "
+            "SELECT Dev_Index, Dev_Cat, Device_Name FROM Device_def ORDER BY rowid");
+        tx.commit();
+    }
+    read_active_device_kind(sim);
+}
+
+void read_active_device_kind(Simulation& sim) {
+    if (auto row = sim.db.query_one(
+            "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE "
+            "ORDER BY rowid",
+            sim.cur_hostname)) {
+        sim.dev_type = static_cast<std::int16_t>(row->integer(0));
+        sim.dev_model = row->text(1);
+    }
+}
+
+void set_button_enabled(Simulation& sim, std::string_view control, bool enabled) {
+    auto it = sim.buttons_enabled.find(control);
+    if (it == sim.buttons_enabled.end())
+        sim.buttons_enabled.emplace(std::string(control), enabled);
+    else
+        it->second = enabled;
+    sim.observer->button_enabled(std::string(control), enabled);
+}
+
+bool button_enabled(const Simulation& sim, std::string_view control) {
+    auto it = sim.buttons_enabled.find(control);
+    return it == sim.buttons_enabled.end() || it->second;
+}
+
+void disable_ping_buttons(Simulation& sim) {
+    for (std::size_t i = 0; i < kPingButtons.size(); ++i) {
+        sim.buttons_before_ping[i] = button_enabled(sim, kPingButtons[i]);
+        set_button_enabled(sim, kPingButtons[i], false);
+    }
+}
+
+void restore_ping_buttons(Simulation& sim) {
+    for (std::size_t i = 0; i < kPingButtons.size(); ++i)
+        set_button_enabled(sim, kPingButtons[i], sim.buttons_before_ping[i]);
+}
+
+}  // namespace trallis
