@@ -226,7 +226,12 @@ bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
         sim.cmd_output = "syntax error, expecting <Statement>.";
         return false;
     }
-    return Parse(sim, std::move(words)).run();
+    // One transaction for the whole statement: its lookups share one read
+    // lock, and the tables change all together or not at all.
+    Transaction transaction(sim.db);
+    const bool accepted = Parse(sim, std::move(words)).run();
+    transaction.commit();
+    return accepted;
 }
 
 }  // namespace trallis

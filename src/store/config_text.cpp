@@ -11,10 +11,9 @@ namespace {
 
 constexpr std::string_view kIndentStep = "     ";
 
-// Writes the changed candidate text through its scratch twin.
+// Writes the changed candidate text: its scratch twin first, then the text.
 void write_candidate(Simulation& sim, const std::vector<std::string>& lines) {
-    write_lines(sim.file(kScratchText), lines);
-    copy_text_file(sim.file(kScratchText), sim.file(kCandidateText));
+    if (rewrite_lines(sim.file(kScratchText), lines)) rewrite_lines(sim.file(kCandidateText), lines);
 }
 
 void collect_on_the_way(Simulation& sim, const std::vector<std::string>& lines,
@@ -29,6 +28,21 @@ std::string inserted_indent(const std::vector<std::string>& lines, std::size_t b
 }
 
 }  // namespace
+
+bool rewrite_text(const std::filesystem::path& file, const std::string& bytes) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec) && read_text(file) == bytes) return true;
+    return write_text(file, bytes);
+}
+
+bool rewrite_lines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& l : lines) {
+        bytes += l;
+        bytes += "\r\n";
+    }
+    return rewrite_text(file, bytes);
+}
 
 LineKind line_kind(std::string_view line) {
     if (line.find("Begin") != std::string_view::npos) return LineKind::block;
@@ -264,16 +278,21 @@ void user_devicenames_find(Simulation& sim) {
 }
 
 bool backup_candidate_text(Simulation& sim) {
-    if (copy_text_file(sim.file(kCandidateText), sim.file(kBackupText))) return true;
-    // No candidate text: no stale backup may stand in for it.
     std::error_code ec;
+    if (std::filesystem::is_regular_file(sim.file(kCandidateText), ec) &&
+        rewrite_text(sim.file(kBackupText), read_text(sim.file(kCandidateText))))
+        return true;
+    // No candidate text: no stale backup may stand in for it.
     std::filesystem::remove(sim.file(kBackupText), ec);
     return false;
 }
 
 void restore_candidate_text(Simulation& sim) {
-    copy_text_file(sim.file(kBackupText), sim.file(kCandidateText));
-    copy_text_file(sim.file(kBackupText), sim.file(kScratchText));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(sim.file(kBackupText), ec)) return;
+    const std::string backup = read_text(sim.file(kBackupText));
+    rewrite_text(sim.file(kCandidateText), backup);
+    rewrite_text(sim.file(kScratchText), backup);
 }
 
 }  // namespace trallis

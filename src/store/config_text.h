@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,14 @@ std::string get_interface_speed(Simulation& sim, const std::string& interface_na
 // Column 1 of dev_list := each device's configured host name in the committed
 // text (the device name when its block "system" names none).
 void user_devicenames_find(Simulation& sim);
+
+// ---- writing -----------------------------------------------------------------
+
+// Replaces a file's bytes (atomically, as write_text does) unless it already
+// holds exactly these bytes, in which case it is left alone.
+bool rewrite_text(const std::filesystem::path& file, const std::string& bytes);
+// The same for lines, each ended by CR LF.
+bool rewrite_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
 // ---- the statement's backup ------------------------------------------------
 

@@ -69,7 +69,7 @@ void create_current_config(Simulation& sim) {
         for (int d = static_cast<int>(m) - 2; d >= 1; --d) out.push_back(blanks(4 * d) + "}");
     }
     out.push_back("}");
-    write_lines(sim.file(kStatementText), out);
+    rewrite_lines(sim.file(kStatementText), out);
 }
 
 void show_check(Simulation& sim, const std::string& typed_line) {
