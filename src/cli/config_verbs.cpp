@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "cli/config_navigation.h"
+#include "store/commit_rollback.h"
+#include "store/load_save.h"
+#include "store/statement_hierarchy.h"
 
 namespace trallis {
 
@@ -19,14 +22,14 @@ constexpr std::array<std::pair<std::string_view, VerbHandler>, 15> kVerbHandlers
     {"top", top_check},
     {"run", run_check},
     {"up", up_verb},
-    {"commit", nullptr},    // commit_check
-    {"rollback", nullptr},  // roolback_check
+    {"commit", commit_check},
+    {"rollback", roolback_check},
     {"delete", nullptr},    // delete_check
-    {"save", nullptr},      // save_check
-    {"load", nullptr},      // load_check
+    {"save", save_check},
+    {"load", load_check},
     {"rename", nullptr},    // rename_check
     {"annotate", nullptr},  // annotate_check
-    {"show", nullptr},      // show_check
+    {"show", show_check},
     {"exit", nullptr},      // exit_quit_check
     {"quit", nullptr},      // exit_quit_check
 }};

@@ -8,6 +8,7 @@
 #include "cli/simulation.h"
 #include "cli/simulator_session.h"
 #include "cli/statement_parser.h"
+#include "completion/trim_spaces.h"
 #include "platform/text_util.h"
 
 namespace trallis {
@@ -32,27 +33,6 @@ std::string trim_blanks(std::string_view s) {
     if (first == std::string_view::npos) return {};
     const std::size_t last = s.find_last_not_of(' ');
     return std::string(s.substr(first, last - first + 1));
-}
-
-// Joins the non-empty pieces after the first (which stays as it is) with one
-// blank each.
-std::string join_pieces(std::string_view s, char sep) {
-    const std::vector<std::string_view> pieces = split(s, sep);
-    std::string out(pieces.front());
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        if (pieces[i].empty()) continue;
-        out += ' ';
-        out += pieces[i];
-    }
-    return out;
-}
-
-// Tabs become blanks and runs of blanks collapse to one.
-std::string collapse_blanks(const std::string& query) {
-    if (query.empty()) return {};
-    const std::string tabs = join_pieces(query, '\t');
-    if (tabs.empty()) return {};
-    return join_pieces(tabs, ' ');
 }
 
 std::vector<std::string> words_of(std::string_view line) {
@@ -81,7 +61,7 @@ std::string raw_typed_line(const Simulation& sim) {
 }
 
 std::string typed_line(const Simulation& sim) {
-    return collapse_blanks(trim_blanks(raw_typed_line(sim)));
+    return Trim_spaces(trim_blanks(raw_typed_line(sim)));
 }
 
 void console_append(Simulation& sim, std::string_view text) {

@@ -4,14 +4,17 @@
 #include "cli/progress_timer.h"
 #include "cli/simulation.h"
 #include "platform/text_file.h"
+#include "store/config_text.h"
+#include "store/load_save.h"
 #include "store/table_families.h"
 
 namespace trallis {
 
 namespace {
 
-// The six rows of the device list are full; a further device does not fit.
-struct DeviceListFull {};
+// A step of the opening that could not be done: the six rows of the device
+// list are full, or a working file could not be written.
+struct OpeningFailed {};
 
 void set_default_network(Simulation& sim) {
     sim.net_description =
@@ -20,12 +23,6 @@ void set_default_network(Simulation& sim) {
         "The physical configuration is as shown in the diagram.";
     sim.net_picture_path = sim.file("harnwick-fig.jpg").string();
     sim.net_table_path = sim.file("harnwick-fig.tbl").string();
-}
-
-void reset_working_files(Simulation& sim) {
-    const auto def = sim.file("jconfig_def.jcf");
-    for (const char* name : {"jconfig_pmt.jcf", "jconfig_tmp.jcf", "jconfig_tmp1.jcf"})
-        copy_text_file(def, sim.file(name));
 }
 
 void reset_device_tables(Database& db) {
@@ -43,7 +40,7 @@ void reset_device_tables(Database& db) {
 void read_device_list(Simulation& sim) {
     std::size_t i = 0;
     for (const DbRow& row : sim.db.query("SELECT dev_num, dev_name FROM dev_names ORDER BY rowid")) {
-        if (i >= sim.dev_list.size()) throw DeviceListFull{};
+        if (i >= sim.dev_list.size()) throw OpeningFailed{};
         sim.dev_list[i][0] = row.text(1);
         sim.dev_list[i][1] = row.text(1);
         ++i;
@@ -72,12 +69,13 @@ std::string open_simulator(Simulation& sim) {
     set_button_enabled(sim, "cmdViewLabs", true);
     set_default_network(sim);
     try {
-        reset_working_files(sim);
+        if (!copy_to_working_files(sim, sim.file("jconfig_def.jcf"))) throw OpeningFailed{};
         reset_device_tables(sim.db);
         read_device_list(sim);
         clear_configuration_tables(sim.db);
-        write_text(sim.file("config_stmt.txt"), "");
-    } catch (const DeviceListFull&) {
+        if (!write_text(sim.file(kStatementText), "")) throw OpeningFailed{};
+        user_devicenames_find(sim);
+    } catch (const OpeningFailed&) {
         return kOpeningFailedMessage;
     } catch (const DatabaseError&) {
         return kOpeningFailedMessage;

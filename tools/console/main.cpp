@@ -25,6 +25,7 @@
 #include "console_script.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
+#include "store/load_save.h"
 
 namespace fs = std::filesystem;
 using namespace trallis;
@@ -155,6 +156,16 @@ int run(const Options& opt, const char* argv0) {
         close_simulator(sim);
         return open_simulator(sim);
     };
+    auto button = [&sim](ButtonResult (*click)(Simulation&, const fs::path&)) {
+        return [&sim, click](const std::string& path) {
+            ButtonResult result = click(sim, fs::absolute(path));
+            console_append(sim, result.console_text);
+            return result.message;
+        };
+    };
+    hooks.actions["load-config"] = button(cmdLoadConfig_Click);
+    hooks.actions["save-config"] = button(cmdSaveConfig_Click);
+    hooks.actions["open-exported"] = button(cmdopenexport_Click);
     for (const ScriptStep& step : steps)
         if (step.kind == ScriptStep::Kind::action && !hooks.actions.count(step.action))
             return usage("{" + step.action + "} is not available yet");
