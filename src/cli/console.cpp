@@ -188,10 +188,13 @@ void Console::run_line() {
             for (const std::string& w : path) joined += (joined.empty() ? "" : " ") + w;
             answer_delete_yes(sim, sim.edit_banner == "[edit]" ? "host" : joined, sim.edit_banner);
         }
+        record_command(sim, line);
+        // An answer in any letter case is an answer, not a command to refuse.
+        if (iequals(line, "yes") || iequals(line, "no")) line = to_lower(line);
     } else {
         line = typed_line(sim);
+        record_command(sim, line);
     }
-    record_command(sim, line);
 
     if (sim.prompt_char != "#") {
         sim.cli_mode = "om";

@@ -1,0 +1,386 @@
+// The console model driven key by key: opening, the line rules, the Backspace
+// guard, history recall, the ping and telnet progress, the delete question's
+// keys and the banner search of `exit`.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/command_history.h"
+#include "cli/config_navigation.h"
+#include "cli/console.h"
+#include "cli/simulator_session.h"
+#include "platform/text_file.h"
+#include "support/test_program.h"
+
+namespace trallis {
+namespace {
+
+constexpr const char* kQuestion = "Delete everything under this level? [yes/no] (no) ";
+
+struct Recorder : SimulationObserver {
+    std::vector<std::string> events;
+    std::string clock;
+    void beep() override { events.push_back("beep"); }
+    void clock_shown(const std::string& text) override { clock = text; }
+    void button_enabled(const std::string& control, bool enabled) override {
+        events.push_back(control + (enabled ? " on" : " off"));
+    }
+    void progress_timer(bool running) override {
+        events.push_back(running ? "timer on" : "timer off");
+    }
+};
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim().observer = &recorder;
+        ASSERT_EQ(open_simulator(sim()), "");
+        console.key_press(kKeyEnter);
+        recorder.events.clear();
+    }
+    Simulation& sim() { return program.sim(); }
+    // The text after the welcome text and the first prompt.
+    std::string tail() const {
+        const std::string& t = console.text();
+        return t.substr(first_prompt_end);
+    }
+    // Starts a ping as the statement dispatch does.
+    void start_ping(const std::string& address) {
+        disable_ping_buttons(sim());
+        sim().cmd_output = "PING " + address + ":  56 data bytes";
+        sim().dest_address = address;
+        sim().timer_ticks = 1;
+        sim().ping_running = true;
+        console_append(sim(), "\r\n" + sim().cmd_output);
+    }
+
+    test::TestProgram program;
+    Recorder recorder;
+    Console console{program.sim()};
+    std::size_t first_prompt_end = welcome_text().size() + 10;  // CR LF "user@R1>"
+};
+
+TEST_F(ConsoleTest, OpeningShowsTheWelcomeTextAndTheFirstEnterThePrompt) {
+    EXPECT_EQ(console.text(), welcome_text() + "\r\nuser@R1>");
+    EXPECT_EQ(welcome_text(),
+              std::string(10, ' ') +
+                  "The router simulator is a software-based tool provided for learning purpose.\r\n" +
+                  std::string(34, ' ') + "Press \"Enter\" to start");
+    EXPECT_TRUE(sim().hist_cmds.empty());
+    EXPECT_EQ(sim().cli_mode, "om");
+    EXPECT_EQ(sim().dev_type, 1);
+    EXPECT_EQ(sim().dev_model, "M10i");
+    EXPECT_EQ(sim().cur_devname, "R1");
+    EXPECT_EQ(recorder.clock, "10:00:00     12/12/26");
+}
+
+TEST_F(ConsoleTest, OpeningResetsFilesAndTablesAndEndsAProgress) {
+    write_text(sim().file("jconfig_tmp.jcf"), "changed");
+    write_text(sim().file("config_stmt.txt"), "x");
+    sim().db.run("DELETE FROM interface_details_temp");
+    sim().db.run("INSERT INTO userlogin_info (user_name, time_info, tty_from, ref) VALUES ('a', 'b', 'c', 1)");
+    sim().config_changed = true;
+    set_button_enabled(sim(), "cmdLoadConfig", false);
+    start_ping("10.0.0.2");
+    sim().delete_confirm_pending = true;
+    close_simulator(sim());
+    EXPECT_EQ(sim().cli_prompt, "");
+    EXPECT_FALSE(sim().hist_started);
+
+    recorder.events.clear();
+    ASSERT_EQ(open_simulator(sim()), "");
+    EXPECT_EQ(read_text(sim().file("jconfig_tmp.jcf")), read_text(sim().file("jconfig_def.jcf")));
+    EXPECT_EQ(read_text(sim().file("config_stmt.txt")), "");
+    EXPECT_GT(sim().db.query_one("SELECT count(*) FROM interface_details_temp")->integer(0), 0);
+    EXPECT_EQ(sim().db.query_one("SELECT count(*) FROM userlogin_info")->integer(0), 0);
+    EXPECT_FALSE(sim().config_changed);
+    EXPECT_FALSE(sim().ping_running);
+    EXPECT_FALSE(sim().delete_confirm_pending);
+    EXPECT_EQ(console.text(), welcome_text());
+    // The ping's buttons get back what they had before it; the timer stops.
+    EXPECT_FALSE(button_enabled(sim(), "cmdLoadConfig"));
+    EXPECT_TRUE(button_enabled(sim(), "cmdSaveConfig"));
+    EXPECT_TRUE(button_enabled(sim(), "cmdViewLabs"));
+    EXPECT_NE(std::find(recorder.events.begin(), recorder.events.end(), "timer off"),
+              recorder.events.end());
+}
+
+TEST_F(ConsoleTest, ASeventhDeviceStopsTheOpeningWithTheMessage) {
+    console.type("abc");
+    const std::string before = console.text();
+    close_simulator(sim());
+    sim().db.run(
+        "INSERT INTO dev_names_def (dev_num, dev_name) VALUES (4, 'R4'), (5, 'R5'), (6, 'R6'), "
+        "(7, 'R7')");
+    EXPECT_EQ(open_simulator(sim()), "Error while loading maximum five devices allowed");
+    EXPECT_EQ(sim().dev_list[5][0], "R6");
+    EXPECT_EQ(console.text(), before);
+    EXPECT_EQ(sim().cli_prompt, "");
+}
+
+TEST_F(ConsoleTest, BackspaceNeverErasesThePrompt) {
+    console.key_press(kKeyBackspace);
+    EXPECT_EQ(tail(), "");
+    console.type("ab");
+    console.key_press(kKeyBackspace);
+    EXPECT_EQ(tail(), "a");
+    console.key_press(kKeyBackspace);
+    console.key_press(kKeyBackspace);
+    EXPECT_EQ(tail(), "");
+    EXPECT_TRUE(console.text().ends_with("\r\nuser@R1>"));
+}
+
+TEST_F(ConsoleTest, ConfigurationModeVerbRefusals) {
+    struct Case {
+        const char* line;
+        const char* answer;
+    } cases[] = {
+        {"configure", "Command not supported in this mode"},
+        {"conf", "Command not Supported"},
+        {"frobnicate", "Command not Supported"},
+        {"se-t", "Command not Supported"},
+        {"s", "Ambigious Command"},
+        {"r", "Ambigious Command"},
+    };
+    console.type("configure\n");
+    for (const Case& c : cases) {
+        const std::size_t before = console.text().size();
+        console.type(std::string(c.line) + "\n");
+        EXPECT_EQ(console.text().substr(before),
+                  std::string(c.line) + "\r\n" + c.answer + "\r\n[edit]\r\nuser@R1#")
+            << c.line;
+    }
+    // yes and no print nothing but the banner and the prompt.
+    const std::size_t before = console.text().size();
+    console.type("no\n");
+    EXPECT_EQ(console.text().substr(before), "no\r\n[edit]\r\nuser@R1#");
+}
+
+TEST_F(ConsoleTest, QuitWithoutTelnetLeavesOnlyThePromptAndTheNextLineRuns) {
+    console.type("quit\n");
+    EXPECT_EQ(console.text(), "user@R1>");
+    console.type("configure\n");
+    EXPECT_EQ(console.text(), "user@R1>configure\r\nEntering into Configuration Mode\r\n[edit]\r\nuser@R1#");
+}
+
+TEST_F(ConsoleTest, HistoryRecallsWithUpAndDown) {
+    console.type("  show   version  \n");
+    console.type("show interfaces\n");
+    console.type("   \n");
+    console.type("quit\n");  // clears the screen; the history stays
+    EXPECT_EQ(sim().hist_cmds, (std::vector<std::string>{"show version", "show interfaces", "quit"}));
+    EXPECT_EQ(sim().hist_times.size(), 3u);
+    EXPECT_EQ(sim().hist_times[0], "10:00:00");
+
+    struct Step {
+        char key;  // 'u' Up, 'd' Down
+        const char* shown;
+    } steps[] = {
+        {'u', "quit"}, {'u', "show interfaces"}, {'d', "quit"}, {'d', "quit"},  // past the newest: unchanged
+        {'u', "quit"}, {'u', "show interfaces"}, {'u', "show version"},
+        {'u', "show version"},  // before the oldest: unchanged
+        {'u', "show version"}, {'d', "show version"},  // then Down shows the oldest
+        {'d', "show interfaces"},
+    };
+    console.type("typed");
+    for (const Step& s : steps) {
+        s.key == 'u' ? console.key_up() : console.key_down();
+        EXPECT_EQ(console.text(), std::string("user@R1>") + s.shown) << s.shown;
+    }
+}
+
+TEST_F(ConsoleTest, HistoryKeysDoNothingBeforeTheFirstLineAndDuringAPing) {
+    console.key_up();
+    console.key_down();
+    EXPECT_EQ(tail(), "");
+    console.type("show version\n");
+    start_ping("10.0.0.2");
+    const std::string during = console.text();
+    console.key_up();
+    EXPECT_EQ(console.text(), during);
+    sim().ping_running = false;
+    sim().delete_confirm_pending = true;
+    console.key_up();
+    EXPECT_EQ(console.text(), during);
+}
+
+TEST_F(ConsoleTest, APingPrintsItsReplyAndThenThePromptOneTickApart) {
+    set_button_enabled(sim(), "cmdNwDgm", false);  // as in a window that has it disabled
+    recorder.events.clear();
+    start_ping("10.0.0.2");
+    EXPECT_FALSE(button_enabled(sim(), "cmdSaveConfig"));
+    console.type("x\n");  // not interpreted while the ping runs
+    console.progress_tick();
+    EXPECT_EQ(tail(),
+              "\r\nPING 10.0.0.2:  56 data bytes"
+              "x\r\n"
+              "\r\n64 bytes from 10.0.0.2 :  icmp_seq=0 ttl=253 time=1.028 ms");
+    console.progress_tick();
+    EXPECT_TRUE(console.text().ends_with("ms\r\nuser@R1>"));
+    EXPECT_FALSE(sim().ping_running);
+    EXPECT_EQ(sim().dest_address, "");
+    EXPECT_TRUE(button_enabled(sim(), "cmdSaveConfig"));
+    EXPECT_FALSE(button_enabled(sim(), "cmdNwDgm"));
+    EXPECT_NE(std::find(recorder.events.begin(), recorder.events.end(), "timer off"),
+              recorder.events.end());
+    const std::string done = console.text();
+    console.progress_tick();
+    EXPECT_EQ(console.text(), done);
+}
+
+TEST_F(ConsoleTest, CtrlCStopsAPingBeforeItsReply) {
+    start_ping("10.0.0.2");
+    console.key_press(kKeyCtrlC);
+    EXPECT_EQ(tail(), "\r\nPING 10.0.0.2:  56 data bytes\r\nuser@R1>");
+    EXPECT_FALSE(sim().ping_running);
+    console.progress_tick();
+    EXPECT_EQ(tail(), "\r\nPING 10.0.0.2:  56 data bytes\r\nuser@R1>");
+    EXPECT_TRUE(button_enabled(sim(), "cmdViewLabs"));
+}
+
+TEST_F(ConsoleTest, ATelnetPrintsItsDotsAndConnects) {
+    sim().telnet_origin_devname = "R1";
+    sim().telnet_origin_hostname = "R1";
+    sim().cur_devname = "R2";
+    sim().cur_hostname = "R2";
+    sim().prompt_user_host = "user@R2";
+    sim().rebuild_prompt();
+    sim().telnet_dots = 3;
+    sim().timer_ticks = 0;
+    sim().telnet_connecting = true;
+    console_append(sim(), "\r\nTrying 10.0.0.2");
+    console.key_press(kKeyCtrlC);  // a telnet cannot be interrupted
+    for (int i = 0; i < 3; ++i) console.progress_tick();
+    EXPECT_EQ(tail(), "\r\nTrying 10.0.0.2...");
+    EXPECT_FALSE(sim().telnet_active);
+    console.progress_tick();
+    EXPECT_EQ(tail(), "\r\nTrying 10.0.0.2...\r\nConnected to R2.\r\nuser@R2>");
+    EXPECT_TRUE(sim().telnet_active);
+    EXPECT_FALSE(sim().telnet_connecting);
+}
+
+TEST_F(ConsoleTest, QuitAfterTelnetReturnsToTheOriginAndDeletesItsLogins) {
+    sim().db.run("UPDATE Device_def SET Dev_Index = 2, Dev_Cat = 'EX3200-24P' WHERE Device_Name = 'R2'");
+    rebuild_device_table(sim());
+    sim().db.run(
+        "INSERT INTO userlogin_info (user_name, time_info, tty_from, ref) VALUES "
+        "('Core1', '10:00', 'x', 2), ('R2', '10:00', 'y', 1)");
+    sim().telnet_active = true;
+    sim().telnet_origin_devname = "R1";
+    sim().telnet_origin_hostname = "Core1";  // the origin's host name differs from its device name
+    sim().cur_devname = "R2";
+    sim().cur_hostname = "R2";
+    sim().dev_type = 2;
+    sim().dev_model = "EX3200-24P";
+    sim().prompt_user_host = "user@R2";
+    sim().rebuild_prompt();
+    sim().db.run("UPDATE Device SET Device_Name = 'Core1' WHERE Device_Name = 'R1'");
+    console_append(sim(), "\r\n" + sim().cli_prompt);
+    console.type("quit\n");
+    EXPECT_TRUE(console.text().ends_with("user@R2>quit\r\nConnection closed.\r\nuser@Core1>"));
+    EXPECT_FALSE(sim().telnet_active);
+    EXPECT_EQ(sim().cur_devname, "R1");
+    EXPECT_EQ(sim().dev_type, 1);
+    EXPECT_EQ(sim().dev_model, "M10i");
+    EXPECT_EQ(sim().db.query_one("SELECT count(*) FROM userlogin_info WHERE user_name = 'Core1'")->integer(0), 0);
+    EXPECT_EQ(sim().db.query_one("SELECT count(*) FROM userlogin_info")->integer(0), 1);
+}
+
+TEST_F(ConsoleTest, TheDeleteQuestionTakesTheAnswerAfterIt) {
+    console.type("configure\n");
+    struct Case {
+        const char* typed;  // after the question
+        const char* stored;
+    } cases[] = {{"YES", "YES"}, {"  no  ", "no"}, {"", ""}};
+    for (const Case& c : cases) {
+        console_append(sim(), std::string("\r\n") + kQuestion);
+        sim().delete_confirm_pending = true;
+        const std::size_t before = console.text().size();
+        console.type(std::string(c.typed) + "\n");
+        EXPECT_FALSE(sim().delete_confirm_pending);
+        EXPECT_EQ(console.text().substr(before), std::string(c.typed) + "\r\n[edit]\r\nuser@R1#");
+        if (*c.stored) {
+            EXPECT_EQ(sim().hist_cmds.back(), c.stored);
+        }
+    }
+    // A line shortened into the question holds no answer.
+    console_append(sim(), std::string("\r\n") + kQuestion);
+    sim().delete_confirm_pending = true;
+    for (int i = 0; i < 5; ++i) console.key_press(kKeyBackspace);
+    console.type("yes\n");
+    EXPECT_TRUE(console.text().ends_with("[yes/no] yes\r\n[edit]\r\nuser@R1#"));
+    EXPECT_EQ(sim().hist_cmds.back(), "no");
+}
+
+TEST_F(ConsoleTest, QuestionMarkWhileTheDeleteQuestionWaitsShowsTheAnswers) {
+    console.type("configure\n");
+    console_append(sim(), std::string("\r\n") + kQuestion);
+    sim().delete_confirm_pending = true;
+    const std::size_t before = console.text().size();
+    console.key_press('?');
+    EXPECT_EQ(console.text().substr(before),
+              "\r\n\r\nPossible completions:"
+              "\r\nno       Don't delete everything under this level"
+              "\r\nyes      Delete everything under this level"
+              "\r\nDelete everything under this level? [yes, no] (no)");
+    EXPECT_TRUE(sim().delete_confirm_pending);
+    EXPECT_EQ(std::string("Delete everything under this level? [yes, no] (no)").size(), 50u);
+    console.type("no\n");
+    EXPECT_TRUE(console.text().ends_with("(no)no\r\n[edit]\r\nuser@R1#"));
+}
+
+TEST_F(ConsoleTest, UpAtTheTopChangesNothing) {
+    console.type("configure\nup\n");
+    EXPECT_TRUE(console.text().ends_with("user@R1#up\r\n[edit]\r\nuser@R1#"));
+    console.type("up now\n");
+    EXPECT_TRUE(console.text().ends_with(
+        "user@R1#up now\r\nCannot move to the required level\r\n[edit]\r\nuser@R1#"));
+}
+
+TEST(ExitFindBanner, FindsTheNearestEnclosingBanner) {
+    struct Case {
+        const char* text;
+        const char* banner;
+        const char* expected;
+    } cases[] = {
+        {"[edit]\r\nu#edit a\r\n[edit a]\r\nu#edit b\r\n[edit a b]\r\nu#", "[edit a b]", "[edit a]"},
+        {"[edit]\r\nu#top edit a b c\r\n[edit a b c]\r\nu#", "[edit a b c]", "[edit]"},
+        {"[edit]\r\nu#edit x\r\n[edit x]\r\nu#top edit a b\r\n[edit a b]\r\nu#", "[edit a b]", "[edit]"},
+        {"no banner at all\r\nu#", "[edit a b]", "[edit]"},
+        {"[edit a]\r\n[edit a b c]\r\nu#", "[edit a b c]", "[edit a]"},
+    };
+    for (const Case& c : cases) {
+        test::TestProgram program;
+        program.sim().console.replace(c.text);
+        EXPECT_EQ(exit_findbanner(program.sim(), c.banner), c.expected) << c.text;
+    }
+}
+
+TEST(ConsoleTextTest, KeepsTheLastLineAcrossEdits) {
+    ConsoleText t;
+    EXPECT_FALSE(t.has_line_break());
+    t.append("ab\r");
+    t.append("\ncd");  // a CR LF split over two appends
+    EXPECT_EQ(t.last_line(), "cd");
+    t.append("\r\n");
+    EXPECT_EQ(t.last_line(), "");
+    std::size_t start = 0;
+    EXPECT_EQ(t.working_line(&start), "cd");
+    EXPECT_EQ(start, 4u);
+    t.erase_last();  // the CR LF goes as one
+    EXPECT_EQ(t.str(), "ab\r\ncd");
+    t.truncate(3);
+    EXPECT_EQ(t.last_line(), "ab\r");
+    EXPECT_FALSE(t.has_line_break());
+    t.replace("x\r\ny\r\nz");
+    std::vector<std::string> seen;
+    t.find_line_backwards([&](std::string_view line) {
+        seen.emplace_back(line);
+        return false;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"z", "y", "x"}));
+}
+
+}  // namespace
+}  // namespace trallis
