@@ -1,5 +1,8 @@
 #include "store/statement_hierarchy.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "cli/simulation.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
@@ -53,22 +56,71 @@ void AddStatement(Simulation& sim, const std::string& search_string, const std::
     sim.config_changed = true;
 }
 
+namespace {
+
+// The collected lines as a tree: a line collected again under the same
+// parent (each writer and each container level collects the whole way to its
+// block) stands once.
+struct Node {
+    std::string text;
+    bool block = false;
+    std::vector<std::unique_ptr<Node>> children;
+
+    Node* child(const std::string& line, bool is_block) {
+        for (auto& c : children)
+            if (c->block == is_block && c->text == line) return c.get();
+        children.push_back(std::make_unique<Node>());
+        children.back()->text = line;
+        children.back()->block = is_block;
+        return children.back().get();
+    }
+};
+
+std::size_t depth_of(const std::string& line) {
+    return indentation(line).size() / 5;  // five blanks a level
+}
+
+// A block with content opens a brace; a leaf, or a block collected without
+// content, stands as a statement.
+void render(const Node& n, int depth, std::vector<std::string>& out) {
+    if (n.block && !n.children.empty()) {
+        out.push_back(blanks(4 * depth) + rendered(n.text) + " {");
+        for (const auto& c : n.children) render(*c, depth + 1, out);
+        out.push_back(blanks(4 * depth) + "}");
+    } else {
+        out.push_back(blanks(4 * depth) + rendered(n.text) + ";");
+    }
+}
+
+}  // namespace
+
 void create_current_config(Simulation& sim) {
     if (sim.hierarchy_lines.size() < 2) return;
-    const std::size_t m = sim.hierarchy_lines.size() - 1;
-    std::vector<std::string> L(m + 1);
-    for (std::size_t k = 1; k <= m; ++k) L[k] = rendered(sim.hierarchy_lines[k]);
     std::vector<std::string> out;
-    out.push_back(L[1] + " {");
-    if (m == 1) {
-        out.push_back(blanks(4) + L[1] + ";");
+    if (sim.hierarchy_lines.size() == 2) {
+        // One line serves as block and as statement.
+        const std::string only = rendered(sim.hierarchy_lines[1]);
+        out = {only + " {", blanks(4) + only + ";", "}"};
     } else {
-        for (std::size_t k = 2; k < m; ++k)
-            out.push_back(blanks(4 * static_cast<int>(k - 1)) + L[k] + " {");
-        out.push_back(blanks(4 * static_cast<int>(m - 1)) + L[m] + ";");
-        for (int d = static_cast<int>(m) - 2; d >= 1; --d) out.push_back(blanks(4 * d) + "}");
+        Node root;
+        std::vector<Node*> path;  // the blocks of the current way, outermost first
+        for (std::size_t i = 1; i < sim.hierarchy_lines.size(); ++i) {
+            const std::string& line = sim.hierarchy_lines[i];
+            if (line_kind(line) == LineKind::block) {
+                const std::size_t parent_depth =
+                    std::min(std::max<std::size_t>(depth_of(line), 1) - 1, path.size());
+                path.resize(parent_depth);
+                Node* parent = path.empty() ? &root : path.back();
+                path.push_back(parent->child(line, true));
+            } else {
+                // A variable line belongs to the block one level out from it.
+                const std::size_t d = std::min(depth_of(line) > 0 ? depth_of(line) - 1 : 0, path.size());
+                Node* parent = d == 0 ? &root : path[d - 1];
+                parent->child(line, false);
+            }
+        }
+        for (const auto& c : root.children) render(*c, 0, out);
     }
-    out.push_back("}");
     rewrite_lines(sim.file(kStatementText), out);
 }
 
@@ -118,7 +170,9 @@ void show_check(Simulation& sim, const std::string& typed_line) {
             listing += "\r\n" + blanks(4 * (b - 1)) + S[static_cast<std::size_t>(k)];
         }
     }
-    int indent = 4 * (U - s - 1);
+    // Close the opened braces from the innermost out (below the outermost,
+    // which closes at the margin).
+    int indent = 4 * (opened - 1);
     for (int c = 0; c < opened - 1; ++c, indent -= 4) listing += "\r\n" + blanks(indent) + "}";
     if (opened >= 1) listing += "\r\n}";
     sim.cmd_output = listing;

@@ -23,7 +23,8 @@ void AddStatement(Simulation& sim, const std::string& search_string,
                   const std::string& strStmtToSearch);
 
 // Renders hierarchy_lines (from position 1) into config_stmt.txt in brace
-// style. An empty hierarchy leaves the last rendering in place.
+// style, each block line once under its parent however often it was
+// collected. An empty hierarchy leaves the last rendering in place.
 void create_current_config(Simulation& sim);
 
 // Configuration-mode `show`: the last rendered hierarchy, whole at "[edit]",

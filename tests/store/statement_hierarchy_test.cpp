@@ -54,11 +54,44 @@ TEST_F(StatementHierarchyTest, OneLineServesAsBlockAndLeaf) {
     EXPECT_EQ(read_text(sim().file(kStatementText)), "system {\r\n    system;\r\n}\r\n");
 }
 
-TEST_F(StatementHierarchyTest, ALineCollectedTwiceRendersTwice) {
-    sim().hierarchy_lines = {"", "     Begin system", "     Begin system", "          hostname = R9"};
+TEST_F(StatementHierarchyTest, ALineCollectedAgainRendersOnce) {
+    // Each container level and the writer collect the whole way to their block.
+    sim().hierarchy_lines = {"",
+                             "     Begin interfaces",
+                             "     Begin interfaces",
+                             "          Begin ge-0/0/0",
+                             "     Begin interfaces",
+                             "          Begin ge-0/0/0",
+                             "               Begin unit 0",
+                             "                    Begin family inet",
+                             "                         address = 10.0.0.1/24",
+                             "     Begin interfaces",
+                             "          Begin ge-0/0/0",
+                             "               Begin unit 0",
+                             "                    Begin family inet",
+                             "                         address = 10.0.0.1/24",
+                             "                         mtu = 1500"};
     create_current_config(sim());
     EXPECT_EQ(read_text(sim().file(kStatementText)),
-              "system {\r\n    system {\r\n        hostname = R9;\r\n    }\r\n}\r\n");
+              "interfaces {\r\n"
+              "    ge-0/0/0 {\r\n"
+              "        unit 0 {\r\n"
+              "            family inet {\r\n"
+              "                address = 10.0.0.1/24;\r\n"
+              "                mtu = 1500;\r\n"
+              "            }\r\n"
+              "        }\r\n"
+              "    }\r\n"
+              "}\r\n");
+    EXPECT_EQ(show_at("[edit interfaces ge-0/0/0]"),
+              "unit 0 {\r\n    family inet {\r\n        address = 10.0.0.1/24;\r\n        mtu = "
+              "1500;\r\n    }\r\n}");
+}
+
+TEST_F(StatementHierarchyTest, BlocksWithoutAVariableEndOnTheInnermostBlock) {
+    sim().hierarchy_lines = {"", "     Begin interfaces", "          Begin ge-0/0/0"};
+    create_current_config(sim());
+    EXPECT_EQ(read_text(sim().file(kStatementText)), "interfaces {\r\n    ge-0/0/0;\r\n}\r\n");
 }
 
 TEST_F(StatementHierarchyTest, AnEmptyHierarchyKeepsTheLastRendering) {
