@@ -8,6 +8,7 @@
 #include "cli/simulation.h"
 #include "platform/text_file.h"
 #include "store/command_words.h"
+#include "store/config_text.h"
 #include "store/table_families.h"
 #include "store/text_snapshot.h"
 
@@ -29,6 +30,7 @@ bool at_top_with_verb_alone(const Simulation& sim, const std::string& command_li
 // After a commit of a loaded text: the first device becomes current again,
 // under the host name that the new committed text gives it.
 void refresh_after_loaded_commit(Simulation& sim) {
+    user_devicenames_find(sim);
     sim.cur_devname = sim.dev_list[0][0];
     sim.cur_hostname = sim.dev_list[0][1];
     sim.prompt_user_host = "user@" + sim.cur_hostname;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 
 #include "cli/simulation.h"
 #include "platform/text_file.h"
+#include "platform/text_util.h"
 #include "store/table_families.h"
 
 namespace trallis {
@@ -17,22 +17,6 @@ namespace trallis {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string trim_blanks(std::string_view s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-    return std::string(s.substr(b, e - b));
-}
 
 // The sections that our writers produce (saved configurations and designer
 // exports); the reader accepts these and no others.
@@ -287,7 +271,7 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) return fail(n, "value line without ':'");
         if (values.size() >= layout.size()) return fail(n, "more values than columns");
-        std::string value = trim_blanks(std::string_view(line).substr(colon + 1));
+        std::string value = trim(std::string_view(line).substr(colon + 1));
         if (!convert(value, layout[values.size()].kind))
             return fail(n, "value '" + value + "' does not fit column " +
                                layout[values.size()].name);

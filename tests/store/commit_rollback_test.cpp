@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/text_file.h"
@@ -167,6 +168,23 @@ TEST_F(CommitRollback, CommitRollbackCommitSwapsTheLastTwoConfigurations) {
     commit_check(sim, "commit");
     EXPECT_EQ(test::table_rows(db, "gropus_pmt")[0], "1|A-group_name|A-export_policy|1");
     EXPECT_EQ(test::table_rows(db, "gropus_roll")[0], "2|B-group_name|B-export_policy|2");
+}
+
+TEST_F(CommitRollback, CommitAfterALoadReturnsToTheFirstDeviceUnderItsNewHostName) {
+    auto text = read_lines(sim.file("jconfig_def.jcf"));
+    std::replace(text.begin(), text.end(), std::string("          hostname = R1"),
+                 std::string("          hostname = Core"));
+    write_lines(sim.file("jconfig_tmp.jcf"), text);
+    sim.config_loaded = true;
+    sim.cur_devname = "R2";
+    sim.cur_hostname = "R2";
+    commit_check(sim, "commit");
+    EXPECT_EQ(sim.cmd_output, "commit complete");
+    EXPECT_FALSE(sim.config_loaded);
+    EXPECT_EQ(sim.cur_devname, "R1");
+    EXPECT_EQ(sim.cur_hostname, "Core");
+    EXPECT_EQ(sim.dev_list[1][1], "R2");
+    EXPECT_EQ(sim.cli_prompt, "user@Core#");
 }
 
 TEST_F(CommitRollback, CommitThatCannotWriteItsTextChangesNothing) {

@@ -1,0 +1,286 @@
+#include "store/delete_rename_annotate.h"
+
+#include <map>
+#include <vector>
+
+#include "cli/simulation.h"
+#include "cli/statement_parser.h"
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+#include "store/command_words.h"
+#include "store/config_text.h"
+#include "store/text_snapshot.h"
+
+namespace trallis {
+
+namespace {
+
+constexpr const char* kDefaultText = "jconfig_def.jcf";
+constexpr const char* kCannotInsert =
+    "Not able to insert the comment,Please move to the correct hirarchy";
+constexpr const char* kNoIdentifier = "syntax error, expecting <identifier>.";
+
+std::string join(const std::vector<std::string>& words, std::size_t from = 0,
+                 std::size_t to = std::string::npos) {
+    std::string out;
+    for (std::size_t i = from; i < words.size() && i < to; ++i) {
+        if (!out.empty()) out += ' ';
+        out += words[i];
+    }
+    return out;
+}
+
+// The words of the current level: the banner without its brackets and
+// without "edit".
+std::vector<std::string> level_words(const std::string& banner) {
+    std::string inner = banner;
+    if (inner.size() >= 2 && inner.front() == '[' && inner.back() == ']')
+        inner = inner.substr(1, inner.size() - 2);
+    auto words = split_words(inner);
+    if (!words.empty()) words.erase(words.begin());
+    return words;
+}
+
+// Writes the new candidate text into the candidate and its scratch twin, or
+// into neither.
+void write_candidate_pair(Simulation& sim, const std::vector<std::string>& lines) {
+    TextSnapshot texts;
+    texts.keep(sim.file(kCandidateText));
+    texts.keep(sim.file(kScratchText));
+    if (!write_lines(sim.file(kScratchText), lines) || !write_lines(sim.file(kCandidateText), lines))
+        texts.restore();
+}
+
+// Key of a variable line: the block path inside its device and its name,
+// without regard to case.
+std::string variable_key(const std::vector<std::string>& path, const std::string& name) {
+    return to_lower(join(path)) + '\n' + to_lower(name);
+}
+
+// Walks the lines of a device block (from its Begin line) and calls
+// `visit(line index, block path)` for every line inside it.
+template <typename Visit>
+void walk_device_block(const std::vector<std::string>& lines, std::size_t device_line,
+                       Visit visit) {
+    std::vector<std::string> path;
+    for (std::size_t j = device_line + 1; j < lines.size(); ++j) {
+        const LineKind kind = line_kind(lines[j]);
+        if (kind == LineKind::end) {
+            if (path.empty()) return;  // the device block closed
+            path.pop_back();
+            continue;
+        }
+        if (kind == LineKind::block) {
+            path.push_back(block_words(lines[j]));
+            continue;
+        }
+        visit(j, path);
+    }
+}
+
+// The variable lines of a device's block in the default text, by key, in
+// their order.
+std::map<std::string, std::vector<std::string>> default_lines_of(
+    const std::vector<std::string>& defaults, const std::string& device) {
+    std::map<std::string, std::vector<std::string>> out;
+    const BlockSearch s = search_block(defaults, device, "");
+    if (s.device_line == BlockSearch::npos) return out;
+    walk_device_block(defaults, s.device_line,
+                      [&](std::size_t j, const std::vector<std::string>& path) {
+                          if (line_kind(defaults[j]) != LineKind::variable) return;
+                          out[variable_key(path, variable_name(defaults[j]))].push_back(defaults[j]);
+                      });
+    return out;
+}
+
+// Of two comment lines in a row the first goes: a new comment replaces the
+// one that stood before the statement.
+std::vector<std::string> drop_replaced_comments(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool quoted = lines[i].find('"') != std::string::npos;
+        if (quoted && i + 1 < lines.size() && lines[i + 1].find('"') != std::string::npos) {
+            out.push_back(lines[i + 1]);
+            ++i;
+            continue;
+        }
+        out.push_back(lines[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+void delete_check(Simulation& sim, const std::string& cmd_typed) {
+    sim.cmd_output = split_words(cmd_typed).size() > 1 ? "Command not found" : kDeleteQuestion;
+}
+
+void delete_config(Simulation& sim, const std::string& search_string, const std::string& banner) {
+    std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+    const bool top = banner == "[edit]";
+    const BlockSearch s = search_block(lines, sim.cur_devname, top ? "" : search_string);
+
+    std::size_t begin = BlockSearch::npos;
+    std::size_t end = BlockSearch::npos;
+    if (top && s.device_line != BlockSearch::npos) {
+        begin = s.device_line;
+        end = s.device_end;
+    } else if (!top && s.found()) {
+        begin = s.target;
+        end = block_end(lines, s.target);
+    }
+
+    if (begin != BlockSearch::npos) {
+        auto defaults = default_lines_of(read_lines(sim.file(kDefaultText)), sim.cur_devname);
+        std::map<std::string, std::size_t> used;
+        std::vector<bool> drop(lines.size(), false);
+        walk_device_block(lines, s.device_line,
+                          [&](std::size_t j, const std::vector<std::string>& path) {
+                              if (j <= begin || j >= end) return;
+                              if (line_kind(lines[j]) == LineKind::comment) {
+                                  drop[j] = true;
+                                  return;
+                              }
+                              const std::string key = variable_key(path, variable_name(lines[j]));
+                              auto it = defaults.find(key);
+                              if (it == defaults.end()) return;
+                              std::size_t& n = used[key];
+                              if (n >= it->second.size()) return;
+                              lines[j] = indentation(lines[j]) + trim(it->second[n++]);
+                          });
+        std::vector<std::string> out;
+        out.reserve(lines.size());
+        for (std::size_t j = 0; j < lines.size(); ++j)
+            if (!drop[j]) out.push_back(std::move(lines[j]));
+        write_candidate_pair(sim, out);
+        if (top) sim.config_changed = true;
+    }
+    write_text(sim.file(kStatementText), "");
+}
+
+void rename_check(Simulation& sim, const std::string& cmd_typed) {
+    const auto words = split_words(cmd_typed);
+    std::size_t to = 0;
+    int count = 0;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (words[i] == "to") {
+            if (count++ == 0) to = i;
+        }
+    if (count == 0) {
+        sim.cmd_output = "syntax error, expecting to.";
+        return;
+    }
+    if (count > 1) {
+        sim.cmd_output = "syntax error, can be rennamed only once.";
+        return;
+    }
+    if (to + 1 >= words.size()) {
+        sim.cmd_output = kNoIdentifier;  // nothing to rename to
+        return;
+    }
+
+    std::vector<std::string> old_statement = {"rename"};
+    for (auto& w : level_words(sim.edit_banner)) old_statement.push_back(std::move(w));
+    for (std::size_t i = 1; i < to; ++i) old_statement.push_back(words[i]);
+    sim.cli_mode = "cm";
+    if (!statementpath_check(sim, join(old_statement))) return;
+
+    // The new words replace the old statement's words from the first one
+    // that they repeat.
+    const std::vector<std::string> new_words(words.begin() + static_cast<long>(to) + 1, words.end());
+    std::size_t k = old_statement.size();
+    for (std::size_t i = 1; i < old_statement.size(); ++i)
+        if (iequals(old_statement[i], new_words[0])) {
+            k = i;
+            break;
+        }
+    std::string new_path = k < old_statement.size() ? join(old_statement, 1, k) : std::string();
+    if (!new_path.empty()) new_path += ' ';
+    new_path += join(new_words);
+    sim.cli_mode = "cm";
+    statementpath_check(sim, "set " + new_path);
+}
+
+void annotate_check(Simulation& sim, const std::string& cmd_comment) {
+    if (cmd_comment.empty() || cmd_comment.back() != '"') {
+        sim.cmd_output = "Comment should be with in double quotes";
+        return;
+    }
+    const std::size_t quote = cmd_comment.find('"');
+    const std::string comment = cmd_comment.substr(quote);
+    // A comment holding a quote, "Begin" or "End" would break the text.
+    if (comment.size() >= 2) {
+        const std::string inner = comment.substr(1, comment.size() - 2);
+        if (inner.find('"') != std::string::npos || inner.find("Begin") != std::string::npos ||
+            inner.find("End") != std::string::npos) {
+            sim.cmd_output = kNoIdentifier;
+            return;
+        }
+    }
+    const std::string before = trim(std::string_view(cmd_comment).substr(0, quote));
+    const std::size_t blank = before.find(' ');
+    const std::string statement =
+        blank == std::string::npos ? before : trim(std::string_view(before).substr(blank + 1));
+
+    std::vector<std::string> checked = {"annotate"};
+    for (auto& w : level_words(sim.edit_banner)) checked.push_back(std::move(w));
+    for (auto& w : split_words(statement)) checked.push_back(std::move(w));
+    sim.cli_mode = "cm";
+    if (!statementpath_check(sim, join(checked))) return;
+    comment_insert(sim, sim.edit_banner, join(split_words(statement)), comment);
+}
+
+void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
+                    const std::string& search_string, const std::string& comment) {
+    std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+    const bool top = cmd_hirarchy == "[edit]";
+    const BlockSearch s = search_block(lines, sim.cur_devname, join(level_words(cmd_hirarchy)));
+
+    std::size_t level = BlockSearch::npos;
+    if (top)
+        level = s.device_line;
+    else if (s.found())
+        level = s.target;
+    if (level == BlockSearch::npos) return;
+    sim.cmd_output = kCannotInsert;
+
+    const auto statement_words = split_words(search_string);
+    const std::string block_line = "Begin " + search_string;
+    std::string variable_line;
+    if (statement_words.size() >= 2)
+        variable_line = statement_words[0] + " = " + statement_words[1];
+    else if (statement_words.size() == 1)
+        variable_line = statement_words[0];
+
+    // Only the level's own lines and the Begin lines of its direct children
+    // are looked at.
+    const std::size_t level_end = block_end(lines, level);
+    std::size_t statement = BlockSearch::npos;
+    for (std::size_t j = level + 1; j < level_end && j < lines.size(); ++j) {
+        const LineKind kind = line_kind(lines[j]);
+        const std::string trimmed = trim(lines[j]);
+        if (kind == LineKind::block) {
+            if (iequals(trimmed, block_line)) {
+                statement = j;
+                break;
+            }
+            j = block_end(lines, j);
+            continue;
+        }
+        if (!top && kind == LineKind::variable && iequals(trimmed, variable_line)) {
+            statement = j;
+            break;
+        }
+    }
+    if (statement == BlockSearch::npos) return;
+
+    const std::string indent = indentation(lines[statement]);
+    lines[statement] = indent + trim(lines[statement]);
+    lines.insert(lines.begin() + static_cast<long>(statement), indent + comment);
+    write_candidate_pair(sim, drop_replaced_comments(lines));
+    sim.cmd_output.clear();
+    if (top) sim.config_changed = true;
+}
+
+}  // namespace trallis

@@ -1,0 +1,41 @@
+// The configuration-mode verbs that work directly on the candidate text:
+// delete (default values back into the current level), rename (set a checked
+// statement under a new name) and annotate (a comment line before a
+// statement). Each leaves its answer in sim.cmd_output.
+#pragma once
+
+#include <string>
+
+namespace trallis {
+
+struct Simulation;
+
+// The question that `delete` asks; the console arms the answer.
+inline constexpr const char* kDeleteQuestion = "Delete everything under this level? [yes/no] (no) ";
+
+// `delete` alone: the question; with further words: "Command not found".
+void delete_check(Simulation& sim, const std::string& cmd_typed);
+
+// The answer "yes": resets the block of the current level (the active
+// device's whole block when `banner` is "[edit]"; `search_string` is then not
+// used) to the values of the default text. A line is paired with the default
+// line of the same device, block path and variable name; a line without such
+// a partner keeps its value, and comment lines inside the block go. Empties
+// config_stmt.txt.
+void delete_config(Simulation& sim, const std::string& search_string, const std::string& banner);
+
+// rename <old words> to <new words>: checks the old statement against the
+// candidate text, then sets the statement with the new words.
+void rename_check(Simulation& sim, const std::string& cmd_typed);
+
+// annotate <statement words> "comment": checks the statement against the
+// candidate text, then puts the comment before the statement's line.
+void annotate_check(Simulation& sim, const std::string& cmd_comment);
+
+// Inserts `comment` (quotes included) before the line of the statement
+// `search_string` in the level `cmd_hirarchy` (an edit banner); a comment
+// that stood before it is replaced.
+void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
+                    const std::string& search_string, const std::string& comment);
+
+}  // namespace trallis

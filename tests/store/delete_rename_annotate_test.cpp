@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "cli/statement_parser.h"
+#include "platform/text_file.h"
+#include "store/delete_rename_annotate.h"
+#include "support/test_program.h"
+#include "store_fixture.h"
+
+namespace trallis {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct TextVerbs : ::testing::Test {
+    test::TestProgram p;
+    Simulation& sim = p.sim();
+    Lines defaults;
+    void SetUp() override {
+        test::open_default_lab(sim);
+        defaults = read_lines(sim.file("jconfig_def.jcf"));
+    }
+    Lines candidate() { return read_lines(sim.file("jconfig_tmp.jcf")); }
+    void set_candidate(const Lines& lines) {
+        write_lines(sim.file("jconfig_tmp.jcf"), lines);
+        write_lines(sim.file("jconfig_tmp1.jcf"), lines);
+    }
+    bool set(const std::string& line) {
+        sim.cli_mode = "cm";
+        sim.edit_banner = "[edit]";
+        return statementpath_check(sim, line);
+    }
+    // Position of the n-th (0-based) line equal to `text` after line `from`.
+    static std::size_t find(const Lines& lines, const std::string& text, std::size_t from = 0) {
+        for (std::size_t i = from; i < lines.size(); ++i)
+            if (lines[i] == text) return i;
+        ADD_FAILURE() << "no line " << text;
+        return 0;
+    }
+};
+
+// ---- delete ---------------------------------------------------------------
+
+TEST_F(TextVerbs, DeleteAsksOnlyWhenAlone) {
+    for (const char* banner : {"[edit]", "[edit interfaces ge-0/0/0]"}) {
+        sim.edit_banner = banner;
+        delete_check(sim, "delete");
+        EXPECT_EQ(sim.cmd_output, "Delete everything under this level? [yes/no] (no) ");
+        EXPECT_EQ(sim.cmd_output.size(), 50u);
+        delete_check(sim, "delete interfaces");
+        EXPECT_EQ(sim.cmd_output, "Command not found");
+    }
+}
+
+// Each case edits the default text of R1 (or R2), deletes at a level and
+// states which lines must differ from the default text afterwards.
+TEST_F(TextVerbs, DeleteResetsTheLevelToTheDefaultValues) {
+    const std::size_t r1_ge0 = find(defaults, "          Begin ge-0/0/0");
+    const std::size_t r1_desc = find(defaults, "               description = unassigned", r1_ge0);
+    const std::size_t r1_addr = find(defaults, "                         address = unassigned", r1_ge0);
+    const std::size_t r1_ge1 = find(defaults, "          Begin ge-0/0/1");
+    const std::size_t r1_ge1_desc = find(defaults, "               description = unassigned", r1_ge1);
+    const std::size_t r1_host = find(defaults, "          hostname = R1");
+    const std::size_t r1_opts = find(defaults, "               Begin GigabitEthernet-options", r1_ge0);
+    const std::size_t r2 = find(defaults, "Begin R2");
+    const std::size_t r2_host = find(defaults, "          hostname = R2");
+    const std::size_t r3_host = find(defaults, "          hostname = R3");
+
+    struct Case {
+        const char* what;
+        const char* device;
+        const char* banner;
+        std::function<void(Lines&)> edit;     // changes made before the delete
+        std::function<void(Lines&)> expected; // the default text, changed as expected after it
+        bool changed;                         // config_changed afterwards
+    };
+    const std::string addr = "                         address = 10.0.0.1/24";
+    const Case cases[] = {
+        {"values of the level and its children go back", "R1", "[edit interfaces ge-0/0/0]",
+         [&](Lines& l) {
+             l[r1_desc] = "               description = uplink";
+             l[r1_addr] = addr;
+             l[r1_ge1_desc] = "               description = spare";
+         },
+         [&](Lines& l) { l[r1_ge1_desc] = "               description = spare"; }, false},
+        {"an inserted line shifts nothing", "R1", "[edit interfaces ge-0/0/0]",
+         [&](Lines& l) {
+             l[r1_addr] = addr;
+             l.insert(l.begin() + static_cast<long>(r1_opts), "               mtu = 1500");
+         },
+         [&](Lines& l) {
+             l.insert(l.begin() + static_cast<long>(r1_opts), "               mtu = 1500");
+         }, false},
+        {"comment lines inside the level go", "R1", "[edit interfaces ge-0/0/0]",
+         [&](Lines& l) {
+             l[r1_desc] = "               description = uplink";
+             l.insert(l.begin() + static_cast<long>(r1_desc), "               \"main link\"");
+         },
+         [&](Lines&) {}, false},
+        {"the whole device at the top level", "R2", "[edit]",
+         [&](Lines& l) {
+             l[r2_host] = "          hostname = Core";
+             l[r1_host] = "          hostname = Edge";
+             l[r3_host] = "          hostname = Far";
+             l.insert(l.begin() + static_cast<long>(r2 + 1), "     \"note\"");
+         },
+         [&](Lines& l) {
+             l[r1_host] = "          hostname = Edge";
+             l[r3_host] = "          hostname = Far";
+         }, true},
+        {"a level the device lacks changes nothing", "R1", "[edit interfaces ge-9/9/9]",
+         [&](Lines& l) { l[r1_desc] = "               description = uplink"; },
+         [&](Lines& l) { l[r1_desc] = "               description = uplink"; }, false},
+    };
+    for (const Case& c : cases) {
+        test::open_default_lab(sim);
+        sim.cur_devname = c.device;
+        Lines text = defaults;
+        c.edit(text);
+        set_candidate(text);
+        write_text(sim.file("config_stmt.txt"), "interfaces {\r\n}\r\n");
+        sim.config_changed = false;
+
+        std::string path = c.banner;
+        path = path == "[edit]" ? "host" : path.substr(6, path.size() - 7);
+        delete_config(sim, path, c.banner);
+
+        Lines expected = defaults;
+        c.expected(expected);
+        EXPECT_EQ(candidate(), expected) << c.what;
+        EXPECT_EQ(read_lines(sim.file("jconfig_tmp1.jcf")), expected) << c.what;
+        EXPECT_EQ(sim.config_changed, c.changed) << c.what;
+        EXPECT_EQ(read_text(sim.file("config_stmt.txt")), "") << c.what;
+        EXPECT_EQ(sim.cmd_output, "") << c.what;
+    }
+}
+
+TEST_F(TextVerbs, DeleteOnATextOfAnotherLayoutNeverBreaksItsBlocks) {
+    // A loaded network: a device the default text does not know, and a
+    // candidate longer than the default text.
+    Lines text = defaults;
+    const Lines extra = {"Begin X9",       "     Begin system", "          hostname = X9",
+                         "          note = kept", "     End",  "     Begin interfaces",
+                         "          Begin ge-0/0/0", "               description = a",
+                         "          End",  "     End",         "End"};
+    text.insert(text.end(), extra.begin(), extra.end());
+    set_candidate(text);
+    sim.cur_devname = "X9";
+    delete_config(sim, "host", "[edit]");
+    // Nothing pairs with the default text: every line keeps its value.
+    EXPECT_EQ(candidate(), text);
+    EXPECT_TRUE(sim.config_changed);
+
+    // R3 is the last block of the default text; a candidate whose R3 has an
+    // extra block still keeps its Begin and End lines where they were.
+    Lines r3 = defaults;
+    const std::size_t r3_line = find(r3, "Begin R3");
+    const std::size_t r3_ifaces = find(r3, "     Begin interfaces", r3_line);
+    r3.insert(r3.begin() + static_cast<long>(r3_ifaces),
+              {"     Begin snmp", "          community = public", "     End"});
+    r3[find(r3, "          hostname = R3")] = "          hostname = Far";
+    set_candidate(r3);
+    sim.cur_devname = "R3";
+    delete_config(sim, "host", "[edit]");
+    Lines expected = defaults;
+    expected.insert(expected.begin() + static_cast<long>(r3_ifaces),
+                    {"     Begin snmp", "          community = public", "     End"});
+    EXPECT_EQ(candidate(), expected);
+}
+
+// ---- rename ---------------------------------------------------------------
+
+TEST_F(TextVerbs, RenameMessages) {
+    ASSERT_TRUE(set("set interfaces ge-0/0/0 description uplink"));
+    struct Case {
+        const char* banner;
+        const char* line;
+        const char* answer;
+        const char* description;  // of ge-0/0/0 afterwards
+    };
+    const Case cases[] = {
+        {"[edit]", "rename interfaces ge-0/0/0 description uplink", "syntax error, expecting to.",
+         "uplink"},
+        {"[edit]", "rename protocols rip group", "syntax error, expecting to.", "uplink"},
+        {"[edit]", "rename a to b to c", "syntax error, can be rennamed only once.", "uplink"},
+        {"[edit]", "rename interfaces ge-0/0/0 description uplink to",
+         "syntax error, expecting <identifier>.", "uplink"},
+        // The old statement must hold the typed value.
+        {"[edit interfaces ge-0/0/0]", "rename description other to description core",
+         "syntax error, expecting <identifier>.", "uplink"},
+        {"[edit interfaces ge-0/0/0]", "rename description uplink to description core", "",
+         "core"},
+        {"[edit]", "rename interfaces ge-0/0/0 description core to description main", "", "main"},
+    };
+    for (const Case& c : cases) {
+        sim.edit_banner = c.banner;
+        sim.cmd_output.clear();
+        rename_check(sim, c.line);
+        EXPECT_EQ(sim.cmd_output, c.answer) << c.line;
+        EXPECT_EQ(sim.edit_banner, c.banner) << c.line;
+        const Lines text = candidate();
+        const std::size_t ge0 = find(text, "          Begin ge-0/0/0", find(text, "Begin R1"));
+        EXPECT_EQ(text[ge0 + 3], std::string("               description = ") + c.description)
+            << c.line;
+    }
+}
+
+// ---- annotate -------------------------------------------------------------
+
+TEST_F(TextVerbs, AnnotateInsertsReplacesAndCleansUp) {
+    ASSERT_TRUE(set("set interfaces ge-0/0/0 description uplink"));
+    const Lines before = candidate();
+    const std::size_t system = find(before, "     Begin system");
+
+    // Insertion at the top level: before the statement's block line.
+    sim.edit_banner = "[edit]";
+    sim.config_changed = false;
+    annotate_check(sim, "annotate system \"core router\"");
+    EXPECT_EQ(sim.cmd_output, "");
+    EXPECT_TRUE(sim.config_changed);
+    Lines text = candidate();
+    ASSERT_EQ(text.size(), before.size() + 1);
+    EXPECT_EQ(text[system], "     \"core router\"");
+    EXPECT_EQ(text[system + 1], "     Begin system");
+
+    // A second comment replaces the first: one comment line, the newer one.
+    annotate_check(sim, "annotate system \"edge router\"");
+    text = candidate();
+    ASSERT_EQ(text.size(), before.size() + 1);
+    EXPECT_EQ(text[system], "     \"edge router\"");
+    EXPECT_EQ(read_lines(sim.file("jconfig_tmp1.jcf")), text);
+
+    // Below the top level: before the variable line.
+    sim.edit_banner = "[edit interfaces ge-0/0/0]";
+    annotate_check(sim, "annotate description uplink \"to the core\"");
+    EXPECT_EQ(sim.cmd_output, "");
+    text = candidate();
+    const std::size_t desc = find(text, "               description = uplink");
+    EXPECT_EQ(text[desc - 1], "               \"to the core\"");
+    ASSERT_EQ(text.size(), before.size() + 2);
+}
+
+TEST_F(TextVerbs, AnnotateRefusalsLeaveTheTextAlone) {
+    ASSERT_TRUE(set("set interfaces ge-0/0/0 description uplink"));
+    struct Case {
+        const char* banner;
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"[edit]", "annotate system \"core router", "Comment should be with in double quotes"},
+        {"[edit]", "annotate system core", "Comment should be with in double quotes"},
+        // The statement must hold the typed value.
+        {"[edit interfaces ge-0/0/0]", "annotate description other \"c\"",
+         "syntax error, expecting <identifier>."},
+        // A statement the level holds no line for.
+        {"[edit]", "annotate interfaces ge-0/0/0 \"c\"",
+         "Not able to insert the comment,Please move to the correct hirarchy"},
+        // Text that would break the configuration text.
+        {"[edit]", "annotate system \"the End\"", "syntax error, expecting <identifier>."},
+        {"[edit]", "annotate system \"Begin here\"", "syntax error, expecting <identifier>."},
+        {"[edit]", "annotate system \"a \" b\"", "syntax error, expecting <identifier>."},
+    };
+    const Lines before = candidate();
+    for (const Case& c : cases) {
+        sim.edit_banner = c.banner;
+        sim.cmd_output.clear();
+        annotate_check(sim, c.line);
+        EXPECT_EQ(sim.cmd_output, c.answer) << c.line;
+        EXPECT_EQ(candidate(), before) << c.line;
+        EXPECT_EQ(read_lines(sim.file("jconfig_tmp1.jcf")), before) << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace trallis
