@@ -26,6 +26,8 @@ bool model_without_poe(const std::string& model) {
     return false;
 }
 
+}  // namespace
+
 // A bracketed list becomes one word whose blanks are "SPACE" markers.
 std::string join_bracket_group(const std::string& line) {
     const auto open = line.find('[');
@@ -48,6 +50,8 @@ std::string join_bracket_group(const std::string& line) {
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
+
+namespace {
 
 class Parse {
 public:

@@ -14,4 +14,10 @@ struct Simulation;
 // "omcmd" is put in front; "cm": the first word is the verb).
 bool statementpath_check(Simulation& sim, const std::string& cmd_typed);
 
+// A bracketed list of a line made one word whose blanks are "SPACE" markers:
+// the text before the first "[", the text up to the "]" after it with every
+// blank a "SPACE", one blank, the text after that "]" up to the next bracket;
+// trailing blanks removed. Without a "]" every "[" is dropped.
+std::string join_bracket_group(const std::string& line);
+
 }  // namespace trallis

@@ -1,11 +1,20 @@
 #include "cli/console_keys.h"
 
+#include "cli/console.h"
+#include "cli/simulation.h"
+#include "completion/completion_key.h"
+#include "completion/help_key.h"
+
 namespace trallis {
 
-// Until completion and context help are built: `?` lists nothing (and is
-// dropped), Tab and Space are typed as they are.
-void context_help_key(Simulation&) {}
+void context_help_key(Simulation& sim) {
+    console_append(sim, help_key_output(sim, raw_typed_line(sim)));
+}
 
-bool completion_key(Simulation&, char) { return true; }
+bool completion_key(Simulation& sim, char key) {
+    const CompletionKeyOutcome outcome = completion_key_outcome(sim, key, raw_typed_line(sim));
+    console_append(sim, outcome.append);
+    return outcome.insert_key;
+}
 
 }  // namespace trallis

@@ -1,0 +1,109 @@
+#include "completion/command_complete.h"
+
+#include <cctype>
+
+#include "cli/grammar_walk.h"
+#include "cli/simulation.h"
+#include "cli/statement_parser.h"
+#include "completion/first_level.h"
+#include "completion/help_list.h"
+#include "completion/line_words.h"
+
+namespace trallis {
+
+namespace {
+
+bool letters_and_digits(const std::string& word) {
+    if (word.empty()) return false;
+    for (unsigned char c : word)
+        if (c > 127 || !std::isalnum(c)) return false;
+    return true;
+}
+
+// The grammar words of a prepared line: the words after the verb, with a
+// bracketed list made one word.
+std::string grammar_text(const std::vector<std::string>& line_words) {
+    return join_bracket_group(join_words(line_words, 1));
+}
+
+}  // namespace
+
+std::string command_complete(Simulation& sim, const std::string& cmd_typed_banner,
+                             const std::string& cmd_typed) {
+    for (auto& w : sim.cmd_words) w.clear();
+
+    std::string prepared = double_apostrophes(cmd_typed_banner);
+    if (sim.cli_mode == "om") prepared = "omcmd " + prepared;
+
+    // Still typing the first word.
+    if (cmd_typed.find(' ') == std::string::npos) {
+        if (letters_and_digits(cmd_typed)) return Cmd_Fill_Level1(sim, cmd_typed);
+        return std::string(kCommandNotFound);
+    }
+
+    const std::vector<std::string> line = split_at_blanks(prepared);
+    const std::string text = grammar_text(line);
+    if (text.empty()) return std::string(kCommandNotFound);
+    std::vector<std::string> words = split_at_blanks(text);
+    words.insert(words.begin(), line.front());  // words[0] is the verb
+    const int n = static_cast<int>(words.size()) - 1;
+
+    std::vector<std::int16_t> chain;
+    if (n >= 2) {
+        const int count = n - 1;
+        // The walk's own rules: a value leaves its slot empty, and cmd_output
+        // tells how the keyword lookup of each level from 2 on went. A level's
+        // lookup that finds nothing is marked "Command Not Found" before its
+        // placeholders are tried, so that a value check may extend it.
+        WalkOptions options;
+        options.count = count;
+        options.step_action = [&sim, count](const GrammarStep& step, const WalkResult&) {
+            if (step.kind == StepKind::placeholder)
+                sim.cmd_words[static_cast<std::size_t>(step.level - 1)].clear();
+            else if (step.level >= 2)
+                sim.cmd_output.clear();
+            const bool deeper = step.level < count && step.level < kGrammarLevels &&
+                                step.row.nextlevel;
+            if (deeper) sim.cmd_output = std::string(kCommandNotFound);
+            return true;
+        };
+        const WalkResult walk = grammar_walk(sim, words, sim.cli_mode, sim.dev_type, options);
+        switch (walk.outcome) {
+        case WalkOutcome::walked:
+            break;
+        case WalkOutcome::ambiguous:
+            if (walk.failed_level == 1) return std::string(kAmbiguousCommand);
+            sim.cmd_output = std::string(kAmbiguousCommand);
+            return std::string(kCommandNotFound);
+        case WalkOutcome::no_children:
+            if (walk.failed_level == 2) return {};
+            return std::string(kCommandNotFound);
+        default:  // no_statement, no_identifier
+            return std::string(kCommandNotFound);
+        }
+        if (n > kGrammarLevels) return std::string(kCommandNotFound);
+        const GrammarStep& last = walk.steps.back();
+        if (!last.row.nextlevel) return last.level == 1 ? std::string() : std::string(kCommandNotFound);
+        chain = parent_chain_of(walk.steps);
+    }
+
+    // The last word, at level n under the walked chain.
+    const std::string& word = words[static_cast<std::size_t>(n)];
+    std::vector<GrammarRow> rows =
+        grammar_lookup(sim, n, word + "%", chain, sim.cli_mode, sim.dev_type);
+    if (rows.size() == 1) {
+        if (n == 1) sim.cmd_words[0] = rows.front().command;
+        if (words.front() == "edit" && rows.front().leaf_stmt) return std::string(kCommandNotFound);
+        return rows.front().command;
+    }
+    if (rows.size() > 1) return std::string(kAmbiguousCommand);
+    if (n == 1) return std::string(kCommandNotFound);
+    // A value check may leave its refusal in cmd_output; the completion keeps
+    // what the walk left there.
+    const std::string kept = sim.cmd_output;
+    const bool value = placeholder_step(sim, n, chain, word).has_value();
+    sim.cmd_output = kept;
+    return std::string(value ? kIdentifier : kCommandNotFound);
+}
+
+}  // namespace trallis

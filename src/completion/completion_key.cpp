@@ -1,0 +1,93 @@
+#include "completion/completion_key.h"
+
+#include "cli/simulation.h"
+#include "completion/command_complete.h"
+#include "completion/first_level.h"
+#include "completion/help_list.h"
+#include "completion/help_middle.h"
+#include "completion/line_words.h"
+#include "platform/text_util.h"
+
+namespace trallis {
+
+namespace {
+
+bool begins(std::string_view keyword, std::string_view word) {
+    return word.size() <= keyword.size() && iequals(keyword.substr(0, word.size()), word);
+}
+
+// Configuration-mode lines whose further words the grammar completes.
+bool completing_verb(const std::string& verb) {
+    for (const char* v : {"edit", "set", "top", "run"})
+        if (iequals(verb, v)) return true;
+    return false;
+}
+
+// The second word of "quit", "exit" and "load", which take one option word.
+std::string option_word(const std::vector<std::string>& words) {
+    if (words.size() == 2 && (words[0] == "quit" || words[0] == "exit" || words[0] == "load")) {
+        if (begins("configuration-mode", words[1])) return "configuration-mode";
+        if (begins("override", words[1])) return "override";
+    }
+    return std::string(kCommandNotFound);
+}
+
+}  // namespace
+
+CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std::string& raw_line) {
+    CompletionKeyOutcome outcome;
+    const std::string typed = typed_from_raw(raw_line);
+    if (typed.empty()) return outcome;
+    const std::vector<std::string> words = split_at_blanks(typed);
+
+    const std::string filled = Cmd_Fill_Level1(sim, words[0]);
+    std::string result;
+    std::string spliced = typed;
+    if (filled != kCommandNotFound && filled != kAmbiguousCommand) {
+        if (below_top(sim)) spliced = splice_edit_path(words[0], words, sim.edit_banner);
+        sim.cli_mode = sim.prompt_char == "#" ? "cm" : "om";
+        if (sim.cli_mode == "cm" && !completing_verb(words[0]) && words.size() > 1)
+            result = option_word(words);
+        else
+            result = command_complete(sim, spliced, typed);
+    } else if (sim.cmd_output.empty()) {
+        result = filled;
+    }
+
+    const std::string& last = words.back();
+    if (result == kAmbiguousCommand) {
+        for (int i = 0; i < kAmbiguousBeeps; ++i) sim.observer->beep();
+        sim.cmd_output.clear();
+        Help_CmdMiddle(sim, spliced, typed);
+        outcome.append.append(kCrLf);
+        outcome.append.append(kCrLf);
+        outcome.append.append(kAmbiguousCommand);
+        outcome.append += sim.cmd_output;
+        outcome.append.append(kCrLf);
+        if (!sim.edit_banner.empty()) {
+            outcome.append += sim.edit_banner;
+            outcome.append.append(kCrLf);
+        }
+        outcome.append += sim.cli_prompt;
+        outcome.append += typed;
+        outcome.insert_key = false;
+    } else if (!result.empty() && result != kCommandNotFound && result != kIdentifier &&
+               result != last) {
+        // A line that already ends in a blank has no word under the caret to
+        // complete; letters appended there would make a word of their own.
+        const bool word_under_caret = !raw_line.empty() && raw_line.back() != ' ' &&
+                                      raw_line.back() != '\t';
+        if (word_under_caret) {
+            outcome.append = result.size() > last.size() ? result.substr(last.size()) : std::string();
+            if (key == ' ') {
+                outcome.append += ' ';
+            } else {
+                outcome.insert_key = false;
+            }
+        }
+    }
+    sim.cmd_output.clear();
+    return outcome;
+}
+
+}  // namespace trallis

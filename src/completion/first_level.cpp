@@ -1,0 +1,76 @@
+#include "completion/first_level.h"
+
+#include "cli/simulation.h"
+#include "completion/help_list.h"
+
+namespace trallis {
+
+namespace {
+
+// A verb description longer than this wraps: its first kWrapAt characters,
+// then the rest on a line indented one column less than the descriptions.
+constexpr std::size_t kWrapLonger = 92;
+constexpr std::size_t kWrapAt = 80;
+constexpr std::size_t kWrapIndent = 13;
+
+std::string wrapped(const std::string& desc) {
+    if (desc.size() <= kWrapLonger) return desc;
+    std::string out = desc.substr(0, kWrapAt);
+    out.append(kCrLf);
+    out.append(kWrapIndent, ' ');
+    out.append(desc, kWrapAt);
+    return out;
+}
+
+}  // namespace
+
+std::string Cmd_Fill_Level1(Simulation& sim, const std::string& level1_cmd) {
+    const std::string pattern = level1_cmd + "%";
+    std::vector<DbRow> rows =
+        sim.cli_mode == "om"
+            ? sim.db.query("SELECT command FROM commands1 WHERE command LIKE ? AND "
+                           "commandmode = 'om' AND ref = ? ORDER BY \"index\" LIMIT 2",
+                           pattern, static_cast<int>(sim.dev_type))
+            : sim.db.query("SELECT command FROM configmode_cmds1 WHERE command LIKE ? "
+                           "ORDER BY rowid LIMIT 2",
+                           pattern);
+    if (rows.empty()) return std::string(kCommandNotFound);
+    if (rows.size() > 1) return std::string(kAmbiguousCommand);
+    return rows.front().text(std::size_t{0});
+}
+
+bool Help_Conf_FirstLevel(Simulation& sim, const std::string& config_cmd) {
+    HelpList list;
+    const std::string pattern = config_cmd + "%";
+    if (sim.conf_prefix_help) {
+        for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM configmode_cmds1 "
+                                           "WHERE command LIKE ? ORDER BY rowid",
+                                           pattern))
+            list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}));
+    } else if (sim.db.query_one("SELECT 1 FROM configmode_cmds1 WHERE command LIKE ?", pattern)) {
+        for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
+                                           "WHERE commandmode = 'cm' AND ref = ? ORDER BY command",
+                                           static_cast<int>(sim.dev_type)))
+            list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}));
+    }
+    sim.cmd_output = list.text();
+    return !list.empty();
+}
+
+void Help_CmdLinePrompt(Simulation& sim) {
+    HelpList list;
+    if (sim.cli_mode == "om") {
+        for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
+                                           "WHERE commandmode = 'om' AND ref = ? ORDER BY command",
+                                           static_cast<int>(sim.dev_type)))
+            list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}), kFirstLevelColumn);
+    } else {
+        for (const DbRow& r :
+             sim.db.query("SELECT command, command_desc FROM configmode_cmds1 ORDER BY command"))
+            list.add_word(r.text(std::size_t{0}), wrapped(r.text(std::size_t{1})),
+                          kFirstLevelColumn);
+    }
+    sim.cmd_output = list.text();
+}
+
+}  // namespace trallis

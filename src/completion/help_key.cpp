@@ -1,0 +1,145 @@
+#include "completion/help_key.h"
+
+#include "cli/simulation.h"
+#include "completion/first_level.h"
+#include "completion/help_complete.h"
+#include "completion/help_list.h"
+#include "completion/help_middle.h"
+#include "completion/line_words.h"
+#include "platform/text_util.h"
+
+namespace trallis {
+
+namespace {
+
+// The verbs whose lines the grammar lists in configuration mode.
+bool statement_verb(const std::string& verb) {
+    return verb == "set" || verb == "edit" || verb == "top" || verb == "rename" ||
+           verb == "annotate";
+}
+
+// The keyword begins with the word (letter case ignored).
+bool begins(std::string_view keyword, std::string_view word) {
+    return word.size() <= keyword.size() && iequals(keyword.substr(0, word.size()), word);
+}
+
+// The help of an operational command typed after "run": the words after it,
+// walked in operational mode.
+void run_help(Simulation& sim, const std::string& help_line, const std::string& typed) {
+    std::string line = help_line;
+    for (std::size_t at; (at = to_lower(line).find("run")) != std::string::npos;)
+        line.erase(at, 3);
+    line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size()
+                                                                   : line.find_first_not_of(' '));
+    sim.cli_mode = "om";
+    help_CmdComplete(sim, line, typed);
+    sim.cli_mode = "cm";
+}
+
+// The last line of a fixed answer, for lines that no help list covers.
+std::string fixed_answer(const std::vector<std::string>& e, bool first_word_completed) {
+    const std::size_t n = e.size();
+    const std::string& first = e[0];
+    if (first_word_completed && n == 1 && (first == "quit" || first == "exit"))
+        return "configuration-mode";
+    if (first_word_completed && n == 1 && first == "load") return "override";
+    for (const char* v : {"delete", "commit", "rollback", "show", "up", "quit", "exit"})
+        if (first == v) return "<Carriage Return>";
+    if (n == 1) return begins("save", first) ? "<File Name>" : std::string(kCommandsNotAvailable);
+    if (begins("configuration-mode", e[1]) || (n == 3 && begins("override", e[1])))
+        return "<Carriage Return>";
+    if (n == 2 && begins("override", e[1])) return "<File Name>";
+    if (n == 2 && begins("save", first)) return "<Carriage Return>";
+    return std::string(kCommandsNotAvailable);
+}
+
+}  // namespace
+
+std::string help_key_output(Simulation& sim, const std::string& raw_line) {
+    std::string out(kCrLf);
+    sim.cmd_output.clear();
+    const bool ends_in_blank = raw_line.empty() || raw_line.back() == ' ';
+    const std::string typed = typed_from_raw(raw_line);
+    std::vector<std::string> words = typed.empty() ? std::vector<std::string>{} : split_at_blanks(typed);
+    const std::string filled = Cmd_Fill_Level1(sim, typed.empty() ? std::string() : words[0]);
+    const bool resolves = filled != kCommandNotFound && filled != kAmbiguousCommand;
+    const bool cm = sim.cli_mode == "cm";
+    bool blank_after = false;
+    bool to_marker = false;
+
+    if (!typed.empty() && (resolves || words.size() == 1)) {
+        words[0] = filled;
+        std::string help_line = typed;
+        // An operational command after "run" has no configuration path.
+        if (below_top(sim) && words[0] != "run")
+            help_line = splice_edit_path(words[0], words, sim.edit_banner);
+
+        RenameSplit parts;
+        if (words[0] == "rename" && split_rename_at_to(help_line, parts)) {
+            const std::size_t keep = parts.before.size() >= 2 ? parts.before.size() - 2 : 0;
+            if (parts.after.empty()) {
+                help_line = parts.before.empty() ? std::string() : parts.before[0];
+                for (std::size_t i = 1; i < keep; ++i) help_line += ' ' + parts.before[i];
+                to_marker = true;
+            } else {
+                help_line.clear();
+                for (std::size_t i = 0; i < keep; ++i) help_line += parts.before[i] + ' ';
+                help_line += parts.after;
+            }
+            words = {join_words(parts.before), parts.after};
+        }
+
+        const bool verb_listed = !cm || statement_verb(words[0]);
+        if (help_line.empty()) {
+            Help_CmdLinePrompt(sim);
+        } else if (!ends_in_blank) {
+            if (!verb_listed && words.size() > 1) {
+                if (words[0] == "run") run_help(sim, help_line, typed);
+            } else {
+                Help_CmdMiddle(sim, help_line, typed);
+            }
+        } else {
+            if (!verb_listed) {
+                if (words[0] == "run" && words.size() == 1) {
+                    sim.cli_mode = "om";
+                    Help_CmdLinePrompt(sim);
+                    sim.cli_mode = "cm";
+                } else if (words[0] == "run") {
+                    run_help(sim, help_line, typed);
+                }
+            } else {
+                help_CmdComplete(sim, help_line, typed);
+            }
+            blank_after = true;
+        }
+        if (sim.cmd_output.empty()) sim.cmd_output = fixed_help_list(fixed_answer(words, true));
+    } else {
+        if (typed.empty())
+            Help_CmdLinePrompt(sim);
+        else
+            sim.cmd_output = fixed_help_list(fixed_answer(words, false));
+        blank_after = !typed.empty() && ends_in_blank;
+    }
+
+    if (to_marker && !ends_in_blank) {
+        std::string marked(kCrLf);
+        marked.append(kPossibleCompletions);
+        marked.append(kCrLf);
+        marked.append("to");
+        sim.cmd_output = marked + sim.cmd_output;
+    }
+
+    out += sim.cmd_output;
+    out += kCrLf;
+    if (!sim.edit_banner.empty()) {
+        out += sim.edit_banner;
+        out += kCrLf;
+    }
+    out += sim.cli_prompt;
+    out += typed;
+    if (blank_after) out += ' ';
+    sim.cmd_output.clear();
+    return out;
+}
+
+}  // namespace trallis

@@ -1,0 +1,64 @@
+#include "completion/help_middle.h"
+
+#include "cli/grammar_walk.h"
+#include "cli/simulation.h"
+#include "completion/first_level.h"
+#include "completion/help_list.h"
+#include "completion/line_words.h"
+
+namespace trallis {
+
+void Help_CmdMiddle(Simulation& sim, const std::string& cmd_typed_banner,
+                    const std::string& cmd_typed) {
+    for (auto& w : sim.cmd_words) w.clear();
+    std::string prepared = double_apostrophes(cmd_typed_banner);
+    if (sim.cli_mode == "om") prepared = "omcmd " + prepared;
+    const std::vector<std::string> words = split_at_blanks(prepared);
+
+    if (sim.cli_mode == "cm" && cmd_typed.find(' ') == std::string::npos) {
+        sim.conf_prefix_help = true;
+        Help_Conf_FirstLevel(sim, cmd_typed);
+        return;
+    }
+
+    HelpList list;
+    const int n = static_cast<int>(words.size()) - 1;
+    const bool edit = words.front() == "edit";
+    auto finish = [&] { sim.cmd_output = list.text(); };
+    if (n < 1) return finish();
+
+    std::vector<std::int16_t> chain;
+    if (n >= 2) {
+        // Under "edit" the walk does not go below a leaf keyword; a value
+        // matched by a placeholder row does not stop it.
+        WalkOptions options;
+        options.count = n - 1;
+        options.step_action = [edit](const GrammarStep& step, const WalkResult&) {
+            return !(edit && step.kind == StepKind::keyword && step.row.leaf_stmt &&
+                     step.row.nextlevel);
+        };
+        const WalkResult walk = grammar_walk(sim, words, sim.cli_mode, sim.dev_type, options);
+        if (walk.outcome != WalkOutcome::walked || n > kGrammarLevels ||
+            !walk.steps.back().row.nextlevel)
+            return finish();
+        chain = parent_chain_of(walk.steps);
+    }
+
+    const std::string& word = words[static_cast<std::size_t>(n)];
+    auto listed = [&](const GrammarRow& r) {
+        if (!(r.leaf_stmt && edit)) list.add_row(r.command, r.command_desc);
+    };
+    const std::vector<GrammarRow> rows =
+        grammar_lookup(sim, n, word + "%", chain, sim.cli_mode, sim.dev_type);
+    if (rows.size() == 1) sim.cmd_words[static_cast<std::size_t>(n - 1)] = rows.front().command;
+    for (const GrammarRow& r : rows) listed(r);
+    if (rows.empty() && n >= 2) {
+        if (auto r = placeholder_step(sim, n, chain, word)) {
+            sim.cmd_words[static_cast<std::size_t>(n - 1)] = word;
+            listed(*r);
+        }
+    }
+    finish();
+}
+
+}  // namespace trallis

@@ -1,0 +1,48 @@
+// Taking a console line apart for completion and help: its words, the edit
+// path spliced in below the top of the configuration, the split of a
+// `rename` line at its word "to".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trallis {
+
+struct Simulation;
+
+// The pieces between single blanks: n blanks give n+1 words, "" one empty word.
+std::vector<std::string> split_at_blanks(std::string_view line);
+// Words [from, end) joined by single blanks.
+std::string join_words(const std::vector<std::string>& words, std::size_t from = 0);
+
+// The typed line of a raw console line: blanks and tabs collapsed, none at
+// either end.
+std::string typed_from_raw(std::string_view raw);
+
+// Each apostrophe doubled, as the grammar lookups and the value checks take
+// typed words.
+std::string double_apostrophes(std::string_view text);
+
+// True in configuration mode below the top of the hierarchy: the prompt ends
+// in "#" and the banner is not "[edit]".
+bool below_top(const Simulation& sim);
+// The words of the current edit path: "[edit interfaces ge-0/0/0]" gives
+// {"interfaces", "ge-0/0/0"}.
+std::vector<std::string> edit_path_words(std::string_view edit_banner);
+// `first`, then the edit path, then words[1..], joined by single blanks: the
+// statement that a line typed below the top stands for.
+std::string splice_edit_path(const std::string& first, const std::vector<std::string>& words,
+                             std::string_view edit_banner);
+
+// A `rename` line taken apart at the separate word "to": the words before it,
+// and the text up to the next separate "to" (or the end).
+struct RenameSplit {
+    std::vector<std::string> before;
+    std::string after;  // its words joined by single blanks; "" when none
+};
+// Only a line whose first word is exactly "rename" and that holds the
+// separate word "to" is split; every other line gives false.
+bool split_rename_at_to(const std::string& line, RenameSplit& out);
+
+}  // namespace trallis
