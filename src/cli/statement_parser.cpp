@@ -232,10 +232,16 @@ bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
     }
     // One transaction for the whole statement: its lookups share one read
     // lock, and the tables change all together or not at all.
-    Transaction transaction(sim.db);
-    const bool accepted = Parse(sim, std::move(words)).run();
-    transaction.commit();
-    return accepted;
+    try {
+        Transaction transaction(sim.db);
+        const bool accepted = Parse(sim, std::move(words)).run();
+        transaction.commit();
+        return accepted;
+    } catch (...) {
+        // A failing store leaves no half statement in the candidate text.
+        restore_candidate_text(sim);
+        throw;
+    }
 }
 
 }  // namespace trallis

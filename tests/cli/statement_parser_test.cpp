@@ -215,5 +215,13 @@ TEST_F(StatementParserTest, ARefusalAfterAWrittenLineRendersWithTheNextAcceptedS
     EXPECT_FALSE(sim().render_hierarchy_pending);
 }
 
+TEST_F(StatementParserTest, AFailingStoreLeavesNoHalfStatement) {
+    const std::string before = text("jconfig_tmp.jcf");
+    program.db().run("DROP TABLE commands4");
+    EXPECT_THROW(statementpath_check(sim(), "set system name-server 10.0.0.9 extra1"), DatabaseError);
+    EXPECT_EQ(text("jconfig_tmp.jcf"), before);
+    EXPECT_EQ(text("jconfig_tmp1.jcf"), before);
+}
+
 }  // namespace
 }  // namespace trallis
