@@ -142,6 +142,10 @@ TEST_F(StatementParserTest, CmdWordsHoldKeywordsAndValues) {
 
     ASSERT_TRUE(statementpath_check(sim(), "set system name-server [ a b ]"));
     EXPECT_EQ(sim().cmd_words[2], "SPACEaSPACEbSPACE");
+    // The words after a group follow it after one blank.
+    ASSERT_TRUE(statementpath_check(sim(), "set interfaces [ge-0/0/1] description x"));
+    EXPECT_EQ(sim().cmd_words[1], "ge-0/0/1");
+    EXPECT_EQ(sim().cmd_words[3], "x");
 }
 
 TEST_F(StatementParserTest, HostNameChangesPromptAndDeviceList) {
