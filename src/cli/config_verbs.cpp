@@ -5,6 +5,8 @@
 
 #include "cli/config_navigation.h"
 #include "store/commit_rollback.h"
+#include "store/delete_rename_annotate.h"
+#include "store/leave_config.h"
 #include "store/load_save.h"
 #include "store/statement_hierarchy.h"
 
@@ -24,14 +26,14 @@ constexpr std::array<std::pair<std::string_view, VerbHandler>, 15> kVerbHandlers
     {"up", up_verb},
     {"commit", commit_check},
     {"rollback", roolback_check},
-    {"delete", nullptr},    // delete_check
+    {"delete", delete_check},
     {"save", save_check},
     {"load", load_check},
-    {"rename", nullptr},    // rename_check
-    {"annotate", nullptr},  // annotate_check
+    {"rename", rename_check},
+    {"annotate", annotate_check},
     {"show", show_check},
-    {"exit", nullptr},      // exit_quit_check
-    {"quit", nullptr},      // exit_quit_check
+    {"exit", exit_quit_check},
+    {"quit", exit_quit_check},
 }};
 
 }  // namespace
@@ -42,8 +44,8 @@ VerbHandler config_verb_handler(std::string_view verb) {
     return nullptr;
 }
 
-void answer_delete_yes(Simulation&, const std::string&, const std::string&) {
-    // delete_config(sim, path, banner)
+void answer_delete_yes(Simulation& sim, const std::string& path, const std::string& banner) {
+    delete_config(sim, path, banner);
 }
 
 }  // namespace trallis

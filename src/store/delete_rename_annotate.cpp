@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "cli/config_navigation.h"
 #include "cli/simulation.h"
 #include "cli/statement_parser.h"
 #include "platform/text_file.h"
@@ -28,17 +29,6 @@ std::string join(const std::vector<std::string>& words, std::size_t from = 0,
         out += words[i];
     }
     return out;
-}
-
-// The words of the current level: the banner without its brackets and
-// without "edit".
-std::vector<std::string> level_words(const std::string& banner) {
-    std::string inner = banner;
-    if (inner.size() >= 2 && inner.front() == '[' && inner.back() == ']')
-        inner = inner.substr(1, inner.size() - 2);
-    auto words = split_words(inner);
-    if (!words.empty()) words.erase(words.begin());
-    return words;
 }
 
 // Writes the new candidate text into the candidate and its scratch twin, or
@@ -181,7 +171,7 @@ void rename_check(Simulation& sim, const std::string& cmd_typed) {
     }
 
     std::vector<std::string> old_statement = {"rename"};
-    for (auto& w : level_words(sim.edit_banner)) old_statement.push_back(std::move(w));
+    for (auto& w : banner_path_words(sim.edit_banner)) old_statement.push_back(std::move(w));
     for (std::size_t i = 1; i < to; ++i) old_statement.push_back(words[i]);
     sim.cli_mode = "cm";
     if (!statementpath_check(sim, join(old_statement))) return;
@@ -224,7 +214,7 @@ void annotate_check(Simulation& sim, const std::string& cmd_comment) {
         blank == std::string::npos ? before : trim(std::string_view(before).substr(blank + 1));
 
     std::vector<std::string> checked = {"annotate"};
-    for (auto& w : level_words(sim.edit_banner)) checked.push_back(std::move(w));
+    for (auto& w : banner_path_words(sim.edit_banner)) checked.push_back(std::move(w));
     for (auto& w : split_words(statement)) checked.push_back(std::move(w));
     sim.cli_mode = "cm";
     if (!statementpath_check(sim, join(checked))) return;
@@ -235,7 +225,7 @@ void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
                     const std::string& search_string, const std::string& comment) {
     std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
     const bool top = cmd_hirarchy == "[edit]";
-    const BlockSearch s = search_block(lines, sim.cur_devname, join(level_words(cmd_hirarchy)));
+    const BlockSearch s = search_block(lines, sim.cur_devname, join(banner_path_words(cmd_hirarchy)));
 
     std::size_t level = BlockSearch::npos;
     if (top)

@@ -1,0 +1,42 @@
+#include "store/leave_config.h"
+
+#include <string_view>
+
+#include "cli/config_navigation.h"
+#include "cli/simulation.h"
+#include "store/command_words.h"
+
+namespace trallis {
+
+namespace {
+
+void leave_configuration_mode(Simulation& sim) {
+    sim.prompt_char = ">";
+    sim.cli_mode = "om";
+    if (sim.config_changed)
+        sim.cmd_output =
+            "The configuration has been changed but not committed\r\nExiting Configuration Mode";
+    sim.edit_banner.clear();
+    sim.rebuild_prompt();
+}
+
+}  // namespace
+
+void exit_quit_check(Simulation& sim, const std::string& cmd_typed) {
+    const auto words = split_words(cmd_typed);
+    if (words.size() <= 1) {
+        if (sim.edit_banner != "[edit]")
+            sim.edit_banner = exit_findbanner(sim, sim.edit_banner);
+        else
+            leave_configuration_mode(sim);
+        return;
+    }
+    // "configuration-mode" or any beginning of it, in that letter case.
+    if (words.size() == 2 && std::string_view("configuration-mode").starts_with(words[1])) {
+        leave_configuration_mode(sim);
+        return;
+    }
+    sim.cmd_output = "Command Not Found";
+}
+
+}  // namespace trallis
