@@ -95,7 +95,7 @@ void Console::key_press(char code) {
         sim_.observer->console_replaced();
         return;
     case kKeyCtrlC:
-        if (sim_.ping_running && !sim_.console.empty()) stop_ping();
+        if (sim_.ping_running) stop_ping();
         return;
     case kKeyTab:
     case ' ': {
