@@ -42,21 +42,25 @@ ConsoleWidget::ConsoleWidget(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void ConsoleWidget::render(const std::string& text) {
-    if (text.size() >= shown_.size() && text.compare(0, shown_.size(), shown_) == 0) {
-        if (text.size() > shown_.size()) {
-            QTextCursor c(document());
-            c.movePosition(QTextCursor::End);
-            c.insertText(display(text.data() + shown_.size(), text.size() - shown_.size()));
-        }
-    } else if (text.size() < shown_.size() && shown_.compare(0, text.size(), text) == 0) {
+    // The console changes at its end: keep the common start, redraw the rest.
+    const std::size_t common = static_cast<std::size_t>(
+        std::mismatch(shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(
+                                                           std::min(shown_.size(), text.size())),
+                      text.begin())
+            .first -
+        shown_.begin());
+    if (common == 0 && !shown_.empty()) {
+        setPlainText(display(text.data(), text.size()));
+    } else {
         QTextCursor c(document());
         c.movePosition(QTextCursor::End);
-        c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor,
-                       static_cast<int>(display_length(shown_.data() + text.size(),
-                                                       shown_.size() - text.size())));
-        c.removeSelectedText();
-    } else {
-        setPlainText(display(text.data(), text.size()));
+        const qsizetype removed = display_length(shown_.data() + common, shown_.size() - common);
+        if (removed > 0) {
+            c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor,
+                           static_cast<int>(removed));
+            c.removeSelectedText();
+        }
+        if (text.size() > common) c.insertText(display(text.data() + common, text.size() - common));
     }
     shown_ = text;
     caret_to_end();

@@ -2,18 +2,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include "cli/progress_timer.h"
 #include "cli/simulation.h"
+#include "cli/simulator_session.h"
 #include "shell/window_placement.h"
 #include "ui/console_widget.h"
 #include "ui/dialogs.h"
@@ -78,7 +78,7 @@ constexpr const char* kButtonNames[] = {"cmdopenexport", "cmdSaveConfig", "cmdLo
 
 frmRoutSim::frmRoutSim(Simulation& sim, Dialogs& dialogs, shell::Resizer& resizer,
                        QWidget* parent)
-    : QWidget(parent), sim_(sim), dialogs_(dialogs), resizer_(resizer) {
+    : QWidget(parent), sim_(sim), console_model_(sim), dialogs_(dialogs), resizer_(resizer) {
     build();
     form_load();
 }
@@ -182,7 +182,7 @@ QPushButton* frmRoutSim::button(const char* name) const {
 }
 
 void frmRoutSim::set_button_enabled(const char* name, bool enabled) {
-    if (QPushButton* b = button(name)) b->setEnabled(enabled);
+    trallis::set_button_enabled(sim_, name, enabled);
 }
 
 // ---- opening and closing ---------------------------------------------------
@@ -190,16 +190,18 @@ void frmRoutSim::set_button_enabled(const char* name, bool enabled) {
 void frmRoutSim::form_load() {
     restore_window_position(*this, shell::kSimulatorSection,
                             [this] { resize_form_controls(resizer_, this, this); });
-    cmdViewLabs_->setEnabled(true);
-    ProgressBar1_->setGeometry(0, height() - ProgressBar1_->height(), width(),
-                               ProgressBar1_->height());
-
     previous_observer_ = sim_.observer;
     sim_.observer = this;
     open_ = true;
-    // TODO: engine opening of the simulation
+    // A new window has every button enabled.
+    for (const char* name : kButtonNames) set_button_enabled(name, true);
+    ProgressBar1_->setGeometry(0, height() - ProgressBar1_->height(), width(),
+                               ProgressBar1_->height());
+
+    const std::string failed = open_simulator(sim_);
     render_console();
-    show_clock();
+    if (!failed.empty())
+        dialogs_.message(this, QString::fromStdString(failed), application_title());
     tmrTimeDisplay_->start();
 }
 
@@ -207,7 +209,7 @@ void frmRoutSim::form_unload() {
     save_window_position(*this, shell::kSimulatorSection);
     tmrPingDisplay_->stop();
     tmrTimeDisplay_->stop();
-    // TODO: engine closing of the simulation
+    close_simulator(sim_);
     sim_.observer = previous_observer_;
     open_ = false;
 }
@@ -245,32 +247,55 @@ void frmRoutSim::cmdViewLabs_Click() {
 
 void frmRoutSim::txtConsole_Key(QKeyEvent* event) {
     tips_->hide_tooltips();
-    (void)event;  // TODO: hand the key to the console model
-    render_console();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        console_model_.key_up();
+        return;
+    case Qt::Key_Down:
+        console_model_.key_down();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        console_model_.key_press(kKeyEnter);
+        return;
+    case Qt::Key_Backspace:
+        console_model_.key_press(kKeyBackspace);
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        console_model_.key_press(kKeyTab);
+        return;
+    default:
+        break;
+    }
+    if (event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier)) {
+        console_model_.key_press(kKeyCtrlC);
+        return;
+    }
+    // Typed characters; the console is single-byte text, and other control
+    // keys mean nothing to it.
+    for (const QChar ch : event->text()) {
+        const char16_t u = ch.unicode();
+        if (u >= 32 && u != 127 && u <= 255) console_model_.key_press(static_cast<char>(u));
+    }
 }
 
-void frmRoutSim::render_console() {
-    // TODO: the console model's text
-}
+void frmRoutSim::render_console() { txtConsole_->render(sim_.console.str()); }
 
-void frmRoutSim::tmrPingDisplay_Timer() {
-    // TODO: the console model's progress tick
-    render_console();
-}
+void frmRoutSim::tmrPingDisplay_Timer() { console_model_.progress_tick(); }
 
-void frmRoutSim::show_clock() {
-    const TimeOfDay t = sim_.clock.now();
-    const QDate date(t.year, t.month, t.day);
-    lblTime_->setText(QString::fromStdString(t.hms()) + QStringLiteral("     ") +
-                      QLocale::system().toString(date, QLocale::ShortFormat));
+void frmRoutSim::tmrTimeDisplay_Timer() {
+    lblTime_->setText(QString::fromStdString(clock_text(sim_.clock.now())));
 }
-
-void frmRoutSim::tmrTimeDisplay_Timer() { show_clock(); }
 
 void frmRoutSim::beep() { QApplication::beep(); }
 
+void frmRoutSim::clock_shown(const std::string& text) {
+    lblTime_->setText(QString::fromStdString(text));
+}
+
 void frmRoutSim::button_enabled(const std::string& control, bool enabled) {
-    set_button_enabled(control.c_str(), enabled);
+    if (QPushButton* b = button(control.c_str())) b->setEnabled(enabled);
 }
 
 void frmRoutSim::progress_timer(bool running) {

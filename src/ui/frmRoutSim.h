@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "cli/console.h"
 #include "cli/observer.h"
 
 class QAbstractButton;
@@ -37,6 +38,8 @@ public:
 
     // A button by its control name ("cmdLoadConfig", ...).
     QPushButton* button(const char* name) const;
+    // Enables or disables a button through the simulation, which keeps the
+    // states that a ping gives back when it ends.
     void set_button_enabled(const char* name, bool enabled);
 
     ConsoleWidget* console() const { return txtConsole_; }
@@ -64,6 +67,7 @@ protected:
 private:
     // SimulationObserver
     void beep() override;
+    void clock_shown(const std::string& text) override;
     void button_enabled(const std::string& control, bool enabled) override;
     void progress_timer(bool running) override;
     void console_appended(const std::string& text) override;
@@ -74,11 +78,11 @@ private:
                              int width, int height);
     void form_load();
     void form_unload();
-    void show_clock();
     void render_console();
     void txtConsole_Key(QKeyEvent* event);
 
     Simulation& sim_;
+    Console console_model_;
     Dialogs& dialogs_;
     shell::Resizer& resizer_;
     SimulationObserver* previous_observer_ = nullptr;

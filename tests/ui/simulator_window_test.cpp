@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "cli/simulation.h"
+#include "cli/simulator_session.h"
+#include "platform/text_file.h"
 #include "shell/resizer.h"
 #include "support/test_program.h"
 #include "ui/console_widget.h"
@@ -18,6 +21,18 @@ namespace {
 
 const char* const kTipButtons[] = {"cmdopenexport", "cmdSaveConfig", "cmdLoadConfig",
                                    "cmdNwDgm",      "cmdViewLabs",   "cmdExit"};
+
+// What the console box shows, line breaks as LF.
+QString shown(frmRoutSim& w) { return w.console()->toPlainText(); }
+
+QString engine_text(trallis::Simulation& sim) {
+    return QString::fromLatin1(sim.console.str()).replace("\r\n", "\n");
+}
+
+const QString kWelcome =
+    QString(10, ' ') +
+    "The router simulator is a software-based tool provided for learning purpose.\n" +
+    QString(34, ' ') + "Press \"Enter\" to start";
 
 QList<int> visible_tips(frmRoutSim& w) {
     QList<int> out;
@@ -38,6 +53,95 @@ struct Fixture {
 class SimulatorWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    void openingResetsAndShowsTheWelcomeText() {
+        Fixture f;
+        trallis::Simulation& sim = f.program.sim();
+        // Leftovers of an earlier simulation.
+        sim.db.run("DELETE FROM dev_names");
+        trallis::write_text(f.program.folder() / "jconfig_tmp.jcf", "Begin X\r\nEnd\r\n");
+        sim.config_changed = true;
+
+        frmRoutSim w(sim, f.dialogs, f.resizer);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(shown(w), kWelcome);
+        QVERIFY(f.dialogs.shown.empty());
+        QCOMPARE(sim.db.query_one("SELECT COUNT(*) FROM dev_names")->integer(0), 3);
+        QCOMPARE(trallis::read_text(f.program.folder() / "jconfig_tmp.jcf"),
+                 trallis::read_text(f.program.folder() / "jconfig_def.jcf"));
+        QVERIFY(!sim.config_changed);
+
+        // The first Enter prints the prompt; typing goes through the console model.
+        QTest::keyClick(w.console(), Qt::Key_Return);
+        QCOMPARE(shown(w), kWelcome + "\nuser@R1>");
+        QTest::keyClicks(w.console(), "conf");
+        QTest::keyClick(w.console(), Qt::Key_Enter);
+        QCOMPARE(shown(w), kWelcome +
+                               "\nuser@R1>conf\nEntering into Configuration Mode\n[edit]\nuser@R1#");
+        QTest::keyClicks(w.console(), "edit systex");
+        QTest::keyClick(w.console(), Qt::Key_Backspace);
+        QTest::keyClicks(w.console(), "m");
+        QTest::keyClick(w.console(), Qt::Key_Return);
+        QTest::keyClick(w.console(), Qt::Key_Up);
+        QCOMPARE(shown(w), engine_text(sim));
+        QVERIFY(shown(w).endsWith("[edit system]\nuser@R1#edit system"));
+        QCOMPARE(w.console()->textCursor().position(), shown(w).size());
+
+        // Closing ends the simulation; opening again starts afresh.
+        w.close();
+        QCOMPARE(QString::fromStdString(sim.cli_prompt), QString());
+        frmRoutSim again(sim, f.dialogs, f.resizer);
+        QCOMPARE(shown(again), kWelcome);
+        QTest::keyClick(again.console(), Qt::Key_Return);
+        QCOMPARE(shown(again), kWelcome + "\nuser@R1>");
+    }
+
+    void aSeventhDeviceStopsTheOpeningWithAMessage() {
+        Fixture f;
+        trallis::Simulation& sim = f.program.sim();
+        for (int i = 4; i <= 7; ++i)
+            sim.db.run("INSERT INTO dev_names_def SELECT " + std::to_string(i) +
+                       ", 'R" + std::to_string(i) + "' FROM dev_names_def LIMIT 1");
+        frmRoutSim w(sim, f.dialogs, f.resizer);
+        QCOMPARE(f.dialogs.shown.size(), size_t(1));
+        QCOMPARE(f.dialogs.shown[0].text,
+                 QString("Error while loading maximum five devices allowed"));
+        QCOMPARE(f.dialogs.shown[0].title, trallis::ui::application_title());
+        QVERIFY(shown(w) != kWelcome);
+    }
+
+    void pingProgressByTheSecondTimer() {
+        Fixture f;
+        trallis::Simulation& sim = f.program.sim();
+        frmRoutSim w(sim, f.dialogs, f.resizer);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.set_button_enabled("cmdLoadConfig", false);  // as the Router Simulator has it
+        QTest::keyClick(w.console(), Qt::Key_Return);
+
+        // A ping as the dispatch leaves it.
+        trallis::disable_ping_buttons(sim);
+        sim.ping_running = true;
+        sim.timer_ticks = 1;
+        sim.dest_address = "10.0.0.2";
+        sim.observer->progress_timer(true);
+        QVERIFY(w.progress_timer_control()->isActive());
+        QCOMPARE(w.progress_timer_control()->interval(), 1000);
+        for (const char* name : {"cmdSaveConfig", "cmdLoadConfig", "cmdNwDgm", "cmdViewLabs"})
+            QVERIFY2(!w.button(name)->isEnabled(), name);
+
+        w.tmrPingDisplay_Timer();
+        QVERIFY(shown(w).endsWith(
+            "user@R1>\n64 bytes from 10.0.0.2 :  icmp_seq=0 ttl=253 time=1.028 ms"));
+        QVERIFY(w.progress_timer_control()->isActive());
+        w.tmrPingDisplay_Timer();
+        QVERIFY(shown(w).endsWith("ms\nuser@R1>"));
+        QVERIFY(!w.progress_timer_control()->isActive());
+        QVERIFY(w.button("cmdSaveConfig")->isEnabled());
+        QVERIFY(w.button("cmdViewLabs")->isEnabled());
+        QVERIFY(!w.button("cmdLoadConfig")->isEnabled());  // as it was before the ping
+    }
+
     void buttonsAndCaptions() {
         Fixture f;
         frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
