@@ -74,8 +74,11 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
         if (below_top(sim) && words[0] != "run")
             help_line = splice_edit_path(words[0], words, sim.edit_banner);
 
+        // A rename line asks what may stand after its "to": the help line puts
+        // the new name in place of the old one (the last two words before "to").
+        const std::string verb = words[0];
         RenameSplit parts;
-        if (words[0] == "rename" && split_rename_at_to(help_line, parts)) {
+        if (verb == "rename" && split_rename_at_to(help_line, parts)) {
             const std::size_t keep = parts.before.size() >= 2 ? parts.before.size() - 2 : 0;
             if (parts.after.empty()) {
                 help_line = parts.before.empty() ? std::string() : parts.before[0];
@@ -89,22 +92,22 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
             words = {join_words(parts.before), parts.after};
         }
 
-        const bool verb_listed = !cm || statement_verb(words[0]);
+        const bool verb_listed = !cm || statement_verb(verb);
         if (help_line.empty()) {
             Help_CmdLinePrompt(sim);
         } else if (!ends_in_blank) {
             if (!verb_listed && words.size() > 1) {
-                if (words[0] == "run") run_help(sim, help_line, typed);
+                if (verb == "run") run_help(sim, help_line, typed);
             } else {
                 Help_CmdMiddle(sim, help_line, typed);
             }
         } else {
             if (!verb_listed) {
-                if (words[0] == "run" && words.size() == 1) {
+                if (verb == "run" && words.size() == 1) {
                     sim.cli_mode = "om";
                     Help_CmdLinePrompt(sim);
                     sim.cli_mode = "cm";
-                } else if (words[0] == "run") {
+                } else if (verb == "run") {
                     run_help(sim, help_line, typed);
                 }
             } else {
