@@ -32,6 +32,7 @@ ConsoleWidget::ConsoleWidget(QWidget* parent) : QPlainTextEdit(parent) {
     f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Courier"), f.family()});
     f.setStyleHint(QFont::Monospace);
     f.setPointSize(10);
+    f.setBold(false);
     setFont(f);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setUndoRedoEnabled(false);

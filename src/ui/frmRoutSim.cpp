@@ -168,6 +168,7 @@ QPushButton* frmRoutSim::make_button(const char* name, const QString& caption, i
     b->setObjectName(name);
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(9.75);
+    f.setBold(false);  // not the window's bold
     b->setFont(f);
     b->setGeometry(twips(left), twips(top), twips(width), twips(height));
     b->setFocusPolicy(Qt::NoFocus);

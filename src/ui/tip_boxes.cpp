@@ -37,6 +37,7 @@ TipBoxes::TipBoxes(QWidget* surface, const std::array<QAbstractButton*, kCount>&
     : QObject(surface), buttons_(buttons) {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.5);
+    font.setBold(false);
     for (int i = 0; i < kCount; ++i) {
         const TipBox& t = kTipBoxes[static_cast<std::size_t>(i)];
         auto* box = new QTextEdit(surface);
