@@ -144,16 +144,19 @@ void Console::help_key() {
     sim_.swallow_backspace = false;
 }
 
+// Replaces the line being typed by the prompt and history line k.
+void Console::show_recalled(int k) {
+    std::size_t start = 0;
+    sim_.console.working_line(&start);
+    sim_.console.truncate(start);
+    sim_.console.append(sim_.cli_prompt + sim_.hist_cmds[static_cast<std::size_t>(k)]);
+    sim_.observer->console_replaced();
+}
+
 void Console::key_up() {
     if (sim_.delete_confirm_pending || sim_.ping_running || sim_.telnet_connecting) return;
     if (sim_.console.empty() || !sim_.hist_started) return;
-    if (auto k = history_up(sim_)) {
-        std::size_t start = 0;
-        sim_.console.working_line(&start);
-        sim_.console.truncate(start);
-        sim_.console.append(sim_.cli_prompt + sim_.hist_cmds[static_cast<std::size_t>(*k)]);
-        sim_.observer->console_replaced();
-    }
+    if (auto k = history_up(sim_)) show_recalled(*k);
 }
 
 void Console::key_down() {
@@ -163,13 +166,7 @@ void Console::key_down() {
         sim_.skip_next_down = false;
         return;
     }
-    if (auto k = history_down(sim_)) {
-        std::size_t start = 0;
-        sim_.console.working_line(&start);
-        sim_.console.truncate(start);
-        sim_.console.append(sim_.cli_prompt + sim_.hist_cmds[static_cast<std::size_t>(*k)]);
-        sim_.observer->console_replaced();
-    }
+    if (auto k = history_down(sim_)) show_recalled(*k);
 }
 
 void Console::run_line() {

@@ -48,6 +48,7 @@ public:
     void type(std::string_view keys);
 
 private:
+    void show_recalled(int k);
     void run_line();
     void backspace();
     void stop_ping();

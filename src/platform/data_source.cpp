@@ -1,19 +1,13 @@
 #include "platform/data_source.h"
 
 #include "platform/text_file.h"
+#include "platform/text_util.h"
 
 namespace trallis {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
 
 const char* kEngineSection = "plovek/Engines/Jet";
 const char* kSourcesSection = "ODBC Data Sources";

@@ -1,5 +1,7 @@
 #include "platform/database.h"
 
+#include "platform/text_util.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -9,14 +11,6 @@
 namespace trallis {
 
 namespace {
-
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
     throw DatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));

@@ -1,22 +1,15 @@
 #include "store/table_families.h"
 
-#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
 #include "cli/simulation.h"
+#include "platform/text_util.h"
 
 namespace trallis {
 
 namespace {
 
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 constexpr std::array<std::string_view, 21> kSingleTables = {
     "dev_names",       "dev_names_def",  "Device",        "Device_def",    "devmodel_info",

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "grammar_source.h"
+#include "database_builder.h"
 #include "platform/text_file.h"
 #include "store/table_families.h"
 
@@ -14,26 +14,7 @@ void load_fixture_grammar(Database& db, const std::string& text) {
     if (!g.errors().empty()) throw std::runtime_error(g.errors().front().text());
     Transaction t(db);
     for (int k = 1; k <= 10; ++k) db.run("DELETE FROM commands" + std::to_string(k));
-    for (const mkdb::GrammarRow& r : g.rows()) {
-        std::vector<DbValue> v = {r.index,
-                                  r.ref,
-                                  r.command,
-                                  r.command_desc,
-                                  std::int64_t{r.nextlevel},
-                                  std::int64_t{r.leaf_stmt},
-                                  std::int64_t{r.nextcmd_same_hierarchy}};
-        for (const auto& var : r.routvar) v.push_back(var);
-        std::string sql = "INSERT INTO commands" + std::to_string(r.level) +
-                          " (\"index\", ref, command, command_desc, nextlevel, leaf_stmt, "
-                          "nextcmd_same_hierarchy, routvar1, routvar2, routvar3, routvar4";
-        if (r.level == 1) {
-            sql += ", commandmode) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
-            v.push_back(r.commandmode);
-        } else {
-            sql += ") VALUES (?,?,?,?,?,?,?,?,?,?,?)";
-        }
-        db.run_values(sql, v);
-    }
+    mkdb::insert_grammar_rows(db, g);
     t.commit();
 }
 

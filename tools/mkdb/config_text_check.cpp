@@ -1,25 +1,14 @@
 #include "config_text_check.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <sstream>
+
+#include "platform/text_util.h"
 
 namespace trallis::mkdb {
 
 namespace {
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::vector<std::string> words_after_begin(const std::string& line) {
     std::istringstream in(trim(line).substr(5));  // after "Begin"
@@ -154,7 +143,7 @@ std::vector<DataError> check_variables(const GrammarBuilder& grammar,
             }
             for (const std::string& v : vars) {
                 const bool has = std::any_of(found->variables.begin(), found->variables.end(),
-                                             [&](const std::string& n) { return lower(n) == lower(v); });
+                                             [&](const std::string& n) { return iequals(n, v); });
                 if (!has) {
                     refuse(row, "block '" + joined(path) + "' of " + device + " in " + text_name +
                                     " has no variable line " + v);

@@ -35,7 +35,10 @@ void check_families(Database& db, std::vector<std::string>& messages, const std:
     }
 }
 
-void insert_rows(Database& db, const GrammarBuilder& g) {
+
+}  // namespace
+
+void insert_grammar_rows(Database& db, const GrammarBuilder& g) {
     for (const GrammarRow& r : g.rows()) {
         const std::string table = "commands" + std::to_string(r.level);
         std::vector<DbValue> v = {r.index,
@@ -62,7 +65,6 @@ void insert_rows(Database& db, const GrammarBuilder& g) {
                verb.command_desc);
 }
 
-}  // namespace
 
 GrammarBuilder read_grammar(const fs::path& data_dir) {
     GrammarBuilder grammar;
@@ -124,7 +126,7 @@ BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
                                                           kinds, jcf.filename().string()))
                     msgs.push_back(e.text());
             }
-            if (msgs.empty()) insert_rows(*db, grammar);
+            if (msgs.empty()) insert_grammar_rows(*db, grammar);
             if (msgs.empty()) t.commit();
         }
     } catch (const DatabaseError& e) {

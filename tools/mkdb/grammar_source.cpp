@@ -10,6 +10,7 @@
 
 #include "cli/value_checks.h"
 #include "platform/text_file.h"
+#include "platform/text_util.h"
 
 namespace trallis::mkdb {
 
@@ -19,12 +20,6 @@ constexpr int kMaxLevel = 10;
 constexpr std::int64_t kMinIndex = -32768;
 constexpr std::int64_t kMaxIndex = 32767;
 
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
 
 std::vector<std::string> split_ws(const std::string& s) {
     std::istringstream in(s);
