@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace trallis::ui {
@@ -14,6 +15,12 @@ void MessageBoxDialogs::message(QWidget* parent, const QString& text, const QStr
 bool MessageBoxDialogs::ask_yes_no(QWidget* parent, const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+QString MessageBoxDialogs::choose_file(QWidget* parent, const QString& title,
+                                       const QString& filter, const QString& folder, bool save) {
+    return save ? QFileDialog::getSaveFileName(parent, title, folder, filter)
+                : QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
 }  // namespace trallis::ui

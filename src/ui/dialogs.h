@@ -18,6 +18,9 @@ public:
     virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
     // A question with the buttons Yes and No and no icon; true on Yes.
     virtual bool ask_yes_no(QWidget* parent, const QString& text, const QString& title) = 0;
+    // The common open or save dialog; the chosen path, or empty when cancelled.
+    virtual QString choose_file(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& folder, bool save) = 0;
 };
 
 // The real boxes.
@@ -25,6 +28,8 @@ class MessageBoxDialogs final : public Dialogs {
 public:
     void message(QWidget* parent, const QString& text, const QString& title) override;
     bool ask_yes_no(QWidget* parent, const QString& text, const QString& title) override;
+    QString choose_file(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& folder, bool save) override;
 };
 
 }  // namespace trallis::ui

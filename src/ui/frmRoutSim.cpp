@@ -156,6 +156,9 @@ void frmRoutSim::build() {
     connect(tmrTimeDisplay_, &QTimer::timeout, this, &frmRoutSim::tmrTimeDisplay_Timer);
 
     connect(cmdExit_, &QPushButton::clicked, this, &frmRoutSim::cmdExit_Click);
+    connect(cmdLoadConfig_, &QPushButton::clicked, this, &frmRoutSim::cmdLoadConfig_Click);
+    connect(cmdSaveConfig_, &QPushButton::clicked, this, &frmRoutSim::cmdSaveConfig_Click);
+    connect(cmdopenexport_, &QPushButton::clicked, this, &frmRoutSim::cmdopenexport_Click);
     connect(cmdNwDgm_, &QPushButton::clicked, this, &frmRoutSim::cmdNwDgm_Click);
     connect(cmdViewLabs_, &QPushButton::clicked, this, &frmRoutSim::cmdViewLabs_Click);
 
@@ -232,6 +235,30 @@ void frmRoutSim::resizeEvent(QResizeEvent* event) {
 
 void frmRoutSim::cmdExit_Click() { close(); }
 
+void frmRoutSim::run_file_button(const FileDialogRequest& request,
+                                 ButtonResult (*action)(Simulation&, const std::filesystem::path&)) {
+    const QString chosen = dialogs_.choose_file(
+        this, QString::fromStdString(request.title), QString::fromStdString(request.filter),
+        QString::fromStdString(request.folder.string()), request.save);
+    const ButtonResult result = action(sim_, chosen.toStdString());
+    if (!result.console_text.empty()) console_append(sim_, result.console_text);
+    if (!result.message.empty())
+        dialogs_.message(this, QString::fromStdString(result.message), application_title());
+    txtConsole_->setFocus();
+}
+
+void frmRoutSim::cmdLoadConfig_Click() {
+    run_file_button(load_config_dialog(sim_), &trallis::cmdLoadConfig_Click);
+}
+
+void frmRoutSim::cmdSaveConfig_Click() {
+    run_file_button(save_config_dialog(sim_), &trallis::cmdSaveConfig_Click);
+}
+
+void frmRoutSim::cmdopenexport_Click() {
+    run_file_button(open_export_dialog(sim_), &trallis::cmdopenexport_Click);
+}
+
 void frmRoutSim::cmdNwDgm_Click() {
     // The network diagram window connects here.
 }
@@ -297,6 +324,12 @@ void frmRoutSim::clock_shown(const std::string& text) {
 
 void frmRoutSim::button_enabled(const std::string& control, bool enabled) {
     if (QPushButton* b = button(control.c_str())) b->setEnabled(enabled);
+}
+
+void frmRoutSim::progress_bar(bool visible, int value, int maximum) {
+    ProgressBar1_->setMaximum(maximum);
+    ProgressBar1_->setValue(value);
+    ProgressBar1_->setVisible(visible);
 }
 
 void frmRoutSim::progress_timer(bool running) {

@@ -9,6 +9,7 @@
 
 #include "cli/console.h"
 #include "cli/observer.h"
+#include "store/load_save.h"
 
 class QAbstractButton;
 class QLabel;
@@ -69,6 +70,7 @@ private:
     void beep() override;
     void clock_shown(const std::string& text) override;
     void button_enabled(const std::string& control, bool enabled) override;
+    void progress_bar(bool visible, int value, int maximum) override;
     void progress_timer(bool running) override;
     void console_appended(const std::string& text) override;
     void console_replaced() override;
@@ -80,6 +82,12 @@ private:
     void form_unload();
     void render_console();
     void txtConsole_Key(QKeyEvent* event);
+    void cmdLoadConfig_Click();
+    void cmdSaveConfig_Click();
+    void cmdopenexport_Click();
+    // Runs a file button: the dialog, then the engine's action, then its message.
+    void run_file_button(const FileDialogRequest& request,
+                         ButtonResult (*action)(Simulation&, const std::filesystem::path&));
 
     Simulation& sim_;
     Console console_model_;

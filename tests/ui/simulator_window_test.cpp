@@ -53,6 +53,62 @@ struct Fixture {
 class SimulatorWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    void fileButtonsSaveAndLoadThroughTheirDialogs() {
+        Fixture f;
+        trallis::Simulation& sim = f.program.sim();
+        frmRoutSim w(sim, f.dialogs, f.resizer);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(w.console(), Qt::Key_Return);
+        QTest::keyClicks(w.console(), "configure");
+        QTest::keyClick(w.console(), Qt::Key_Return);
+        QTest::keyClicks(w.console(), "set system host-name Edge1");
+        QTest::keyClick(w.console(), Qt::Key_Return);
+        QTest::keyClicks(w.console(), "commit");
+        QTest::keyClick(w.console(), Qt::Key_Return);
+
+        // A cancelled dialog does nothing.
+        const QString before = shown(w);
+        QTest::mouseClick(w.button("cmdSaveConfig"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown.back().kind, QString("save"));
+        QCOMPARE(shown(w), before);
+
+        const auto saved = f.program.folder() / "config" / "edge.jcf";
+        f.dialogs.files.push_back(QString::fromStdString(saved.string()));
+        QTest::mouseClick(w.button("cmdSaveConfig"), Qt::LeftButton);
+        QVERIFY(std::filesystem::exists(saved));
+        QVERIFY(std::filesystem::exists(f.program.folder() / "config" / "edge.tbl"));
+
+        // Reopening resets to the default lab; loading brings the saved text back
+        // (the prompt shows device names until a commit reads the host names).
+        w.close();
+        frmRoutSim w2(sim, f.dialogs, f.resizer);
+        w2.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w2));
+        QTest::keyClick(w2.console(), Qt::Key_Return);
+        QVERIFY(shown(w2).endsWith("user@R1>"));
+        f.dialogs.files.push_back(QString::fromStdString(saved.string()));
+        QTest::mouseClick(w2.button("cmdLoadConfig"), Qt::LeftButton);
+        QVERIFY2(shown(w2).endsWith("user@R1>\nuser@R1>"), qPrintable(shown(w2).right(80)));
+        QVERIFY(trallis::read_text(f.program.folder() / "jconfig_tmp.jcf").find("hostname = Edge1") !=
+                std::string::npos);
+        QVERIFY(trallis::read_text(f.program.folder() / "jconfig_def.jcf").find("hostname = Edge1") ==
+                std::string::npos);
+
+        // A file that is not a network fails with its message and changes nothing.
+        const auto bogus = f.program.folder() / "config" / "bogus.jcf";
+        trallis::write_text(bogus, "not a configuration\r\n");
+        trallis::write_text(f.program.folder() / "config" / "bogus.tbl", "<nonsense>\r\n");
+        const QString loaded = shown(w2);
+        f.dialogs.files.push_back(QString::fromStdString(bogus.string()));
+        QTest::mouseClick(w2.button("cmdLoadConfig"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown.back().kind, QString("message"));
+        QCOMPARE(f.dialogs.shown.back().text,
+                 QString("Error while loading maximum five devices allowed"));
+        QCOMPARE(shown(w2), loaded);
+        QVERIFY(!w2.findChild<QWidget*>("ProgressBar1")->isVisible());
+    }
+
     void openingResetsAndShowsTheWelcomeText() {
         Fixture f;
         trallis::Simulation& sim = f.program.sim();

@@ -16,7 +16,7 @@ namespace trallis::test {
 class ScriptedDialogs final : public ui::Dialogs {
 public:
     struct Shown {
-        QString kind;  // "message" or "question"
+        QString kind;  // "message", "question", "open" or "save"
         QString text;
         QString title;
     };
@@ -32,7 +32,17 @@ public:
         return yes;
     }
 
+    QString choose_file(QWidget*, const QString& title, const QString&, const QString&,
+                        bool save) override {
+        shown.push_back({save ? "save" : "open", QString(), title});
+        if (files.empty()) return {};
+        const QString f = files.front();
+        files.pop_front();
+        return f;
+    }
+
     std::deque<bool> answers;  // true = Yes
+    std::deque<QString> files;  // paths chosen in file dialogs; empty = cancel
     std::vector<Shown> shown;
 };
 
