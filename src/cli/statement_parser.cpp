@@ -5,6 +5,7 @@
 #include "cli/grammar_walk.h"
 #include "cli/simulation.h"
 #include "cli/statement_dispatch.h"
+#include "cli/value_checks.h"
 #include "platform/text_util.h"
 #include "store/config_text.h"
 #include "store/statement_hierarchy.h"
@@ -146,6 +147,14 @@ bool Parse::run() {
     options.placeholder_message = kNoIdentifier;
     options.step_action = [this](const GrammarStep& step, const WalkResult& r) {
         if (step.kind == StepKind::keyword) sim_.cmd_output.clear();
+        if (step.kind == StepKind::keyword && step.row.is_placeholder()) {
+            // A typed word that names a placeholder ("<", "<te", or the empty
+            // word a lone "[" leaves) is a value like any other: it must pass
+            // the value check, and the statement stores the word as typed.
+            sim_.cmd_output = kNoIdentifier;
+            if (!identfier_syntax_validate(sim_, step.row.command, step.word)) return false;
+            sim_.cmd_words[static_cast<std::size_t>(step.level - 1)] = step.word;
+        }
         if (step.level >= 2)
             ChkForHieriarchy(sim_, step.row.nextcmd_same_hierarchy, step.row.leaf_stmt,
                              step.level - 1);

@@ -84,6 +84,11 @@ TEST_F(StatementParserTest, RefusalsLeaveTheCandidateTextByteIdentical) {
         {"set interfaces ge-0/0/0 description End", "syntax error, expecting <identifier>."},
         {"set interfaces ge-0/0/0 description say\"hi\"", "syntax error, expecting <identifier>."},
         {"set system host-name R2", "Hostname already assigned"},
+        // A word that names the placeholder row is still a value to check.
+        {"set system host-name <", "syntax error, expecting <identifier>."},
+        {"set system host-name <host-name>", "syntax error, expecting <identifier>."},
+        // A lone "[" goes, leaving an empty word.
+        {"set system host-name [", "syntax error, expecting <identifier>."},
     };
     for (const auto& c : cases) {
         const std::string before = text("jconfig_tmp.jcf");
@@ -115,6 +120,8 @@ TEST_F(StatementParserTest, AcceptedStatementWritesExactlyItsLine) {
         {"set system name-server [ ns1 ns2 ]", 5, "          name-server = [ ns1 ns2 ]"},
         {"set system name-server [ns3 ns4] [x y]", 5, "          name-server = [ns3 ns4]"},
         {"set system host-name [R7", 3, "          hostname = R7"},
+        // A value that begins like its placeholder is written as typed.
+        {"set interfaces ge-0/0/1 description <te", 31, "               description = <te"},
     };
     for (const auto& c : cases) {
         auto before = lines("jconfig_tmp.jcf");
