@@ -87,8 +87,11 @@ std::string command_complete(Simulation& sim, const std::string& cmd_typed_banne
         chain = parent_chain_of(walk.steps);
     }
 
-    // The last word, at level n under the walked chain.
+    // The last word, at level n under the walked chain. A last word that was
+    // only a bracket ("[" opening a list) is empty here: there is nothing to
+    // complete, and as a pattern it would match every row of its level.
     const std::string& word = words[static_cast<std::size_t>(n)];
+    if (word.empty()) return std::string(kCommandNotFound);
     std::vector<GrammarRow> rows =
         grammar_lookup(sim, n, word + "%", chain, sim.cli_mode, sim.dev_type);
     if (rows.size() == 1) {

@@ -148,6 +148,9 @@ TEST_F(ConsoleKeysTest, OperationalMode) {
         {"show interfaces\t", "show interfaces\t"},  // complete already
         {"show port ge1\t", "show port ge1\t"},  // a value: nothing to complete
         {"\t", "\t"},                             // empty line
+        // A bracket opening a list is no word to complete: the blank stays.
+        {"show [ ", "show [ "},
+        {"show port [\t", "show port [\t"},
     });
 }
 
