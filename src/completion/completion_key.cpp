@@ -43,13 +43,23 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
     const std::string filled = Cmd_Fill_Level1(sim, words[0]);
     std::string result;
     std::string spliced = typed;
+    // The words after "run" are an operational command: they complete from
+    // the operational grammar, without the configuration path.
+    bool operational_run = false;
     if (filled != kCommandNotFound && filled != kAmbiguousCommand) {
         if (below_top(sim)) spliced = splice_edit_path(words[0], words, sim.edit_banner);
         sim.cli_mode = sim.prompt_char == "#" ? "cm" : "om";
-        if (sim.cli_mode == "cm" && !completing_verb(words[0]) && words.size() > 1)
+        operational_run = sim.cli_mode == "cm" && iequals(words[0], "run") && words.size() > 1;
+        if (operational_run) {
+            spliced = join_words(words, 1);
+            sim.cli_mode = "om";
+            result = command_complete(sim, spliced, spliced);
+            sim.cli_mode = "cm";
+        } else if (sim.cli_mode == "cm" && !completing_verb(words[0]) && words.size() > 1) {
             result = option_word(words);
-        else
+        } else {
             result = command_complete(sim, spliced, typed);
+        }
     } else if (sim.cmd_output.empty()) {
         result = filled;
     }
@@ -58,7 +68,13 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
     if (result == kAmbiguousCommand) {
         for (int i = 0; i < kAmbiguousBeeps; ++i) sim.observer->beep();
         sim.cmd_output.clear();
-        Help_CmdMiddle(sim, spliced, typed);
+        if (operational_run) {
+            sim.cli_mode = "om";
+            Help_CmdMiddle(sim, spliced, spliced);
+            sim.cli_mode = "cm";
+        } else {
+            Help_CmdMiddle(sim, spliced, typed);
+        }
         outcome.append.append(kCrLf);
         outcome.append.append(kCrLf);
         outcome.append.append(kAmbiguousCommand);

@@ -206,6 +206,16 @@ TEST_F(ConsoleKeysTest, ConfigurationMode) {
                     entry("show", "Show a parameter") + top + "s", 500},
         {"edit system h\t", "edit system h\t"},   // a leaf statement under edit
         {"set system h\t", "set system host-name"},
+        // After run: the operational words, not the configuration statements.
+        {"run sh\t", "run sh\n\nAmbigiuos Command\nPossible completions:\n" +
+                         entry("show", "Show information") + entry("shell", "Start a shell") + top +
+                         "run sh", 500},
+        {"run sho\t", "run show"},
+        {"run show interfaces t ", "run show interfaces terse  "},
+        {"run s\t", "run s\n\nAmbigiuos Command\nPossible completions:\n" +
+                        entry("show", "Show information") + entry("shell", "Start a shell") + top +
+                        "run s", 500},
+        {"run sy\t", "run sy\t"},
     });
     EXPECT_EQ(sim().cli_mode, "cm");
 
@@ -219,6 +229,7 @@ TEST_F(ConsoleKeysTest, ConfigurationMode) {
         {"set ser\t", "set services"},
         {"set ser ", "set services  "},
         {"edit h\t", "edit h\t"},
+        {"run show interfaces t\t", "run show interfaces terse"},
         {"run show ?", "run show \n\nPossible completions:\n" + entry("interface", "One interface") +
                            entry("interfaces", "All interfaces") + entry("port", "One port") +
                            entry("route", "Routes") + system + "run show "},
