@@ -177,11 +177,11 @@ void rename_check(Simulation& sim, const std::string& cmd_typed) {
     if (!statementpath_check(sim, join(old_statement))) return;
 
     // The new words replace the old statement's words from the first one
-    // that they repeat.
+    // that they repeat, letter case included.
     const std::vector<std::string> new_words(words.begin() + static_cast<long>(to) + 1, words.end());
     std::size_t k = old_statement.size();
     for (std::size_t i = 1; i < old_statement.size(); ++i)
-        if (iequals(old_statement[i], new_words[0])) {
+        if (old_statement[i] == new_words[0]) {
             k = i;
             break;
         }

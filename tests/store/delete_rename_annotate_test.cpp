@@ -190,6 +190,10 @@ TEST_F(TextVerbs, RenameMessages) {
         // The old statement must hold the typed value.
         {"[edit interfaces ge-0/0/0]", "rename description other to description core",
          "syntax error, expecting <identifier>.", "uplink"},
+        // The new words take the place of the old word that they repeat in
+        // the same letter case only; otherwise they stand alone.
+        {"[edit interfaces ge-0/0/0]", "rename description uplink to DESCRIPTION core",
+         "syntax error, expecting <Statement>.", "uplink"},
         {"[edit interfaces ge-0/0/0]", "rename description uplink to description core", "",
          "core"},
         {"[edit]", "rename interfaces ge-0/0/0 description core to description main", "", "main"},
