@@ -176,7 +176,7 @@ bool Parse::run() {
         case WalkOutcome::edit_into_leaf: return refuse(kCannotMove);
         case WalkOutcome::no_children: {
             const GrammarStep& last = walk.steps.back();
-            if (last.kind == StepKind::placeholder && last.level < kGrammarLevels) return refuse();
+            if (last.row.is_placeholder() && last.level < kGrammarLevels) return refuse();
             return refuse("Command Not Found");
         }
         case WalkOutcome::ended_by_step:
@@ -188,7 +188,8 @@ bool Parse::run() {
     const GrammarStep& last = walk.steps.back();
     const GrammarRow& R = last.row;
     const int n = last.level;
-    const bool keyword = last.kind == StepKind::keyword;
+    // A placeholder row reached by a typed word holds a value all the same.
+    const bool keyword = last.kind == StepKind::keyword && !last.row.is_placeholder();
     const std::string word_n = word(n);
     bool ok = true;
     if (keyword && n == kGrammarLevels) {

@@ -89,6 +89,7 @@ TEST_F(StatementParserTest, RefusalsLeaveTheCandidateTextByteIdentical) {
         {"set system host-name <host-name>", "syntax error, expecting <identifier>."},
         // A lone "[" goes, leaving an empty word.
         {"set system host-name [", "syntax error, expecting <identifier>."},
+        {"set interfaces ge-0/0/0 description <te more", "syntax error, expecting <identifier>."},
     };
     for (const auto& c : cases) {
         const std::string before = text("jconfig_tmp.jcf");
