@@ -113,6 +113,12 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     sim.prompt_user_host = "user@" + sim.cur_hostname;
     sim.prompt_char = ">";
     sim.rebuild_prompt();
+    // The console is back in operational mode as a whole: no banner of the
+    // replaced configuration above the ">" prompt, and no delete question of
+    // it left waiting for an answer.
+    sim.edit_banner.clear();
+    sim.cli_mode = "om";
+    sim.delete_confirm_pending = false;
     // The diagram window places an exported network's devices by the
     // designer's host positions.
     if (exported) sim.diagram_by_hosts = true;

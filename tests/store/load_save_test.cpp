@@ -202,6 +202,35 @@ TEST_F(LoadSave, CancelledDialogsDoNothing) {
     for (const auto& [table, rows] : tables) EXPECT_EQ(test::table_rows(db, table), rows) << table;
 }
 
+// A network loaded while the console is in configuration mode puts the whole
+// console back into operational mode, not only its prompt; the flags of the
+// configuration stay as they were.
+TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
+    const fs::path saved = sim.file("config") / "k.jcf";
+    ASSERT_EQ(cmdSaveConfig_Click(sim, saved).message, "");
+    const fs::path exported = write_export(sim.file("user"), "net", 3);
+    for (bool export_file : {false, true}) {
+        sim.edit_banner = "[edit system]";
+        sim.cli_mode = "cm";
+        sim.prompt_char = "#";
+        sim.rebuild_prompt();
+        sim.delete_confirm_pending = true;
+        sim.config_changed = true;
+        sim.committed_once = true;
+        sim.config_loaded = true;
+        const ButtonResult r = export_file ? cmdopenexport_Click(sim, exported)
+                                           : cmdLoadConfig_Click(sim, saved);
+        ASSERT_EQ(r.message, "");
+        EXPECT_EQ(r.console_text, "\r\nuser@R1>");
+        EXPECT_EQ(sim.edit_banner, "");
+        EXPECT_EQ(sim.cli_mode, "om");
+        EXPECT_FALSE(sim.delete_confirm_pending);
+        EXPECT_TRUE(sim.config_changed);
+        EXPECT_TRUE(sim.committed_once);
+        EXPECT_TRUE(sim.config_loaded);
+    }
+}
+
 TEST_F(LoadSave, DialogsStartInTheirFolders) {
     EXPECT_EQ(load_config_dialog(sim).title, "Load Configuration");
     EXPECT_EQ(load_config_dialog(sim).folder, sim.file("config"));
