@@ -197,12 +197,13 @@ void frmRoutSim::form_load() {
     previous_observer_ = sim_.observer;
     sim_.observer = this;
     open_ = true;
-    // A new window has every button enabled.
-    for (const char* name : kButtonNames) set_button_enabled(name, true);
     ProgressBar1_->setGeometry(0, height() - ProgressBar1_->height(), width(),
                                ProgressBar1_->height());
 
     const std::string failed = open_simulator(sim_);
+    // A new window has every button enabled, also when the last one closed
+    // during a ping (whose end would give back that window's buttons).
+    for (const char* name : kButtonNames) set_button_enabled(name, true);
     render_console();
     if (!failed.empty())
         dialogs_.message(this, QString::fromStdString(failed), application_title());

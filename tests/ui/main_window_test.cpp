@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "cli/simulator_session.h"
 #include "support/test_program.h"
 #include "ui/frmMain.h"
 #include "ui/frmRoutSim.h"
@@ -220,6 +221,19 @@ private slots:
         for (const char* name : kFiveButtons) QVERIFY2(sim->button(name)->isEnabled(), name);
         sim->close();
         QVERIFY(w.isVisible());
+
+        // A Router Simulator closed while a ping runs: the next window is new,
+        // every button enabled.
+        entry(w, "mnuRoutSim")->trigger();
+        trallis::disable_ping_buttons(p.sim());
+        p.sim().ping_running = true;
+        p.sim().timer_ticks = 1;
+        w.simulator()->close();
+        entry(w, "mnuNetSim")->trigger();
+        sim = w.simulator();
+        for (const char* name : kFiveButtons) QVERIFY2(sim->button(name)->isEnabled(), name);
+        QVERIFY(!p.sim().ping_running);
+        sim->close();
     }
 };
 
