@@ -40,7 +40,9 @@ void refresh_after_loaded_commit(Simulation& sim) {
 }  // namespace
 
 void commit_check(Simulation& sim, const std::string& command_line) {
-    // A refused commit clears the flag too.
+    // A refused commit clears the flag too; one that failed to write leaves
+    // the changes uncommitted, and the flag says so again.
+    const bool changed = sim.config_changed;
     sim.config_changed = false;
     if (!at_top_with_verb_alone(sim, command_line)) {
         sim.cmd_output = "Command not found";
@@ -66,6 +68,7 @@ void commit_check(Simulation& sim, const std::string& command_line) {
         t.commit();
     } catch (const std::exception&) {
         texts.restore();
+        sim.config_changed = changed;
         sim.cmd_output = "commit failed";
         return;
     }

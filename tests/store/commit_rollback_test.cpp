@@ -199,9 +199,11 @@ TEST_F(CommitRollback, CommitThatCannotWriteItsTextChangesNothing) {
     fs::create_directory(sim.file("jconfig_pmt.jcf"));
     fs::create_directory(sim.file("jconfig_pmt.jcf") / "keep");
 
+    sim.config_changed = true;
     commit_check(sim, "commit");
-    EXPECT_NE(sim.cmd_output, "commit complete");
+    EXPECT_EQ(sim.cmd_output, "commit failed");
     EXPECT_FALSE(sim.committed_once);
+    EXPECT_TRUE(sim.config_changed);  // exit still warns: nothing was committed
     for (const auto& [table, rows] : before) EXPECT_EQ(test::table_rows(db, table), rows) << table;
     EXPECT_EQ(read_text(sim.file("jconfig_roolback.jcf")), "earlier copy\r\n");
 }
