@@ -93,7 +93,12 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
         // complete; letters appended there would make a word of their own.
         const bool word_under_caret = !raw_line.empty() && raw_line.back() != ' ' &&
                                       raw_line.back() != '\t';
-        if (word_under_caret) {
+        // A word with a wildcard ("i%", "i_") matches a keyword it does not
+        // literally begin, and a placeholder is no text to type: appending
+        // the rest of either would garble the word.
+        const bool completes_word =
+            begins(result, last) && !result.empty() && result.front() != '<';
+        if (word_under_caret && completes_word) {
             outcome.append = result.size() > last.size() ? result.substr(last.size()) : std::string();
             if (key == ' ') {
                 outcome.append += ' ';

@@ -145,6 +145,11 @@ TEST_F(ConsoleKeysTest, OperationalMode) {
                         entry("interfaces", "All interfaces") + entry("interface", "One interface") +
                         p + "show i", 500},
         {"show x\t", "show x\t"},                 // unknown: the Tab stays
+        // A wildcard word matches without beginning the keyword: nothing is appended.
+        {"show interfaces t%\t", "show interfaces t%\t"},
+        {"show interfaces _e ", "show interfaces _e "},
+        // A word that names the placeholder row: no placeholder text is typed.
+        {"show port <\t", "show port <\t"},
         {"show interfaces\t", "show interfaces\t"},  // complete already
         {"show port ge1\t", "show port ge1\t"},  // a value: nothing to complete
         {"\t", "\t"},                             // empty line
