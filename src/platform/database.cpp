@@ -171,7 +171,7 @@ std::unique_ptr<Database> Database::open_existing(const std::filesystem::path& f
     } catch (const DatabaseError&) {
         throw DatabaseError("cannot read database " + file.string());
     }
-    db->exec_script("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;");
+    db->exec_script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     return db;
 }
 
