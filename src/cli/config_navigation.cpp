@@ -8,23 +8,6 @@ namespace trallis {
 
 namespace {
 
-// The words of a line split at blanks (no empty words).
-std::vector<std::string> words_of(std::string_view line) {
-    std::vector<std::string> words;
-    for (std::string_view piece : split(line, ' '))
-        if (!piece.empty()) words.emplace_back(piece);
-    return words;
-}
-
-std::string join(const std::vector<std::string>& words, std::size_t from = 0) {
-    std::string out;
-    for (std::size_t i = from; i < words.size(); ++i) {
-        if (!out.empty()) out += ' ';
-        out += words[i];
-    }
-    return out;
-}
-
 bool alphanumeric(const std::string& word) {
     for (unsigned char c : word)
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
@@ -44,7 +27,7 @@ std::string relative_statement(const Simulation& sim, const char* verb, const st
     if (words.size() <= 1) return std::string(verb) + " " + line;
     std::vector<std::string> statement = banner_path_words(sim.edit_banner);
     statement.insert(statement.end(), words.begin() + 1, words.end());
-    return std::string(verb) + " " + join(statement);
+    return std::string(verb) + " " + join_words(statement);
 }
 
 }  // namespace
@@ -100,7 +83,7 @@ void top_check(Simulation& sim, const std::string& line) {
         return;
     }
     const bool relative = words.size() >= 3 && (words[1] == "edit" || words[1] == "set");
-    const std::string statement = relative ? join(words, 1) : line;
+    const std::string statement = relative ? join_words(words, 1) : line;
     sim.cli_mode = "cm";
     const bool accepted = statementpath_check(sim, statement);
     if (accepted && words[1] == "edit") sim.edit_banner = banner_from_cmd_words(sim);
@@ -108,7 +91,7 @@ void top_check(Simulation& sim, const std::string& line) {
 
 void run_check(Simulation& sim, const std::string& line) {
     const std::vector<std::string> words = words_of(line);
-    const std::string statement = words.size() <= 1 ? line : join(words, 1);
+    const std::string statement = words.size() <= 1 ? line : join_words(words, 1);
     sim.cli_mode = "om";
     statementpath_check(sim, statement);
     sim.cli_mode = "cm";
@@ -124,9 +107,9 @@ bool up_check(Simulation& sim, const std::string& line) {
             path.pop_back();
             sim.cli_mode = "cm";
             if (path.empty()) break;
-            if (statementpath_check(sim, "edit " + join(path))) break;
+            if (statementpath_check(sim, "edit " + join_words(path))) break;
         }
-        sim.edit_banner = path.empty() ? "[edit]" : "[edit " + join(path) + "]";
+        sim.edit_banner = path.empty() ? "[edit]" : "[edit " + join_words(path) + "]";
     }
     sim.cmd_output.clear();
     sim.swallow_backspace = true;

@@ -27,21 +27,6 @@ constexpr std::string_view kDeleteAnswerHelp =
     "\r\nyes      Delete everything under this level"
     "\r\nDelete everything under this level? [yes, no] (no)";
 
-// Blanks (not tabs) off both ends.
-std::string trim_blanks(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
-
-std::vector<std::string> words_of(std::string_view line) {
-    std::vector<std::string> words;
-    for (std::string_view piece : split(line, ' '))
-        if (!piece.empty()) words.emplace_back(piece);
-    return words;
-}
-
 // The accepted words of the last statement: cmd_words up to the first empty one.
 std::string accepted_words(const Simulation& sim) {
     std::string out = sim.cmd_words[0];
@@ -180,10 +165,8 @@ void Console::run_line() {
                                                       : std::string();
         sim.delete_confirm_pending = false;
         if (iequals(line, "yes")) {
-            const std::vector<std::string> path = banner_path_words(sim.edit_banner);
-            std::string joined;
-            for (const std::string& w : path) joined += (joined.empty() ? "" : " ") + w;
-            answer_delete_yes(sim, sim.edit_banner == "[edit]" ? "host" : joined, sim.edit_banner);
+            const std::string path = join_words(banner_path_words(sim.edit_banner));
+            answer_delete_yes(sim, sim.edit_banner == "[edit]" ? "host" : path, sim.edit_banner);
         }
         record_command(sim, line);
         // An answer in any letter case is an answer, not a command to refuse.

@@ -47,9 +47,7 @@ std::string join_bracket_group(const std::string& line) {
         const std::string rest = group_and_rest.substr(close + 1);
         after = rest.substr(0, rest.find(']'));
         // One blank separates the group from what follows it, never two.
-        after.erase(0, after.find_first_not_of(' ') == std::string::npos
-                           ? after.size()
-                           : after.find_first_not_of(' '));
+        after = std::string(trim_leading_blanks(after));
     }
     std::string out = line.substr(0, open) + replace_all(group, " ", "SPACE") + " " + after;
     while (!out.empty() && out.back() == ' ') out.pop_back();

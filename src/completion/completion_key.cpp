@@ -12,10 +12,6 @@ namespace trallis {
 
 namespace {
 
-bool begins(std::string_view keyword, std::string_view word) {
-    return word.size() <= keyword.size() && iequals(keyword.substr(0, word.size()), word);
-}
-
 // Configuration-mode lines whose further words the grammar completes.
 bool completing_verb(const std::string& verb) {
     for (const char* v : {"edit", "set", "top", "run"})
@@ -26,8 +22,8 @@ bool completing_verb(const std::string& verb) {
 // The second word of "quit", "exit" and "load", which take one option word.
 std::string option_word(const std::vector<std::string>& words) {
     if (words.size() == 2 && (words[0] == "quit" || words[0] == "exit" || words[0] == "load")) {
-        if (begins("configuration-mode", words[1])) return "configuration-mode";
-        if (begins("override", words[1])) return "override";
+        if (istarts_with("configuration-mode", words[1])) return "configuration-mode";
+        if (istarts_with("override", words[1])) return "override";
     }
     return std::string(kCommandNotFound);
 }
@@ -97,7 +93,7 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
         // literally begin, and a placeholder is no text to type: appending
         // the rest of either would garble the word.
         const bool completes_word =
-            begins(result, last) && !result.empty() && result.front() != '<';
+            istarts_with(result, last) && !result.empty() && result.front() != '<';
         if (word_under_caret && completes_word) {
             outcome.append = result.size() > last.size() ? result.substr(last.size()) : std::string();
             if (key == ' ') {

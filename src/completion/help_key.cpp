@@ -18,19 +18,13 @@ bool statement_verb(const std::string& verb) {
            verb == "annotate";
 }
 
-// The keyword begins with the word (letter case ignored).
-bool begins(std::string_view keyword, std::string_view word) {
-    return word.size() <= keyword.size() && iequals(keyword.substr(0, word.size()), word);
-}
-
 // The help of an operational command typed after "run": the words after it,
 // walked in operational mode.
 void run_help(Simulation& sim, const std::string& help_line, const std::string& typed) {
     std::string line = help_line;
     for (std::size_t at; (at = to_lower(line).find("run")) != std::string::npos;)
         line.erase(at, 3);
-    line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size()
-                                                                   : line.find_first_not_of(' '));
+    line = std::string(trim_leading_blanks(line));
     sim.cli_mode = "om";
     help_CmdComplete(sim, line, typed);
     sim.cli_mode = "cm";
@@ -45,11 +39,11 @@ std::string fixed_answer(const std::vector<std::string>& e, bool first_word_comp
     if (first_word_completed && n == 1 && first == "load") return "override";
     for (const char* v : {"delete", "commit", "rollback", "show", "up", "quit", "exit"})
         if (first == v) return "<Carriage Return>";
-    if (n == 1) return begins("save", first) ? "<File Name>" : std::string(kCommandsNotAvailable);
-    if (begins("configuration-mode", e[1]) || (n == 3 && begins("override", e[1])))
+    if (n == 1) return istarts_with("save", first) ? "<File Name>" : std::string(kCommandsNotAvailable);
+    if (istarts_with("configuration-mode", e[1]) || (n == 3 && istarts_with("override", e[1])))
         return "<Carriage Return>";
-    if (n == 2 && begins("override", e[1])) return "<File Name>";
-    if (n == 2 && begins("save", first)) return "<Carriage Return>";
+    if (n == 2 && istarts_with("override", e[1])) return "<File Name>";
+    if (n == 2 && istarts_with("save", first)) return "<Carriage Return>";
     return std::string(kCommandsNotAvailable);
 }
 

@@ -1,5 +1,6 @@
 #include "completion/line_words.h"
 
+#include "cli/config_navigation.h"
 #include "cli/simulation.h"
 #include "completion/trim_spaces.h"
 #include "platform/text_util.h"
@@ -10,15 +11,6 @@ std::vector<std::string> split_at_blanks(std::string_view line) {
     std::vector<std::string> words;
     for (std::string_view piece : split(line, ' ')) words.emplace_back(piece);
     return words;
-}
-
-std::string join_words(const std::vector<std::string>& words, std::size_t from) {
-    std::string out;
-    for (std::size_t i = from; i < words.size(); ++i) {
-        if (i > from) out += ' ';
-        out += words[i];
-    }
-    return out;
 }
 
 std::string typed_from_raw(std::string_view raw) {
@@ -33,21 +25,10 @@ bool below_top(const Simulation& sim) {
     return sim.prompt_char == "#" && sim.edit_banner != "[edit]";
 }
 
-std::vector<std::string> edit_path_words(std::string_view edit_banner) {
-    std::string inside;
-    for (char c : edit_banner)
-        if (c != '[' && c != ']') inside += c;
-    std::vector<std::string> words;
-    for (std::string_view w : split(inside, ' '))
-        if (!w.empty()) words.emplace_back(w);
-    if (!words.empty() && words.front() == "edit") words.erase(words.begin());
-    return words;
-}
-
 std::string splice_edit_path(const std::string& first, const std::vector<std::string>& words,
                              std::string_view edit_banner) {
     std::string out = first;
-    for (const std::string& w : edit_path_words(edit_banner)) out += ' ' + w;
+    for (const std::string& w : banner_path_words(std::string(edit_banner))) out += ' ' + w;
     for (std::size_t i = 1; i < words.size(); ++i) out += ' ' + words[i];
     return out;
 }

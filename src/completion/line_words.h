@@ -13,8 +13,6 @@ struct Simulation;
 
 // The pieces between single blanks: n blanks give n+1 words, "" one empty word.
 std::vector<std::string> split_at_blanks(std::string_view line);
-// Words [from, end) joined by single blanks.
-std::string join_words(const std::vector<std::string>& words, std::size_t from = 0);
 
 // The typed line of a raw console line: blanks and tabs collapsed, none at
 // either end.
@@ -27,9 +25,6 @@ std::string double_apostrophes(std::string_view text);
 // True in configuration mode below the top of the hierarchy: the prompt ends
 // in "#" and the banner is not "[edit]".
 bool below_top(const Simulation& sim);
-// The words of the current edit path: "[edit interfaces ge-0/0/0]" gives
-// {"interfaces", "ge-0/0/0"}.
-std::vector<std::string> edit_path_words(std::string_view edit_banner);
 // `first`, then the edit path, then words[1..], joined by single blanks: the
 // statement that a line typed below the top stands for.
 std::string splice_edit_path(const std::string& first, const std::vector<std::string>& words,

@@ -13,6 +13,10 @@ bool iequals(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool istarts_with(std::string_view text, std::string_view prefix) {
+    return prefix.size() <= text.size() && iequals(text.substr(0, prefix.size()), prefix);
+}
+
 bool icontains(std::string_view hay, std::string_view needle) {
     if (needle.size() > hay.size()) return false;
     for (std::size_t i = 0; i + needle.size() <= hay.size(); ++i)
@@ -33,6 +37,34 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
         pieces.push_back(s.substr(start, pos - start));
     pieces.push_back(s.substr(start));
     return pieces;
+}
+
+std::vector<std::string> words_of(std::string_view line) {
+    std::vector<std::string> words;
+    for (std::string_view piece : split(line, ' '))
+        if (!piece.empty()) words.emplace_back(piece);
+    return words;
+}
+
+std::string join_words(const std::vector<std::string>& words, std::size_t from) {
+    std::string out;
+    for (std::size_t i = from; i < words.size(); ++i) {
+        if (i > from) out += ' ';
+        out += words[i];
+    }
+    return out;
+}
+
+std::string trim_blanks(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = s.find_last_not_of(' ');
+    return std::string(s.substr(first, last - first + 1));
+}
+
+std::string_view trim_leading_blanks(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view{} : s.substr(first);
 }
 
 std::string trim(std::string_view s) {

@@ -9,6 +9,8 @@ namespace trallis {
 
 // Equal without regard to ASCII letter case.
 bool iequals(std::string_view a, std::string_view b);
+// True when `text` begins with `prefix` without regard to ASCII letter case.
+bool istarts_with(std::string_view text, std::string_view prefix);
 // True when `needle` occurs in `hay` without regard to ASCII letter case.
 bool icontains(std::string_view hay, std::string_view needle);
 // The text in ASCII lower case.
@@ -16,8 +18,16 @@ std::string to_lower(std::string_view s);
 // The pieces between every `sep` (n separators give n+1 pieces; "" gives one
 // empty piece). The views point into `s`.
 std::vector<std::string_view> split(std::string_view s, char sep);
+// The words of a line: the non-empty pieces between blanks.
+std::vector<std::string> words_of(std::string_view line);
+// Words [from, end) joined by single blanks.
+std::string join_words(const std::vector<std::string>& words, std::size_t from = 0);
 // Without leading and trailing blanks and tabs.
 std::string trim(std::string_view s);
+// Without leading and trailing blanks (tabs are kept).
+std::string trim_blanks(std::string_view s);
+// Without leading blanks.
+std::string_view trim_leading_blanks(std::string_view s);
 // Every occurrence of `from` (not empty) replaced by `to`.
 std::string replace_all(std::string_view s, std::string_view from, std::string_view to);
 

@@ -1,7 +1,6 @@
 #include "grammar_source.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <map>
 #include <set>
@@ -28,42 +27,18 @@ std::vector<std::string> split_ws(const std::string& s) {
     return out;
 }
 
-std::vector<std::string> split_commas(const std::string& s) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        const auto comma = s.find(',', start);
-        out.push_back(s.substr(start, comma == std::string::npos ? std::string::npos
-                                                                 : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return out;
-}
-
 bool parse_int(const std::string& s, std::int64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-int kind_of(const std::string& word) {
+int kind_of(std::string_view word) {
     if (word == "router") return 1;
     if (word == "switch") return 2;
     if (word == "pc") return 3;
     return 0;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// True when a typed word can never select `a` alone among siblings holding
-// `b`: the lookup has no preference for an exact match, so a keyword that
-// begins a sibling (letter case ignored) always comes out ambiguous.
-bool begins(const std::string& a, const std::string& b) {
-    return b.size() >= a.size() && lower(b).compare(0, a.size(), lower(a)) == 0;
-}
 
 }  // namespace
 
@@ -207,19 +182,19 @@ void GrammarBuilder::add_text(const std::string& name, const std::string& text) 
             else if (a == "same") row.nextcmd_same_hierarchy = true;
             else if (a.rfind("vars=", 0) == 0) {
                 std::size_t n = 0;
-                for (const std::string& v : split_commas(a.substr(5))) {
+                for (std::string_view v : split(std::string_view(a).substr(5), ',')) {
                     if (v.empty()) continue;
                     if (n >= 4) {
                         error(name, lineno, "more than four variables");
                         break;
                     }
-                    row.routvar[n++] = v;
+                    row.routvar[n++] = std::string(v);
                 }
             } else if (a.rfind("kinds=", 0) == 0) {
                 has_kinds = true;
-                for (const std::string& w : split_commas(a.substr(6))) {
+                for (std::string_view w : split(std::string_view(a).substr(6), ',')) {
                     if (const int k = kind_of(w)) own_kinds.push_back(k);
-                    else error(name, lineno, "unknown device kind '" + w + "' in kinds=");
+                    else error(name, lineno, "unknown device kind '" + std::string(w) + "' in kinds=");
                 }
             } else if (a.rfind("index=", 0) == 0) {
                 if (!parse_int(a.substr(6), wanted) || wanted == 0)
@@ -328,11 +303,13 @@ void GrammarBuilder::check_whole_grammar() {
             if (a->is_end_marker()) ++end_markers;
             for (const GrammarRow* b : rows) {
                 if (a == b) continue;
-                if (lower(a->command) == lower(b->command)) {
+                if (iequals(a->command, b->command)) {
                     if (std::tie(a->file, a->line) > std::tie(b->file, b->line))
                         report(*a, "'" + a->command + "' stands twice under one parent");
                 } else if (!a->is_placeholder() && !b->is_placeholder() &&
-                           begins(a->command, b->command)) {
+                           istarts_with(b->command, a->command)) {
+                    // The lookup has no preference for an exact match, so a
+                    // keyword that begins a sibling always comes out ambiguous.
                     report(*a, "keyword '" + a->command + "' begins its sibling '" + b->command +
                                    "', so no typed word can choose it");
                 }
@@ -344,15 +321,15 @@ void GrammarBuilder::check_whole_grammar() {
     }
 
     for (const ConfigModeVerb& a : verbs_) {
-        if (begins("configure", a.command))
+        if (istarts_with(a.command, "configure"))
             error(a.file, a.line,
                   "verb '" + a.command + "' begins with configure, which configuration mode "
                   "must refuse");
         for (const ConfigModeVerb& b : verbs_) {
             if (&a == &b) continue;
-            if (lower(a.command) == lower(b.command)) {
+            if (iequals(a.command, b.command)) {
                 if (a.line > b.line) error(a.file, a.line, "verb '" + a.command + "' stands twice");
-            } else if (begins(a.command, b.command)) {
+            } else if (istarts_with(b.command, a.command)) {
                 error(a.file, a.line, "verb '" + a.command + "' begins the verb '" + b.command +
                                           "', so no typed word can choose it");
             }
