@@ -8,13 +8,6 @@ namespace trallis {
 
 namespace {
 
-bool alphanumeric(const std::string& word) {
-    for (unsigned char c : word)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-            return false;
-    return true;
-}
-
 // The inner text of a banner line: without its brackets.
 std::string_view inner(std::string_view banner) {
     if (banner.size() < 2) return {};
@@ -52,7 +45,7 @@ bool configmode_topcheck(Simulation& sim, const std::string& word) {
         sim.cmd_output = word;
         return false;
     }
-    if (!alphanumeric(word)) return false;
+    if (!is_alphanumeric(word)) return false;
     const auto rows = sim.db.query(
         "SELECT command FROM configmode_cmds1 WHERE command LIKE ? ORDER BY rowid", word + "%");
     if (rows.size() == 1) {

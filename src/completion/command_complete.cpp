@@ -1,7 +1,5 @@
 #include "completion/command_complete.h"
 
-#include <cctype>
-
 #include "cli/grammar_walk.h"
 #include "cli/simulation.h"
 #include "cli/statement_parser.h"
@@ -13,13 +11,6 @@
 namespace trallis {
 
 namespace {
-
-bool letters_and_digits(const std::string& word) {
-    if (word.empty()) return false;
-    for (unsigned char c : word)
-        if (c > 127 || !std::isalnum(c)) return false;
-    return true;
-}
 
 // The grammar words of a prepared line: the words after the verb, with a
 // bracketed list made one word.
@@ -38,7 +29,7 @@ std::string command_complete(Simulation& sim, const std::string& cmd_typed_banne
 
     // Still typing the first word.
     if (cmd_typed.find(' ') == std::string::npos) {
-        if (letters_and_digits(cmd_typed)) return Cmd_Fill_Level1(sim, cmd_typed);
+        if (!cmd_typed.empty() && is_alphanumeric(cmd_typed)) return Cmd_Fill_Level1(sim, cmd_typed);
         return std::string(kCommandNotFound);
     }
 

@@ -24,6 +24,13 @@ bool icontains(std::string_view hay, std::string_view needle) {
     return false;
 }
 
+bool is_alphanumeric(std::string_view s) {
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
 std::string to_lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = lower(c);

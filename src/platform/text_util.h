@@ -13,6 +13,8 @@ bool iequals(std::string_view a, std::string_view b);
 bool istarts_with(std::string_view text, std::string_view prefix);
 // True when `needle` occurs in `hay` without regard to ASCII letter case.
 bool icontains(std::string_view hay, std::string_view needle);
+// True when every character is an ASCII letter or digit (also for "").
+bool is_alphanumeric(std::string_view s);
 // The text in ASCII lower case.
 std::string to_lower(std::string_view s);
 // The pieces between every `sep` (n separators give n+1 pieces; "" gives one
