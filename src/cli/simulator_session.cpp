@@ -27,22 +27,19 @@ void set_default_network(Simulation& sim) {
 
 void reset_device_tables(Database& db) {
     Transaction tx(db);
-    db.run("DELETE FROM dev_names");
-    db.run("INSERT INTO dev_names SELECT * FROM dev_names_def ORDER BY rowid");
-    db.run("DELETE FROM hostnames");
-    db.run("DELETE FROM interface_details_temp");
-    db.run("DELETE FROM interface_details_pmt");
-    db.run("INSERT INTO interface_details_temp SELECT * FROM interface_details_def ORDER BY rowid");
-    db.run("INSERT INTO interface_details_pmt SELECT * FROM interface_details_def ORDER BY rowid");
+    copy_table(db, "dev_names_def", "dev_names");
+    empty_table(db, "hostnames");
+    copy_table(db, "interface_details_def", "interface_details_temp");
+    copy_table(db, "interface_details_def", "interface_details_pmt");
     tx.commit();
 }
 
 void read_device_list(Simulation& sim) {
     std::size_t i = 0;
-    for (const DbRow& row : sim.db.query("SELECT dev_num, dev_name FROM dev_names ORDER BY rowid")) {
+    for (const DbRow& row : sim.db.query("SELECT dev_name FROM dev_names ORDER BY rowid")) {
         if (i >= sim.dev_list.size()) throw OpeningFailed{};
-        sim.dev_list[i][0] = row.text(1);
-        sim.dev_list[i][1] = row.text(1);
+        sim.dev_list[i][0] = row.text(0);
+        sim.dev_list[i][1] = row.text(0);
         ++i;
     }
 }

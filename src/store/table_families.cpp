@@ -1,6 +1,5 @@
 #include "store/table_families.h"
 
-#include <cctype>
 #include <stdexcept>
 
 #include "cli/simulation.h"
@@ -10,15 +9,13 @@ namespace trallis {
 
 namespace {
 
-
-constexpr std::array<std::string_view, 21> kSingleTables = {
+constexpr std::array<std::string_view, 26> kSingleTables = {
     "dev_names",       "dev_names_def",  "Device",        "Device_def",    "devmodel_info",
     "userlogin_info",  "hostnames",      "switch_macaddr", "IP_Info",      "tempstp",
     "tempvstp",        "devicetemplate", "Device_Models", "PIM_SlotInfo",  "Media_Info",
     "configmode_cmds1", "commands1",     "commands2",     "commands3",     "commands4",
-    "commands5"};
-constexpr std::array<std::string_view, 5> kMoreGrammar = {"commands6", "commands7", "commands8",
-                                                          "commands9", "commands10"};
+    "commands5",       "commands6",      "commands7",     "commands8",     "commands9",
+    "commands10"};
 
 void require_known(std::string_view table) {
     if (!is_known_table(table))
@@ -30,10 +27,8 @@ void require_known(std::string_view table) {
 bool is_known_table(std::string_view table) {
     for (auto t : kSingleTables)
         if (iequals(t, table)) return true;
-    for (auto t : kMoreGrammar)
-        if (iequals(t, table)) return true;
     for (auto f : kFamilies) {
-        if (table.size() <= f.size() || !iequals(table.substr(0, f.size()), f)) continue;
+        if (table.size() <= f.size() || !istarts_with(table, f)) continue;
         std::string_view suffix = table.substr(f.size());
         if (iequals(suffix, "_temp") || iequals(suffix, "_pmt") || iequals(suffix, "_roll"))
             return true;
@@ -83,23 +78,13 @@ void copy_table(Database& db, std::string_view from, std::string_view to) {
 
 void clear_configuration_tables(Database& db) {
     Transaction t(db);
-    empty_table(db, "static_routes_pmt");
-    empty_table(db, "static_routes_temp");
-    for (auto f : {"from_matchconditions", "to_matchconditions", "then_actions", "gropus",
-                   "neighbors", "area", "ospf_interfaces", "ospf_neighbors"}) {
+    for (auto f : kFamilies) {
+        if (f == "interface_details") continue;
         empty_table(db, member(f, "_temp"));
         empty_table(db, member(f, "_pmt"));
     }
     empty_table(db, "userlogin_info");
     empty_table(db, "devmodel_info");
-    for (auto name : {"vlan_details_temp", "vlan_details_pmt", "vlan_interfacedet_temp",
-                      "vlan_interfacedet_pmt", "poe_details_pmt", "poe_details_temp"})
-        empty_table(db, name);
-    for (auto f : {"stp_details", "stp_interfacedet", "vstp_details", "vstp_interfacedet",
-                   "BGP_details", "BGP_negdetails"}) {
-        empty_table(db, member(f, "_temp"));
-        empty_table(db, member(f, "_pmt"));
-    }
     t.commit();
 }
 
