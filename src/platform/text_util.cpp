@@ -53,9 +53,9 @@ std::vector<std::string> words_of(std::string_view line) {
     return words;
 }
 
-std::string join_words(const std::vector<std::string>& words, std::size_t from) {
+std::string join_words(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
     std::string out;
-    for (std::size_t i = from; i < words.size(); ++i) {
+    for (std::size_t i = from; i < words.size() && i < to; ++i) {
         if (i > from) out += ' ';
         out += words[i];
     }

@@ -22,8 +22,9 @@ std::string to_lower(std::string_view s);
 std::vector<std::string_view> split(std::string_view s, char sep);
 // The words of a line: the non-empty pieces between blanks.
 std::vector<std::string> words_of(std::string_view line);
-// Words [from, end) joined by single blanks.
-std::string join_words(const std::vector<std::string>& words, std::size_t from = 0);
+// Words [from, to) joined by single blanks (`to` past the end: to the end).
+std::string join_words(const std::vector<std::string>& words, std::size_t from = 0,
+                       std::size_t to = std::string::npos);
 // Without leading and trailing blanks and tabs.
 std::string trim(std::string_view s);
 // Without leading and trailing blanks (tabs are kept).

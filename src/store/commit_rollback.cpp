@@ -7,7 +7,7 @@
 
 #include "cli/simulation.h"
 #include "platform/text_file.h"
-#include "store/command_words.h"
+#include "platform/text_util.h"
 #include "store/config_text.h"
 #include "store/table_families.h"
 #include "store/text_snapshot.h"
@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 10> kRollbackFamilies = {
     "ospf_interfaces",   "ospf_neighbors"};
 
 bool at_top_with_verb_alone(const Simulation& sim, const std::string& command_line) {
-    return sim.edit_banner == "[edit]" && split_words(command_line).size() == 1;
+    return sim.edit_banner == "[edit]" && words_of(command_line).size() == 1;
 }
 
 // After a commit of a loaded text: the first device becomes current again,

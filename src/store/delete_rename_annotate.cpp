@@ -8,7 +8,6 @@
 #include "cli/statement_parser.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
-#include "store/command_words.h"
 #include "store/config_text.h"
 #include "store/text_snapshot.h"
 
@@ -20,16 +19,6 @@ constexpr const char* kDefaultText = "jconfig_def.jcf";
 constexpr const char* kCannotInsert =
     "Not able to insert the comment,Please move to the correct hirarchy";
 constexpr const char* kNoIdentifier = "syntax error, expecting <identifier>.";
-
-std::string join(const std::vector<std::string>& words, std::size_t from = 0,
-                 std::size_t to = std::string::npos) {
-    std::string out;
-    for (std::size_t i = from; i < words.size() && i < to; ++i) {
-        if (!out.empty()) out += ' ';
-        out += words[i];
-    }
-    return out;
-}
 
 // Writes the new candidate text into the candidate and its scratch twin, or
 // into neither.
@@ -44,7 +33,7 @@ void write_candidate_pair(Simulation& sim, const std::vector<std::string>& lines
 // Key of a variable line: the block path inside its device and its name,
 // without regard to case.
 std::string variable_key(const std::vector<std::string>& path, const std::string& name) {
-    return to_lower(join(path)) + '\n' + to_lower(name);
+    return to_lower(join_words(path)) + '\n' + to_lower(name);
 }
 
 // Walks the lines of a device block (from its Begin line) and calls
@@ -103,7 +92,7 @@ std::vector<std::string> drop_replaced_comments(const std::vector<std::string>& 
 }  // namespace
 
 void delete_check(Simulation& sim, const std::string& cmd_typed) {
-    sim.cmd_output = split_words(cmd_typed).size() > 1 ? "Command not found" : kDeleteQuestion;
+    sim.cmd_output = words_of(cmd_typed).size() > 1 ? "Command not found" : kDeleteQuestion;
 }
 
 void delete_config(Simulation& sim, const std::string& search_string, const std::string& banner) {
@@ -150,7 +139,7 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
 }
 
 void rename_check(Simulation& sim, const std::string& cmd_typed) {
-    const auto words = split_words(cmd_typed);
+    const auto words = words_of(cmd_typed);
     std::size_t to = 0;
     int count = 0;
     for (std::size_t i = 1; i < words.size(); ++i)
@@ -174,7 +163,7 @@ void rename_check(Simulation& sim, const std::string& cmd_typed) {
     for (auto& w : banner_path_words(sim.edit_banner)) old_statement.push_back(std::move(w));
     for (std::size_t i = 1; i < to; ++i) old_statement.push_back(words[i]);
     sim.cli_mode = "cm";
-    if (!statementpath_check(sim, join(old_statement))) return;
+    if (!statementpath_check(sim, join_words(old_statement))) return;
 
     // The new words replace the old statement's words from the first one
     // that they repeat, letter case included.
@@ -185,9 +174,9 @@ void rename_check(Simulation& sim, const std::string& cmd_typed) {
             k = i;
             break;
         }
-    std::string new_path = k < old_statement.size() ? join(old_statement, 1, k) : std::string();
+    std::string new_path = k < old_statement.size() ? join_words(old_statement, 1, k) : std::string();
     if (!new_path.empty()) new_path += ' ';
-    new_path += join(new_words);
+    new_path += join_words(new_words);
     sim.cli_mode = "cm";
     statementpath_check(sim, "set " + new_path);
 }
@@ -215,17 +204,17 @@ void annotate_check(Simulation& sim, const std::string& cmd_comment) {
 
     std::vector<std::string> checked = {"annotate"};
     for (auto& w : banner_path_words(sim.edit_banner)) checked.push_back(std::move(w));
-    for (auto& w : split_words(statement)) checked.push_back(std::move(w));
+    for (auto& w : words_of(statement)) checked.push_back(std::move(w));
     sim.cli_mode = "cm";
-    if (!statementpath_check(sim, join(checked))) return;
-    comment_insert(sim, sim.edit_banner, join(split_words(statement)), comment);
+    if (!statementpath_check(sim, join_words(checked))) return;
+    comment_insert(sim, sim.edit_banner, join_words(words_of(statement)), comment);
 }
 
 void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
                     const std::string& search_string, const std::string& comment) {
     std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
     const bool top = cmd_hirarchy == "[edit]";
-    const BlockSearch s = search_block(lines, sim.cur_devname, join(banner_path_words(cmd_hirarchy)));
+    const BlockSearch s = search_block(lines, sim.cur_devname, join_words(banner_path_words(cmd_hirarchy)));
 
     std::size_t level = BlockSearch::npos;
     if (top)
@@ -235,7 +224,7 @@ void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
     if (level == BlockSearch::npos) return;
     sim.cmd_output = kCannotInsert;
 
-    const auto statement_words = split_words(search_string);
+    const auto statement_words = words_of(search_string);
     const std::string block_line = "Begin " + search_string;
     std::string variable_line;
     if (statement_words.size() >= 2)

@@ -4,7 +4,7 @@
 
 #include "cli/config_navigation.h"
 #include "cli/simulation.h"
-#include "store/command_words.h"
+#include "platform/text_util.h"
 
 namespace trallis {
 
@@ -23,7 +23,7 @@ void leave_configuration_mode(Simulation& sim) {
 }  // namespace
 
 void exit_quit_check(Simulation& sim, const std::string& cmd_typed) {
-    const auto words = split_words(cmd_typed);
+    const auto words = words_of(cmd_typed);
     if (words.size() <= 1) {
         if (sim.edit_banner != "[edit]")
             sim.edit_banner = exit_findbanner(sim, sim.edit_banner);

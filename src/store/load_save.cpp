@@ -8,7 +8,8 @@
 
 #include "cli/simulation.h"
 #include "platform/text_file.h"
-#include "store/command_words.h"
+#include "platform/text_util.h"
+#include "store/file_names.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
 #include "store/text_snapshot.h"
@@ -191,7 +192,7 @@ ButtonResult cmdSaveConfig_Click(Simulation& sim, const fs::path& chosen) {
 }
 
 void load_check(Simulation& sim, const std::string& command_line) {
-    const auto words = split_words(command_line);
+    const auto words = words_of(command_line);
     // Any piece of the word "override" is taken for it, as its abbreviations are.
     if (sim.edit_banner != "[edit]" || words.size() != 3 ||
         std::string("override").find(words[1]) == std::string::npos) {
@@ -218,7 +219,7 @@ void load_check(Simulation& sim, const std::string& command_line) {
 }
 
 void save_check(Simulation& sim, const std::string& command_line) {
-    const auto words = split_words(command_line);
+    const auto words = words_of(command_line);
     if (sim.edit_banner != "[edit]" || words.size() != 2) {
         sim.cmd_output = "Command not found";
         return;

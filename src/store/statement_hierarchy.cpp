@@ -19,7 +19,8 @@ std::string rendered(const std::string& line) {
     return trim(line);
 }
 
-std::string join_words(const Simulation& sim, int from, int to) {
+// cmd_words elements from..to (both included) joined by single blanks.
+std::string joined_cmd_words(const Simulation& sim, int from, int to) {
     std::string s;
     for (int i = from; i <= to && i < kCmdWords; ++i) {
         if (i > from) s += ' ';
@@ -41,8 +42,8 @@ void ChkForHieriarchy(Simulation& sim, bool blnNxtLvl, bool blnLeafStmt, int int
     }
     int level = sim.pending_stmt_level != 0 ? sim.pending_stmt_level : intCmdsLevel;
     if (level >= kCmdWords) level = intCmdsLevel;  // a level from a statement of another shape
-    const std::string parent = join_words(sim, 0, level - 1);
-    const std::string statement = join_words(sim, level, intCmdsLevel);
+    const std::string parent = joined_cmd_words(sim, 0, level - 1);
+    const std::string statement = joined_cmd_words(sim, level, intCmdsLevel);
     sim.pending_stmt_level = 0;
     AddStatement(sim, parent, statement);
 }
