@@ -66,7 +66,7 @@ std::string open_simulator(Simulation& sim) {
     set_button_enabled(sim, "cmdViewLabs", true);
     set_default_network(sim);
     try {
-        if (!copy_to_working_files(sim, sim.file("jconfig_def.jcf"))) throw OpeningFailed{};
+        if (!copy_to_working_files(sim, sim.file(kDefaultText))) throw OpeningFailed{};
         reset_device_tables(sim.db);
         read_device_list(sim);
         clear_configuration_tables(sim.db);

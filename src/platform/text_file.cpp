@@ -11,6 +11,23 @@ namespace trallis {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The lines, each followed by CR LF.
+std::string crlf_lines(const std::vector<std::string>& lines) {
+    std::string bytes;
+    std::size_t total = 0;
+    for (const auto& l : lines) total += l.size() + 2;
+    bytes.reserve(total);
+    for (const auto& l : lines) {
+        bytes += l;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+}  // namespace
+
 std::string read_text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
@@ -60,15 +77,17 @@ bool write_text(const fs::path& file, const std::string& bytes) {
 }
 
 bool write_lines(const fs::path& file, const std::vector<std::string>& lines) {
-    std::string bytes;
-    std::size_t total = 0;
-    for (const auto& l : lines) total += l.size() + 2;
-    bytes.reserve(total);
-    for (const auto& l : lines) {
-        bytes += l;
-        bytes += "\r\n";
-    }
+    return write_text(file, crlf_lines(lines));
+}
+
+bool rewrite_text(const fs::path& file, const std::string& bytes) {
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec) && read_text(file) == bytes) return true;
     return write_text(file, bytes);
+}
+
+bool rewrite_lines(const fs::path& file, const std::vector<std::string>& lines) {
+    return rewrite_text(file, crlf_lines(lines));
 }
 
 bool copy_text_file(const fs::path& from, const fs::path& to) {

@@ -48,9 +48,9 @@ void commit_check(Simulation& sim, const std::string& command_line) {
         sim.cmd_output = "Command not found";
         return;
     }
-    const auto committed = sim.file("jconfig_pmt.jcf");
-    const auto candidate = sim.file("jconfig_tmp.jcf");
-    const auto rollback_copy = sim.file("jconfig_roolback.jcf");
+    const auto committed = sim.file(kCommittedText);
+    const auto candidate = sim.file(kCandidateText);
+    const auto rollback_copy = sim.file(kRollbackText);
 
     TextSnapshot texts;
     texts.keep(rollback_copy);
@@ -90,17 +90,16 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
         return;
     }
     TextSnapshot texts;
-    texts.keep(sim.file("jconfig_tmp.jcf"));
-    texts.keep(sim.file("jconfig_tmp1.jcf"));
+    texts.keep(sim.file(kCandidateText));
+    texts.keep(sim.file(kScratchText));
     try {
-        const auto lines = read_lines(sim.file("jconfig_roolback.jcf"));
+        const auto lines = read_lines(sim.file(kRollbackText));
         Transaction t(sim.db);
         // Whole rows, the routing mark of the interface rows included, so that
         // an interface comes back with its OSPF or RIP membership.
         for (auto family : kRollbackFamilies)
             copy_table(sim.db, member(family, "_roll"), member(family, "_temp"));
-        if (!write_lines(sim.file("jconfig_tmp.jcf"), lines) ||
-            !write_lines(sim.file("jconfig_tmp1.jcf"), lines))
+        if (!write_candidate_texts(sim, lines))
             throw std::runtime_error("cannot write the configuration text");
         t.commit();
     } catch (const std::exception&) {

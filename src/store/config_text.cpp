@@ -4,6 +4,7 @@
 #include "cli/simulation.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "store/text_snapshot.h"
 
 namespace trallis {
 
@@ -27,22 +28,17 @@ std::string inserted_indent(const std::vector<std::string>& lines, std::size_t b
     return indentation(lines[before]) + std::string(kIndentStep);
 }
 
+// The position of the variable line named `name` (letter case ignored) among
+// lines [from, to); `to` when there is none.
+std::size_t variable_line(const std::vector<std::string>& lines, std::size_t from, std::size_t to,
+                          std::string_view name) {
+    for (std::size_t j = from; j < to; ++j)
+        if (line_kind(lines[j]) == LineKind::variable && iequals(variable_name(lines[j]), name))
+            return j;
+    return to;
+}
+
 }  // namespace
-
-bool rewrite_text(const std::filesystem::path& file, const std::string& bytes) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec) && read_text(file) == bytes) return true;
-    return write_text(file, bytes);
-}
-
-bool rewrite_lines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& l : lines) {
-        bytes += l;
-        bytes += "\r\n";
-    }
-    return rewrite_text(file, bytes);
-}
 
 LineKind line_kind(std::string_view line) {
     if (line.find("Begin") != std::string_view::npos) return LineKind::block;
@@ -160,18 +156,12 @@ void config_modify(Simulation& sim, const std::array<std::string, 4>& vbles,
         collect_on_the_way(sim, lines, s);
         if (!s.found()) continue;  // the text stays as it is
         const std::size_t end = own_lines_end(lines, s.target);
-        bool replaced = false;
-        for (std::size_t j = s.target + 1; j < end; ++j) {
-            if (line_kind(lines[j]) != LineKind::variable || !iequals(variable_name(lines[j]), name))
-                continue;
+        if (const std::size_t j = variable_line(lines, s.target + 1, end, name); j < end) {
             lines[j] = indentation(lines[j]) + name + " = " + written;
             sim.hierarchy_lines.push_back(lines[j]);
             sim.render_hierarchy_pending = true;
             sim.config_changed = true;
-            replaced = true;
-            break;
-        }
-        if (!replaced) {
+        } else {
             if (end >= lines.size()) continue;  // a block that never closes takes nothing
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end),
                          inserted_indent(lines, end) + name + " = " + written);
@@ -193,18 +183,13 @@ void config_modify_exception_cmds(Simulation& sim, const std::string& cmd_typed,
     const std::string compound = vble + " = up " + up + ", down " + down;
     const std::size_t end = block_end(lines, s.target);
     if (end >= lines.size()) return;
-    bool replaced = false;
-    for (std::size_t j = s.target + 1; j < end; ++j) {
-        if (line_kind(lines[j]) != LineKind::variable || !iequals(variable_name(lines[j]), vble))
-            continue;
+    if (const std::size_t j = variable_line(lines, s.target + 1, end, vble); j < end) {
         lines[j] = indentation(lines[j]) + compound;
         sim.hierarchy_lines.push_back(lines[j]);
-        replaced = true;
-        break;
-    }
-    if (!replaced)
+    } else {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end),
                      indentation(lines[end]) + std::string(kIndentStep) + compound);
+    }
     sim.render_hierarchy_pending = true;
     sim.config_changed = true;
     write_candidate(sim, lines);
@@ -216,10 +201,8 @@ std::string show_search_rvble(Simulation& sim, const std::string& vble,
     const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
     if (!s.found()) return {};
     const std::size_t end = own_lines_end(lines, s.target);
-    for (std::size_t j = s.target + 1; j < end; ++j)
-        if (line_kind(lines[j]) == LineKind::variable && iequals(variable_name(lines[j]), vble))
-            return variable_value(lines[j]);
-    return {};
+    const std::size_t j = variable_line(lines, s.target + 1, end, vble);
+    return j < end ? variable_value(lines[j]) : std::string();
 }
 
 bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vbles,
@@ -235,10 +218,8 @@ bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vble
     const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
     if (!s.found()) return false;
     const std::size_t end = own_lines_end(lines, s.target);
-    for (std::size_t j = s.target + 1; j < end; ++j)
-        if (line_kind(lines[j]) == LineKind::variable && iequals(variable_name(lines[j]), *name))
-            return iequals(variable_value(lines[j]), value);
-    return false;
+    const std::size_t j = variable_line(lines, s.target + 1, end, *name);
+    return j < end && iequals(variable_value(lines[j]), value);
 }
 
 std::string get_interface_speed(Simulation& sim, const std::string& interface_name) {
@@ -275,6 +256,16 @@ void user_devicenames_find(Simulation& sim) {
             }
         }
     }
+}
+
+bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines) {
+    TextSnapshot texts;
+    texts.keep(sim.file(kCandidateText));
+    texts.keep(sim.file(kScratchText));
+    if (write_lines(sim.file(kScratchText), lines) && write_lines(sim.file(kCandidateText), lines))
+        return true;
+    texts.restore();
+    return false;
 }
 
 bool backup_candidate_text(Simulation& sim) {

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +21,8 @@ inline constexpr const char* kCandidateText = "jconfig_tmp.jcf";
 inline constexpr const char* kScratchText = "jconfig_tmp1.jcf";
 inline constexpr const char* kBackupText = "jconfig_buf.jcf";
 inline constexpr const char* kCommittedText = "jconfig_pmt.jcf";
+inline constexpr const char* kRollbackText = "jconfig_roolback.jcf";
+inline constexpr const char* kDefaultText = "jconfig_def.jcf";
 inline constexpr const char* kStatementText = "config_stmt.txt";
 
 // ---- lines ------------------------------------------------------------------
@@ -100,13 +101,9 @@ std::string get_interface_speed(Simulation& sim, const std::string& interface_na
 // text (the device name when its block "system" names none).
 void user_devicenames_find(Simulation& sim);
 
-// ---- writing -----------------------------------------------------------------
-
-// Replaces a file's bytes (atomically, as write_text does) unless it already
-// holds exactly these bytes, in which case it is left alone.
-bool rewrite_text(const std::filesystem::path& file, const std::string& bytes);
-// The same for lines, each ended by CR LF.
-bool rewrite_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// Writes `lines` into the candidate text and its scratch twin, or into
+// neither: false, with both as they were, when one could not be written.
+bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines);
 
 // ---- the statement's backup ------------------------------------------------
 

@@ -9,26 +9,14 @@
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "store/config_text.h"
-#include "store/text_snapshot.h"
 
 namespace trallis {
 
 namespace {
 
-constexpr const char* kDefaultText = "jconfig_def.jcf";
 constexpr const char* kCannotInsert =
     "Not able to insert the comment,Please move to the correct hirarchy";
 constexpr const char* kNoIdentifier = "syntax error, expecting <identifier>.";
-
-// Writes the new candidate text into the candidate and its scratch twin, or
-// into neither.
-void write_candidate_pair(Simulation& sim, const std::vector<std::string>& lines) {
-    TextSnapshot texts;
-    texts.keep(sim.file(kCandidateText));
-    texts.keep(sim.file(kScratchText));
-    if (!write_lines(sim.file(kScratchText), lines) || !write_lines(sim.file(kCandidateText), lines))
-        texts.restore();
-}
 
 // Key of a variable line: the block path inside its device and its name,
 // without regard to case.
@@ -132,7 +120,7 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         out.reserve(lines.size());
         for (std::size_t j = 0; j < lines.size(); ++j)
             if (!drop[j]) out.push_back(std::move(lines[j]));
-        write_candidate_pair(sim, out);
+        write_candidate_texts(sim, out);
         if (top) sim.config_changed = true;
     }
     write_text(sim.file(kStatementText), "");
@@ -257,7 +245,7 @@ void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
     const std::string indent = indentation(lines[statement]);
     lines[statement] = indent + trim(lines[statement]);
     lines.insert(lines.begin() + static_cast<long>(statement), indent + comment);
-    write_candidate_pair(sim, drop_replaced_comments(lines));
+    write_candidate_texts(sim, drop_replaced_comments(lines));
     sim.cmd_output.clear();
     if (top) sim.config_changed = true;
 }

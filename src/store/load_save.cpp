@@ -9,6 +9,7 @@
 #include "cli/simulation.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "store/config_text.h"
 #include "store/file_names.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
@@ -58,7 +59,7 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     const auto dump = read_table_dump(sim.db, tbl_path_for(chosen));
 
     TextSnapshot texts;
-    for (const char* name : {"jconfig_pmt.jcf", "jconfig_tmp.jcf", "jconfig_tmp1.jcf"})
+    for (const char* name : {kCommittedText, kCandidateText, kScratchText})
         texts.keep(sim.file(name));
     const auto old_guard_band = sim.poe_guard_band;
     const auto old_poe_management = sim.poe_management;
@@ -137,9 +138,8 @@ bool copy_to_working_files(Simulation& sim, const fs::path& source) {
     if (!is_file(source)) return false;
     const auto lines = read_lines(source);
     TextSnapshot texts;
-    const std::array<fs::path, 3> targets = {sim.file("jconfig_pmt.jcf"),
-                                             sim.file("jconfig_tmp.jcf"),
-                                             sim.file("jconfig_tmp1.jcf")};
+    const std::array<fs::path, 3> targets = {sim.file(kCommittedText), sim.file(kCandidateText),
+                                             sim.file(kScratchText)};
     for (const auto& f : targets) texts.keep(f);
     for (const auto& f : targets) {
         if (!write_lines(f, lines)) {
@@ -177,7 +177,7 @@ ButtonResult cmdSaveConfig_Click(Simulation& sim, const fs::path& chosen) {
     files.keep(chosen);
     files.keep(tables);
     // The committed text with the committed tables.
-    const auto committed = read_lines(sim.file("jconfig_pmt.jcf"));
+    const auto committed = read_lines(sim.file(kCommittedText));
     bool saved = false;
     try {
         saved = write_lines(chosen, committed) && save_tables(sim, tables);
@@ -204,15 +204,7 @@ void load_check(Simulation& sim, const std::string& command_line) {
         sim.cmd_output = "File Not Found";
         return;
     }
-    const auto lines = read_lines(source);
-    TextSnapshot texts;
-    texts.keep(sim.file("jconfig_tmp.jcf"));
-    texts.keep(sim.file("jconfig_tmp1.jcf"));
-    if (!write_lines(sim.file("jconfig_tmp.jcf"), lines) ||
-        !write_lines(sim.file("jconfig_tmp1.jcf"), lines)) {
-        texts.restore();
-        return;
-    }
+    if (!write_candidate_texts(sim, read_lines(source))) return;
     sim.config_changed = true;
     sim.cmd_output = "load complete";
     sim.config_loaded = true;
@@ -228,7 +220,7 @@ void save_check(Simulation& sim, const std::string& command_line) {
         sim.cmd_output = kSaveFailedMessage;
         return;
     }
-    const fs::path candidate = sim.file("jconfig_tmp.jcf");
+    const fs::path candidate = sim.file(kCandidateText);
     if (!is_file(candidate)) {
         sim.cmd_output = "File Not Found";
         return;
