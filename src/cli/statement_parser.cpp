@@ -227,7 +227,7 @@ bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
     backup_candidate_text(sim);
     for (auto& w : sim.cmd_words) w.clear();
 
-    std::string line = replace_all(cmd_typed, "'", "''");
+    std::string line = double_apostrophes(cmd_typed);
     if (sim.cli_mode == "om") line = "omcmd " + line;
     if (line.find("poe") != std::string::npos && model_without_poe(sim.dev_model)) {
         sim.cmd_output = "POE command is not supported for this device";
@@ -235,8 +235,7 @@ bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
     }
     line = join_bracket_group(line);
 
-    std::vector<std::string> words;
-    for (std::string_view w : split(line, ' ')) words.emplace_back(w);
+    std::vector<std::string> words = split_at_blanks(line);
     if (words.size() < 2) {
         // A verb alone names no statement.
         sim.cmd_output = "syntax error, expecting <Statement>.";

@@ -5,7 +5,6 @@
 #include "cli/statement_parser.h"
 #include "completion/first_level.h"
 #include "completion/help_list.h"
-#include "completion/line_words.h"
 #include "platform/text_util.h"
 
 namespace trallis {

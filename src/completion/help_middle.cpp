@@ -4,7 +4,7 @@
 #include "cli/simulation.h"
 #include "completion/first_level.h"
 #include "completion/help_list.h"
-#include "completion/line_words.h"
+#include "platform/text_util.h"
 
 namespace trallis {
 

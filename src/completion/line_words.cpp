@@ -7,19 +7,11 @@
 
 namespace trallis {
 
-std::vector<std::string> split_at_blanks(std::string_view line) {
-    std::vector<std::string> words;
-    for (std::string_view piece : split(line, ' ')) words.emplace_back(piece);
-    return words;
-}
-
 std::string typed_from_raw(std::string_view raw) {
     std::string line = Trim_spaces(std::string(raw));
     if (!line.empty() && line.front() == ' ') line.erase(0, 1);
     return line;
 }
-
-std::string double_apostrophes(std::string_view text) { return replace_all(text, "'", "''"); }
 
 bool below_top(const Simulation& sim) {
     return sim.prompt_char == "#" && sim.edit_banner != "[edit]";

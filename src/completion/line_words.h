@@ -11,16 +11,10 @@ namespace trallis {
 
 struct Simulation;
 
-// The pieces between single blanks: n blanks give n+1 words, "" one empty word.
-std::vector<std::string> split_at_blanks(std::string_view line);
 
 // The typed line of a raw console line: blanks and tabs collapsed, none at
 // either end.
 std::string typed_from_raw(std::string_view raw);
-
-// Each apostrophe doubled, as the grammar lookups and the value checks take
-// typed words.
-std::string double_apostrophes(std::string_view text);
 
 // True in configuration mode below the top of the hierarchy: the prompt ends
 // in "#" and the banner is not "[edit]".

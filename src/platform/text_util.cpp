@@ -46,6 +46,12 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
     return pieces;
 }
 
+std::vector<std::string> split_at_blanks(std::string_view line) {
+    std::vector<std::string> words;
+    for (std::string_view piece : split(line, ' ')) words.emplace_back(piece);
+    return words;
+}
+
 std::vector<std::string> words_of(std::string_view line) {
     std::vector<std::string> words;
     for (std::string_view piece : split(line, ' '))
@@ -92,6 +98,8 @@ std::string replace_all(std::string_view s, std::string_view from, std::string_v
     out.append(s.substr(start));
     return out;
 }
+
+std::string double_apostrophes(std::string_view s) { return replace_all(s, "'", "''"); }
 
 std::string undouble_apostrophes(std::string_view s) {
     std::string out;

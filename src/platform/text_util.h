@@ -20,6 +20,8 @@ std::string to_lower(std::string_view s);
 // The pieces between every `sep` (n separators give n+1 pieces; "" gives one
 // empty piece). The views point into `s`.
 std::vector<std::string_view> split(std::string_view s, char sep);
+// The pieces between single blanks: n blanks give n+1 words, "" one empty word.
+std::vector<std::string> split_at_blanks(std::string_view line);
 // The words of a line: the non-empty pieces between blanks.
 std::vector<std::string> words_of(std::string_view line);
 // Words [from, to) joined by single blanks (`to` past the end: to the end).
@@ -34,6 +36,9 @@ std::string_view trim_leading_blanks(std::string_view s);
 // Every occurrence of `from` (not empty) replaced by `to`.
 std::string replace_all(std::string_view s, std::string_view from, std::string_view to);
 
+// Each apostrophe doubled, as the grammar lookups and the value checks take
+// typed words.
+std::string double_apostrophes(std::string_view s);
 // Each pair of apostrophes read as one: the text as typed, from a line whose
 // apostrophes were doubled to stand inside a quoted literal.
 std::string undouble_apostrophes(std::string_view s);
