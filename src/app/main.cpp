@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <memory>
 
 #include "cli/simulation.h"
 #include "cli/startup.h"

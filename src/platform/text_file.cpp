@@ -1,6 +1,5 @@
 #include "platform/text_file.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>

@@ -1,6 +1,5 @@
 #include "store/table_dump.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
 
 #include "cli/console.h"
 #include "cli/observer.h"

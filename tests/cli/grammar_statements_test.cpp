@@ -4,7 +4,6 @@
 // and a configuration statement may end where it ends.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 
 #include "cli/grammar_walk.h"

@@ -15,7 +15,6 @@
 #include <iterator>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "cli/console.h"
