@@ -23,8 +23,6 @@ public:
 
     // The last line (the text after the last CR LF).
     std::string_view last_line() const;
-    // Where the last line starts.
-    std::size_t last_line_start() const { return line_start_; }
     // The line the learner works on: the last line, or the line before it
     // when the last line is empty. `start` receives where it begins.
     std::string_view working_line(std::size_t* start = nullptr) const;

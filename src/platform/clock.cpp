@@ -5,12 +5,6 @@
 
 namespace trallis {
 
-std::string TimeOfDay::hms() const {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hour % 100, minute % 100, second % 100);
-    return buf;
-}
-
 TimeOfDay SystemClock::now() const {
     std::time_t t = std::time(nullptr);
     std::tm tm{};

@@ -9,9 +9,6 @@ struct TimeOfDay {
     int year = 2000, month = 1, day = 1;
     int hour = 0, minute = 0, second = 0;
     int weekday = 6;  // 0 = Sunday
-
-    // "HH:MM:SS"
-    std::string hms() const;
 };
 
 class Clock {

@@ -135,8 +135,6 @@ std::string Statement::column_text(int i) const {
 
 std::int64_t Statement::column_int(int i) const { return sqlite3_column_int64(stmt_, i); }
 
-bool Statement::column_null(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
-
 DbValue Statement::column_value(int i) const {
     switch (sqlite3_column_type(stmt_, i)) {
         case SQLITE_INTEGER: return column_int(i);
@@ -237,12 +235,6 @@ std::optional<DbRow> Database::first(Statement& s) {
     return r;
 }
 
-std::vector<DbRow> Database::query_values(const std::string& sql, const std::vector<DbValue>& args) {
-    Statement& s = prepare(sql);
-    for (std::size_t i = 0; i < args.size(); ++i) s.bind_value(static_cast<int>(i) + 1, args[i]);
-    return collect(s);
-}
-
 int Database::run_values(const std::string& sql, const std::vector<DbValue>& args) {
     Statement& s = prepare(sql);
     for (std::size_t i = 0; i < args.size(); ++i) s.bind_value(static_cast<int>(i) + 1, args[i]);
@@ -256,12 +248,6 @@ std::vector<std::string> Database::table_columns(std::string_view table) {
     for (const DbRow& r : query("SELECT name FROM pragma_table_info(?) ORDER BY cid", table))
         cols.push_back(r.text(std::size_t{0}));
     return cols;
-}
-
-bool Database::table_exists(std::string_view table) {
-    return query_one("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE",
-                     table)
-        .has_value();
 }
 
 int Database::changes() const { return sqlite3_changes(db_); }

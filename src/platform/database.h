@@ -70,7 +70,6 @@ public:
     std::string column_name(int i) const;
     std::string column_text(int i) const;
     std::int64_t column_int(int i) const;
-    bool column_null(int i) const;
     DbValue column_value(int i) const;
 
 private:
@@ -116,20 +115,16 @@ public:
         bind_all(s, 1, args...);
         return first(s);
     }
-    std::vector<DbRow> query_values(const std::string& sql, const std::vector<DbValue>& args);
     int run_values(const std::string& sql, const std::vector<DbValue>& args);
 
     // Column names of a table in table order (empty when it has none).
     std::vector<std::string> table_columns(std::string_view table);
-    bool table_exists(std::string_view table);
 
     int changes() const;
-    sqlite3* handle() { return db_; }
 
     void begin();
     void commit();
     void rollback();
-    bool in_transaction() const { return depth_ > 0; }
 
 private:
     explicit Database(sqlite3* db) : db_(db) {}

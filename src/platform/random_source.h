@@ -9,7 +9,6 @@ namespace trallis {
 class RandomSource {
 public:
     explicit RandomSource(std::uint64_t seed = std::random_device{}()) : gen_(seed) {}
-    void reseed(std::uint64_t seed) { gen_.seed(seed); }
     // A whole number from lo to hi, both included.
     int between(int lo, int hi) {
         if (hi < lo) return lo;

@@ -25,11 +25,6 @@ inline constexpr std::array<std::string_view, 19> kFamilies = {
     "poe_details",       "stp_details",     "stp_interfacedet",     "vstp_details",
     "vstp_interfacedet", "BGP_details",     "BGP_negdetails"};
 
-// The tables whose rows carry a whole-table row number in "index".
-inline constexpr std::array<std::string_view, 8> kIndexedFamilies = {
-    "area",   "ospf_interfaces",      "ospf_neighbors",     "gropus",
-    "neighbors", "from_matchconditions", "to_matchconditions", "then_actions"};
-
 // True when `table` is one of our own family members or single tables; every
 // table name that reaches SQL text passes this check first.
 bool is_known_table(std::string_view table);
