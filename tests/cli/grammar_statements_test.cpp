@@ -4,24 +4,16 @@
 // and a configuration statement may end where it ends.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "cli/grammar_walk.h"
 #include "cli/statement_parser.h"
+#include "platform/text_file.h"
+#include "platform/text_util.h"
 #include "store/config_text.h"
 #include "support/fixture_grammar.h"
-#include "platform/text_file.h"
 #include "support/test_program.h"
 
 namespace trallis {
 namespace {
-
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> w;
-    std::istringstream in(line);
-    for (std::string s; in >> s;) w.push_back(s);
-    return w;
-}
 
 struct Device {
     const char* name;
@@ -59,7 +51,7 @@ protected:
         sim().dev_model = d.model;
         sim().cli_mode = mode;
         sim().cmd_output.clear();
-        auto words = split(line);
+        auto words = words_of(line);
         if (mode == "om") words.insert(words.begin(), "omcmd");
         WalkOptions options;
         options.edit_stop = true;
@@ -271,13 +263,13 @@ TEST_F(ShippedGrammarTest, EveryDispatchedShapeWalksWithItsWordsInPlace) {
         {&kPc, "show chassis environment", "2=environment"},
     };
     for (const Shape& s : shapes) {
-        auto words = split(s.line);
+        auto words = words_of(s.line);
         const bool config = words[0] == "set" || words[0] == "edit";
         WalkResult r = walk(*s.device, config ? "cm" : "om", s.line);
         SCOPED_TRACE(std::string(s.device->name) + ": " + s.line + " -> " + sim().cmd_output);
         ASSERT_EQ(r.outcome, WalkOutcome::walked) << "failed at level " << r.failed_level;
         EXPECT_TRUE(may_end(r, config ? words[0] : "omcmd"));
-        for (const std::string& p : split(s.positions)) {
+        for (const std::string& p : words_of(s.positions)) {
             const auto eq = p.find('=');
             const auto pos = static_cast<std::size_t>(std::stoi(p.substr(0, eq)));
             EXPECT_EQ(sim().cmd_words[pos], p.substr(eq + 1)) << "position " << pos;
@@ -312,7 +304,7 @@ TEST_F(ShippedGrammarTest, StatementsOfOtherKindsAndLeavesAreRefused) {
         {&kRouter, "set interfaces ge-0/0/9 disable", WalkOutcome::no_identifier},
     };
     for (const Refusal& c : cases) {
-        auto words = split(c.line);
+        auto words = words_of(c.line);
         const bool config = words[0] == "set" || words[0] == "edit";
         WalkResult r = walk(*c.device, config ? "cm" : "om", c.line);
         EXPECT_EQ(r.outcome, c.outcome) << c.device->name << ": " << c.line;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/grammar_walk.h"
+#include "platform/text_util.h"
 #include "support/fixture_grammar.h"
 #include "support/test_program.h"
 
@@ -45,15 +46,6 @@ system next : System
             deep : Below the host
 )";
 
-std::vector<std::string> words_of(const std::string& line) {
-    std::vector<std::string> w;
-    std::size_t start = 0;
-    for (std::size_t pos; (pos = line.find(' ', start)) != std::string::npos; start = pos + 1)
-        w.push_back(line.substr(start, pos - start));
-    w.push_back(line.substr(start));
-    return w;
-}
-
 class GrammarWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,7 +54,7 @@ protected:
     }
     WalkResult walk(const std::string& line, const std::string& mode = "om", int kind = 1,
                     WalkOptions options = {}) {
-        return grammar_walk(program.sim(), words_of(line), mode, kind, options);
+        return grammar_walk(program.sim(), split_at_blanks(line), mode, kind, options);
     }
     Simulation& sim() { return program.sim(); }
     test::TestProgram program;
