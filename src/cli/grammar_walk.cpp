@@ -87,6 +87,12 @@ std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,
     return std::move(rows.front());
 }
 
+std::string prepared_line(const Simulation& sim, const std::string& typed) {
+    std::string line = double_apostrophes(typed);
+    if (sim.cli_mode == "om") line = "omcmd " + line;
+    return line;
+}
+
 std::vector<std::int16_t> parent_chain_of(const std::vector<GrammarStep>& steps) {
     std::vector<std::int16_t> chain;
     chain.reserve(steps.size());

@@ -227,8 +227,7 @@ bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
     backup_candidate_text(sim);
     for (auto& w : sim.cmd_words) w.clear();
 
-    std::string line = double_apostrophes(cmd_typed);
-    if (sim.cli_mode == "om") line = "omcmd " + line;
+    std::string line = prepared_line(sim, cmd_typed);
     if (line.find("poe") != std::string::npos && model_without_poe(sim.dev_model)) {
         sim.cmd_output = "POE command is not supported for this device";
         return false;

@@ -23,8 +23,7 @@ std::string command_complete(Simulation& sim, const std::string& cmd_typed_banne
                              const std::string& cmd_typed) {
     for (auto& w : sim.cmd_words) w.clear();
 
-    std::string prepared = double_apostrophes(cmd_typed_banner);
-    if (sim.cli_mode == "om") prepared = "omcmd " + prepared;
+    const std::string prepared = prepared_line(sim, cmd_typed_banner);
 
     // Still typing the first word.
     if (cmd_typed.find(' ') == std::string::npos) {

@@ -53,8 +53,7 @@ void help_CmdComplete(Simulation& sim, const std::string& cmd_typed_banner,
     for (auto& w : sim.cmd_words) w.clear();
     const bool one_typed_word = cmd_typed.find(' ') == std::string::npos;
 
-    std::string prepared = double_apostrophes(cmd_typed_banner);
-    if (sim.cli_mode == "om") prepared = "omcmd " + prepared;
+    const std::string prepared = prepared_line(sim, cmd_typed_banner);
     const std::vector<std::string> words = split_at_blanks(prepared);
     const std::string& verb = words.front();
 

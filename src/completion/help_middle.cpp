@@ -11,8 +11,7 @@ namespace trallis {
 void Help_CmdMiddle(Simulation& sim, const std::string& cmd_typed_banner,
                     const std::string& cmd_typed) {
     for (auto& w : sim.cmd_words) w.clear();
-    std::string prepared = double_apostrophes(cmd_typed_banner);
-    if (sim.cli_mode == "om") prepared = "omcmd " + prepared;
+    const std::string prepared = prepared_line(sim, cmd_typed_banner);
     const std::vector<std::string> words = split_at_blanks(prepared);
 
     if (sim.cli_mode == "cm" && cmd_typed.find(' ') == std::string::npos) {
