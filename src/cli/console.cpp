@@ -15,8 +15,6 @@ namespace trallis {
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
-
 // The question of `delete` is this long; its answer follows it on the line.
 constexpr std::size_t kDeleteQuestionLength = 50;
 
@@ -47,6 +45,11 @@ std::string raw_typed_line(const Simulation& sim) {
 
 std::string typed_line(const Simulation& sim) {
     return Trim_spaces(trim_blanks(raw_typed_line(sim)));
+}
+
+std::string banner_and_prompt(const Simulation& sim) {
+    if (sim.edit_banner.empty()) return sim.cli_prompt;
+    return sim.edit_banner + std::string(kCrLf) + sim.cli_prompt;
 }
 
 void console_append(Simulation& sim, std::string_view text) {
@@ -225,18 +228,13 @@ void Console::run_line() {
             out = std::string(kCrLf) + sim.cmd_output;
             sim.delete_confirm_pending = true;
         } else if (config_mode && (line == "yes" || line == "no")) {
-            out = std::string(kCrLf) + sim.edit_banner + std::string(kCrLf) + sim.cli_prompt;
-        } else if (config_mode) {
-            out = std::string(kCrLf) + sim.cmd_output + std::string(kCrLf) + sim.edit_banner +
-                  std::string(kCrLf) + sim.cli_prompt;
+            out = std::string(kCrLf) + banner_and_prompt(sim);
         } else {
-            out = std::string(kCrLf) + sim.cmd_output + std::string(kCrLf) + sim.cli_prompt;
+            out = std::string(kCrLf) + sim.cmd_output + std::string(kCrLf) + banner_and_prompt(sim);
         }
         sim.cmd_output.clear();
-    } else if (config_mode) {
-        out = std::string(kCrLf) + sim.edit_banner + std::string(kCrLf) + sim.cli_prompt;
     } else {
-        out = std::string(kCrLf) + sim.cli_prompt;
+        out = std::string(kCrLf) + banner_and_prompt(sim);
     }
     // The Enter key's own line break is not kept.
     sim.swallow_backspace = false;

@@ -1,5 +1,6 @@
 #include "completion/completion_key.h"
 
+#include "cli/console.h"
 #include "cli/simulation.h"
 #include "completion/command_complete.h"
 #include "completion/first_level.h"
@@ -76,11 +77,7 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
         outcome.append.append(kAmbiguousCommand);
         outcome.append += sim.cmd_output;
         outcome.append.append(kCrLf);
-        if (!sim.edit_banner.empty()) {
-            outcome.append += sim.edit_banner;
-            outcome.append.append(kCrLf);
-        }
-        outcome.append += sim.cli_prompt;
+        outcome.append += banner_and_prompt(sim);
         outcome.append += typed;
         outcome.insert_key = false;
     } else if (!result.empty() && result != kCommandNotFound && result != kIdentifier &&

@@ -1,5 +1,6 @@
 #include "completion/help_key.h"
 
+#include "cli/console.h"
 #include "cli/simulation.h"
 #include "completion/first_level.h"
 #include "completion/help_complete.h"
@@ -128,11 +129,7 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
 
     out += sim.cmd_output;
     out += kCrLf;
-    if (!sim.edit_banner.empty()) {
-        out += sim.edit_banner;
-        out += kCrLf;
-    }
-    out += sim.cli_prompt;
+    out += banner_and_prompt(sim);
     out += typed;
     if (blank_after) out += ' ';
     sim.cmd_output.clear();

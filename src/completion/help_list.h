@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_util.h"
+
 namespace trallis {
 
 inline constexpr std::string_view kCommandNotFound = "Command Not Found";
@@ -17,7 +19,6 @@ inline constexpr std::string_view kAmbiguousCommand = "Ambigiuos Command";
 inline constexpr std::string_view kIdentifier = "Identifier";
 inline constexpr std::string_view kPossibleCompletions = "Possible completions:";
 inline constexpr std::string_view kCommandsNotAvailable = "Commands Not Available";
-inline constexpr std::string_view kCrLf = "\r\n";
 
 // Column of the descriptions in the grammar lists: they start at the 41st
 // character.

@@ -7,6 +7,9 @@
 
 namespace trallis {
 
+// The line break of console and configuration text.
+inline constexpr std::string_view kCrLf = "\r\n";
+
 // Equal without regard to ASCII letter case.
 bool iequals(std::string_view a, std::string_view b);
 // True when `text` begins with `prefix` without regard to ASCII letter case.
