@@ -14,7 +14,6 @@ namespace trallis {
 
 namespace {
 
-constexpr const char* kNoIdentifier = "syntax error, expecting <identifier>.";
 constexpr const char* kCannotMove = "Synatx error,cannot move to that hiererchy";
 
 // Models whose ports have no PoE.

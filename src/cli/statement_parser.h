@@ -9,6 +9,9 @@ namespace trallis {
 
 struct Simulation;
 
+// The refusal of a line that lacks a value where one is expected.
+inline constexpr const char* kNoIdentifier = "syntax error, expecting <identifier>.";
+
 // True when the statement is accepted; false when refused, with the refusal
 // text in sim.cmd_output. Reads sim.cli_mode ("om": the line has no verb and
 // "omcmd" is put in front; "cm": the first word is the verb).

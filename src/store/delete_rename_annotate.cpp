@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kCannotInsert =
     "Not able to insert the comment,Please move to the correct hirarchy";
-constexpr const char* kNoIdentifier = "syntax error, expecting <identifier>.";
 
 // Key of a variable line: the block path inside its device and its name,
 // without regard to case.
