@@ -2,20 +2,13 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 #include "platform/text_util.h"
+#include "store/config_text.h"
 
 namespace trallis::mkdb {
 
 namespace {
-
-std::vector<std::string> words_after_begin(const std::string& line) {
-    std::istringstream in(trim(line).substr(5));  // after "Begin"
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
 
 std::string joined(const std::vector<const GrammarRow*>& path) {
     std::string s;
@@ -27,9 +20,7 @@ std::string joined(const std::vector<const GrammarRow*>& path) {
 
 std::map<std::string, std::vector<TextBlock>> read_text_blocks(
     const std::vector<std::string>& lines) {
-    // Lines are told apart as the configuration text readers do: "Begin"
-    // anywhere opens a block, else "End" closes one, else a double quote
-    // marks a comment, else the line is a variable line.
+    // Lines are told apart as the configuration text readers do.
     std::map<std::string, std::vector<TextBlock>> out;
     std::string device;
     std::vector<std::size_t> open;  // indices of the open blocks of `device`
@@ -45,20 +36,21 @@ std::map<std::string, std::vector<TextBlock>> read_text_blocks(
             continue;
         }
         auto& blocks = out[device];
-        if (line.find("Begin") != std::string::npos) {
+        const LineKind kind = line_kind(line);
+        if (kind == LineKind::block) {
             TextBlock b;
             if (!open.empty()) b.path = blocks[open.back()].path;
-            for (auto& w : words_after_begin(line)) b.path.push_back(w);
+            for (auto& w : words_of(block_words(line))) b.path.push_back(w);
             blocks.push_back(b);
             open.push_back(blocks.size() - 1);
             own_lines = true;
-        } else if (line.find("End") != std::string::npos) {
+        } else if (kind == LineKind::end) {
             if (open.empty()) device.clear();
             else open.pop_back();
             own_lines = false;
-        } else if (line.find('"') == std::string::npos && own_lines && !open.empty()) {
-            const auto eq = line.find('=');
-            if (eq != std::string::npos) blocks[open.back()].variables.push_back(trim(line.substr(0, eq)));
+        } else if (kind == LineKind::variable && own_lines && !open.empty()) {
+            if (line.find('=') != std::string::npos)
+                blocks[open.back()].variables.push_back(variable_name(line));
         }
     }
     return out;
