@@ -17,16 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The sections that our writers produce (saved configurations and designer
-// exports); the reader accepts these and no others.
-constexpr std::array<std::string_view, 17> kDumpTables = {
-    "dev_names",         "devmodel_info",      "static_routes_pmt",
-    "interface_details_pmt", "from_matchconditions_pmt", "to_matchconditions_pmt",
-    "then_actions_pmt",  "gropus_pmt",         "neighbors_pmt",
-    "area_pmt",          "ospf_interfaces_pmt", "ospf_neighbors_pmt",
-    "switch_macaddr",    "poe_details_pmt",    "BGP_details_pmt",
-    "BGP_negdetails_pmt", "hostnames"};
-
 // The sections of a saved configuration, in order (hostnames follows apart).
 constexpr std::array<std::string_view, 15> kSavedTables = {
     "dev_names",          "devmodel_info",         "static_routes_pmt",
@@ -34,6 +24,10 @@ constexpr std::array<std::string_view, 15> kSavedTables = {
     "then_actions_pmt",   "gropus_pmt",            "neighbors_pmt",
     "area_pmt",           "ospf_interfaces_pmt",   "ospf_neighbors_pmt",
     "poe_details_pmt",    "BGP_details_pmt",       "BGP_negdetails_pmt"};
+// The other sections that our writers produce: the host names of a saved
+// configuration, and the MAC addresses of a designer export. The reader
+// accepts these and those above, and no others.
+constexpr std::array<std::string_view, 2> kOtherDumpTables = {"hostnames", "switch_macaddr"};
 
 // The families whose candidate is set from the loaded committed rows.
 constexpr std::array<std::string_view, 13> kLoadedFamilies = {
@@ -59,7 +53,7 @@ constexpr std::array<YesNoColumn, 6> kYesNoColumns = {{
 bool is_yes_no(std::string_view table, std::string_view column) {
     for (const auto& c : kYesNoColumns) {
         if (!iequals(c.column, column)) continue;
-        if (table.size() > c.family.size() && iequals(table.substr(0, c.family.size()), c.family) &&
+        if (table.size() > c.family.size() && istarts_with(table, c.family) &&
             table[c.family.size()] == '_')
             return true;
     }
@@ -67,7 +61,9 @@ bool is_yes_no(std::string_view table, std::string_view column) {
 }
 
 std::optional<std::string_view> dump_table_name(std::string_view name) {
-    for (auto t : kDumpTables)
+    for (auto t : kSavedTables)
+        if (iequals(t, name)) return t;
+    for (auto t : kOtherDumpTables)
         if (iequals(t, name)) return t;
     return std::nullopt;
 }
