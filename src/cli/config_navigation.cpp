@@ -90,9 +90,9 @@ void run_check(Simulation& sim, const std::string& line) {
     sim.cli_mode = "cm";
 }
 
-bool up_check(Simulation& sim, const std::string& line) {
+void up_check(Simulation& sim, const std::string& line) {
     sim.cmd_output = "Cannot move to the required level";
-    if (words_of(line).size() > 1) return true;
+    if (words_of(line).size() > 1) return;
     std::vector<std::string> path = banner_path_words(sim.edit_banner);
     // At the top there is no level to go up to.
     if (!path.empty()) {
@@ -106,7 +106,6 @@ bool up_check(Simulation& sim, const std::string& line) {
     }
     sim.cmd_output.clear();
     sim.swallow_backspace = true;
-    return true;
 }
 
 std::string exit_findbanner(const Simulation& sim, const std::string& banner) {

@@ -31,7 +31,7 @@ void edit_check(Simulation& sim, const std::string& line);
 void set_check(Simulation& sim, const std::string& line);
 void top_check(Simulation& sim, const std::string& line);
 void run_check(Simulation& sim, const std::string& line);
-bool up_check(Simulation& sim, const std::string& line);
+void up_check(Simulation& sim, const std::string& line);
 
 // The banner that `exit` returns to from `banner`: the nearest banner printed
 // in the console above whose path encloses it; "[edit]" when none is found.

@@ -14,16 +14,13 @@ namespace trallis {
 
 namespace {
 
-void up_verb(Simulation& sim, const std::string& line) { up_check(sim, line); }
-
-// Each configuration-mode verb and its handler; null: not built yet, the line
-// runs nothing.
+// Each configuration-mode verb and its handler.
 constexpr std::array<std::pair<std::string_view, VerbHandler>, 15> kVerbHandlers = {{
     {"edit", edit_check},
     {"set", set_check},
     {"top", top_check},
     {"run", run_check},
-    {"up", up_verb},
+    {"up", up_check},
     {"commit", commit_check},
     {"rollback", roolback_check},
     {"delete", delete_check},
@@ -42,10 +39,6 @@ VerbHandler config_verb_handler(std::string_view verb) {
     for (const auto& [name, handler] : kVerbHandlers)
         if (name == verb) return handler;
     return nullptr;
-}
-
-void answer_delete_yes(Simulation& sim, const std::string& path, const std::string& banner) {
-    delete_config(sim, path, banner);
 }
 
 }  // namespace trallis

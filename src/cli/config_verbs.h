@@ -15,8 +15,4 @@ using VerbHandler = void (*)(Simulation& sim, const std::string& line);
 // The handler of a verb as configmode_topcheck completed it; null for none.
 VerbHandler config_verb_handler(std::string_view verb);
 
-// The "yes" answer to the delete question: `path` is the banner's path words
-// joined by blanks ("host" at the top), `banner` the banner itself.
-void answer_delete_yes(Simulation& sim, const std::string& path, const std::string& banner);
-
 }  // namespace trallis

@@ -10,6 +10,7 @@
 #include "cli/statement_parser.h"
 #include "completion/trim_spaces.h"
 #include "platform/text_util.h"
+#include "store/delete_rename_annotate.h"
 
 namespace trallis {
 
@@ -168,8 +169,7 @@ void Console::run_line() {
                                                       : std::string();
         sim.delete_confirm_pending = false;
         if (iequals(line, "yes")) {
-            const std::string path = join_words(banner_path_words(sim.edit_banner));
-            answer_delete_yes(sim, sim.edit_banner == "[edit]" ? "host" : path, sim.edit_banner);
+            delete_config(sim, join_words(banner_path_words(sim.edit_banner)), sim.edit_banner);
         }
         record_command(sim, line);
         // An answer in any letter case is an answer, not a command to refuse.
