@@ -45,7 +45,7 @@ bool configmode_topcheck(Simulation& sim, const std::string& word) {
         sim.cmd_output = word;
         return false;
     }
-    if (!is_alphanumeric(word)) return false;
+    if (!is_alphanumeric(word) || !sim.db.like_pattern_fits(word + "%")) return false;
     const auto rows = sim.db.query(
         "SELECT command FROM configmode_cmds1 WHERE command LIKE ? ORDER BY rowid", word + "%");
     if (rows.size() == 1) {

@@ -52,8 +52,10 @@ std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::st
     std::vector<GrammarRow> rows;
     if (level < 1 || level > kGrammarLevels) return rows;
     if (level > 1 && parent_chain.size() < static_cast<std::size_t>(level - 1)) return rows;
+    const std::string like = undouble_apostrophes(pattern);
+    if (!sim.db.like_pattern_fits(like)) return rows;
     Statement& st = sim.db.prepare(lookup_sql(level));
-    st.bind(1, undouble_apostrophes(pattern));
+    st.bind(1, like);
     if (level == 1) {
         st.bind(2, mode);
         st.bind(3, device_kind);

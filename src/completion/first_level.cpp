@@ -26,6 +26,7 @@ std::string wrapped(const std::string& desc) {
 
 std::string Cmd_Fill_Level1(Simulation& sim, const std::string& level1_cmd) {
     const std::string pattern = level1_cmd + "%";
+    if (!sim.db.like_pattern_fits(pattern)) return std::string(kCommandNotFound);
     std::vector<DbRow> rows =
         sim.cli_mode == "om"
             ? sim.db.query("SELECT command FROM commands1 WHERE command LIKE ? AND "
@@ -42,12 +43,15 @@ std::string Cmd_Fill_Level1(Simulation& sim, const std::string& level1_cmd) {
 bool Help_Conf_FirstLevel(Simulation& sim, const std::string& config_cmd) {
     HelpList list;
     const std::string pattern = config_cmd + "%";
-    if (sim.conf_prefix_help) {
+    // A word too long to be a pattern names no verb.
+    const bool fits = sim.db.like_pattern_fits(pattern);
+    if (fits && sim.conf_prefix_help) {
         for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM configmode_cmds1 "
                                            "WHERE command LIKE ? ORDER BY rowid",
                                            pattern))
             list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}));
-    } else if (sim.db.query_one("SELECT 1 FROM configmode_cmds1 WHERE command LIKE ?", pattern)) {
+    } else if (fits &&
+               sim.db.query_one("SELECT 1 FROM configmode_cmds1 WHERE command LIKE ?", pattern)) {
         for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
                                            "WHERE commandmode = 'cm' AND ref = ? ORDER BY command",
                                            static_cast<int>(sim.dev_type)))

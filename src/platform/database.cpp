@@ -252,6 +252,11 @@ std::vector<std::string> Database::table_columns(std::string_view table) {
 
 int Database::changes() const { return sqlite3_changes(db_); }
 
+bool Database::like_pattern_fits(std::string_view pattern) const {
+    const int limit = sqlite3_limit(db_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+    return pattern.size() <= static_cast<std::size_t>(limit);
+}
+
 void Database::begin() {
     if (depth_++ == 0) exec_script("BEGIN");
 }

@@ -121,6 +121,9 @@ public:
     std::vector<std::string> table_columns(std::string_view table);
 
     int changes() const;
+    // Whether SQLite takes `pattern` as a LIKE pattern: it refuses longer ones
+    // with an error, so a caller treats them as matching nothing.
+    bool like_pattern_fits(std::string_view pattern) const;
 
     void begin();
     void commit();
