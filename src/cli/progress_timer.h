@@ -1,10 +1,8 @@
-// The one-second timers of the simulator window: the progress of a ping or a
-// telnet connection, and the clock.
+// The one-second progress timer of the simulator window: the progress of a
+// ping or a telnet connection.
 #pragma once
 
 #include <string>
-
-#include "platform/clock.h"
 
 namespace trallis {
 
@@ -14,12 +12,5 @@ struct Simulation;
 // ("" for none); stops the timer (through the observer) when the ping ends or
 // the telnet connection completes.
 std::string progress_tick(Simulation& sim);
-
-// The time of day and the date in the system's formats (the C library's
-// locale).
-std::string time_text(const TimeOfDay& t);
-std::string date_text(const TimeOfDay& t);
-// The clock label: the time, five blanks and the date.
-std::string clock_text(const TimeOfDay& t);
 
 }  // namespace trallis

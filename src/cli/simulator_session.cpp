@@ -1,7 +1,6 @@
 #include "cli/simulator_session.h"
 
 #include "cli/console.h"
-#include "cli/progress_timer.h"
 #include "cli/simulation.h"
 #include "platform/text_file.h"
 #include "store/config_text.h"

@@ -41,6 +41,28 @@ void FixedClock::advance(int seconds) {
     }
 }
 
+namespace {
+
+std::string format_time(const TimeOfDay& t, const char* format) {
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_wday = t.weekday;
+    char buf[128];
+    const std::size_t n = std::strftime(buf, sizeof buf, format, &tm);
+    return std::string(buf, n);
+}
+
+}  // namespace
+
+std::string time_text(const TimeOfDay& t) { return format_time(t, "%X"); }
+std::string date_text(const TimeOfDay& t) { return format_time(t, "%x"); }
+std::string clock_text(const TimeOfDay& t) { return time_text(t) + "     " + date_text(t); }
+
 bool parse_hms(const std::string& text, TimeOfDay& out) {
     int h = 0, m = 0, s = 0;
     char tail = 0;

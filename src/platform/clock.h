@@ -36,6 +36,13 @@ private:
     TimeOfDay t_;
 };
 
+// The time of day and the date in the system's formats (the C library's
+// locale).
+std::string time_text(const TimeOfDay& t);
+std::string date_text(const TimeOfDay& t);
+// The clock label: the time, five blanks and the date.
+std::string clock_text(const TimeOfDay& t);
+
 // Parses "HH:MM:SS" (24-hour); false when malformed.
 bool parse_hms(const std::string& text, TimeOfDay& out);
 

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "cli/progress_timer.h"
 #include "cli/simulation.h"
 #include "cli/simulator_session.h"
+#include "platform/clock.h"
 #include "shell/window_placement.h"
 #include "ui/console_widget.h"
 #include "ui/dialogs.h"
