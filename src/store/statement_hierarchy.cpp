@@ -141,8 +141,7 @@ void show_check(Simulation& sim, const std::string& typed_line) {
         S.push_back(trim(replace_all(l, "{", "")));
     }
     const int U = static_cast<int>(S.size()) - 1;
-    std::string full;
-    for (std::size_t i = 0; i < S.size(); ++i) full += (i ? " " : "") + S[i];
+    const std::string full = join_words(S);
     std::string level = sim.edit_banner;
     if (!level.empty() && level.front() == '[') level.erase(0, 1);
     if (!level.empty() && level.back() == ']') level.pop_back();
