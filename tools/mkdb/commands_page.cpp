@@ -49,9 +49,7 @@ std::vector<CommandLine> command_lines(const GrammarBuilder& grammar, int kind,
     std::vector<CommandLine> out;
     std::vector<const GrammarRow*> path;
     auto emit = [&](const std::string& description) {
-        std::string words = mode == "cm" ? "set" : "";
-        for (const GrammarRow* r : path) words += (words.empty() ? "" : " ") + r->command;
-        out.push_back({words, description});
+        out.push_back({(mode == "cm" ? "set " : "") + joined_commands(path), description});
     };
     auto visit = [&](auto& self, const GrammarRow* row) -> void {
         path.push_back(row);

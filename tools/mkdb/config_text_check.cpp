@@ -8,16 +8,6 @@
 
 namespace trallis::mkdb {
 
-namespace {
-
-std::string joined(const std::vector<const GrammarRow*>& path) {
-    std::string s;
-    for (const GrammarRow* r : path) s += (s.empty() ? "" : " ") + r->command;
-    return s;
-}
-
-}  // namespace
-
 std::map<std::string, std::vector<TextBlock>> read_text_blocks(
     const std::vector<std::string>& lines) {
     // Lines are told apart as the configuration text readers do.
@@ -128,7 +118,7 @@ std::vector<DataError> check_variables(const GrammarBuilder& grammar,
                 }
             }
             if (!found) {
-                refuse(row, "variable " + vars[0] + " is written into the block '" + joined(path) +
+                refuse(row, "variable " + vars[0] + " is written into the block '" + joined_commands(path) +
                                 "', which the " + kKindNames[row.kind] + " " + device + " of " +
                                 text_name + " lacks");
                 break;
@@ -137,7 +127,7 @@ std::vector<DataError> check_variables(const GrammarBuilder& grammar,
                 const bool has = std::any_of(found->variables.begin(), found->variables.end(),
                                              [&](const std::string& n) { return iequals(n, v); });
                 if (!has) {
-                    refuse(row, "block '" + joined(path) + "' of " + device + " in " + text_name +
+                    refuse(row, "block '" + joined_commands(path) + "' of " + device + " in " + text_name +
                                     " has no variable line " + v);
                     break;
                 }

@@ -42,6 +42,12 @@ int kind_of(std::string_view word) {
 
 }  // namespace
 
+std::string joined_commands(const std::vector<const GrammarRow*>& path) {
+    std::string s;
+    for (const GrammarRow* r : path) s += (s.empty() ? "" : " ") + r->command;
+    return s;
+}
+
 std::string DataError::text() const {
     return file + ":" + std::to_string(line) + ": " + message;
 }

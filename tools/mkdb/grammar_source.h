@@ -53,6 +53,9 @@ struct GrammarRow {
     bool is_end_marker() const { return command == "end_cmd"; }
 };
 
+// The commands of a chain of rows joined by blanks.
+std::string joined_commands(const std::vector<const GrammarRow*>& path);
+
 struct ConfigModeVerb {
     std::string command;
     std::string command_desc;
