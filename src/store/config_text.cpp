@@ -17,11 +17,6 @@ void write_candidate(Simulation& sim, const std::vector<std::string>& lines) {
     if (rewrite_lines(sim.file(kScratchText), lines)) rewrite_lines(sim.file(kCandidateText), lines);
 }
 
-void collect_on_the_way(Simulation& sim, const std::vector<std::string>& lines,
-                        const BlockSearch& s) {
-    for (std::size_t i : s.on_the_way) sim.hierarchy_lines.push_back(lines[i]);
-}
-
 // The line before which a new last own line of a block goes, and its indent.
 std::string inserted_indent(const std::vector<std::string>& lines, std::size_t before) {
     if (line_kind(lines[before]) == LineKind::block) return indentation(lines[before]);
@@ -118,6 +113,11 @@ BlockSearch search_block(const std::vector<std::string>& lines, std::string_view
         }
     }
     return r;
+}
+
+void collect_on_the_way(Simulation& sim, const std::vector<std::string>& lines,
+                        const BlockSearch& s) {
+    for (std::size_t i : s.on_the_way) sim.hierarchy_lines.push_back(lines[i]);
 }
 
 std::size_t own_lines_end(const std::vector<std::string>& lines, std::size_t target) {

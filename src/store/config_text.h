@@ -59,6 +59,10 @@ struct BlockSearch {
 BlockSearch search_block(const std::vector<std::string>& lines, std::string_view device,
                          std::string_view path);
 
+// Appends the block lines that the search entered to sim.hierarchy_lines.
+void collect_on_the_way(Simulation& sim, const std::vector<std::string>& lines,
+                        const BlockSearch& s);
+
 // The own lines of a found block: from the line after its Begin line up to,
 // not including, the first block or end line. Returns that line's position.
 std::size_t own_lines_end(const std::vector<std::string>& lines, std::size_t target);

@@ -51,8 +51,7 @@ void ChkForHieriarchy(Simulation& sim, bool blnNxtLvl, bool blnLeafStmt, int int
 void AddStatement(Simulation& sim, const std::string& search_string, const std::string&) {
     if (!search_string.empty()) {
         const std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
-        const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
-        for (std::size_t i : s.on_the_way) sim.hierarchy_lines.push_back(lines[i]);
+        collect_on_the_way(sim, lines, search_block(lines, sim.cur_devname, search_string));
     }
     sim.config_changed = true;
 }
