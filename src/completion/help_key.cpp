@@ -119,13 +119,7 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
         blank_after = !typed.empty() && ends_in_blank;
     }
 
-    if (to_marker && !ends_in_blank) {
-        std::string marked(kCrLf);
-        marked.append(kPossibleCompletions);
-        marked.append(kCrLf);
-        marked.append("to");
-        sim.cmd_output = marked + sim.cmd_output;
-    }
+    if (to_marker && !ends_in_blank) sim.cmd_output = fixed_help_list("to") + sim.cmd_output;
 
     out += sim.cmd_output;
     out += kCrLf;
