@@ -36,7 +36,7 @@ std::string accepted_words(const Simulation& sim) {
 
 }  // namespace
 
-// ---- helpers ----------------------------------------------------------------
+// ---- reading and printing the console -------------------------------------
 
 std::string raw_typed_line(const Simulation& sim) {
     const std::string_view line = sim.console.last_line();

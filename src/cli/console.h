@@ -57,7 +57,7 @@ private:
     Simulation& sim_;
 };
 
-// ---- helpers for everything that reads or prints the console --------------
+// ---- for everything that reads or prints the console ----------------------
 
 // The line after the prompt: when the last line contains `cli_prompt`, the
 // last line without as many leading characters as `cli_prompt` has;

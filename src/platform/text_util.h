@@ -1,4 +1,4 @@
-// Small text helpers for single-byte text (ASCII letter case only).
+// Small text functions for single-byte text (ASCII letter case only).
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// Helpers for the configuration store tests: a simulation opened on the
+// Shared pieces of the configuration store tests: a simulation opened on the
 // default lab, table contents as text, and rows that tell the members apart.
 #pragma once
 
