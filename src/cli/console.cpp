@@ -142,15 +142,20 @@ void Console::show_recalled(int k) {
     sim_.observer->console_replaced();
 }
 
+// Up and Down recall nothing while a question or a progress holds the
+// console, nor before the first line ran.
+bool Console::recall_allowed() const {
+    if (sim_.delete_confirm_pending || sim_.ping_running || sim_.telnet_connecting) return false;
+    return !sim_.console.empty() && sim_.hist_started;
+}
+
 void Console::key_up() {
-    if (sim_.delete_confirm_pending || sim_.ping_running || sim_.telnet_connecting) return;
-    if (sim_.console.empty() || !sim_.hist_started) return;
+    if (!recall_allowed()) return;
     if (auto k = history_up(sim_)) show_recalled(*k);
 }
 
 void Console::key_down() {
-    if (sim_.delete_confirm_pending || sim_.ping_running || sim_.telnet_connecting) return;
-    if (sim_.console.empty() || !sim_.hist_started) return;
+    if (!recall_allowed()) return;
     if (sim_.skip_next_down) {
         sim_.skip_next_down = false;
         return;

@@ -48,6 +48,7 @@ public:
     void type(std::string_view keys);
 
 private:
+    bool recall_allowed() const;
     void show_recalled(int k);
     void run_line();
     void backspace();
