@@ -114,11 +114,8 @@ void Console::backspace() {
 }
 
 void Console::stop_ping() {
-    restore_ping_buttons(sim_);
-    sim_.observer->progress_timer(false);
-    sim_.ping_running = false;
+    end_ping(sim_);
     sim_.cmd_output.clear();
-    sim_.dest_address.clear();
     console_append(sim_, std::string(kCrLf) + sim_.cli_prompt);
 }
 

@@ -5,16 +5,20 @@
 
 namespace trallis {
 
+void end_ping(Simulation& sim) {
+    restore_ping_buttons(sim);
+    sim.observer->progress_timer(false);
+    sim.ping_running = false;
+    sim.dest_address.clear();
+}
+
 std::string progress_tick(Simulation& sim) {
     if (sim.ping_running) {
         if (sim.timer_ticks == 1) {
             sim.cmd_output = "64 bytes from " + sim.dest_address + " :  icmp_seq=0 ttl=253 time=1.028 ms";
             sim.timer_ticks = 0;
         } else {
-            sim.observer->progress_timer(false);
-            restore_ping_buttons(sim);
-            sim.ping_running = false;
-            sim.dest_address.clear();
+            end_ping(sim);
             sim.cmd_output = sim.cli_prompt;
         }
     } else if (sim.telnet_connecting) {

@@ -13,4 +13,8 @@ struct Simulation;
 // the telnet connection completes.
 std::string progress_tick(Simulation& sim);
 
+// Ends a running ping: its buttons get back their states from before it, the
+// timer stops, and no destination is left.
+void end_ping(Simulation& sim);
+
 }  // namespace trallis
