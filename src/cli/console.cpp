@@ -194,9 +194,8 @@ void Console::run_line() {
                 sim.cur_hostname = sim.telnet_origin_hostname;
                 sim.cur_devname = sim.telnet_origin_devname;
                 read_active_device_kind(sim);
-                sim.prompt_user_host = "user@" + sim.cur_hostname;
                 sim.prompt_char = ">";
-                sim.rebuild_prompt();
+                sim.set_prompt_host(sim.cur_hostname);
                 sim.cmd_output = "Connection closed.";
                 sim.db.run("DELETE FROM userlogin_info WHERE user_name = ?",
                            sim.telnet_origin_hostname);

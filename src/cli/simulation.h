@@ -93,6 +93,11 @@ struct Simulation {
 
     // Rebuilds cli_prompt from its two parts.
     void rebuild_prompt() { cli_prompt = prompt_user_host + prompt_char; }
+    // The prompt of a host: "user@" + host, then prompt_char.
+    void set_prompt_host(const std::string& host) {
+        prompt_user_host = "user@" + host;
+        rebuild_prompt();
+    }
 
 private:
     static inline SimulationObserver null_observer{};

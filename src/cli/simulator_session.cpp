@@ -80,9 +80,8 @@ std::string open_simulator(Simulation& sim) {
     sim.cur_devname = sim.dev_list[0][0];
     sim.cur_hostname = sim.dev_list[0][1];
     rebuild_device_table(sim);
-    sim.prompt_user_host = "user@" + sim.cur_hostname;
     sim.prompt_char = ">";
-    sim.rebuild_prompt();
+    sim.set_prompt_host(sim.cur_hostname);
     console_replace(sim, welcome_text());
     sim.cli_mode = "om";
     sim.observer->clock_shown(clock_text(sim.clock.now()));

@@ -30,10 +30,7 @@ bool set_host_name(Simulation& sim, const std::string& name) {
         if (sim.dev_list[i][1] == sim.cur_hostname) {
             sim.dev_list[i][1] = name;
             sim.cur_hostname = name;
-            if (!sim.telnet_active) {
-                sim.prompt_user_host = "user@" + name;
-                sim.rebuild_prompt();
-            }
+            if (!sim.telnet_active) sim.set_prompt_host(name);
             break;
         }
     return true;

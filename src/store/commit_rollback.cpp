@@ -33,8 +33,7 @@ void refresh_after_loaded_commit(Simulation& sim) {
     user_devicenames_find(sim);
     sim.cur_devname = sim.dev_list[0][0];
     sim.cur_hostname = sim.dev_list[0][1];
-    sim.prompt_user_host = "user@" + sim.cur_hostname;
-    sim.rebuild_prompt();
+    sim.set_prompt_host(sim.cur_hostname);
 }
 
 }  // namespace

@@ -112,9 +112,8 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         sim.dev_type = static_cast<std::int16_t>(device_row->integer(std::size_t{0}));
         sim.dev_model = device_row->text(std::size_t{1});
     }
-    sim.prompt_user_host = "user@" + sim.cur_hostname;
     sim.prompt_char = ">";
-    sim.rebuild_prompt();
+    sim.set_prompt_host(sim.cur_hostname);
     // The console is back in operational mode as a whole: no banner of the
     // replaced configuration above the ">" prompt, and no delete question of
     // it left waiting for an answer.
