@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/console.h"
-#include "cli/simulation.h"
 #include "cli/simulator_session.h"
+#include "simulation/simulation.h"
 #include "support/test_program.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <QMessageBox>
 
 
-#include "cli/simulation.h"
 #include "cli/startup.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "platform/random_source.h"
+#include "simulation/simulation.h"
 #include "ui/dialogs.h"
 #include "ui/frmMain.h"
 

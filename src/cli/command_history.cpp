@@ -1,7 +1,7 @@
 #include "cli/command_history.h"
 
-#include "cli/simulation.h"
 #include "platform/clock.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 

@@ -1,18 +1,13 @@
 #include "cli/config_navigation.h"
 
-#include "cli/simulation.h"
 #include "cli/statement_parser.h"
+#include "grammar/line_preparation.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 
 namespace {
-
-// The inner text of a banner line: without its brackets.
-std::string_view inner(std::string_view banner) {
-    if (banner.size() < 2) return {};
-    return banner.substr(1, banner.size() - 2);
-}
 
 // `edit` and `set` relative to the current level.
 std::string relative_statement(const Simulation& sim, const char* verb, const std::string& line) {
@@ -24,12 +19,6 @@ std::string relative_statement(const Simulation& sim, const char* verb, const st
 }
 
 }  // namespace
-
-std::vector<std::string> banner_path_words(const std::string& banner) {
-    std::vector<std::string> words = words_of(inner(banner));
-    if (!words.empty()) words.erase(words.begin());
-    return words;
-}
 
 std::string banner_from_cmd_words(const Simulation& sim) {
     std::string banner = "[edit";
@@ -114,7 +103,7 @@ std::string exit_findbanner(const Simulation& sim, const std::string& banner) {
         std::string candidate = "[edit";
         for (std::size_t i = 0; i + a < path.size(); ++i) candidate += " " + path[i];
         candidate += "]";
-        const std::string_view candidate_inner = inner(candidate);
+        const std::string_view candidate_inner = banner_inner(candidate);
         std::string found;
         sim.console.find_line_backwards([&](std::string_view line) {
             if (line == candidate) {
@@ -122,7 +111,7 @@ std::string exit_findbanner(const Simulation& sim, const std::string& banner) {
                 return true;
             }
             if (line.size() >= 2 && line.front() == '[' && line.back() == ']' &&
-                candidate_inner.find(inner(line)) != std::string_view::npos) {
+                candidate_inner.find(banner_inner(line)) != std::string_view::npos) {
                 found = std::string(line);
                 return true;
             }

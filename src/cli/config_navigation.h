@@ -13,9 +13,6 @@ namespace trallis {
 
 struct Simulation;
 
-// The words of the current position: the banner without its brackets and
-// without "edit" ("[edit]" has none).
-std::vector<std::string> banner_path_words(const std::string& banner);
 // "[edit", then a blank and each non-empty element of cmd_words, then "]".
 std::string banner_from_cmd_words(const Simulation& sim);
 

@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "cli/config_navigation.h"
+#include "cli/leave_config.h"
+#include "cli/rename_annotate.h"
 #include "store/commit_rollback.h"
-#include "store/delete_rename_annotate.h"
-#include "store/leave_config.h"
+#include "store/delete_comment.h"
 #include "store/load_save.h"
 #include "store/statement_hierarchy.h"
 

@@ -5,12 +5,14 @@
 #include "cli/config_verbs.h"
 #include "cli/console_keys.h"
 #include "cli/progress_timer.h"
-#include "cli/simulation.h"
+#include "cli/rename_annotate.h"
 #include "cli/simulator_session.h"
 #include "cli/statement_parser.h"
 #include "completion/trim_spaces.h"
+#include "grammar/line_preparation.h"
 #include "platform/text_util.h"
-#include "store/delete_rename_annotate.h"
+#include "simulation/simulation.h"
+#include "store/delete_comment.h"
 
 namespace trallis {
 
@@ -46,11 +48,6 @@ std::string raw_typed_line(const Simulation& sim) {
 
 std::string typed_line(const Simulation& sim) {
     return Trim_spaces(trim_blanks(raw_typed_line(sim)));
-}
-
-std::string banner_and_prompt(const Simulation& sim) {
-    if (sim.edit_banner.empty()) return sim.cli_prompt;
-    return sim.edit_banner + std::string(kCrLf) + sim.cli_prompt;
 }
 
 void console_append(Simulation& sim, std::string_view text) {

@@ -68,10 +68,6 @@ std::string raw_typed_line(const Simulation& sim);
 // blanks collapsed to one.
 std::string typed_line(const Simulation& sim);
 
-// What ends every answer: the banner line in configuration mode, then the
-// prompt.
-std::string banner_and_prompt(const Simulation& sim);
-
 // Appends to the console text and tells the observer.
 void console_append(Simulation& sim, std::string_view text);
 // Replaces the whole console text and tells the observer.

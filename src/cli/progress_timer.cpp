@@ -1,7 +1,7 @@
 #include "cli/progress_timer.h"
 
-#include "cli/simulation.h"
 #include "cli/simulator_session.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 

@@ -1,8 +1,8 @@
 #include "cli/simulator_session.h"
 
 #include "cli/console.h"
-#include "cli/simulation.h"
 #include "platform/text_file.h"
+#include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/load_save.h"
 #include "store/table_families.h"

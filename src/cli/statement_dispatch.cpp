@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "cli/simulation.h"
+#include "cli/statement_handlers_install.h"
+#include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/statement_hierarchy.h"
 
@@ -44,6 +45,7 @@ bool run_statement_handlers(Simulation&) { return true; }
 }  // namespace
 
 bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words) {
+    install_statement_handlers(sim);
     bool result = true;
     if (sim.cmd_words[1] == "host-name") {
         if (!set_host_name(sim, words.back())) return false;

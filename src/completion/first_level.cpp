@@ -1,7 +1,7 @@
 #include "completion/first_level.h"
 
-#include "cli/simulation.h"
 #include "completion/help_list.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 

@@ -1,13 +1,12 @@
 #include "completion/help_key.h"
 
-#include "cli/console.h"
-#include "cli/simulation.h"
 #include "completion/first_level.h"
 #include "completion/help_complete.h"
 #include "completion/help_list.h"
 #include "completion/help_middle.h"
 #include "completion/line_words.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 

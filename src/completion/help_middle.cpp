@@ -1,10 +1,11 @@
 #include "completion/help_middle.h"
 
-#include "cli/grammar_walk.h"
-#include "cli/simulation.h"
 #include "completion/first_level.h"
 #include "completion/help_list.h"
+#include "grammar/grammar_walk.h"
+#include "grammar/line_preparation.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 

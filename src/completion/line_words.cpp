@@ -1,9 +1,9 @@
 #include "completion/line_words.h"
 
-#include "cli/config_navigation.h"
-#include "cli/simulation.h"
 #include "completion/trim_spaces.h"
+#include "grammar/line_preparation.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "cli/simulation.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/table_families.h"
 #include "store/text_snapshot.h"

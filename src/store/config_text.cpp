@@ -1,9 +1,9 @@
 #include "store/config_text.h"
 
-#include "cli/grammar_walk.h"
-#include "cli/simulation.h"
+#include "grammar/grammar_walk.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 #include "store/text_snapshot.h"
 
 namespace trallis {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "cli/simulation.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 #include "store/config_text.h"
 
 namespace trallis {

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "cli/simulation.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 #include "store/table_families.h"
 
 namespace trallis {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "cli/simulation.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 
@@ -41,17 +41,6 @@ std::string member(std::string_view family, std::string_view suffix) {
     std::string name(family);
     name += suffix;
     return name;
-}
-
-std::optional<std::int64_t> device_number(Database& db, std::string_view dev_name) {
-    auto row = db.query_one(
-        "SELECT dev_num FROM dev_names WHERE dev_name = ? COLLATE NOCASE ORDER BY rowid", dev_name);
-    if (!row) return std::nullopt;
-    return row->integer(std::size_t{0});
-}
-
-std::int64_t current_device_number(Simulation& sim) {
-    return device_number(sim.db, sim.cur_devname).value_or(0);
 }
 
 std::int64_t next_index(Database& db, std::string_view table) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/database.h"
+#include "simulation/device_lookup.h"
 
 namespace trallis {
 
@@ -31,12 +32,6 @@ bool is_known_table(std::string_view table);
 
 // Family member name: family + "_temp" and so on.
 std::string member(std::string_view family, std::string_view suffix);
-
-// dev_num of a device name, compared without regard to case; none when the
-// device has no row in dev_names.
-std::optional<std::int64_t> device_number(Database& db, std::string_view dev_name);
-// dev_num of the active device (0 when it has none).
-std::int64_t current_device_number(Simulation& sim);
 
 // The next row number of a table with an "index" column: the largest index of
 // the whole table (every device) plus one, 1 when empty.

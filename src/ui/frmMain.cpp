@@ -8,9 +8,9 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include "cli/simulation.h"
 #include "shell/menu_tips.h"
 #include "shell/window_placement.h"
+#include "simulation/simulation.h"
 #include "ui/dialogs.h"
 #include "ui/form_resizer.h"
 #include "ui/frmRoutSim.h"

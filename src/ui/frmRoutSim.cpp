@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "cli/simulation.h"
 #include "cli/simulator_session.h"
 #include "platform/clock.h"
 #include "shell/window_placement.h"
+#include "simulation/simulation.h"
 #include "ui/console_widget.h"
 #include "ui/dialogs.h"
 #include "ui/form_resizer.h"

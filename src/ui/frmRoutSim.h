@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "cli/console.h"
-#include "cli/observer.h"
+#include "simulation/observer.h"
 #include "store/load_save.h"
 
 class QAbstractButton;

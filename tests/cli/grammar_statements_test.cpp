@@ -4,8 +4,8 @@
 // and a configuration statement may end where it ends.
 #include <gtest/gtest.h>
 
-#include "cli/grammar_walk.h"
 #include "cli/statement_parser.h"
+#include "grammar/grammar_walk.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "store/config_text.h"

@@ -3,11 +3,11 @@
 // lines, the edit rules and the fixed results.
 #include <gtest/gtest.h>
 
-#include "cli/simulation.h"
 #include "completion/command_complete.h"
 #include "completion/first_level.h"
 #include "completion/help_complete.h"
 #include "completion/help_middle.h"
+#include "simulation/simulation.h"
 #include "support/fixture_grammar.h"
 #include "support/test_program.h"
 

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "cli/simulation.h"
 #include "completion/command_complete.h"
 #include "completion/help_complete.h"
 #include "completion/help_middle.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 #include "support/fixture_grammar.h"
 #include "support/test_program.h"
 

@@ -1,7 +1,7 @@
 // The configuration text operations on small texts of the working format.
 #include <gtest/gtest.h>
 
-#include "cli/grammar_walk.h"
+#include "grammar/grammar_walk.h"
 #include "platform/text_file.h"
 #include "store/config_text.h"
 #include "support/test_program.h"

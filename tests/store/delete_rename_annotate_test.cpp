@@ -2,11 +2,12 @@
 
 #include <functional>
 
+#include "cli/rename_annotate.h"
 #include "cli/statement_parser.h"
 #include "platform/text_file.h"
-#include "store/delete_rename_annotate.h"
-#include "support/test_program.h"
+#include "store/delete_comment.h"
 #include "store_fixture.h"
+#include "support/test_program.h"
 
 namespace trallis {
 namespace {

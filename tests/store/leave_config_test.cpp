@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "store/leave_config.h"
-#include "support/test_program.h"
+#include "cli/leave_config.h"
 #include "store_fixture.h"
+#include "support/test_program.h"
 
 namespace trallis {
 namespace {

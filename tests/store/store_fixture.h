@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/simulation.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
+#include "simulation/simulation.h"
 #include "store/load_save.h"
 #include "store/table_families.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cli/simulation.h"
 #include "platform/database.h"
+#include "simulation/simulation.h"
 
 namespace trallis::test {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "cli/simulation.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/random_source.h"
+#include "simulation/simulation.h"
 
 namespace trallis::test {
 

@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "cli/simulation.h"
 #include "cli/simulator_session.h"
 #include "platform/text_file.h"
 #include "shell/resizer.h"
+#include "simulation/simulation.h"
 #include "support/test_program.h"
 #include "ui/console_widget.h"
 #include "ui/frmRoutSim.h"

@@ -18,12 +18,12 @@
 #include <string>
 
 #include "cli/console.h"
-#include "cli/simulation.h"
 #include "cli/simulator_session.h"
 #include "cli/startup.h"
 #include "console_script.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
+#include "simulation/simulation.h"
 #include "store/load_save.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "cli/value_checks.h"
+#include "grammar/value_checks.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 

@@ -1,10 +1,10 @@
-#include "store/leave_config.h"
+#include "cli/leave_config.h"
 
 #include <string_view>
 
 #include "cli/config_navigation.h"
-#include "cli/simulation.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 

@@ -2,11 +2,11 @@
 // BGP next hops, with their exact messages.
 #include <gtest/gtest.h>
 
-#include "cli/config_checks.h"
-#include "cli/value_checks.h"
+#include "grammar/config_checks.h"
+#include "grammar/value_checks.h"
+#include "grammar/vlan_queries.h"
 #include "support/fixture_grammar.h"
 #include "support/test_program.h"
-#include "switching/vlan_queries.h"
 
 namespace trallis {
 namespace {

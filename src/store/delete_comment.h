@@ -1,7 +1,6 @@
-// The configuration-mode verbs that work directly on the candidate text:
-// delete (default values back into the current level), rename (set a checked
-// statement under a new name) and annotate (a comment line before a
-// statement). Each leaves its answer in sim.cmd_output.
+// Operations on the candidate text for the configuration-mode verbs: delete
+// (default values back into the current level) and the comment line that
+// annotate puts before a statement. Each leaves its answer in sim.cmd_output.
 #pragma once
 
 #include <string>
@@ -23,14 +22,6 @@ void delete_check(Simulation& sim, const std::string& cmd_typed);
 // a partner keeps its value, and comment lines inside the block go. Empties
 // config_stmt.txt.
 void delete_config(Simulation& sim, const std::string& search_string, const std::string& banner);
-
-// rename <old words> to <new words>: checks the old statement against the
-// candidate text, then sets the statement with the new words.
-void rename_check(Simulation& sim, const std::string& cmd_typed);
-
-// annotate <statement words> "comment": checks the statement against the
-// candidate text, then puts the comment before the statement's line.
-void annotate_check(Simulation& sim, const std::string& cmd_comment);
 
 // Inserts `comment` (quotes included) before the line of the statement
 // `search_string` in the level `cmd_hirarchy` (an edit banner); a comment

@@ -1,11 +1,11 @@
-#include "cli/grammar_walk.h"
+#include "grammar/grammar_walk.h"
 
 #include <algorithm>
 #include <array>
 
-#include "cli/simulation.h"
-#include "cli/value_checks.h"
+#include "grammar/value_checks.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 
@@ -87,12 +87,6 @@ std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,
     auto rows = grammar_lookup(sim, level, "end_cmd", parent_chain);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
-}
-
-std::string prepared_line(const Simulation& sim, const std::string& typed) {
-    std::string line = double_apostrophes(typed);
-    if (sim.cli_mode == "om") line = "omcmd " + line;
-    return line;
 }
 
 std::vector<std::int16_t> parent_chain_of(const std::vector<GrammarStep>& steps) {

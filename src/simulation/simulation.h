@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/console_text.h"
-#include "cli/observer.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/random_source.h"
+#include "simulation/console_text.h"
+#include "simulation/observer.h"
+#include "simulation/statement_handlers.h"
 
 namespace trallis {
 
@@ -33,6 +34,8 @@ struct Simulation {
     Clock& clock;
     RandomSource& random;
     SimulationObserver* observer = &null_observer;
+    // The handlers of accepted statements, registered by the subsystems.
+    StatementHandlers statement_handlers;
 
     // A file of the program folder.
     std::filesystem::path file(const std::string& name) const { return program_folder / name; }
@@ -102,5 +105,12 @@ struct Simulation {
 private:
     static inline SimulationObserver null_observer{};
 };
+
+// What ends every answer of the console: the banner line in configuration
+// mode, then the prompt.
+inline std::string banner_and_prompt(const Simulation& sim) {
+    if (sim.edit_banner.empty()) return sim.cli_prompt;
+    return sim.edit_banner + "\r\n" + sim.cli_prompt;
+}
 
 }  // namespace trallis

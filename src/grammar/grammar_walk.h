@@ -97,10 +97,6 @@ std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,
 // the level after the last step.
 std::vector<std::int16_t> parent_chain_of(const std::vector<GrammarStep>& steps);
 
-// A typed line prepared for the walk: apostrophes doubled and, in
-// operational mode, the verb "omcmd" put in front.
-std::string prepared_line(const Simulation& sim, const std::string& typed);
-
 // Walks words[1..] of a prepared word list (words[0] is the verb) in the
 // given mode ("om"/"cm") for the device kind. Empties and fills
 // sim.cmd_words: slot k-1 receives the row's command for a keyword, the typed

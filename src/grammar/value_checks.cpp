@@ -1,13 +1,13 @@
-#include "cli/value_checks.h"
+#include "grammar/value_checks.h"
 
 #include <array>
 #include <initializer_list>
 #include <limits>
 #include <vector>
 
-#include "cli/config_checks.h"
-#include "cli/simulation.h"
+#include "grammar/config_checks.h"
 #include "platform/text_util.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 

@@ -1,13 +1,13 @@
-#include "cli/config_checks.h"
+#include "grammar/config_checks.h"
 
 #include <array>
 #include <charconv>
 #include <optional>
 
-#include "cli/simulation.h"
-#include "cli/value_checks.h"
+#include "grammar/value_checks.h"
+#include "grammar/vlan_queries.h"
 #include "platform/text_util.h"
-#include "switching/vlan_queries.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 

@@ -1,11 +1,11 @@
-#include "switching/vlan_queries.h"
+#include "grammar/vlan_queries.h"
 
 #include <cstdint>
 #include <optional>
 
-#include "cli/simulation.h"
-#include "cli/value_checks.h"
-#include "store/table_families.h"
+#include "grammar/value_checks.h"
+#include "simulation/device_lookup.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 

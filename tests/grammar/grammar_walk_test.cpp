@@ -2,7 +2,7 @@
 // placeholder order, the last level.
 #include <gtest/gtest.h>
 
-#include "cli/grammar_walk.h"
+#include "grammar/grammar_walk.h"
 #include "platform/text_util.h"
 #include "support/fixture_grammar.h"
 #include "support/test_program.h"

@@ -1,4 +1,4 @@
-#include "cli/console_text.h"
+#include "simulation/console_text.h"
 
 namespace trallis {
 

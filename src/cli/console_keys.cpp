@@ -1,9 +1,9 @@
 #include "cli/console_keys.h"
 
 #include "cli/console.h"
-#include "cli/simulation.h"
 #include "completion/completion_key.h"
 #include "completion/help_key.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 

@@ -1,7 +1,7 @@
 // The placeholder words' value checks that look at the typed text only.
 #include <gtest/gtest.h>
 
-#include "cli/value_checks.h"
+#include "grammar/value_checks.h"
 #include "support/test_program.h"
 
 namespace trallis {

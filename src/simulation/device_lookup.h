@@ -1,0 +1,20 @@
+// The device keys of per-device rows: a device's dev_num from dev_names.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/database.h"
+
+namespace trallis {
+
+struct Simulation;
+
+// dev_num of a device name, compared without regard to case; none when the
+// device has no row in dev_names.
+std::optional<std::int64_t> device_number(Database& db, std::string_view dev_name);
+// dev_num of the active device (0 when it has none).
+std::int64_t current_device_number(Simulation& sim);
+
+}  // namespace trallis
