@@ -197,8 +197,13 @@ void config_modify_exception_cmds(Simulation& sim, const std::string& cmd_typed,
 
 std::string show_search_rvble(Simulation& sim, const std::string& vble,
                               const std::string& search_string) {
-    const std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
-    const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
+    return search_rvble(read_lines(sim.file(kCandidateText)), sim.cur_devname, vble,
+                        search_string);
+}
+
+std::string search_rvble(const std::vector<std::string>& lines, std::string_view device,
+                         const std::string& vble, const std::string& search_string) {
+    const BlockSearch s = search_block(lines, device, search_string);
     if (!s.found()) return {};
     const std::size_t end = own_lines_end(lines, s.target);
     const std::size_t j = variable_line(lines, s.target + 1, end, vble);
@@ -223,18 +228,18 @@ bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vble
 }
 
 std::string get_interface_speed(Simulation& sim, const std::string& interface_name) {
-    const std::vector<std::string> lines = read_lines(sim.file(kCommittedText));
-    const std::string device_line = "Begin " + sim.cur_devname;
-    const std::string interface_line = "          Begin " + interface_name;
-    std::size_t j = 0;
-    while (j < lines.size() && lines[j] != device_line) ++j;
-    while (j < lines.size() && !iequals(lines[j], interface_line)) ++j;
-    for (++j; j < lines.size(); ++j)
-        if (lines[j].find("speed") != std::string::npos) {
-            std::string v = variable_value(lines[j]);
-            return v.empty() ? "unassigned" : v;
-        }
-    return "unassigned";
+    return interface_speed(read_lines(sim.file(kCommittedText)), sim.cur_devname, interface_name);
+}
+
+std::string interface_speed(const std::vector<std::string>& lines, std::string_view device,
+                            std::string_view interface_name) {
+    const BlockSearch s = search_block(lines, device, "interfaces " + std::string(interface_name));
+    if (!s.found()) return "unassigned";
+    const std::size_t end = block_end(lines, s.target);
+    const std::size_t j = variable_line(lines, s.target + 1, end, "speed");
+    if (j >= end) return "unassigned";
+    const std::string v = variable_value(lines[j]);
+    return v.empty() ? "unassigned" : v;
 }
 
 void user_devicenames_find(Simulation& sim) {

@@ -91,15 +91,22 @@ void config_modify_exception_cmds(Simulation& sim, const std::string& cmd_typed,
 // of the active device's candidate text; "" when there is none.
 std::string show_search_rvble(Simulation& sim, const std::string& vble,
                               const std::string& search_string);
+// The same over configuration text already read, for `device`.
+std::string search_rvble(const std::vector<std::string>& lines, std::string_view device,
+                         const std::string& vble, const std::string& search_string);
 
 // True when the first named variable of the block holds `value` (without regard
 // to case), or when no variable is named.
 bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vbles,
                          const std::string& search_string, const std::string& value);
 
-// The speed of an interface of the active device in the committed text
-// ("unassigned" when it has none).
+// The speed of an interface of the active device in the committed text: the
+// variable named speed anywhere inside the interface's block ("unassigned"
+// when it has none or no value).
 std::string get_interface_speed(Simulation& sim, const std::string& interface_name);
+// The same over configuration text already read, for `device`.
+std::string interface_speed(const std::vector<std::string>& lines, std::string_view device,
+                            std::string_view interface_name);
 
 // Column 1 of dev_list := each device's configured host name in the committed
 // text (the device name when its block "system" names none).
