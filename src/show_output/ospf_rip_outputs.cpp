@@ -1,0 +1,147 @@
+#include "show_output/ospf_rip_outputs.h"
+
+#include <vector>
+
+#include "platform/text_util.h"
+#include "show_output/show_text.h"
+#include "simulation/simulation.h"
+
+namespace trallis {
+
+namespace {
+
+// The four parts of a dotted address joined without the dots; none when the
+// text does not have exactly four parts.
+bool joined_parts(const std::string& address, std::string& out) {
+    const auto parts = split(address, '.');
+    if (parts.size() != 4) return false;
+    out.clear();
+    for (auto p : parts) out += p;
+    return true;
+}
+
+void add_database_row(std::string& out, const std::string& address) {
+    out += "Router    *";
+    append_padded(out, address, 21);
+    append_padded(out, address, 22);
+    out += "0x80000002     215   0x20  0xfeec  28";
+}
+
+}  // namespace
+
+std::string ospf_interfaces(Simulation& sim) {
+    std::string out = "Interface   State     Area            DR ID     BDR ID    Nbrs";
+    for (const DbRow& r : sim.db.query(
+             "SELECT a.area_num, o.interface_name FROM area_pmt a "
+             "JOIN ospf_interfaces_pmt o ON a.\"index\" = o.ref "
+             "JOIN dev_names d ON a.dev_num = d.dev_num WHERE d.dev_name = ? "
+             "ORDER BY a.rowid, o.rowid, d.rowid",
+             sim.cur_devname)) {
+        out += kCrLf;
+        append_padded(out, r.text(std::size_t{1}), 12);
+        append_padded(out, "PtToPt", 10);
+        append_padded(out, "0.0.0." + r.text(std::size_t{0}), 16);
+        out += "0.0.0.0   0.0.0.0   1";
+    }
+    return out;
+}
+
+std::string ospf_neighbor_id(Simulation& sim, const std::string& neighbor_address) {
+    auto far = sim.db.query_one(
+        "SELECT dev_num FROM interface_details_pmt WHERE interface_protocol = 'o' "
+        "AND interface_ip = ? ORDER BY rowid",
+        neighbor_address);
+    if (!far) return {};
+    std::string id;
+    bool first = true;
+    for (const DbRow& r : sim.db.query(
+             "SELECT interface_ip FROM interface_details_pmt WHERE dev_num = ? "
+             "AND interface_ip <> 'UA' ORDER BY rowid",
+             far->integer(std::size_t{0}))) {
+        const std::string address = r.text(std::size_t{0});
+        if (first) {
+            id = address;
+            first = false;
+            continue;
+        }
+        std::string candidate, joined;
+        if (joined_parts(id, candidate) && joined_parts(address, joined) && joined > candidate)
+            id = address;
+    }
+    return id;
+}
+
+std::string ospf_neighbors(Simulation& sim) {
+    std::string out = "Address           Interface   State  ID                Pri  Dead";
+    for (const DbRow& r : sim.db.query(
+             "SELECT i.interface_name, i.next_interface_ip FROM interface_details_pmt i "
+             "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? "
+             "AND i.interface_protocol = 'o' AND i.next_interface_ip <> 'UA' "
+             "ORDER BY i.rowid, d.rowid",
+             sim.cur_devname)) {
+        const std::string address = r.text(std::size_t{1});
+        out += kCrLf;
+        append_padded(out, address, 18);
+        append_padded(out, r.text(std::size_t{0}), 12);
+        out += "Full   ";
+        append_padded(out, ospf_neighbor_id(sim, address), 18);
+        out += "125  37";
+    }
+    return out;
+}
+
+std::string rip_neighbors(Simulation& sim) {
+    std::string out =
+        "Neighbor    State  Source Address    Destination Address   SendMode   ReceiveMode   InMet";
+    for (const DbRow& r : sim.db.query(
+             "SELECT i.interface_ip, i.interface_name, i.int_status, i.next_interface_ip "
+             "FROM interface_details_pmt i JOIN dev_names d ON i.dev_num = d.dev_num "
+             "WHERE d.dev_name = ? AND i.interface_protocol = 'r' ORDER BY i.rowid, d.rowid",
+             sim.cur_devname)) {
+        const std::string far = r.text(std::size_t{3});
+        const bool multicast = far == "UA";
+        out += kCrLf;
+        append_padded(out, r.text(std::size_t{1}), 12);
+        append_padded(out, r.flag(std::size_t{2}) ? "Up" : "Dn", 7);
+        append_padded(out, r.text(std::size_t{0}), 18);
+        append_padded(out, multicast ? "224.0.0.9" : far, 22);
+        out += multicast ? "mcast" : "bcast";
+        out += "      none          1";
+    }
+    return out;
+}
+
+// Each addressed OSPF interface is listed under the area it belongs to, one
+// block per area in the order the areas were added; an interface of two
+// areas is listed in both.
+std::string ospf_database(Simulation& sim) {
+    std::string out;
+    bool any_block = false;
+    std::int64_t previous_area = 0;
+    for (const DbRow& r : sim.db.query(
+             "SELECT a.area_num, i.interface_ip FROM area_pmt a "
+             "JOIN dev_names d ON a.dev_num = d.dev_num "
+             "JOIN ospf_interfaces_pmt o ON o.ref = a.\"index\" "
+             "JOIN interface_details_pmt i ON i.dev_num = a.dev_num "
+             "AND i.interface_name = o.interface_name "
+             "WHERE d.dev_name = ? AND i.interface_protocol = 'o' AND i.interface_ip <> 'UA' "
+             "ORDER BY a.rowid, i.rowid, o.rowid",
+             sim.cur_devname)) {
+        const std::int64_t area = r.integer(std::size_t{0});
+        if (!any_block || area != previous_area) {
+            out += kCrLf;
+            out += "OSPF link state database, Area 0.0.0." + std::to_string(area);
+            out += kCrLf;
+            out += "Type      ID                    Adv Rtr               Seq            Age   "
+                   "Opt   Cksum   Len";
+            out += kCrLf;
+        }
+        add_database_row(out, r.text(std::size_t{1}));
+        out += kCrLf;
+        any_block = true;
+        previous_area = area;
+    }
+    return out;
+}
+
+}  // namespace trallis

@@ -1,0 +1,141 @@
+#include "show_output/show_dispatch.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_util.h"
+#include "show_output/bgp_outputs.h"
+#include "show_output/canned_outputs.h"
+#include "show_output/chassis_outputs.h"
+#include "show_output/device_info_outputs.h"
+#include "show_output/interface_outputs.h"
+#include "show_output/ospf_rip_outputs.h"
+#include "show_output/router_config_output.h"
+#include "show_output/show_text.h"
+#include "show_output/switch_config_output.h"
+#include "show_output/vlan_poe_outputs.h"
+#include "simulation/simulation.h"
+
+namespace trallis {
+
+namespace {
+
+using Words = std::vector<std::string>;
+using Output = std::string (*)(Simulation&, const Words&);
+
+// How an entry's text is compared with the command text.
+enum class Match {
+    whole,       // the whole command text equals the entry's text
+    plus_word,   // the entry's text, a blank and one more word (the last)
+};
+
+constexpr int kAnyKind = 0;
+
+struct ShowEntry {
+    std::string_view text;
+    Match match;
+    int kind;     // the device kind it answers for; kAnyKind for every kind
+    bool direct;  // set into cmd_output alone, show_op.txt left as it was
+    Output output;
+};
+
+// The computed outputs in the order they are tried; the first match answers.
+const std::array<ShowEntry, 25> kEntries = {{
+    {"show cli", Match::whole, 1, true, [](Simulation&, const Words&) { return router_cli_settings(); }},
+    {"show cli", Match::whole, 2, true, [](Simulation&, const Words&) { return switch_cli_settings(); }},
+    {"show cli history", Match::whole, kAnyKind, true,
+     [](Simulation& s, const Words&) { return cli_history(s); }},
+    {"show version", Match::whole, kAnyKind, true,
+     [](Simulation& s, const Words&) { return version_text(s); }},
+    {"show version brief", Match::whole, kAnyKind, true,
+     [](Simulation& s, const Words&) { return version_text(s); }},
+    {"show ospf interface", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return ospf_interfaces(s); }},
+    {"show ospf neighbor", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return ospf_neighbors(s); }},
+    {"show rip neighbor", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return rip_neighbors(s); }},
+    {"show interfaces terse", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return interfaces_terse(s); }},
+    {"show interfaces brief", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return interfaces_brief(s); }},
+    {"show system users", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return system_users(s); }},
+    {"show chassis environment", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return chassis_environment(hardware_model(s)); }},
+    {"show chassis hardware", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return chassis_hardware(hardware_model(s)); }},
+    {"show chassis pic pic-slot 3 fpc-slot 1", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return chassis_pic(hardware_model(s)); }},
+    {"show interfaces", Match::plus_word, 1, false,
+     [](Simulation& s, const Words& w) { return router_interface_detail(s, w[2]); }},
+    {"show ospf database", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return ospf_database(s); }},
+    {"show vlans", Match::whole, 2, false, [](Simulation& s, const Words&) { return show_vlans(s); }},
+    {"show ethernet-switching interfaces", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return ethernet_switching_interfaces(s); }},
+    {"show interfaces", Match::plus_word, 2, false,
+     [](Simulation& s, const Words& w) { return switch_interface_detail(s, w[2]); }},
+    {"show poe interface", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return poe_interfaces(s); }},
+    {"show bgp group", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return show_bgp_group(s); }},
+    {"show bgp summary", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return show_bgp_summary(s); }},
+    {"show bgp neighbor", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return show_bgp_neighbor(s); }},
+    {"show configuration", Match::whole, 1, true,
+     [](Simulation& s, const Words&) { return render_router_config(s); }},
+    {"show configuration", Match::whole, 2, false,
+     [](Simulation& s, const Words&) { return render_switch_config(s); }},
+}};
+
+bool matches(const ShowEntry& e, const std::string& text, const Words& words, int kind) {
+    if (e.kind != kAnyKind && e.kind != kind) return false;
+    if (e.match == Match::whole) return text == e.text;
+    const std::size_t n = split_at_blanks(e.text).size();
+    return words.size() == n + 1 && !words.back().empty() && text.size() > e.text.size() &&
+           text.compare(0, e.text.size(), e.text) == 0 && text[e.text.size()] == ' ';
+}
+
+const ShowEntry* find_entry(const std::string& text, const Words& words, int kind) {
+    for (const ShowEntry& e : kEntries)
+        if (matches(e, text, words, kind)) return &e;
+    return nullptr;
+}
+
+// The output text of a written entry or of the canned outputs goes into
+// show_op.txt and the console; a failure to write the file is reported below it.
+void finish(Simulation& sim, const std::string& text) {
+    sim.cmd_output = text;
+    if (write_last_output(sim, text)) return;
+    if (!sim.cmd_output.empty()) sim.cmd_output += kCrLf;
+    sim.cmd_output += kLastOutputUnwritable;
+}
+
+}  // namespace
+
+bool answered_by_computed_output(const std::string& command_text, int device_kind) {
+    return find_entry(command_text, split_at_blanks(command_text), device_kind) != nullptr;
+}
+
+void show_cmd(Simulation& sim, const std::string& command_text) {
+    const Words words = split_at_blanks(command_text);
+    if (const ShowEntry* e = find_entry(command_text, words, sim.dev_type)) {
+        std::string text = e->output(sim, words);
+        if (e->direct)
+            sim.cmd_output = std::move(text);
+        else
+            finish(sim, text);
+        return;
+    }
+    const std::optional<std::string> canned = canned_output(sim, command_text);
+    if (!canned) {
+        sim.cmd_output = kCannedFileMissing;
+        return;
+    }
+    finish(sim, *canned);
+}
+
+}  // namespace trallis

@@ -1,0 +1,26 @@
+// Pieces every show output shares: padded columns, lines joined by CR LF,
+// and the hardware model of the active device.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace trallis {
+
+struct Simulation;
+
+// Appends `value` followed by blanks up to `width` characters; a longer value
+// is written whole (never cut), with no blank after it.
+void append_padded(std::string& out, std::string_view value, std::size_t width);
+// The same as a new text.
+std::string padded(std::string_view value, std::size_t width);
+
+// Appends a line end, then `line`, unless `out` is empty (then `line` alone).
+void append_line(std::string& out, std::string_view line);
+
+// The hardware model of the active device from devmodel_info; "M10i" for a
+// device without a row (the default lab's routers are M10i).
+std::string hardware_model(Simulation& sim);
+
+}  // namespace trallis

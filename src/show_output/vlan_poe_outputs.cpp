@@ -1,0 +1,148 @@
+#include "show_output/vlan_poe_outputs.h"
+
+#include <array>
+#include <map>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_util.h"
+#include "show_output/show_text.h"
+#include "simulation/simulation.h"
+#include "simulation/device_lookup.h"
+
+namespace trallis {
+
+namespace {
+
+constexpr std::size_t kTagColumn = 10;
+
+// A member list: blanks that fill the Tag column, then "name.0," per entry,
+// four entries a line (continuation lines start in the Interfaces column),
+// without its last character.
+std::string member_list(std::size_t lead, const std::vector<std::string>& names) {
+    std::string out(lead, ' ');
+    for (std::size_t k = 1; k <= names.size(); ++k) {
+        if (k > 4 && k % 4 == 1) {
+            out += kCrLf;
+            out.append(30, ' ');
+        }
+        out += names[k - 1];
+        out += ".0,";
+    }
+    // Drops the last comma, or one of the leading blanks of an empty list.
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+std::vector<std::string> device_interfaces(Simulation& sim) {
+    std::vector<std::string> out;
+    for (const DbRow& r : sim.db.query(
+             "SELECT i.interface_name FROM interface_details_pmt i "
+             "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? "
+             "ORDER BY i.rowid, d.rowid",
+             sim.cur_devname))
+        out.push_back(r.text(std::size_t{0}));
+    return out;
+}
+
+}  // namespace
+
+bool model_without_poe(const std::string& model) {
+    static constexpr std::array<std::string_view, 7> kModels = {
+        "EX8200-48T", "EX2200-24T-4G", "EX8200-48T-ES", "EX8200-48F",
+        "EX8200-48F-ES", "EX8200-48PL", "EX8200-48TL"};
+    for (auto m : kModels)
+        if (model == m) return true;
+    return false;
+}
+
+std::string show_vlans(Simulation& sim) {
+    const std::int64_t n = current_device_number(sim);
+    // Members by VLAN name (case-insensitive, as the database compares names),
+    // read once for the whole table.
+    std::map<std::string, std::vector<std::string>> members;
+    std::set<std::string> in_a_vlan;
+    for (const DbRow& r : sim.db.query(
+             "SELECT int_name, vlan_name FROM vlan_interfacedet_pmt WHERE dev_ref = ? ORDER BY rowid",
+             n)) {
+        members[to_lower(r.text(std::size_t{1}))].push_back(r.text(std::size_t{0}));
+        in_a_vlan.insert(to_lower(r.text(std::size_t{0})));
+    }
+    std::string out = "Name                Tag       Interfaces";
+    out += kCrLf;
+    std::vector<std::string> defaults;
+    for (const std::string& name : device_interfaces(sim))
+        if (!in_a_vlan.count(to_lower(name))) defaults.push_back(name);
+    append_padded(out, "Default", 20);
+    out += member_list(kTagColumn, defaults);
+    out += kCrLf;
+    out += kCrLf;
+    for (const DbRow& v : sim.db.query(
+             "SELECT vlan_id, vlan_name FROM vlan_details_pmt WHERE dev_ref = ? ORDER BY rowid", n)) {
+        const std::string tag = v.text(std::size_t{0});
+        const std::string name = v.text(std::size_t{1});
+        append_padded(out, name, 20);
+        out += tag;
+        const std::size_t lead = tag.size() < kTagColumn ? kTagColumn - tag.size() : 0;
+        auto m = members.find(to_lower(name));
+        out += member_list(lead, m == members.end() ? std::vector<std::string>{} : m->second);
+        out += kCrLf;
+    }
+    return out;
+}
+
+std::string ethernet_switching_interfaces(Simulation& sim) {
+    const std::int64_t n = current_device_number(sim);
+    // The first VLAN row of each port, read once for the whole table.
+    std::map<std::string, std::string> first_vlan;
+    for (const DbRow& r : sim.db.query(
+             "SELECT int_name, vlan_name FROM vlan_interfacedet_pmt WHERE dev_ref = ? ORDER BY rowid",
+             n))
+        first_vlan.emplace(to_lower(r.text(std::size_t{0})), r.text(std::size_t{1}));
+    std::string out = "Interface         State  VLAN members      Blocking";
+    out += kCrLf;
+    for (const DbRow& r : sim.db.query(
+             "SELECT i.interface_name, i.int_status FROM interface_details_pmt i "
+             "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? "
+             "ORDER BY i.rowid, d.rowid",
+             sim.cur_devname)) {
+        const std::string name = r.text(std::size_t{0});
+        auto v = first_vlan.find(to_lower(name));
+        append_padded(out, name + ".0", 18);
+        append_padded(out, r.flag(std::size_t{1}) ? "up" : "down", 7);
+        append_padded(out, v == first_vlan.end() ? std::string("Default") : v->second, 18);
+        out += "unblocked";
+        out += kCrLf;
+    }
+    return out;
+}
+
+std::string poe_interfaces(Simulation& sim) {
+    if (model_without_poe(sim.dev_model)) return "POE command is not supported for this device";
+    std::string out =
+        "Interface   Admin status   Oper status  Max power  Priority  Power consumption  Class";
+    const std::int64_t n = current_device_number(sim);
+    for (const DbRow& r : sim.db.query(
+             "SELECT int_name, int_status, max_power, priority FROM poe_details_pmt "
+             "WHERE dev_num = ? ORDER BY rowid",
+             n)) {
+        std::string power = r.text(std::size_t{2});
+        if (power == "0") {
+            if (sim.dev_model == "EX3200-24P" || sim.dev_model == "EX3200-24T") power = "15.4";
+            else if (sim.dev_model == "EX2200-24P-4G") power = "30.0";
+        }
+        const std::string priority = r.text(std::size_t{3});
+        out += kCrLf;
+        append_padded(out, r.text(std::size_t{0}), 12);
+        append_padded(out, r.flag(std::size_t{1}) ? "Enabled" : "Disabled", 15);
+        append_padded(out, "ON", 13);
+        append_padded(out, power + "w", 11);
+        append_padded(out, priority == "UA" ? std::string("Low") : priority, 10);
+        append_padded(out, "3.2w", 19);
+        out += "0";
+    }
+    return out;
+}
+
+}  // namespace trallis
