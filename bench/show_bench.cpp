@@ -1,0 +1,140 @@
+// Times every show output on a network of N switches and routers (N devices,
+// P ports each, V VLANs, H history lines) at two sizes and prints the median
+// time per output. The larger size is the biggest network the simulator
+// loads: six devices, 24 ports each, 100 VLANs, 1,000 history lines.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "show_output/show_dispatch.h"
+#include "simulation/simulation.h"
+#include "support/test_program.h"
+
+namespace {
+
+using trallis::Simulation;
+
+struct Size {
+    int devices, ports, vlans, history;
+};
+
+std::string port(int p) { return "ge-0/0/" + std::to_string(p); }
+
+// Device 1 is a router, the others switches; every device's ports are cabled
+// to the next device's, and every switch carries every VLAN.
+void build_network(Simulation& sim, const Size& s) {
+    auto& db = sim.db;
+    std::vector<std::string> text;
+    for (int d = 1; d <= s.devices; ++d) {
+        const std::string name = (d == 1 ? "R" : "SW") + std::to_string(d);
+        db.run("INSERT INTO dev_names VALUES (?, ?)", d, name);
+        db.run("INSERT INTO devmodel_info VALUES (?, ?, ?)", d, name, d == 1 ? "M10i" : "EX3200-24P");
+        db.run("INSERT INTO switch_macaddr VALUES (?, ?)", "00:1f:12:00:00:0" + std::to_string(d), name);
+        text.push_back("Begin " + name);
+        text.push_back("     Begin system");
+        text.push_back("          hostname = " + name);
+        text.push_back("     End");
+        text.push_back("     Begin interfaces");
+        for (int p = 0; p < s.ports; ++p) {
+            const std::string ip = "10." + std::to_string(d) + "." + std::to_string(p) + ".1";
+            const std::string far = d < s.devices ? "SW" + std::to_string(d + 1) : "UA";
+            db.run("INSERT INTO interface_details_pmt VALUES (?, ?, 1, '24', ?, ?, ?, '24', 'UA', ?, ?)",
+                   port(p), ip, far, port(p), "10." + std::to_string(d + 1) + "." + std::to_string(p) + ".1",
+                   p % 2 ? "o" : "r", d);
+            db.run("INSERT INTO poe_details_pmt (int_name, int_status, dev_num) VALUES (?, 1, ?)", port(p), d);
+            db.run("INSERT INTO BGP_negdetails_pmt (group_name, type_name, peer_as, peer_address, dev_num) "
+                   "VALUES ('G', 'external', ?, ?, ?)", 100 + p % 3, "10.9." + std::to_string(p) + ".2", d);
+            text.push_back("          Begin " + port(p));
+            text.push_back("               speed = 100m");
+            text.push_back("               Begin unit 0");
+            text.push_back("                    Begin family inet");
+            text.push_back("                         address = " + ip + "/24");
+            text.push_back("                    End");
+            text.push_back("               End");
+            text.push_back("          End");
+        }
+        text.push_back("          Begin me0");
+        text.push_back("          End");
+        text.push_back("     End");
+        text.push_back("     Begin protocols");
+        text.push_back("          Begin bgp");
+        text.push_back("          End");
+        text.push_back("     End");
+        text.push_back("End");
+        db.run("INSERT INTO area_pmt (\"index\", area_num, dev_num) VALUES (?, 0, ?)", d, d);
+        for (int p = 1; p < s.ports; p += 2)
+            db.run("INSERT INTO ospf_interfaces_pmt VALUES (0, ?, ?)", port(p), d);
+        db.run("INSERT INTO BGP_details_pmt (as_number, dev_num) VALUES (65000, ?)", d);
+        for (int v = 1; v <= s.vlans; ++v) {
+            const std::string vlan = "v" + std::to_string(v);
+            db.run("INSERT INTO vlan_details_pmt (vlan_id, vlan_name, logical_interface_number, "
+                   "address, dev_ref) VALUES (?, ?, ?, '10.200.0.1/24', ?)", v + 1, vlan, v, d);
+            db.run("INSERT INTO vlan_interfacedet_pmt VALUES (?, ?, ?)", port(v % s.ports), vlan, d);
+            db.run("INSERT INTO vstp_details_pmt (dev_num, dev_name, vlan_id, vlan_name) VALUES (?, ?, ?, ?)",
+                   d, name, v + 1, vlan);
+        }
+    }
+    trallis::write_lines(sim.file("jconfig_pmt.jcf"), text);
+    trallis::write_lines(sim.file("jconfig_tmp.jcf"), text);
+    for (int h = 0; h < s.history; ++h) {
+        sim.hist_cmds.push_back("show interfaces terse");
+        sim.hist_times.push_back("10:00:00");
+    }
+}
+
+double median_ms(Simulation& sim, const std::string& command, int rounds) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        trallis::show_cmd(sim, command);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Command {
+    const char* text;
+    int kind;  // the device it runs on: 1 the router, 2 a switch
+};
+
+}  // namespace
+
+int main() {
+    const Size sizes[] = {{3, 12, 50, 500}, {6, 24, 100, 1000}};
+    const Command commands[] = {
+        {"show version", 1}, {"show cli history", 1}, {"show system users", 1},
+        {"show chassis hardware", 1}, {"show interfaces terse", 1}, {"show interfaces brief", 1},
+        {"show interfaces ge-0/0/1", 1}, {"show ospf interface", 1}, {"show ospf neighbor", 1},
+        {"show ospf database", 1}, {"show rip neighbor", 1}, {"show bgp group", 1},
+        {"show bgp summary", 1}, {"show bgp neighbor", 1}, {"show configuration", 1},
+        {"show chassis pic pic-slot 0 fpc-slot 0", 1}, {"show vlans", 2},
+        {"show ethernet-switching interfaces", 2}, {"show poe interface", 2},
+        {"show interfaces ge-0/0/3", 2}, {"show spanning-tree interface", 2},
+        {"show spanning-tree interface detail", 2}, {"show configuration", 2},
+    };
+    std::printf("median per output in ms (devices/ports/VLANs/history lines)\n");
+    std::printf("%-42s %14s %14s\n", "", "3/12/50/500", "6/24/100/1000");
+    std::vector<std::vector<double>> results;
+    for (const Size& s : sizes) {
+        trallis::test::TestProgram program;
+        Simulation& sim = program.sim();
+        build_network(sim, s);
+        std::vector<double> row;
+        for (const Command& c : commands) {
+            sim.cur_devname = sim.cur_hostname = c.kind == 1 ? "R1" : "SW2";
+            sim.dev_type = static_cast<std::int16_t>(c.kind);
+            sim.dev_model = c.kind == 1 ? "M10i" : "EX3200-24P";
+            row.push_back(median_ms(sim, c.text, 101));
+        }
+        results.push_back(row);
+    }
+    for (std::size_t i = 0; i < std::size(commands); ++i)
+        std::printf("%-42s %14.3f %14.3f\n",
+                    (std::string(commands[i].text) + (commands[i].kind == 2 ? " (switch)" : "")).c_str(),
+                    results[0][i], results[1][i]);
+    return 0;
+}
