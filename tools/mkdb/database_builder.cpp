@@ -4,6 +4,7 @@
 #include <map>
 
 #include "config_text_check.h"
+#include "device_models_check.h"
 
 #include "platform/database.h"
 #include "platform/text_file.h"
@@ -114,6 +115,18 @@ BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
                 } catch (const DatabaseError& e) {
                     msgs.push_back(defaults.string() + ":0: " + e.what());
                 }
+            }
+            // The designer's reference rows.
+            const fs::path models = data_dir / "device_models.sql";
+            if (msgs.empty() && fs::is_regular_file(models)) {
+                try {
+                    db->exec_script(read_text(models));
+                } catch (const DatabaseError& e) {
+                    msgs.push_back(models.string() + ":0: " + e.what());
+                }
+                if (msgs.empty())
+                    for (const std::string& m : check_device_models(*db, models.string()))
+                        msgs.push_back(m);
             }
             // Every variable a statement writes has its block and line in
             // the default text, for the kinds of the default devices.
