@@ -1,0 +1,70 @@
+// The address dialog ("IP Address assign") and the device properties
+// ("devicestats") of one designed device.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/database.h"
+
+namespace trallis::designer {
+
+class DesignerPrompts;
+
+class AddressDialog {
+public:
+    struct Line {
+        std::string name;
+        std::string address;  // "Unassigned" when none
+        std::string mask;
+    };
+
+    // Fills the lists from the device's interface rows.
+    AddressDialog(Database& db, DesignerPrompts& prompts, std::string host);
+
+    const std::string& host() const { return host_; }
+    // The interface being assigned; "X" when the device has none.
+    const std::string& interface_label() const { return interface_label_; }
+    const std::vector<Line>& lines() const { return lines_; }
+    int selected() const { return selected_; }
+
+    // A click on line `index` of the interface list.
+    void click_line(int index);
+    // Assign: checks the two boxes and stores them, or shows why not. The
+    // boxes are emptied as the dialog empties them; true when stored.
+    bool assign(std::string& address_box, std::string& mask_box);
+    // True when the last refusal put the focus back into the address box.
+    bool focus_address() const { return focus_address_; }
+
+    // Only digits, "." and the editing keys reach the two boxes.
+    static bool key_passes(char c);
+
+private:
+    void fill_lines();
+    // The message for an address or mask text, empty when it is well formed.
+    static std::string dotted_quad_error(const std::string& text, bool mask);
+
+    Database& db_;
+    DesignerPrompts& prompts_;
+    std::string host_;
+    std::string interface_label_ = "X";
+    std::vector<Line> lines_;
+    int selected_ = -1;
+    bool focus_address_ = false;
+};
+
+// What "Device Properties" lists for a device.
+struct DeviceProperties {
+    struct Line {
+        std::string interface;
+        std::string address;     // "unassigned" when none
+        std::string mask;
+        std::string connection;  // "R2,ge-0/0/1" or "not connected"
+    };
+    std::string heading;  // "R1(J2350) Interface Configuration Details "
+    std::vector<Line> lines;
+};
+DeviceProperties device_properties(Database& db, const std::string& host,
+                                   const std::string& model);
+
+}  // namespace trallis::designer

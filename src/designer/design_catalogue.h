@@ -1,0 +1,49 @@
+// The designer's model catalogue: the palette's groups and leaves, the kind
+// of every model, and the connectors with the category, colour and width of
+// the cables they draw. A leaf's text is the model name used everywhere else.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trallis::designer {
+
+enum class DeviceKind { router, pc, sw, connector, none };
+
+struct PaletteGroup {
+    std::string_view text;
+    std::vector<std::string_view> leaves;
+};
+
+// The seven groups in palette order, each with its leaves in order.
+const std::vector<PaletteGroup>& palette_groups();
+
+// The kind of a palette text; `none` for a group or an unknown text.
+DeviceKind kind_of_model(std::string_view model);
+bool is_device_model(std::string_view model);
+bool is_j_series(std::string_view model);
+// The prefix of proposed host names: "R", "SW" or "PC".
+std::string_view host_prefix(DeviceKind kind);
+
+// Colours are 0xBBGGRR values (red in the lowest byte).
+struct Connector {
+    std::string_view text;
+    std::string_view category;
+    std::uint32_t colour;
+    int width;
+};
+// The connector of a palette text, none for any other text.
+std::optional<Connector> connector_of(std::string_view text);
+
+// The canvas: fixed size in pixels, 30 x 30 icons, names 30 pixels below.
+inline constexpr int kCanvasWidth = 545;
+inline constexpr int kCanvasHeight = 425;
+inline constexpr int kIconSize = 30;
+
+// A coordinate made whole: nearest whole number, halves to the even one.
+int whole(double v);
+
+}  // namespace trallis::designer

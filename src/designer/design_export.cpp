@@ -1,0 +1,317 @@
+#include "designer/design_export.h"
+
+#include <array>
+#include <system_error>
+
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+#include "store/table_dump.h"
+
+namespace trallis::designer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string at(int blanks, std::string_view text) {
+    return std::string(static_cast<std::size_t>(blanks), ' ') + std::string(text);
+}
+
+bool unassigned(const std::string& address) {
+    return address.empty() || address == "UA" || address == "NA";
+}
+
+// The word that names an interface's options block.
+std::string type_word(const std::string& name) {
+    const auto dash = name.find('-');
+    if (dash == std::string::npos) return name == "Ethernet0" ? "Ethernet" : name;
+    const std::string prefix = trim_blanks(name.substr(0, dash));
+    if (prefix == "ge") return "GigabitEthernet";
+    if (prefix == "fe") return "FastEthernet";
+    if (prefix == "se") return "serial";
+    if (prefix == "so") return "sonet";
+    return prefix;
+}
+
+struct Port {
+    std::string name;
+    std::string address;
+};
+
+void router_interface(const Port& p, std::vector<std::string>& out) {
+    out.push_back(at(10, "Begin " + p.name));
+    out.push_back(at(15, "keepalive_status = enable"));
+    out.push_back(at(15, "interface_status = enable"));
+    out.push_back(at(15, "description = unassigned"));
+    out.push_back(at(15, "encapsulation = unassigned"));
+    out.push_back(at(15, "speed = unassigned"));
+    out.push_back(at(15, "hold-time = up unassigned, down unassigned"));
+    out.push_back(at(15, "Begin " + type_word(p.name) + "-options"));
+    out.push_back(at(20, "clock-rate = unassigned"));
+    out.push_back(at(15, "End"));
+    out.push_back(at(15, "Begin unit 0"));
+    out.push_back(at(20, "bandwidth = unassigned"));
+    out.push_back(at(20, "Begin family inet"));
+    out.push_back(at(25, "address = " + (unassigned(p.address) ? "unassigned" : p.address)));
+    out.push_back(at(20, "End"));
+    out.push_back(at(15, "End"));
+    out.push_back(at(10, "End"));
+}
+
+void router_block(const std::string& host, const std::vector<Port>& ports,
+                  std::vector<std::string>& out) {
+    out.push_back(at(0, "Begin " + host));
+    out.push_back(at(5, "Begin system"));
+    out.push_back(at(10, "backup-router = unassigned"));
+    out.push_back(at(10, "hostname = " + host));
+    out.push_back(at(10, "domain-name = unassigned"));
+    out.push_back(at(10, "name-server = unassigned"));
+    out.push_back(at(10, "Begin root-authentication"));
+    out.push_back(at(15, "encrypted-password = unassigned"));
+    out.push_back(at(10, "End"));
+    out.push_back(at(5, "End"));
+    out.push_back(at(5, "Begin interfaces"));
+    out.push_back(at(10, "Begin fxp0"));
+    out.push_back(at(15, "speed = unassigned"));
+    out.push_back(at(15, "Begin unit 0"));
+    out.push_back(at(20, "Begin family inet"));
+    out.push_back(at(25, "address = unassigned"));
+    out.push_back(at(20, "End"));
+    out.push_back(at(15, "End"));
+    out.push_back(at(10, "End"));
+    for (const Port& p : ports) router_interface(p, out);
+    out.push_back(at(5, "End"));
+    out.push_back(at(5, "Begin protocols"));
+    for (const char* protocol : {"rip", "ospf", "bgp"}) {
+        out.push_back(at(10, std::string("Begin ") + protocol));
+        out.push_back(at(10, "End"));
+    }
+    out.push_back(at(5, "End"));
+    out.push_back(at(5, "Begin policy-options"));
+    out.push_back(at(5, "End"));
+    out.push_back(at(0, "End"));
+}
+
+void unit_with_address(int blanks, std::vector<std::string>& out) {
+    out.push_back(at(blanks, "Begin unit 0"));
+    out.push_back(at(blanks + 5, "Begin family inet"));
+    out.push_back(at(blanks + 10, "address = unassigned"));
+    out.push_back(at(blanks + 5, "End"));
+    out.push_back(at(blanks, "End"));
+}
+
+void switch_port(const Port& p, std::vector<std::string>& out) {
+    out.push_back(at(10, "Begin " + p.name));
+    out.push_back(at(15, "int_status = enable"));
+    out.push_back(at(15, "description = unassigned"));
+    out.push_back(at(15, "Begin ether-options"));
+    out.push_back(at(20, "link-mode = unassigned"));
+    out.push_back(at(20, "speed=unassigned"));
+    out.push_back(at(15, "End"));
+    out.push_back(at(15, "Begin unit 0"));
+    out.push_back(at(20, "bandwidth = unassigned"));
+    out.push_back(at(20, "description=unassigned"));
+    out.push_back(at(20, "int_status=enable"));
+    out.push_back(at(20, "vlan_id=unassigned"));
+    out.push_back(at(20, "Begin family inet"));
+    out.push_back(at(25, "address = " + (unassigned(p.address) ? "unassigned" : p.address)));
+    out.push_back(at(20, "End"));
+    out.push_back(at(20, "Begin family ethernet-switching"));
+    out.push_back(at(25, "native-vlan-id = unassigned"));
+    out.push_back(at(25, "port-mode = unassigned"));
+    out.push_back(at(25, "Begin vlan"));
+    out.push_back(at(30, "members = unassigned"));
+    out.push_back(at(25, "End"));
+    out.push_back(at(20, "End"));
+    out.push_back(at(15, "End"));
+    out.push_back(at(10, "End"));
+}
+
+void switch_block(const std::string& host, const std::vector<Port>& ports,
+                  std::vector<std::string>& out) {
+    out.push_back(at(0, "Begin " + host));
+    out.push_back(at(5, "Begin system"));
+    out.push_back(at(10, "hostname = " + host));
+    out.push_back(at(5, "End"));
+    out.push_back(at(5, "Begin interfaces"));
+    for (const Port& p : ports) switch_port(p, out);
+    out.push_back(at(10, "Begin vlan"));
+    unit_with_address(15, out);
+    out.push_back(at(10, "End"));
+    out.push_back(at(10, "Begin me0"));
+    unit_with_address(15, out);
+    out.push_back(at(10, "End"));
+    out.push_back(at(5, "End"));
+    out.push_back(at(0, "End"));
+}
+
+bool router_skeleton(const std::string& model) {
+    static constexpr std::array<std::string_view, 7> kRouterModels = {
+        "J2320", "J2350", "J4350", "J6350", "M7i", "M10i", "PC"};
+    for (auto m : kRouterModels)
+        if (m == model) return true;
+    return false;
+}
+
+// ---- tables ------------------------------------------------------------------
+
+void rebuild_devices(Database& db) {
+    db.run("DELETE FROM dev_names");
+    db.run("DELETE FROM devmodel_info");
+    int number = 0;
+    for (const DbRow& r : db.query(
+             "SELECT hostnames.hostname, devicetemplate.device FROM hostnames INNER JOIN "
+             "devicetemplate ON devicetemplate.Sno = hostnames.devtempid ORDER BY hostnames.host_id")) {
+        ++number;
+        db.run("INSERT INTO dev_names (dev_num, dev_name) VALUES (?, ?)", number, r.text(0));
+        db.run("INSERT INTO devmodel_info (devmodel_id, dev_name, devmodel_name) VALUES (?, ?, ?)",
+               number, r.text(0), r.text(1));
+    }
+}
+
+void rebuild_interfaces(Database& db) {
+    db.run("DELETE FROM interface_details_pmt");
+    for (const DbRow& r : db.query(
+             "SELECT i.mediatype, i.ipadd, i.maskadd, i.todevice, i.tointerface, d.dev_num, "
+             "f.ipadd, f.maskadd FROM IP_Info i INNER JOIN dev_names d ON d.dev_name = i.hostname "
+             "LEFT JOIN IP_Info f ON f.hostname = i.todevice AND f.mediatype = i.tointerface "
+             "ORDER BY i.rowid")) {
+        const bool far = !r.is_null(6);
+        db.run("INSERT INTO interface_details_pmt (interface_name, interface_ip, int_status, "
+               "interface_mask, next_dev, next_interface_name, next_interface_ip, "
+               "next_interface_mask, interface_group, interface_protocol, dev_num) "
+               "VALUES (?, ?, 1, ?, ?, ?, ?, ?, 'UA', 'd', ?)",
+               r.text(0), r.text(1), mask_for_tables(r.text(2)), r.text(3), r.text(4),
+               far ? r.text(6) : std::string("UA"),
+               far ? mask_for_tables(r.text(7)) : std::string("UA"), r.integer(5));
+    }
+}
+
+// The PoE ports of the PoE models; a device's rows pair with it by its number.
+void build_poe_table(Database& db) {
+    db.run("DELETE FROM poe_details_pmt");
+    for (const DbRow& d :
+         db.query("SELECT devmodel_id, devmodel_name FROM devmodel_info ORDER BY devmodel_id")) {
+        const std::string model = d.text(1);
+        if (model != "EX2200-24P-4G" && model != "EX3200-24P" && model != "EX3200-24T") continue;
+        int taken = 0;
+        for (const DbRow& i : db.query("SELECT interface_name, int_status FROM "
+                                       "interface_details_pmt WHERE dev_num = ? ORDER BY rowid",
+                                       d.integer(0))) {
+            const std::string name = i.text(0);
+            if (model == "EX2200-24P-4G") {
+                const auto parts = split(name, '/');
+                if (parts.size() < 2 || parts[1] != "0") continue;
+            }
+            if (model == "EX3200-24T" && taken == 8) break;
+            ++taken;
+            db.run("INSERT INTO poe_details_pmt (int_name, int_status, dev_num) VALUES (?, ?, ?)",
+                   name, i.integer(1), d.integer(0));
+        }
+    }
+}
+
+std::vector<std::string> table_dump_lines(Database& db, const std::optional<std::string>& description) {
+    std::vector<std::string> out;
+    append_table_section(db, "dev_names", out);
+    append_table_section(db, "devmodel_info", out);
+    // An export starts a new network: rows that an earlier simulation left in
+    // the committed routing tables belong to other devices.
+    append_table_section(db, "static_routes_pmt", out, false);
+    append_table_section(db, "interface_details_pmt", out);
+    for (const char* t : {"from_matchconditions_pmt", "to_matchconditions_pmt", "then_actions_pmt",
+                          "gropus_pmt", "neighbors_pmt", "area_pmt", "ospf_interfaces_pmt",
+                          "ospf_neighbors_pmt"})
+        append_table_section(db, t, out, false);
+    append_table_section(db, "switch_macaddr", out);
+    append_table_section(db, "poe_details_pmt", out);
+    append_table_section(db, "hostnames", out);
+    if (description)
+        append_description(*description, out);
+    else
+        append_description(" ", out);
+    return out;
+}
+
+fs::path scratch_of(const fs::path& p) { return p.string() + ".exporting"; }
+
+}  // namespace
+
+std::vector<std::string> configuration_skeleton(Database& db) {
+    std::vector<std::string> out;
+    for (const DbRow& d : db.query(
+             "SELECT hostnames.hostname, devicetemplate.device FROM hostnames INNER JOIN "
+             "devicetemplate ON devicetemplate.Sno = hostnames.devtempid ORDER BY hostnames.host_id")) {
+        std::vector<Port> ports;
+        for (const DbRow& i : db.query(
+                 "SELECT mediatype, ipadd FROM IP_Info WHERE hostname = ? ORDER BY rowid", d.text(0)))
+            ports.push_back({i.text(0), i.text(1)});
+        if (router_skeleton(d.text(1)))
+            router_block(d.text(0), ports, out);
+        else
+            switch_block(d.text(0), ports, out);
+    }
+    return out;
+}
+
+Canvas export_picture(const Canvas& canvas) {
+    Canvas picture = canvas;
+    for (CableLine& l : picture.lines) l.width = 1;
+    return picture;
+}
+
+std::string mask_for_tables(const std::string& mask) {
+    if (mask == "255.255.255.0") return "24";
+    if (mask == "255.255.0.0") return "16";
+    if (mask == "255.0.0.0") return "8";
+    return mask;
+}
+
+fs::path export_base(const fs::path& jcf) {
+    fs::path base = jcf;
+    if (base.has_extension()) base.replace_extension();
+    return base;
+}
+
+bool export_design(Database& db, const ExportInput& in, PictureRenderer* renderer,
+                   const fs::path& jcf, std::string& error) {
+    const fs::path base = export_base(jcf);
+    const fs::path tbl = base.string() + ".tbl";
+    const fs::path jpg = base.string() + ".jpg";
+    const std::optional<std::string> picture =
+        renderer ? renderer->bmp(export_picture(in.canvas)) : std::nullopt;
+    if (!picture) {
+        error = "The network picture could not be drawn; nothing was exported";
+        return false;
+    }
+    Transaction t(db);
+    rebuild_devices(db);
+    rebuild_interfaces(db);
+    build_poe_table(db);
+    const std::vector<std::string> tables = table_dump_lines(db, in.description);
+    const std::vector<std::string> text = configuration_skeleton(db);
+
+    const std::array<fs::path, 3> targets = {jcf, jpg, tbl};
+    std::error_code ec;
+    auto clean = [&] {
+        for (const fs::path& p : targets) fs::remove(scratch_of(p), ec);
+    };
+    if (!write_lines(scratch_of(jcf), text) || !write_text(scratch_of(jpg), *picture) ||
+        !write_lines(scratch_of(tbl), tables)) {
+        clean();
+        error = "The network could not be exported to " + jcf.string() + "; nothing was written";
+        return false;
+    }
+    for (const fs::path& p : targets) {
+        fs::rename(scratch_of(p), p, ec);
+        if (ec) {
+            clean();
+            error = "The network could not be exported to " + jcf.string();
+            return false;
+        }
+    }
+    t.commit();
+    return true;
+}
+
+}  // namespace trallis::designer

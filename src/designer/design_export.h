@@ -1,0 +1,50 @@
+// The export of a design as a network the simulator opens: the configuration
+// text (.jcf, a skeleton block per device), the table dump (.tbl) and the
+// picture (.jpg by name, BMP data), all three or none.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "designer/design_canvas.h"
+#include "platform/database.h"
+
+namespace trallis::designer {
+
+// Draws the network's picture: the canvas at its full size, BMP data.
+class PictureRenderer {
+public:
+    virtual ~PictureRenderer() = default;
+    // None when the picture could not be made.
+    virtual std::optional<std::string> bmp(const Canvas& picture) = 0;
+};
+
+struct ExportInput {
+    const Canvas& canvas;
+    // The user's description; none when the box holds no text of the user's.
+    std::optional<std::string> description;
+};
+
+// The configuration text of the design: one skeleton block per device, in
+// placing order.
+std::vector<std::string> configuration_skeleton(Database& db);
+
+// The picture of an export: the canvas with every cable drawn 1 pixel wide.
+Canvas export_picture(const Canvas& canvas);
+
+// The prefix length of the three whole-octet masks; any other mask unchanged.
+std::string mask_for_tables(const std::string& mask);
+
+// The export base name of a chosen path: its last extension taken off
+// (my.lab.jcf gives my.lab; net gives net).
+std::filesystem::path export_base(const std::filesystem::path& jcf);
+
+// Rebuilds dev_names, devmodel_info, interface_details_pmt and
+// poe_details_pmt from the design and writes the three files. All or nothing:
+// false with the reason in `error`, and then no file and no table changed.
+bool export_design(Database& db, const ExportInput& in, PictureRenderer* renderer,
+                   const std::filesystem::path& jcf, std::string& error);
+
+}  // namespace trallis::designer

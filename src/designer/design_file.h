@@ -1,0 +1,69 @@
+// Design files (.dgm): one value per line, CR LF line ends, in four parts:
+//   <MODEL>            a model line, then per device of that model
+//   [HOST]              a host line and two number lines, x and y
+//   eleven lines        per interface: name, address, mask, "True"/"False",
+//                       far host, far interface, cable, category, label x,
+//                       label y, sequence number
+//   <deviceindex>       then the three counters behind R, SW and PC names
+//   <description>       then the description's lines
+//   <connectors>        then five number lines per cable: X1, X2, Y1, Y2, colour
+// Number lines carry a blank before a value that is not negative.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trallis::designer {
+
+struct DesignInterface {
+    std::string name;
+    std::string address = "UA";
+    std::string mask = "UA";
+    bool connected = false;
+    std::string far_host = "UA";
+    std::string far_interface = "UA";
+    int cable = 0;
+    std::string category;
+    int label_x = 0;
+    int label_y = 0;
+    int srno = 0;
+};
+
+struct DesignDevice {
+    std::string model;
+    std::string host;
+    int x = 0;
+    int y = 0;
+    std::vector<DesignInterface> interfaces;
+};
+
+struct DesignCable {
+    int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    std::int64_t colour = 0;
+};
+
+struct DesignFile {
+    std::vector<DesignDevice> devices;
+    std::optional<std::array<int, 3>> counters;  // routers, switches, PCs
+    std::optional<std::string> description;      // lines joined by CR LF
+    std::vector<DesignCable> cables;
+};
+
+// The lines of a design file.
+std::vector<std::string> design_file_lines(const DesignFile& design);
+
+// Reads the lines of a design file; none when the file is malformed, with
+// the reason (and the line) in `error`.
+std::optional<DesignFile> parse_design_file(const std::vector<std::string>& lines,
+                                            std::string& error);
+
+// Checks what the file must keep true of a design: every cable number 1 to
+// the number of cables joins exactly two interface rows that name each
+// other, host names are unique and interface names unique per host. The
+// reason when it does not, else empty.
+std::string design_consistency_error(const DesignFile& design);
+
+}  // namespace trallis::designer

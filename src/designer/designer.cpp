@@ -1,0 +1,756 @@
+#include "designer/designer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+#include <map>
+
+#include "designer/address_dialog.h"
+#include "designer/cable_dialogs.h"
+#include "designer/design_export.h"
+#include "designer/device_interfaces.h"
+#include "grammar/value_checks.h"
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+#include "simulation/simulation.h"
+
+namespace trallis::designer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDesignFilter = "netmap(*.dgm)|*.dgm";
+constexpr std::string_view kNoFreeInterfaces = "There are no free interfaces for this device";
+
+}  // namespace
+
+// Every entry point: a failure of the database or of a file is a message,
+// and the design is redrawn from the tables, which the failed step's
+// transaction left as they were.
+template <typename F>
+void Designer::guarded(F&& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        prompts_.message(std::string("The designer could not complete this action: ") + e.what(),
+                         "", Icon::critical);
+        try {
+            repaint();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+Designer::Designer(Simulation& sim, DesignerPrompts& prompts) : sim_(sim), prompts_(prompts) {
+    guarded([&] {
+        Transaction t(sim_.db);
+        pgmexit();
+        sim_.db.run("DELETE FROM switch_macaddr");
+        t.commit();
+    });
+    reset_state();
+}
+
+void Designer::reset_state() {
+    canvas_ = Canvas{};
+    positions_.clear();
+    router_count_ = switch_count_ = pc_count_ = 0;
+    network_designed_ = description_edited_ = false;
+    description_ = std::string(kDescriptionPlaceholder);
+    snapshot_.reset();
+    cable_drawing_ = moving_device_ = move_armed_ = false;
+    pointer_ = Pointer::normal;
+}
+
+void Designer::pgmexit() {
+    sim_.db.run("DELETE FROM hostnames");
+    sim_.db.run("DELETE FROM IP_Info");
+}
+
+std::string Designer::user_folder() const { return (sim_.program_folder / "user").string(); }
+
+int Designer::device_at(double x, double y, const std::string& skip_host) const {
+    for (std::size_t i = 0; i < positions_.size(); ++i) {
+        const PositionRow& r = positions_[i];
+        if (!skip_host.empty() && iequals(r.host, skip_host)) continue;
+        if (on_icon(r.x, r.y, x, y)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int Designer::row_of_host(const std::string& host) const {
+    for (std::size_t i = 0; i < positions_.size(); ++i)
+        if (iequals(positions_[i].host, host)) return static_cast<int>(i);
+    return -1;
+}
+
+// ---- drops -------------------------------------------------------------------
+
+void Designer::drop(const std::string& palette_text, double x, double y) {
+    guarded([&] {
+        const bool connector = connector_of(palette_text).has_value();
+        if (!palette_text.empty() && !connector) {
+            for (const PositionRow& r : positions_) {
+                if (in_refusal_square(r.x, r.y, x, y)) {
+                    pointer_ = Pointer::normal;
+                    moving_device_ = false;
+                    return;
+                }
+            }
+        }
+        if (moving_device_) {
+            move_device(x, y);
+        } else if (connector) {
+            start_cable(palette_text, x, y);
+        } else if (is_device_model(palette_text)) {
+            new_device(palette_text, x, y);
+        }
+    });
+}
+
+void Designer::drop_outside() {
+    moving_device_ = false;
+    pointer_ = Pointer::normal;
+    prompts_.message("you are trying to draw beyond design area", "", Icon::none);
+}
+
+// ---- placing devices ---------------------------------------------------------
+
+std::string Designer::accepted_host_name(const std::string& answer) {
+    std::string name = answer;
+    if (answer.find(' ') != std::string::npos) {
+        // "Core 1" gives Core1; only the first two pieces count.
+        const auto pieces = split(answer, ' ');
+        name = trim(pieces[0]) + trim(pieces[1]);
+    }
+    if (name.empty()) return {};
+    for (const DbRow& r : sim_.db.query("SELECT hostname FROM hostnames")) {
+        if (iequals(r.text(0), name)) {
+            prompts_.message("This hostname already used, Please choose another name", "",
+                             Icon::critical);
+            return {};
+        }
+    }
+    // Host names become device names of the exported network and its
+    // configuration text: they follow the simulator's host-name rule.
+    if (!identfier_syntax_validate(sim_, "<host-name>", name) || breaks_config_text(name)) {
+        prompts_.message("A hostname may hold only letters and digits, at most 10 of them", "",
+                         Icon::critical);
+        return {};
+    }
+    return name;
+}
+
+void Designer::new_device(const std::string& model, double x, double y) {
+    const DeviceKind kind = kind_of_model(model);
+    int& counter = kind == DeviceKind::router ? router_count_
+                   : kind == DeviceKind::sw   ? switch_count_
+                                              : pc_count_;
+    ++counter;
+    const std::string proposal = std::string(host_prefix(kind)) + std::to_string(counter);
+    const std::string answer =
+        prompts_.input("Enter the HostName:", "HostName", proposal).value_or("");
+    if (!answer.empty()) network_designed_ = true;
+    sel_hostname_ = accepted_host_name(answer);
+    pointer_ = Pointer::normal;
+    move_armed_ = false;
+    if (sel_hostname_.empty()) {
+        // Only these models give their number back.
+        if (is_j_series(model) || kind == DeviceKind::pc) --counter;
+        return;
+    }
+    auto model_row = sim_.db.query_one(
+        "SELECT device_id, device_model FROM Device_Models WHERE device_model = ? COLLATE BINARY "
+        "ORDER BY rowid LIMIT 1",
+        model);
+    if (!model_row) {
+        prompts_.message("The model " + model + " has no reference data", "", Icon::critical);
+        return;
+    }
+    Transaction t(sim_.db);
+    sel_model_ = model_row->text(1);
+    sim_.db.run("INSERT INTO hostnames (hostname, devtempid) VALUES (?, ?)", sel_hostname_,
+                model_row->integer(0));
+    build_device_interfaces(sim_.db, prompts_, sim_.random, sel_hostname_, model);
+    AddressDialog dialog(sim_.db, prompts_, sel_hostname_);
+    prompts_.assign_addresses(dialog);
+    const PositionRow row{whole(x), whole(y), model, sel_hostname_};
+    sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", row.x, row.y,
+                row.host);
+    t.commit();
+    positions_.push_back(row);
+    canvas_.devices.push_back({row.x, row.y, model, row.host, kind});
+}
+
+// ---- presses -----------------------------------------------------------------
+
+bool Designer::press(MouseButton button, double x, double y) {
+    bool open_menu = false;
+    guarded([&] {
+        press_x_ = whole(x);
+        press_y_ = whole(y);
+        move_armed_ = false;
+        if (button == MouseButton::left) {
+            if (cable_drawing_) {
+                pick_far_end(x, y);
+                return;
+            }
+            const int row = device_at(x, y);
+            if (row < 0) return;
+            drag_model_ = positions_[row].model;
+            sel_hostname_ = positions_[row].host;
+            sel_device_index_ = row;
+            move_armed_ = true;
+            if (kind_of_model(drag_model_) != DeviceKind::sw) pointer_ = Pointer::device;
+        } else if (button == MouseButton::right && !cable_drawing_) {
+            const int row = device_at(press_x_, press_y_);
+            if (row < 0) return;
+            sel_device_index_ = row;
+            drag_model_ = sel_model_ = positions_[row].model;
+            sel_hostname_ = positions_[row].host;
+            open_menu = true;
+        }
+    });
+    return open_menu;
+}
+
+bool Designer::mouse_move(bool left_held, double x, double y) {
+    pointer_ = Pointer::normal;
+    if (left_held && move_armed_) {
+        moving_device_ = true;
+        pointer_ = Pointer::device;
+        return true;
+    }
+    if (cable_drawing_ && !canvas_.lines.empty()) {
+        for (const PositionRow& r : positions_)
+            if (on_icon(r.x, r.y, x, y)) pointer_ = Pointer::cross;
+        canvas_.lines.back().x2 = whole(x);
+        canvas_.lines.back().y2 = whole(y);
+    }
+    return false;
+}
+
+void Designer::release() { pointer_ = Pointer::normal; }
+
+// ---- cabling -----------------------------------------------------------------
+
+std::vector<std::string> Designer::free_interfaces(const std::string& host) {
+    std::vector<std::string> names;
+    for (const DbRow& r : sim_.db.query(
+             "SELECT mediatype FROM IP_Info WHERE hostname = ? AND connected = 0 AND "
+             "media_cat = ? AND todevice <> 'NA' ORDER BY rowid",
+             host, cable_category_))
+        names.push_back(r.text(0));
+    return names;
+}
+
+void Designer::start_cable(const std::string& connector, double x, double y) {
+    // A connector dropped while a cable is being drawn starts nothing: the
+    // cable being drawn has no interface rows yet.
+    if (cable_drawing_) return;
+    pointer_ = Pointer::normal;
+    const int row = device_at(x, y);
+    if (row < 0) return;
+    const Connector c = *connector_of(connector);
+    cable_category_ = std::string(c.category);
+    cable_from_host_ = cable_to_host_ = positions_[row].host;
+    auto names = free_interfaces(cable_from_host_);
+    if (names.empty()) {
+        prompts_.message(std::string(kNoFreeInterfaces), "", Icon::critical);
+        return;
+    }
+    InterfacePicker picker(prompts_, std::move(names));
+    prompts_.pick_interface(picker);
+    if (!picker.chosen()) return;
+    cable_from_if_ = *picker.chosen();
+    const PositionRow& dev = positions_[row];
+    canvas_.lines.push_back({whole(x), whole(y), dev.x + 35, dev.y + 20, c.colour, c.width});
+    cable_drawing_ = true;
+}
+
+bool Designer::improper_selection() {
+    const Answer a = prompts_.ask(
+        "Please select the appropriate place to make the Connection.\r\n"
+        "Click on Cancel to cancel this connection",
+        "Improper Selection", Icon::none, Buttons::ok_cancel);
+    if (a != Answer::cancel) return false;
+    give_up_cable();
+    return true;
+}
+
+void Designer::give_up_cable() {
+    if (!cable_drawing_) return;
+    cable_drawing_ = false;
+    if (!canvas_.lines.empty()) canvas_.lines.pop_back();
+}
+
+void Designer::pick_far_end(double x, double y) {
+    const int far = device_at(x, y, cable_from_host_);
+    if (far >= 0) {
+        cable_to_host_ = positions_[far].host;
+        auto names = free_interfaces(cable_to_host_);
+        if (!names.empty()) {
+            cable_drawing_ = false;
+            InterfacePicker picker(prompts_, std::move(names));
+            prompts_.pick_interface(picker);
+            if (!picker.chosen()) {
+                cable_drawing_ = true;  // the line keeps following the pointer
+                return;
+            }
+            pointer_ = Pointer::normal;
+            finish_cable(far, *picker.chosen());
+            return;
+        }
+        prompts_.message(std::string(kNoFreeInterfaces), "", Icon::critical);
+    }
+    pointer_ = Pointer::normal;
+    improper_selection();
+}
+
+void Designer::finish_cable(int far_row, const std::string& far_if) {
+    const int cable = cable_count();
+    {
+        Transaction t(sim_.db);
+        const char* sql =
+            "UPDATE IP_Info SET todevice = ?, tointerface = ?, lineno = ?, connected = 1 "
+            "WHERE hostname = ? AND mediatype = ?";
+        sim_.db.run(sql, cable_from_host_, cable_from_if_, cable, cable_to_host_, far_if);
+        sim_.db.run(sql, cable_to_host_, far_if, cable, cable_from_host_, cable_from_if_);
+        t.commit();
+    }
+    CableLine& line = canvas_.lines.back();
+    line.x2 = press_x_;
+    line.y2 = press_y_;
+    const int first_row = row_of_host(cable_from_host_);
+    draw_label(cable, far_row, first_row, far_if, press_x_, press_y_);
+    draw_label(cable, first_row, far_row, cable_from_if_, positions_[first_row].x,
+               positions_[first_row].y);
+}
+
+void Designer::draw_label(int cable, int own_row, int other_row, const std::string& iface, int x,
+                          int y) {
+    const CableLine& line = canvas_.lines[cable - 1];
+    const PositionRow& other = positions_[other_row];
+    const Point p = label_position(line, x, y, other.x, other.y);
+    sim_.db.run("UPDATE IP_Info SET label_x = ?, label_y = ? WHERE hostname = ? AND lineno = ?",
+                p.x, p.y, positions_[own_row].host, cable);
+    canvas_.labels.push_back({p.x, p.y, label_text(iface)});
+}
+
+void Designer::erase_labels(int cable, const std::string& host) {
+    auto erase = [&](const std::string& h) -> std::string {
+        auto r = sim_.db.query_one(
+            "SELECT label_x, label_y, todevice FROM IP_Info WHERE lineno = ? AND hostname = ?",
+            cable, h);
+        if (!r) return {};
+        const int lx = static_cast<int>(r->integer(0));
+        const int ly = static_cast<int>(r->integer(1));
+        std::erase_if(canvas_.labels,
+                      [&](const CanvasLabel& l) { return l.x == lx && l.y == ly; });
+        return r->text(2);
+    };
+    const std::string far = erase(host);
+    if (!far.empty()) erase(far);
+}
+
+// ---- moves -------------------------------------------------------------------
+
+void Designer::move_device(double x, double y) {
+    assert(sel_device_index_ >= 0 && sel_device_index_ < static_cast<int>(positions_.size()));
+    const PositionRow old = positions_[sel_device_index_];
+    const int nx = whole(x), ny = whole(y);
+    Transaction t(sim_.db);
+    // Only the cables of the moved device: an end of another device's cable
+    // that happens to lie under its icon stays where it is.
+    for (const DbRow& r : sim_.db.query(
+             "SELECT lineno, mediatype, todevice FROM IP_Info WHERE hostname = ? AND lineno > 0",
+             old.host)) {
+        const int cable = static_cast<int>(r.integer(0));
+        if (cable < 1 || cable > cable_count()) continue;
+        CableLine& line = canvas_.lines[cable - 1];
+        if (on_icon(old.x, old.y, line.x1, line.y1)) {
+            line.x1 = whole(x + line.x1 - old.x);
+            line.y1 = whole(y + line.y1 - old.y);
+        } else if (on_icon(old.x, old.y, line.x2, line.y2)) {
+            line.x2 = whole(x + line.x2 - old.x);
+            line.y2 = whole(y + line.y2 - old.y);
+        } else {
+            continue;
+        }
+        erase_labels(cable, old.host);
+        const int far_row = row_of_host(r.text(2));
+        if (far_row < 0) continue;
+        draw_label(cable, sel_device_index_, far_row, r.text(1), nx, ny);
+        auto far_if = sim_.db.query_one(
+            "SELECT mediatype FROM IP_Info WHERE hostname = ? AND lineno = ?", r.text(2), cable);
+        if (far_if)
+            draw_label(cable, far_row, sel_device_index_, far_if->text(0), positions_[far_row].x,
+                       positions_[far_row].y);
+    }
+    // Labels are drawn against the new position of the moved device.
+    positions_[sel_device_index_] = {nx, ny, drag_model_, sel_hostname_};
+    sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", nx, ny,
+                sel_hostname_);
+    t.commit();
+    moving_device_ = false;
+    repaint();
+    pointer_ = Pointer::normal;
+    move_armed_ = false;
+}
+
+// ---- drawing -----------------------------------------------------------------
+
+void Designer::repaint() {
+    canvas_.devices.clear();
+    canvas_.labels.clear();
+    for (const DbRow& r : sim_.db.query(
+             "SELECT devicetemplate.device, hostnames.hostname, hostnames.xpos, hostnames.ypos "
+             "FROM devicetemplate INNER JOIN hostnames ON devicetemplate.Sno = hostnames.devtempid "
+             "ORDER BY hostnames.host_id")) {
+        const DeviceKind kind = kind_of_model(r.text(0));
+        if (kind != DeviceKind::router && kind != DeviceKind::pc && kind != DeviceKind::sw)
+            continue;
+        canvas_.devices.push_back({static_cast<int>(r.integer(2)), static_cast<int>(r.integer(3)),
+                                   r.text(0), r.text(1), kind});
+    }
+    for (const DbRow& r : sim_.db.query("SELECT mediatype, label_x, label_y FROM IP_Info "
+                                        "WHERE connected <> 0 AND label_x <> 0 ORDER BY rowid"))
+        canvas_.labels.push_back(
+            {static_cast<int>(r.integer(1)), static_cast<int>(r.integer(2)), r.text(0)});
+}
+
+// ---- properties and addresses --------------------------------------------------
+
+void Designer::configure_device() {
+    guarded([&] {
+        AddressDialog dialog(sim_.db, prompts_, sel_hostname_);
+        prompts_.assign_addresses(dialog);
+        sel_model_.clear();
+    });
+}
+
+void Designer::device_properties_menu() {
+    guarded([&] {
+        for (const PositionRow& r : positions_) {
+            if (!on_icon(r.x, r.y, press_x_, press_y_)) continue;
+            sel_model_ = r.model;
+            prompts_.show_properties(device_properties(sim_.db, sel_hostname_, sel_model_));
+        }
+    });
+}
+
+void Designer::double_click() {
+    if (cable_drawing_) return;
+    device_properties_menu();
+}
+
+// ---- removal -----------------------------------------------------------------
+
+// Takes line `cable` out; the lines above it move down one number.
+void Designer::drop_line(int cable) {
+    if (cable >= 1 && cable <= cable_count()) canvas_.lines.erase(canvas_.lines.begin() + cable - 1);
+    sim_.db.run("UPDATE IP_Info SET lineno = lineno - 1 WHERE lineno > ?", cable);
+}
+
+void Designer::remove_cable(const std::string& host, const std::string& iface) {
+    auto row = sim_.db.query_one(
+        "SELECT todevice, tointerface, lineno FROM IP_Info WHERE hostname = ? AND mediatype = ?",
+        host, iface);
+    if (!row) return;
+    const int cable = static_cast<int>(row->integer(2));
+    Transaction t(sim_.db);
+    erase_labels(cable, host);
+    const char* free_sql =
+        "UPDATE IP_Info SET connected = 0, todevice = 'UA', tointerface = 'UA', lineno = 0, "
+        "label_x = 0, label_y = 0 WHERE hostname = ? AND mediatype = ?";
+    sim_.db.run(free_sql, host, iface);
+    sim_.db.run(free_sql, row->text(0), row->text(1));
+    if (cable > 0) drop_line(cable);
+    t.commit();
+}
+
+void Designer::remove_connection() {
+    guarded([&] {
+        std::vector<std::string> names;
+        for (const DbRow& r : sim_.db.query(
+                 "SELECT mediatype FROM IP_Info WHERE hostname = ? AND connected <> 0 ORDER BY rowid",
+                 sel_hostname_))
+            names.push_back(r.text(0));
+        const std::string host = sel_hostname_;
+        RemoveConnectionDialog dialog(prompts_, std::move(names),
+                                      [&](const std::string& iface) { remove_cable(host, iface); });
+        prompts_.remove_connections(dialog);
+        repaint();
+    });
+}
+
+void Designer::do_remove_device() {
+    const std::string host = sel_hostname_;
+    Transaction t(sim_.db);
+    while (auto r = sim_.db.query_one(
+               "SELECT lineno, todevice, tointerface FROM IP_Info WHERE hostname = ? AND "
+               "connected <> 0 AND lineno <> 0 ORDER BY lineno LIMIT 1",
+               host)) {
+        const int cable = static_cast<int>(r->integer(0));
+        erase_labels(cable, host);
+        sim_.db.run("UPDATE IP_Info SET connected = 0, todevice = 'UA', tointerface = 'UA', "
+                    "lineno = 0, label_x = 0, label_y = 0 WHERE hostname = ? AND mediatype = ?",
+                    r->text(1), r->text(2));
+        sim_.db.run("DELETE FROM IP_Info WHERE hostname = ? AND lineno = ?", host, cable);
+        drop_line(cable);
+    }
+    sim_.db.run("DELETE FROM IP_Info WHERE hostname = ?", host);
+    sim_.db.run("DELETE FROM hostnames WHERE hostname = ?", host);
+    // A removed switch takes its MAC address with it: a stale address could
+    // still win a spanning-tree election in the exported network.
+    sim_.db.run("DELETE FROM switch_macaddr WHERE dev_name = ?", host);
+    t.commit();
+    if (sel_device_index_ >= 0 && sel_device_index_ < static_cast<int>(positions_.size()))
+        positions_.erase(positions_.begin() + sel_device_index_);
+    prompts_.message("The device and all its connections have been removed successfully",
+                     "Device Removal Success", Icon::none);
+    if (!sim_.db.query_one("SELECT hostname FROM hostnames")) {
+        network_designed_ = false;
+        router_count_ = switch_count_ = pc_count_ = 0;
+    }
+}
+
+void Designer::remove_device() {
+    guarded([&] {
+        if (prompts_.ask("Are you sure you want to remove the Device", "Confirm Remove Device",
+                         Icon::question, Buttons::yes_no) == Answer::yes)
+            do_remove_device();
+        repaint();
+    });
+}
+
+void Designer::click_description() {
+    if (description_edited_) return;
+    description_.clear();
+    description_edited_ = true;
+}
+
+// ---- design files --------------------------------------------------------------
+
+DesignFile Designer::current_design() {
+    DesignFile d;
+    std::map<std::string, std::size_t> index;
+    for (const DbRow& r : sim_.db.query(
+             "SELECT devicetemplate.device, hostnames.hostname, hostnames.xpos, hostnames.ypos "
+             "FROM devicetemplate INNER JOIN hostnames ON devicetemplate.Sno = hostnames.devtempid "
+             "ORDER BY hostnames.host_id")) {
+        index[to_lower(r.text(1))] = d.devices.size();
+        d.devices.push_back({r.text(0), r.text(1), static_cast<int>(r.integer(2)),
+                             static_cast<int>(r.integer(3)), {}});
+    }
+    for (const DbRow& r : sim_.db.query(
+             "SELECT mediatype, ipadd, maskadd, connected, todevice, tointerface, lineno, "
+             "media_cat, label_x, label_y, Srno, hostname FROM IP_Info ORDER BY rowid")) {
+        auto it = index.find(to_lower(r.text(11)));
+        if (it == index.end()) continue;
+        DesignInterface i;
+        i.name = r.text(0);
+        i.address = r.text(1).empty() ? "UA" : r.text(1);
+        i.mask = r.text(2).empty() ? "UA" : r.text(2);
+        i.connected = r.flag(3);
+        i.far_host = r.text(4);
+        i.far_interface = r.text(5);
+        i.cable = static_cast<int>(r.integer(6));
+        i.category = r.text(7);
+        i.label_x = static_cast<int>(r.integer(8));
+        i.label_y = static_cast<int>(r.integer(9));
+        i.srno = static_cast<int>(r.integer(10));
+        d.devices[it->second].interfaces.push_back(std::move(i));
+    }
+    d.counters = std::array<int, 3>{router_count_, switch_count_, pc_count_};
+    d.description = description_;
+    for (const CableLine& l : canvas_.lines) d.cables.push_back({l.x1, l.x2, l.y1, l.y2, l.colour});
+    return d;
+}
+
+void Designer::take_snapshot() { snapshot_ = design_file_lines(current_design()); }
+
+bool Designer::network_saved() {
+    return snapshot_ && *snapshot_ == design_file_lines(current_design());
+}
+
+bool Designer::write_design(std::string path) {
+    if (fs::path(path).extension().empty()) path += ".dgm";
+    if (!write_lines(path, design_file_lines(current_design()))) {
+        prompts_.message("The design could not be saved to " + path, "", Icon::critical);
+        return false;
+    }
+    design_path_ = path;
+    take_snapshot();
+    return true;
+}
+
+void Designer::save_design() {
+    guarded([&] {
+        give_up_cable();
+        if (!network_designed_) {
+            prompts_.message("No Network has been designed to save", "", Icon::critical);
+            return;
+        }
+        const std::string path = prompts_.choose_file(
+            {"Save Network As", std::string(kDesignFilter), user_folder(), true});
+        if (!path.empty()) write_design(path);
+    });
+}
+
+std::string Designer::design_error(const DesignFile& design) {
+    if (auto e = design_consistency_error(design); !e.empty()) return e;
+    for (const DesignDevice& dev : design.devices) {
+        if (!sim_.db.query_one("SELECT Sno FROM devicetemplate WHERE device = ? COLLATE BINARY",
+                               dev.model))
+            return "unknown model " + dev.model;
+        if (!identfier_syntax_validate(sim_, "<host-name>", dev.host) ||
+            breaks_config_text(dev.host))
+            return "host name " + dev.host + " is not valid";
+    }
+    return {};
+}
+
+bool Designer::apply_design(const DesignFile& design, const std::string& path) {
+    {
+        Transaction t(sim_.db);
+        pgmexit();
+        for (const DesignDevice& dev : design.devices) {
+            auto sno = sim_.db.query_one(
+                "SELECT Sno FROM devicetemplate WHERE device = ? COLLATE BINARY ORDER BY rowid",
+                dev.model);
+            sim_.db.run("INSERT INTO hostnames (hostname, xpos, ypos, devtempid) VALUES (?, ?, ?, ?)",
+                        dev.host, dev.x, dev.y, sno->integer(0));
+            for (const DesignInterface& i : dev.interfaces)
+                sim_.db.run("INSERT INTO IP_Info (mediatype, ipadd, maskadd, hostname, connected, "
+                            "todevice, tointerface, lineno, media_cat, label_x, label_y, Srno) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            i.name, i.address, i.mask, dev.host, i.connected ? 1 : 0, i.far_host,
+                            i.far_interface, i.cable, i.category, i.label_x, i.label_y, i.srno);
+        }
+        // The switches of the design, and only they, keep or get a MAC address.
+        std::vector<std::string> switches;
+        for (const DesignDevice& dev : design.devices)
+            if (kind_of_model(dev.model) == DeviceKind::sw) switches.push_back(dev.host);
+        for (const DbRow& r : sim_.db.query("SELECT dev_name FROM switch_macaddr")) {
+            const bool kept = std::any_of(switches.begin(), switches.end(),
+                                          [&](const std::string& s) { return iequals(s, r.text(0)); });
+            if (!kept) sim_.db.run("DELETE FROM switch_macaddr WHERE dev_name = ?", r.text(0));
+        }
+        for (const std::string& s : switches) ensure_switch_mac(sim_.db, sim_.random, s);
+        t.commit();
+    }
+    cable_drawing_ = moving_device_ = move_armed_ = false;
+    design_path_ = path;
+    network_designed_ = description_edited_ = true;
+    canvas_.lines.clear();
+    for (const DesignCable& c : design.cables)
+        canvas_.lines.push_back({c.x1, c.y1, c.x2, c.y2, static_cast<std::uint32_t>(c.colour), 1});
+    positions_.clear();
+    for (const DesignDevice& dev : design.devices) positions_.push_back({dev.x, dev.y, dev.model, dev.host});
+    if (design.counters) {
+        router_count_ = (*design.counters)[0];
+        switch_count_ = (*design.counters)[1];
+        pc_count_ = (*design.counters)[2];
+    }
+    description_ = design.description.value_or("");
+    if (description_.empty() || description_ == kDescriptionPlaceholder) {
+        description_ = std::string(kDescriptionPlaceholder);
+        description_edited_ = false;
+    }
+    repaint();
+    take_snapshot();
+    return true;
+}
+
+bool Designer::open_design_file(const fs::path& file) {
+    std::error_code ec;
+    std::string error;
+    std::optional<DesignFile> design;
+    if (!fs::is_regular_file(file, ec))
+        error = "the file does not exist";
+    else if (design = parse_design_file(read_lines(file), error); design)
+        error = design_error(*design);
+    if (!error.empty()) {
+        prompts_.message("The design file " + file.filename().string() +
+                             " cannot be opened: " + error,
+                         "", Icon::critical);
+        return false;
+    }
+    return apply_design(*design, file.string());
+}
+
+void Designer::open_design() {
+    guarded([&] {
+        give_up_cable();
+        const std::string path = prompts_.choose_file(
+            {"Open Network File", std::string(kDesignFilter), user_folder(), false});
+        if (!path.empty()) open_design_file(path);
+    });
+}
+
+// ---- closing -----------------------------------------------------------------
+
+bool Designer::close(bool cancel_exit) {
+    bool closes = true;
+    guarded([&] {
+        give_up_cable();
+        if (cancel_exit) {
+            pgmexit();
+            return;
+        }
+        if (!network_designed_ || network_saved()) return;
+        switch (prompts_.ask("Do you want to save the network", "Save the Network?",
+                             Icon::question, Buttons::yes_no_cancel)) {
+            case Answer::yes: {
+                const std::string path = prompts_.choose_file(
+                    {"Save Network As", std::string(kDesignFilter), user_folder(), true});
+                // A cancelled or failed save keeps the window and its design.
+                if (path.empty() || !write_design(path)) {
+                    closes = false;
+                    return;
+                }
+                pgmexit();
+                return;
+            }
+            case Answer::no: pgmexit(); return;
+            default: closes = false; return;
+        }
+    });
+    return closes;
+}
+
+// ---- export ------------------------------------------------------------------
+
+void Designer::export_network() {
+    guarded([&] {
+        give_up_cable();
+        if (!network_designed_) {
+            prompts_.message("No network has been designed to export", "Network Designer",
+                             Icon::critical);
+            return;
+        }
+        const std::string path = prompts_.choose_file(
+            {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true});
+        if (!path.empty()) export_to(path);
+    });
+}
+
+bool Designer::export_to(const fs::path& jcf) {
+    ExportInput in{canvas_, std::nullopt};
+    if (description_edited_ && description_ != kDescriptionPlaceholder) in.description = description_;
+    std::string error;
+    const bool ok = export_design(sim_.db, in, renderer_, jcf, error);
+    if (!ok) {
+        prompts_.message(error, "", Icon::critical);
+        return false;
+    }
+    const auto devices = sim_.db.query_one("SELECT COUNT(*) FROM hostnames");
+    if (devices && devices->integer(0) > 6)
+        prompts_.message("The network was exported; the simulator opens at most six devices of it",
+                         "", Icon::none);
+    return true;
+}
+
+}  // namespace trallis::designer

@@ -1,0 +1,158 @@
+// The network designer: one object made anew at each opening of the window,
+// whose calls mirror the window's events (a palette item dropped at x,y;
+// presses, moves and releases on the canvas; the pop-up menu entries; open,
+// save, export and close). The design lives in the tables hostnames, IP_Info
+// and switch_macaddr; the canvas model describes what the window paints.
+// Every question, message and file choice goes through DesignerPrompts.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "designer/design_canvas.h"
+#include "designer/design_file.h"
+#include "designer/designer_prompts.h"
+
+namespace trallis {
+struct Simulation;
+}
+
+namespace trallis::designer {
+
+class PictureRenderer;
+
+// The placeholder of the description box.
+inline constexpr std::string_view kDescriptionPlaceholder =
+    "Please enter the description of the network here";
+
+enum class MouseButton { left, right, other };
+enum class Pointer { normal, cross, device };
+
+// One placed device as the position table keeps it (placing order).
+struct PositionRow {
+    int x = 0;
+    int y = 0;
+    std::string model;
+    std::string host;
+};
+
+class Designer {
+public:
+    // The opening: empties the design tables and resets every state.
+    Designer(Simulation& sim, DesignerPrompts& prompts);
+
+    // ---- canvas events ---------------------------------------------------
+    // A palette item dropped at (x, y); `palette_text` is the palette's
+    // selected node text (empty when none).
+    void drop(const std::string& palette_text, double x, double y);
+    // A drop on the frame outside the canvas.
+    void drop_outside();
+    // A press; true when the device pop-up menu is to open.
+    bool press(MouseButton button, double x, double y);
+    // A move; true when it starts the drag of a device.
+    bool mouse_move(bool left_held, double x, double y);
+    void release();
+    void double_click();
+
+    // ---- pop-up menu -----------------------------------------------------
+    void configure_device();
+    void device_properties_menu();
+    void remove_connection();
+    void remove_device();
+
+    // ---- description box -------------------------------------------------
+    void click_description();
+    void set_description(std::string text) { description_ = std::move(text); }
+    const std::string& description() const { return description_; }
+    bool description_edited() const { return description_edited_; }
+
+    // ---- buttons and menus -----------------------------------------------
+    void open_design();
+    void save_design();
+    // The export (the button and the File menu's entry alike).
+    void export_network();
+    void set_picture_renderer(PictureRenderer* renderer) { renderer_ = renderer; }
+    // Closing: true when the window may close. `cancel_exit` for Cancel & Exit.
+    [[nodiscard]] bool close(bool cancel_exit);
+
+    // ---- state the window renders and tests read ---------------------------
+    const Canvas& canvas() const { return canvas_; }
+    Pointer pointer() const { return pointer_; }
+    const std::vector<PositionRow>& positions() const { return positions_; }
+    int cable_count() const { return static_cast<int>(canvas_.lines.size()); }
+    bool cable_drawing() const { return cable_drawing_; }
+    bool moving_device() const { return moving_device_; }
+    bool network_designed() const { return network_designed_; }
+    std::array<int, 3> counters() const { return {router_count_, switch_count_, pc_count_}; }
+    const std::string& sel_hostname() const { return sel_hostname_; }
+    const std::string& design_path() const { return design_path_; }
+    // Whether the design equals what was last saved or opened.
+    bool network_saved();
+
+    // The headless path: opens a design file and exports it, as the window's
+    // Open and Export do but with the paths given. False (and the message
+    // shown) on failure.
+    bool open_design_file(const std::filesystem::path& file);
+    bool export_to(const std::filesystem::path& jcf);
+
+    // The design as a design file holds it.
+    DesignFile current_design();
+
+private:
+    template <typename F>
+    void guarded(F&& action);
+    void reset_state();
+    void give_up_cable();
+    int device_at(double x, double y, const std::string& skip_host = {}) const;
+    void new_device(const std::string& model, double x, double y);
+    std::string accepted_host_name(const std::string& answer);
+    void start_cable(const std::string& connector, double x, double y);
+    void pick_far_end(double x, double y);
+    bool improper_selection();
+    void finish_cable(int far_row, const std::string& far_if);
+    std::vector<std::string> free_interfaces(const std::string& host);
+    void draw_label(int cable, int own_row, int other_row, const std::string& iface, int x, int y);
+    void erase_labels(int cable, const std::string& host);
+    void move_device(double x, double y);
+    void remove_cable(const std::string& host, const std::string& iface);
+    void drop_line(int cable);
+    void do_remove_device();
+    void repaint();
+    void pgmexit();
+    int row_of_host(const std::string& host) const;
+    std::string user_folder() const;
+    bool write_design(std::string path);
+    void take_snapshot();
+    bool apply_design(const DesignFile& design, const std::string& path);
+    std::string design_error(const DesignFile& design);
+
+    Simulation& sim_;
+    DesignerPrompts& prompts_;
+    PictureRenderer* renderer_ = nullptr;
+    Canvas canvas_;
+    std::vector<PositionRow> positions_;
+    Pointer pointer_ = Pointer::normal;
+
+    int router_count_ = 0, switch_count_ = 0, pc_count_ = 0;
+    bool network_designed_ = false;
+    bool description_edited_ = false;
+    std::string description_{kDescriptionPlaceholder};
+    std::optional<std::vector<std::string>> snapshot_;
+    std::string design_path_;
+
+    int sel_device_index_ = -1;
+    std::string sel_model_, sel_hostname_, drag_model_;
+    int press_x_ = 0, press_y_ = 0;
+    bool move_armed_ = false;
+    bool moving_device_ = false;
+
+    // Cabling.
+    std::string cable_category_, cable_from_host_, cable_to_host_, cable_from_if_;
+    bool cable_drawing_ = false;
+};
+
+}  // namespace trallis::designer

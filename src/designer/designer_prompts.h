@@ -1,0 +1,50 @@
+// Every question, message, file choice and dialog of the designer goes
+// through this interface: the window answers with real boxes, tests answer
+// from a script.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace trallis::designer {
+
+class AddressDialog;
+class InterfacePicker;
+class RemoveConnectionDialog;
+class SlotDialog;
+struct DeviceProperties;
+
+enum class Icon { none, critical, question };
+enum class Buttons { ok, ok_cancel, yes_no, yes_no_cancel };
+enum class Answer { ok, cancel, yes, no };
+
+// A file dialog: its title, filter ("netmap(*.dgm)|*.dgm"), start folder and
+// whether it saves (asking before overwriting) or opens (the file must exist).
+struct FileChoice {
+    std::string title;
+    std::string filter;
+    std::string folder;
+    bool save = false;
+};
+
+class DesignerPrompts {
+public:
+    virtual ~DesignerPrompts() = default;
+    // A message box with the OK button; an empty title means the program's.
+    virtual void message(const std::string& text, const std::string& title, Icon icon) = 0;
+    virtual Answer ask(const std::string& text, const std::string& title, Icon icon,
+                       Buttons buttons) = 0;
+    // An input box; none when cancelled.
+    virtual std::optional<std::string> input(const std::string& prompt, const std::string& title,
+                                             const std::string& proposal) = 0;
+    // The chosen path; empty when cancelled.
+    virtual std::string choose_file(const FileChoice& choice) = 0;
+    // The modal dialogs: each shows the model and drives it until it closes.
+    virtual void choose_modules(SlotDialog& dialog) = 0;
+    virtual void pick_interface(InterfacePicker& picker) = 0;
+    virtual void assign_addresses(AddressDialog& dialog) = 0;
+    virtual void show_properties(const DeviceProperties& properties) = 0;
+    virtual void remove_connections(RemoveConnectionDialog& dialog) = 0;
+};
+
+}  // namespace trallis::designer

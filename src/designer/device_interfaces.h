@@ -1,0 +1,39 @@
+// The interface rows of a new device: routers and the PC from the reference
+// tables and the modules chosen in the slot dialog, switches a fixed set of
+// Gigabit Ethernet ports and a base MAC address of their own.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "designer/slot_dialog.h"
+#include "platform/database.h"
+#include "platform/random_source.h"
+
+namespace trallis::designer {
+
+class DesignerPrompts;
+
+// The medium category of an interface kind or type code: "ge", "fe",
+// "GigabitEthernet", ... give "Ethernet"; "se" "Serial"; "so" "Sonet";
+// "t1", "t3", "e1" their own upper-case names; any other kind itself.
+std::string media_category(std::string_view kind);
+
+// Builds the IP_Info rows of the new device `host` of `model`, opening the
+// slot dialog through `prompts` where the model takes modules.
+void build_device_interfaces(Database& db, DesignerPrompts& prompts, RandomSource& random,
+                             const std::string& host, const std::string& model);
+
+// The rows that slot entries give (entries 0 to 9; "1/0#2-t1" gives t1-1/0/0
+// and t1-1/0/1 of category "T1"), numbered on from the largest Srno.
+void add_slot_interfaces(Database& db, const std::string& host,
+                         const std::array<std::string, kSlotChoices>& choices);
+
+// A base MAC address "00A0.c914." + letter, digit, letter, digit (letters a
+// to f) that no row of switch_macaddr holds yet.
+std::string new_switch_mac(Database& db, RandomSource& random);
+// Gives the switch `host` a MAC row unless it has one.
+void ensure_switch_mac(Database& db, RandomSource& random, const std::string& host);
+
+}  // namespace trallis::designer

@@ -1,0 +1,132 @@
+#include "designer/slot_dialog.h"
+
+#include <array>
+
+#include "designer/design_catalogue.h"
+
+namespace trallis::designer {
+
+namespace {
+
+constexpr std::string_view kFixedSlot = "Fixed-Slot";
+
+struct ModuleCode {
+    std::string_view description;
+    std::string_view code;
+    bool pic;  // known to the FPC dialog too
+};
+constexpr std::array<ModuleCode, 9> kModuleCodes = {{
+    {"2-port T1 PIM", "2-t1", false},
+    {"2-port E1 PIM", "2-e1", false},
+    {"2-port Synchronous Serial PIM", "2-se", false},
+    {"1-port DS3(T3) PIM", "1-t3", false},
+    {"2-port FE PIM", "2-fe", false},
+    {"2-port Sonet PIC", "2-so", true},
+    {"2-port Serial PIC", "2-se", true},
+    {"4-port FE PIC", "4-fe", true},
+    {"1-port Gigabit Ethernet PIC", "1-ge", true},
+}};
+
+bool chosen(const std::string& text) { return !text.empty() && text != kEmptySlot; }
+
+}  // namespace
+
+std::string slot_code(std::string_view description, bool pics_only) {
+    for (const ModuleCode& m : kModuleCodes)
+        if (m.description == description && (m.pic || !pics_only)) return std::string(m.code);
+    return std::string(description);
+}
+
+std::vector<ModuleRow> module_rows(Database& db, const std::string& model) {
+    std::vector<ModuleRow> rows;
+    for (const DbRow& r : db.query(
+             "SELECT PIM_SlotInfo.pim_des, PIM_SlotInfo.noof_pimslots FROM (Device_Models "
+             "INNER JOIN PIM_SlotInfo ON Device_Models.device_id = PIM_SlotInfo.devmodel_id) "
+             "INNER JOIN Media_Info ON PIM_SlotInfo.pim_id = Media_Info.pimslot_id "
+             "WHERE Device_Models.device_model = ? COLLATE BINARY "
+             "ORDER BY PIM_SlotInfo.pim_id, Media_Info.rowid",
+             model))
+        rows.push_back({r.text(0), static_cast<int>(r.integer(1))});
+    return rows;
+}
+
+SlotDialog::SlotDialog(Database& db, const std::string& model, const std::string& hostname)
+    : model_(model) {
+    if (model == "M10i")
+        fill_fpc_selection(db, model, hostname);
+    else
+        fill_slot_selection(db, model, hostname);
+}
+
+void SlotDialog::fill_slot_selection(Database& db, const std::string& model,
+                                     const std::string& host) {
+    form_ = Form::slot_selection;
+    caption_ = "Slot Selection";
+    const bool j_series = is_j_series(model);
+    const std::size_t first_disabled = j_series ? 3 : 4;
+    combos_.assign(6, SlotCombo{});
+    for (std::size_t i = 0; i < combos_.size(); ++i) {
+        combos_[i].visible = i < 3;
+        combos_[i].enabled = i < first_disabled;
+        combos_[i].label = j_series ? "PIM" + std::to_string(i + 1) : "PIC" + std::to_string(i);
+    }
+    int n = 0;
+    for (const ModuleRow& row : module_rows(db, model)) {
+        if (row.description == kFixedSlot) continue;
+        n = row.slots;
+        for (int i = 0; i < n && i < static_cast<int>(combos_.size()); ++i) {
+            combos_[i].items.push_back(row.description);
+            combos_[i].visible = true;
+        }
+    }
+    const std::string count = std::to_string(n);
+    if (j_series) {
+        note_visible_ = true;
+        if (n == 3) {
+            note_ = model + " has 3 PIM slots";
+            height_ = 5200;
+        } else {
+            note_ = "Note : " + model + " has " + count + " PIM slots \r\n" +
+                    "However we support only 3 PIM slots";
+            height_ = 7230;
+        }
+        heading_ = "PIM Slot Selection for " + host + "(" + model + ")";
+    } else {
+        note_visible_ = false;
+        height_ = 5500;
+        heading_ = "PIC Slot Selection for " + host + "(" + model + ")." + " It has " + count +
+                   " PIC slots";
+    }
+}
+
+void SlotDialog::fill_fpc_selection(Database& db, const std::string& model,
+                                    const std::string& host) {
+    form_ = Form::fpc_selection;
+    caption_ = "FPC Selection";
+    heading_ = "PIC Slot Selection for " + host + "(" + model + ")\r\n" +
+               " It has two FPCs (FPC0 and FPC1) , four PICs in each FPCs";
+    height_ = 6795;
+    combos_.assign(8, SlotCombo{});
+    for (std::size_t i = 0; i < combos_.size(); ++i) combos_[i].label = "PIC" + std::to_string(i % 4);
+    for (const ModuleRow& row : module_rows(db, model))
+        for (SlotCombo& c : combos_) c.items.push_back(row.description);
+}
+
+void SlotDialog::accept() {
+    choices_.fill(std::string());
+    const bool fpc = form_ == Form::fpc_selection;
+    for (std::size_t i = 0; i < combos_.size(); ++i) {
+        const std::string& text = combos_[i].text;
+        if (!chosen(text)) continue;
+        std::string prefix;
+        if (fpc)
+            prefix = std::string(i < 4 ? "0/" : "1/") + std::to_string(i % 4);
+        else if (is_j_series(model_))
+            prefix = std::to_string(i + 1) + "/0";
+        else
+            prefix = "0/" + std::to_string(i);
+        choices_[i] = prefix + "#" + slot_code(text, fpc);
+    }
+}
+
+}  // namespace trallis::designer

@@ -1,0 +1,75 @@
+// The interface module dialogs: "Slot Selection" for the J-series routers and
+// the M7i, "FPC Selection" for the M10i. The model holds what the dialog
+// shows (labels, lists, note, heading) and turns the chosen texts into slot
+// entries such as "1/0#2-t1" (slot, "#", ports, "-", type letters).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/database.h"
+
+namespace trallis::designer {
+
+inline constexpr std::string_view kEmptySlot = "(empty)";
+inline constexpr std::size_t kSlotChoices = 16;
+
+struct SlotCombo {
+    std::string label;               // "PIM1", "PIC0", ...
+    std::vector<std::string> items;  // module descriptions offered
+    std::string text{kEmptySlot};    // the chosen (or typed) text
+    bool visible = true;
+    bool enabled = true;
+};
+
+class SlotDialog {
+public:
+    enum class Form { slot_selection, fpc_selection };
+
+    // Fills the dialog for `model` from the reference tables.
+    SlotDialog(Database& db, const std::string& model, const std::string& hostname);
+
+    Form form() const { return form_; }
+    const std::string& caption() const { return caption_; }
+    const std::string& heading() const { return heading_; }
+    const std::string& note() const { return note_; }
+    bool note_visible() const { return note_visible_; }
+    int height() const { return height_; }  // twips, as the dialog is sized
+    std::vector<SlotCombo>& combos() { return combos_; }
+    const std::vector<SlotCombo>& combos() const { return combos_; }
+
+    // OK (Select & Close): the combos become slot entries. A dialog closed
+    // without it leaves every entry empty.
+    void accept();
+    const std::array<std::string, kSlotChoices>& choices() const { return choices_; }
+
+private:
+    void fill_slot_selection(Database& db, const std::string& model, const std::string& host);
+    void fill_fpc_selection(Database& db, const std::string& model, const std::string& host);
+
+    Form form_ = Form::slot_selection;
+    std::string model_;
+    std::string caption_;
+    std::string heading_;
+    std::string note_;
+    bool note_visible_ = false;
+    int height_ = 0;
+    std::vector<SlotCombo> combos_;
+    std::array<std::string, kSlotChoices> choices_{};
+};
+
+// The slot code of a module description: "2-port T1 PIM" gives "2-t1"; a
+// text that is none of the known descriptions passes unchanged. The FPC
+// dialog knows only the PIC descriptions.
+std::string slot_code(std::string_view description, bool pics_only);
+
+// The module rows of a model: (description, slot count), in table order.
+struct ModuleRow {
+    std::string description;
+    int slots = 0;
+};
+std::vector<ModuleRow> module_rows(Database& db, const std::string& model);
+
+}  // namespace trallis::designer

@@ -1,0 +1,132 @@
+// Placing devices: host-name proposals and refusals, the refusal square, and
+// the interface rows each kind of device gets.
+#include "designer_fixture.h"
+
+namespace trallis::test {
+namespace {
+
+TEST_F(DesignerTest, ProposalsCountPerKindAndCancelledJSeriesAndPcGiveTheirNumberBack) {
+    prompts.inputs = {std::nullopt, std::nullopt, std::nullopt};
+    d().drop("J2320", 100, 100);
+    d().drop("J2350", 100, 100);
+    d().drop("M7i", 100, 100);  // the M-series keeps its number
+    place("J2350", 100, 100);
+    place("PC", 200, 100);
+    place("EX3200-24T", 300, 100);
+    EXPECT_EQ(prompts.proposals,
+              (std::vector<std::string>{"R1", "R1", "R1", "R2", "PC1", "SW1"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hostnames"), 3);
+    EXPECT_FALSE(d().network_saved());
+}
+
+TEST_F(DesignerTest, HostNameAnswers) {
+    place("J2350", 100, 100, "R1");
+    struct Case {
+        std::string answer;
+        std::string created;  // empty: nothing created
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"Edge Router 7", "EdgeRouter", ""},
+        {"Core 1", "Core1", ""},
+        {"a  b", "a", ""},
+        {"r1", "", "This hostname already used, Please choose another name"},
+        {"   ", "", ""},
+        {"Router-One", "", "A hostname may hold only letters and digits, at most 10 of them"},
+        {"Begin", "", "A hostname may hold only letters and digits, at most 10 of them"},
+    };
+    int x = 100;
+    for (const Case& c : cases) {
+        prompts.messages.clear();
+        x += 50;
+        const auto before = count("SELECT COUNT(*) FROM hostnames");
+        place("PC", x, 300, c.answer);
+        if (c.created.empty()) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM hostnames"), before) << c.answer;
+        } else {
+            EXPECT_TRUE(db().query_one("SELECT 1 FROM hostnames WHERE hostname = ? COLLATE BINARY",
+                                       c.created))
+                << c.answer;
+        }
+        EXPECT_EQ(prompts.messages.empty() ? "" : prompts.messages.back(), c.message) << c.answer;
+    }
+    EXPECT_TRUE(d().network_designed());
+}
+
+TEST_F(DesignerTest, BlankAnswerCreatesNothingButMarksTheNetworkDesigned) {
+    prompts.inputs = {std::string("  ")};
+    d().drop("PC", 100, 100);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hostnames"), 0);
+    EXPECT_TRUE(d().network_designed());
+}
+
+TEST_F(DesignerTest, RefusalSquareIsOpenAtItsBorders) {
+    place("PC", 100, 100);
+    place("PC", 139, 110);  // inside the square: refused without a question
+    EXPECT_EQ(prompts.proposals.size(), 1u);
+    place("PC", 140, 110);
+    EXPECT_EQ(d().positions().size(), 2u);
+    EXPECT_EQ(d().positions()[1].x, 140);
+    // A connector next to a device is never refused by the square: it starts
+    // nothing here because no icon holds the point.
+    d().drop("Ethernet", 131, 110);
+    EXPECT_EQ(d().cable_count(), 0);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(DesignerTest, InterfacesOfEachKind) {
+    place("PC", 100, 100);
+    place("J2350", 200, 100, "", {"(empty)", "2-port Synchronous Serial PIM"});
+    place("M10i", 300, 100, "", {"", "", "", "", "", "", "", "1-port Gigabit Ethernet PIC"});
+    place("M7i", 400, 100, "", {"", "", "4-port FE PIC"});
+    EXPECT_EQ(interfaces("PC1"), (std::vector<std::string>{"Ethernet0"}));
+    EXPECT_EQ(interfaces("R1"), (std::vector<std::string>{"ge-0/0/0", "ge-0/0/1", "ge-0/0/2",
+                                                          "ge-0/0/3", "se-2/0/0", "se-2/0/1"}));
+    EXPECT_EQ(interfaces("R2"), (std::vector<std::string>{"ge-1/3/0"}));
+    EXPECT_EQ(interfaces("R3"), (std::vector<std::string>{"fe-1/3/0", "fe-1/3/1", "fe-0/2/0",
+                                                          "fe-0/2/1", "fe-0/2/2", "fe-0/2/3"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Info WHERE hostname = 'R1' AND media_cat = 'Serial'"),
+              2);
+    EXPECT_EQ(count("SELECT Srno FROM IP_Info WHERE mediatype = 'se-2/0/1'"), 7);
+}
+
+TEST_F(DesignerTest, SwitchPortsNumbersAndMacAddresses) {
+    place("J2350", 100, 100);  // Srno 1 to 4
+    place("EX2200-24P-4G", 200, 100);
+    place("EX3200-24T", 300, 100);
+    const auto ports = interfaces("SW1");
+    ASSERT_EQ(ports.size(), 20u);
+    EXPECT_EQ(ports.front(), "ge-0/1/0");
+    EXPECT_EQ(ports[4], "ge-0/0/0");
+    EXPECT_EQ(count("SELECT MIN(Srno) FROM IP_Info WHERE hostname = 'SW1'"), 5);
+    EXPECT_EQ(count("SELECT MAX(Srno) FROM IP_Info WHERE hostname = 'SW1'"), 24);
+    EXPECT_EQ(count("SELECT MIN(Srno) FROM IP_Info WHERE hostname = 'SW2'"), 1);
+    EXPECT_EQ(count("SELECT MAX(Srno) FROM IP_Info WHERE hostname = 'SW2'"), 16);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IP_Info WHERE hostname LIKE 'SW%' AND "
+                    "(ipadd <> 'NA' OR maskadd <> 'NA' OR media_cat <> 'Ethernet')"),
+              0);
+    const auto macs = db().query("SELECT mac_addr FROM switch_macaddr ORDER BY rowid");
+    ASSERT_EQ(macs.size(), 2u);
+    EXPECT_NE(macs[0].text(0), macs[1].text(0));
+    for (const DbRow& m : macs) {
+        const std::string mac = m.text(0);
+        ASSERT_EQ(mac.size(), 14u);
+        EXPECT_EQ(mac.substr(0, 10), "00A0.c914.");
+        EXPECT_TRUE(mac[10] >= 'a' && mac[10] <= 'f' && mac[11] >= '0' && mac[11] <= '9' &&
+                    mac[12] >= 'a' && mac[12] <= 'f' && mac[13] >= '0' && mac[13] <= '9')
+            << mac;
+    }
+}
+
+TEST_F(DesignerTest, OpeningEmptiesTheDesignTables) {
+    place("EX3200-24P", 100, 100);
+    designer = std::make_unique<Designer>(program.sim(), prompts);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hostnames") + count("SELECT COUNT(*) FROM IP_Info") +
+                  count("SELECT COUNT(*) FROM switch_macaddr"),
+              0);
+    EXPECT_EQ(d().description(), kDescriptionPlaceholder);
+    EXPECT_FALSE(d().network_designed());
+}
+
+}  // namespace
+}  // namespace trallis::test

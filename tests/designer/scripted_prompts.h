@@ -1,0 +1,112 @@
+// Answers the designer's questions and dialogs from a script, and records
+// every message and question it was shown.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "designer/address_dialog.h"
+#include "designer/cable_dialogs.h"
+#include "designer/designer_prompts.h"
+#include "designer/slot_dialog.h"
+
+namespace trallis::test {
+
+using namespace trallis::designer;
+
+class ScriptedPrompts : public DesignerPrompts {
+public:
+    struct Assignment {
+        int line;  // -1: no click
+        std::string address;
+        std::string mask;
+    };
+
+    // What the script answers, consumed in order (defaults when empty).
+    std::deque<std::optional<std::string>> inputs;  // default: the proposal
+    std::deque<Answer> answers;                     // default: yes / ok
+    std::deque<std::string> files;                  // default: cancelled
+    std::deque<std::vector<std::string>> modules;   // combo texts; default: closed
+    std::deque<int> picks;                          // line, -1 cancel; default 0
+    std::deque<std::vector<Assignment>> addresses;  // default: Close at once
+    std::deque<std::vector<int>> removals;          // lines to remove
+
+    // What was shown.
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::vector<std::string> proposals;
+    std::vector<DeviceProperties> properties;
+    std::vector<std::string> slot_notes;
+    std::vector<std::vector<std::string>> picker_lists;
+
+    void message(const std::string& text, const std::string&, Icon) override {
+        messages.push_back(text);
+    }
+    Answer ask(const std::string& text, const std::string&, Icon, Buttons b) override {
+        questions.push_back(text);
+        if (!answers.empty()) {
+            Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return b == Buttons::ok || b == Buttons::ok_cancel ? Answer::ok : Answer::yes;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&,
+                                     const std::string& proposal) override {
+        proposals.push_back(proposal);
+        if (inputs.empty()) return proposal;
+        auto a = inputs.front();
+        inputs.pop_front();
+        return a;
+    }
+    std::string choose_file(const FileChoice&) override {
+        if (files.empty()) return {};
+        std::string f = files.front();
+        files.pop_front();
+        return f;
+    }
+    void choose_modules(SlotDialog& d) override {
+        slot_notes.push_back(d.note());
+        if (modules.empty()) return;
+        const auto texts = modules.front();
+        modules.pop_front();
+        for (std::size_t i = 0; i < texts.size() && i < d.combos().size(); ++i)
+            d.combos()[i].text = texts[i];
+        d.accept();
+    }
+    void pick_interface(InterfacePicker& p) override {
+        picker_lists.push_back(p.interfaces());
+        int line = 0;
+        if (!picks.empty()) {
+            line = picks.front();
+            picks.pop_front();
+        }
+        if (line < 0)
+            p.cancel();
+        else
+            p.select(line);
+    }
+    void assign_addresses(AddressDialog& d) override {
+        if (addresses.empty()) return;
+        const auto list = addresses.front();
+        addresses.pop_front();
+        for (const Assignment& a : list) {
+            if (a.line >= 0) d.click_line(a.line);
+            std::string address = a.address, mask = a.mask;
+            (void)d.assign(address, mask);
+        }
+    }
+    void show_properties(const DeviceProperties& p) override { properties.push_back(p); }
+    void remove_connections(RemoveConnectionDialog& d) override {
+        if (removals.empty()) return;
+        const auto list = removals.front();
+        removals.pop_front();
+        for (int line : list) (void)d.remove(line);
+    }
+};
+
+}  // namespace trallis::test

@@ -1,0 +1,71 @@
+// The module dialogs: what they offer per model and the slot entries their
+// choices become.
+#include "designer_fixture.h"
+
+namespace trallis::test {
+namespace {
+
+TEST_F(DesignerTest, SlotDialogContentsPerModel) {
+    struct Case {
+        std::string model;
+        std::string heading;
+        std::string note;
+        int height;
+        std::size_t visible;
+        std::size_t enabled;
+    };
+    const std::vector<Case> cases = {
+        {"J2350", "PIM Slot Selection for R1(J2350)", "J2350 has 3 PIM slots", 5200, 3, 3},
+        {"J4350", "PIM Slot Selection for R1(J4350)",
+         "Note : J4350 has 6 PIM slots \r\nHowever we support only 3 PIM slots", 7230, 6, 3},
+        {"M7i", "PIC Slot Selection for R1(M7i). It has 4 PIC slots", "", 5500, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SlotDialog dialog(db(), c.model, "R1");
+        EXPECT_EQ(dialog.heading(), c.heading);
+        EXPECT_EQ(dialog.note_visible() ? dialog.note() : "", c.note);
+        EXPECT_EQ(dialog.height(), c.height);
+        std::size_t visible = 0, enabled = 0;
+        for (const SlotCombo& combo : dialog.combos()) {
+            visible += combo.visible;
+            enabled += combo.visible && combo.enabled;
+            for (const std::string& item : combo.items) EXPECT_NE(item, "Fixed-Slot");
+        }
+        EXPECT_EQ(visible, c.visible) << c.model;
+        EXPECT_EQ(enabled, c.enabled) << c.model;
+    }
+    SlotDialog fpc(db(), "M10i", "R9");
+    EXPECT_EQ(fpc.form(), SlotDialog::Form::fpc_selection);
+    EXPECT_EQ(fpc.combos().size(), 8u);
+    EXPECT_EQ(fpc.combos()[7].items.size(), 4u);
+}
+
+TEST_F(DesignerTest, ChoicesBecomeSlotEntries) {
+    SlotDialog j(db(), "J2350", "R1");
+    j.combos()[1].text = "2-port T1 PIM";
+    j.combos()[2].text = "2-port Synchronous Serial PIM";
+    j.accept();
+    EXPECT_EQ(j.choices()[0], "");
+    EXPECT_EQ(j.choices()[1], "2/0#2-t1");
+    EXPECT_EQ(j.choices()[2], "3/0#2-se");
+
+    SlotDialog m10(db(), "M10i", "R2");
+    m10.combos()[7].text = "1-port Gigabit Ethernet PIC";
+    m10.combos()[1].text = "2-port Serial PIC";
+    m10.accept();
+    EXPECT_EQ(m10.choices()[7], "1/3#1-ge");
+    EXPECT_EQ(m10.choices()[1], "0/1#2-se");
+
+    SlotDialog m7(db(), "M7i", "R3");
+    m7.combos()[2].text = "3-so";  // a typed code passes unchanged
+    m7.accept();
+    EXPECT_EQ(m7.choices()[2], "0/2#3-so");
+
+    // A dialog closed by its close box leaves every entry empty.
+    SlotDialog closed(db(), "J2320", "R4");
+    closed.combos()[0].text = "2-port E1 PIM";
+    for (const std::string& e : closed.choices()) EXPECT_EQ(e, "");
+}
+
+}  // namespace
+}  // namespace trallis::test
