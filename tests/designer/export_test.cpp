@@ -1,0 +1,155 @@
+// The export: configuration text and table dump byte-exact for a small
+// design, loadable by the simulator's Open Exported File, written all or none.
+#include "designer_fixture.h"
+
+#include <algorithm>
+
+#include "designer/design_export.h"
+#include "platform/text_file.h"
+#include "store/load_save.h"
+
+namespace trallis::test {
+namespace {
+
+class FakePicture : public PictureRenderer {
+public:
+    bool works = true;
+    Canvas drawn;
+    std::optional<std::string> bmp(const Canvas& picture) override {
+        drawn = picture;
+        if (!works) return std::nullopt;
+        return std::string("BM picture");
+    }
+};
+
+class ExportTest : public DesignerTest {
+protected:
+    ExportTest() { d().set_picture_renderer(&picture); }
+    std::filesystem::path user(const std::string& name) { return program.folder() / "user" / name; }
+    std::filesystem::path expected(const std::string& name) {
+        return std::filesystem::path(TRALLIS_SOURCE_DIR) / "tests/designer/expected" / name;
+    }
+    void two_routers() {
+        place("J2350", 100, 100);
+        place("J2350", 300, 100);
+        prompts.addresses = {{{-1, "10.0.0.1", "255.255.255.0"}}, {{-1, "10.0.0.2", "255.255.255.252"}}};
+        (void)d().press(MouseButton::right, 110, 110);
+        d().configure_device();
+        (void)d().press(MouseButton::right, 310, 110);
+        d().configure_device();
+        cable("Gigabit Ethernet", {110, 110}, {310, 110});
+        d().click_description();
+        d().set_description("Two routers\r\nback to back");
+    }
+    FakePicture picture;
+};
+
+TEST_F(ExportTest, TwoRoutersByteExactAndOpenedBySimulator) {
+    two_routers();
+    db().run("INSERT INTO static_routes_pmt (dest_ip, dest_mask, nexthop_ip, dev_num) VALUES ('9.9.9.0', '24', '1.1.1.1', 7)");  // left by a simulation
+    prompts.files = {user("two.lab.jcf").string()};
+    d().export_network();
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    EXPECT_EQ(read_text(user("two.lab.jcf")), read_text(expected("two_routers.jcf")));
+    EXPECT_EQ(read_text(user("two.lab.tbl")), read_text(expected("two_routers.tbl")));
+    EXPECT_EQ(read_text(user("two.lab.jpg")), "BM picture");
+    ASSERT_EQ(picture.drawn.lines.size(), 1u);
+    EXPECT_EQ(picture.drawn.lines[0].width, 1);  // every cable 1 pixel wide
+    EXPECT_EQ(d().canvas().lines[0].width, 3);   // the canvas keeps its own
+
+    const ButtonResult opened = cmdopenexport_Click(program.sim(), user("two.lab.jcf"));
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM dev_names"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM static_routes_pmt"), 0);
+    EXPECT_TRUE(program.sim().diagram_by_hosts);
+}
+
+TEST_F(ExportTest, AllOrNone) {
+    two_routers();
+    picture.works = false;
+    prompts.files = {user("net.jcf").string()};
+    d().export_network();
+    EXPECT_EQ(prompts.messages.back(), "The network picture could not be drawn; nothing was exported");
+    picture.works = true;
+    prompts.files = {(program.folder() / "nofolder" / "net.jcf").string()};
+    d().export_network();
+    EXPECT_EQ(prompts.messages.back().rfind("The network could not be exported", 0), 0u);
+    for (const char* f : {"net.jcf", "net.tbl", "net.jpg"})
+        EXPECT_FALSE(std::filesystem::exists(user(f))) << f;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM devmodel_info"), 0);  // no table rebuilt
+}
+
+TEST_F(ExportTest, EmptyDesignAndCancelledDialog) {
+    d().export_network();
+    EXPECT_EQ(prompts.messages.back(), "No network has been designed to export");
+    place("PC", 100, 100);
+    prompts.messages.clear();
+    d().export_network();  // dialog cancelled
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ExportTest, PoePortsAndMoreThanSixDevices) {
+    place("EX3200-24T", 50, 50);
+    place("EX2200-24P-4G", 100, 50);
+    place("EX8200-48T", 150, 50);
+    place("EX3200-24P", 200, 50);
+    for (int x : {250, 300, 350}) place("PC", x, 50);
+    prompts.files = {user("big.jcf").string()};
+    d().export_network();
+    EXPECT_EQ(prompts.messages.back(),
+              "The network was exported; the simulator opens at most six devices of it");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM poe_details_pmt WHERE dev_num = 1"), 8);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM poe_details_pmt WHERE dev_num = 2 AND "
+                    "int_name LIKE 'ge-0/0/%'"),
+              16);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM poe_details_pmt WHERE dev_num = 2"), 16);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM poe_details_pmt WHERE dev_num = 3"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM poe_details_pmt WHERE dev_num = 4"), 16);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM switch_macaddr"), 4);
+}
+
+TEST_F(ExportTest, SwitchAndPcSkeletons) {
+    place("EX3200-24T", 100, 100);
+    place("PC", 200, 100);
+    prompts.addresses = {{{3, "10.1.1.1", "255.255.255.0"}}};
+    (void)d().press(MouseButton::right, 110, 110);
+    d().configure_device();
+    const std::vector<std::string> text = configuration_skeleton(db());
+    const std::vector<std::string> port0(text.begin() + 5, text.begin() + 29);
+    const std::vector<std::string> expected_port = {
+        "          Begin ge-0/0/0", "               int_status = enable",
+        "               description = unassigned", "               Begin ether-options",
+        "                    link-mode = unassigned", "                    speed=unassigned",
+        "               End", "               Begin unit 0",
+        "                    bandwidth = unassigned", "                    description=unassigned",
+        "                    int_status=enable", "                    vlan_id=unassigned",
+        "                    Begin family inet", "                         address = unassigned",
+        "                    End", "                    Begin family ethernet-switching",
+        "                         native-vlan-id = unassigned",
+        "                         port-mode = unassigned", "                         Begin vlan",
+        "                              members = unassigned", "                         End",
+        "                    End", "               End", "          End"};
+    EXPECT_EQ(port0, expected_port);
+    EXPECT_EQ(text[5 + 3 * 24 + 13], "                         address = 10.1.1.1");
+    // 16 ports, then vlan and me0 and the closing lines.
+    EXPECT_EQ(text[5 + 16 * 24], "          Begin vlan");
+    EXPECT_EQ(text[5 + 16 * 24 + 7], "          Begin me0");
+    const auto pc = std::find(text.begin(), text.end(), "Begin PC1");
+    ASSERT_NE(pc, text.end());
+    EXPECT_NE(std::find(pc, text.end(), "               Begin Ethernet-options"), text.end());
+    EXPECT_EQ(text.back(), "End");
+}
+
+TEST(ExportNames, BaseNamesAndMasks) {
+    EXPECT_EQ(export_base("/u/my.lab.jcf"), std::filesystem::path("/u/my.lab"));
+    EXPECT_EQ(export_base("/u/net"), std::filesystem::path("/u/net"));
+    EXPECT_EQ(export_base("/u.d/net"), std::filesystem::path("/u.d/net"));
+    EXPECT_EQ(mask_for_tables("255.255.255.0"), "24");
+    EXPECT_EQ(mask_for_tables("255.255.0.0"), "16");
+    EXPECT_EQ(mask_for_tables("255.0.0.0"), "8");
+    EXPECT_EQ(mask_for_tables("255.255.255.252"), "255.255.255.252");
+    EXPECT_EQ(mask_for_tables("NA"), "NA");
+}
+
+}  // namespace
+}  // namespace trallis::test
