@@ -57,6 +57,11 @@ TEST_F(ExportTest, TwoRoutersByteExactAndOpenedBySimulator) {
     EXPECT_EQ(picture.drawn.lines[0].width, 1);  // every cable 1 pixel wide
     EXPECT_EQ(d().canvas().lines[0].width, 3);   // the canvas keeps its own
 
+    // The same design as a design file: the headless tool's test exports it.
+    prompts.files = {user("two.dgm").string()};
+    d().save_design();
+    EXPECT_EQ(read_text(user("two.dgm")), read_text(expected("two_routers.dgm")));
+
     const ButtonResult opened = cmdopenexport_Click(program.sim(), user("two.lab.jcf"));
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM dev_names"), 2);

@@ -1,0 +1,79 @@
+// The headless designer end to end: a design file exported by trallis-design
+// gives the checked-in text and dump, and the simulator opens the export.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/database.h"
+#include "platform/text_file.h"
+#include "support/test_program.h"
+
+namespace trallis::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path build_folder() { return built_program_folder().parent_path(); }
+fs::path expected(const std::string& name) {
+    return fs::path(TRALLIS_SOURCE_DIR) / "tests/designer/expected" / name;
+}
+
+// Runs a command with its standard output in `output` (its errors beside it).
+int run(const std::string& command, const fs::path& output) {
+    return std::system(
+        (command + " > '" + output.string() + "' 2> '" + output.string() + ".err'").c_str());
+}
+
+TEST(DesignTool, ExportsADesignThatTheSimulatorOpens) {
+    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
+    TempDir dir;
+    const fs::path program = dir.path() / "program";
+    fs::copy(built_program_folder(), program, fs::copy_options::recursive);
+    const fs::path jcf = program / "user" / "two.jcf";
+    ASSERT_EQ(run("'" + (build_folder() / "trallis-design").string() + "' --program-folder '" +
+                      program.string() + "' '" + expected("two_routers.dgm").string() +
+                      "' --export '" + jcf.string() + "'",
+                  dir.path() / "design.out"),
+              0)
+        << read_text(dir.path() / "design.out");
+    EXPECT_EQ(read_text(dir.path() / "design.out"), "");
+    EXPECT_EQ(read_text(jcf), read_text(expected("two_routers.jcf")));
+    EXPECT_EQ(read_text(program / "user" / "two.tbl"), read_text(expected("two_routers.tbl")));
+    EXPECT_EQ(read_text(program / "user" / "two.jpg").substr(0, 2), "BM");
+
+    ASSERT_TRUE(write_text(dir.path() / "open.keys", "{open-exported " + jcf.string() + "}\n"));
+    ASSERT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
+                      program.string() + "' '" + (dir.path() / "open.keys").string() + "'",
+                  dir.path() / "console.out"),
+              0);
+    const std::string console = read_text(dir.path() / "console.out");
+    EXPECT_EQ(console.find("[message]"), std::string::npos) << console;
+    EXPECT_NE(console.find("user@R1>"), std::string::npos) << console;
+    auto db = Database::open_existing(program / "junos_cmds.db");
+    EXPECT_EQ(db->query("SELECT dev_name FROM dev_names ORDER BY dev_num").size(), 2u);
+    auto r1 = db->query_one("SELECT interface_ip, next_dev, next_interface_ip FROM "
+                            "interface_details_temp WHERE dev_num = 1 AND "
+                            "interface_name = 'ge-0/0/0'");
+    ASSERT_TRUE(r1);
+    EXPECT_EQ(r1->text(0) + " " + r1->text(1) + " " + r1->text(2), "10.0.0.1 R2 10.0.0.2");
+}
+
+TEST(DesignTool, RefusesAMalformedDesign) {
+    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
+    TempDir dir;
+    ASSERT_TRUE(write_text(dir.path() / "bad.dgm", "<J2350>\r\n[R1]\r\n x\r\n"));
+    EXPECT_NE(run("'" + (build_folder() / "trallis-design").string() + "' '" +
+                      (dir.path() / "bad.dgm").string() + "' --export '" +
+                      (dir.path() / "bad.jcf").string() + "'",
+                  dir.path() / "out"),
+              0);
+    EXPECT_EQ(read_text(dir.path() / "out"),
+              "[message] The design file bad.dgm cannot be opened: line 3: not a number: x "
+              "position\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "bad.jcf"));
+}
+
+}  // namespace
+}  // namespace trallis::test

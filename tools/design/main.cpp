@@ -1,0 +1,127 @@
+// trallis-design: the designer without its window. Opens a design file as
+// the window's Open does and exports it as the window's Export does (the
+// text, the table dump and the picture beside it), printing every message
+// the designer shows as "[message] TEXT".
+//
+//   trallis-design [--program-folder DIR] DESIGN.dgm --export OUT.jcf
+//
+// Without --program-folder it works in a temporary copy of the built
+// program folder, so the tables of build/program stay as they are.
+#include <stdlib.h>
+
+#include <QGuiApplication>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "designer/designer.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/random_source.h"
+#include "simulation/simulation.h"
+#include "ui/design_picture.h"
+
+namespace fs = std::filesystem;
+using namespace trallis;
+using namespace trallis::designer;
+
+namespace {
+
+// Prints messages; every question is answered as a user who wants no change
+// would answer it (nothing else is asked on this path).
+class PrintingPrompts final : public DesignerPrompts {
+public:
+    void message(const std::string& text, const std::string&, Icon) override {
+        std::cout << "[message] " << text << "\n";
+    }
+    Answer ask(const std::string& text, const std::string&, Icon, Buttons) override {
+        std::cout << "[question] " << text << "\n";
+        return Answer::cancel;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&,
+                                     const std::string&) override {
+        return std::nullopt;
+    }
+    std::string choose_file(const FileChoice&) override { return {}; }
+    void choose_modules(SlotDialog&) override {}
+    void pick_interface(InterfacePicker&) override {}
+    void assign_addresses(AddressDialog&) override {}
+    void show_properties(const DeviceProperties&) override {}
+    void remove_connections(RemoveConnectionDialog&) override {}
+};
+
+int usage(const std::string& why) {
+    if (!why.empty()) std::cerr << "trallis-design: " << why << "\n";
+    std::cerr << "usage: trallis-design [--program-folder DIR] DESIGN.dgm --export OUT.jcf\n";
+    return 2;
+}
+
+fs::path executable_folder(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0);
+    return self.parent_path();
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "trallis-design-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<fs::path> folder_arg, design, out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--program-folder" && i + 1 < argc)
+            folder_arg = argv[++i];
+        else if (arg == "--export" && i + 1 < argc)
+            out = argv[++i];
+        else if (!design && !arg.starts_with("--"))
+            design = arg;
+        else
+            return usage("unknown argument " + arg);
+    }
+    if (!design || !out) return usage("");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    try {
+        ScratchFolder scratch;
+        fs::path folder;
+        if (folder_arg) {
+            folder = *folder_arg;
+        } else {
+            folder = scratch.path() / "program";
+            fs::copy(executable_folder(argv[0]) / "program", folder, fs::copy_options::recursive);
+        }
+        auto db = Database::open_existing(folder / "junos_cmds.db");
+        SystemClock clock;
+        RandomSource random;
+        Simulation sim(*db, folder, clock, random);
+        PrintingPrompts prompts;
+        ui::BmpPictureRenderer renderer;
+        Designer designer(sim, prompts);
+        designer.set_picture_renderer(&renderer);
+        if (!designer.open_design_file(fs::absolute(*design))) return 1;
+        return designer.export_to(fs::absolute(*out)) ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "trallis-design: " << e.what() << "\n";
+        return 1;
+    }
+}
