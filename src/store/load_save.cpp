@@ -87,12 +87,14 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
             devices[0][1]);
 
         if (exported) {
-            // Dumps carry no switch tables: start them empty, with a candidate
-            // STP row for every device.
+            // Dumps carry no switch tables: start them empty, with an STP row
+            // for every device, committed as well, so that the spanning tree
+            // stands before the first commit.
             clear_stp_vlan_tables(sim);
-            for (const DbRow& r : rows)
-                sim.db.run("INSERT INTO stp_details_temp (dev_num, dev_name) VALUES (?, ?)",
-                           r.integer(std::size_t{0}), r.text(std::size_t{1}));
+            for (const char* table : {"stp_details_temp", "stp_details_pmt"})
+                for (const DbRow& r : rows)
+                    sim.db.run("INSERT INTO " + std::string(table) + " (dev_num, dev_name) VALUES (?, ?)",
+                               r.integer(std::size_t{0}), r.text(std::size_t{1}));
         }
         t.commit();
     } catch (const std::exception&) {

@@ -302,6 +302,7 @@ void apply_table_dump(Database& db, const TableDump& dump) {
     }
     for (auto family : kLoadedFamilies)
         copy_table(db, member(family, "_pmt"), member(family, "_temp"));
+    clear_spanning_tree_tables(db);
     empty_table(db, "Device");
     fill_device_table_from_models(db);
     t.commit();

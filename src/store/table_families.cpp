@@ -74,7 +74,13 @@ void clear_configuration_tables(Database& db) {
     }
     empty_table(db, "userlogin_info");
     empty_table(db, "devmodel_info");
+    clear_spanning_tree_tables(db);
     t.commit();
+}
+
+void clear_spanning_tree_tables(Database& db) {
+    empty_table(db, "tempstp");
+    empty_table(db, "tempvstp");
 }
 
 void clear_stp_vlan_tables(Simulation& sim) {

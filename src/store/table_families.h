@@ -38,8 +38,12 @@ std::string member(std::string_view family, std::string_view suffix);
 std::int64_t next_index(Database& db, std::string_view table);
 
 // Empties the _temp and _pmt members of every family but interface_details,
-// and userlogin_info and devmodel_info, in one transaction.
+// userlogin_info, devmodel_info and the spanning-tree work tables, in one
+// transaction.
 void clear_configuration_tables(Database& db);
+// Empties the spanning-tree work tables (tempstp, tempvstp), which hold the
+// trees of the network they were computed for.
+void clear_spanning_tree_tables(Database& db);
 // Empties the VLAN, STP and VSTP candidate and committed tables and clears the
 // PoE settings that are kept in the simulation.
 void clear_stp_vlan_tables(Simulation& sim);

@@ -145,10 +145,11 @@ TEST_F(LoadSave, OpenExportedFileOfSixDevices) {
     EXPECT_EQ(sim.poe_guard_band, 0);
     EXPECT_TRUE(test::table_rows(db, "vlan_details_temp").empty());
     EXPECT_TRUE(test::table_rows(db, "stp_interfacedet_pmt").empty());
-    EXPECT_TRUE(test::table_rows(db, "stp_details_pmt").empty());
     const auto stp = test::table_rows(db, "stp_details_temp");
     ASSERT_EQ(stp.size(), 6u);
     EXPECT_EQ(stp[5], "6|SW6|0|0|0|32768|0|0");
+    // Committed as well: the spanning tree stands before the first commit.
+    EXPECT_EQ(test::table_rows(db, "stp_details_pmt"), stp);
     EXPECT_EQ(test::table_rows(db, "Device")[5], "2|EX3200-24P|SW6");
     EXPECT_EQ(read_lines(sim.file("jconfig_tmp.jcf"))[0], "Begin R1");
     EXPECT_EQ(recorder.progress, (std::vector<std::string>{"1/5", "2/5", "3/5", "4/5", "5/5",
