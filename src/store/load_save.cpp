@@ -23,14 +23,14 @@ namespace {
 
 constexpr const char* kFilter = "jconfig(*.jcf)";
 
-enum class NetworkSource { saved_config, designer_export };
+enum class NetworkSource { saved_config, designer_export, lab };
 
 class LoadFailed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The progress bar runs only while an exported network is opened.
+// The progress bar runs while an exported network or a lab is opened.
 class Progress {
 public:
     Progress(Simulation& sim, bool shown) : sim_(sim), shown_(shown) {}
@@ -51,7 +51,9 @@ private:
 
 ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
     if (chosen.empty()) return {};
-    const bool exported = source == NetworkSource::designer_export;
+    // A lab is opened as an export is, apart from where its diagram's devices
+    // are found (below).
+    const bool exported = source != NetworkSource::saved_config;
     Progress progress(sim, exported);
     progress.set(1);
 
@@ -106,6 +108,8 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
 
     sim.net_description.clear();
     if (exported) sim.net_picture_path = fs::path(chosen).replace_extension(".jpg").string();
+    // A lab's table dump carries its picture's hot spots.
+    if (source == NetworkSource::lab) sim.net_table_path = tbl_path_for(chosen).string();
     apply_dump_trailer(sim, *dump);
     sim.dev_list = devices;
     sim.cur_devname = sim.dev_list[0][0];
@@ -124,7 +128,8 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     sim.delete_confirm_pending = false;
     // The diagram window places an exported network's devices by the
     // designer's host positions.
-    if (exported) sim.diagram_by_hosts = true;
+    // A lab's devices are found by the hot spots of its table dump instead.
+    if (exported) sim.diagram_by_hosts = source == NetworkSource::designer_export;
     return {"", "\r\n" + sim.cli_prompt};
 }
 
@@ -169,6 +174,10 @@ ButtonResult cmdLoadConfig_Click(Simulation& sim, const fs::path& chosen) {
 
 ButtonResult cmdopenexport_Click(Simulation& sim, const fs::path& chosen) {
     return load_network(sim, chosen, NetworkSource::designer_export);
+}
+
+ButtonResult load_lab_network(Simulation& sim, const fs::path& text) {
+    return load_network(sim, text, NetworkSource::lab);
 }
 
 ButtonResult cmdSaveConfig_Click(Simulation& sim, const fs::path& chosen) {

@@ -49,6 +49,12 @@ ButtonResult cmdLoadConfig_Click(Simulation& sim, const std::filesystem::path& c
 ButtonResult cmdopenexport_Click(Simulation& sim, const std::filesystem::path& chosen);
 ButtonResult cmdSaveConfig_Click(Simulation& sim, const std::filesystem::path& chosen);
 
+// A lab's network (its .jcf; the .tbl and .jpg of the same base name beside
+// it), loaded as Open Exported File loads an export, all or nothing; the
+// network's hot spots are then those of its .tbl, and the diagram finds the
+// devices by them rather than by designer positions.
+ButtonResult load_lab_network(Simulation& sim, const std::filesystem::path& text);
+
 // The configuration-mode commands: `load override NAME` copies NAME.jcf of the
 // program folder into the candidate text; `save NAME` writes the candidate
 // text and a dump of the committed tables to config/NAME.jcf and .tbl. NAME is

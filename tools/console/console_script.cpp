@@ -11,8 +11,9 @@ namespace trallis {
 namespace {
 
 // The actions a script may name, each with or without an argument.
-constexpr std::array<std::pair<std::string_view, bool>, 5> kActions = {{
+constexpr std::array<std::pair<std::string_view, bool>, 6> kActions = {{
     {"load-config", true},
+    {"load-lab", true},
     {"save-config", true},
     {"open-exported", true},
     {"select-device", true},

@@ -24,6 +24,8 @@
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "simulation/simulation.h"
+#include "shell/device_pick.h"
+#include "shell/lab_load.h"
 #include "store/load_save.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +167,17 @@ int run(const Options& opt, const char* argv0) {
     hooks.actions["load-config"] = button(cmdLoadConfig_Click);
     hooks.actions["save-config"] = button(cmdSaveConfig_Click);
     hooks.actions["open-exported"] = button(cmdopenexport_Click);
+    // The network diagram's pick of a device, and the Load Lab button of a
+    // lab's view-and-load window (the simulator is already open here).
+    hooks.actions["select-device"] = [&sim](const std::string& name) {
+        if (auto text = select_console_device(sim, name)) console_append(sim, *text);
+        return std::string();
+    };
+    hooks.actions["load-lab"] = [&sim](const std::string& title) {
+        const LabLoadResult result = load_lab(sim, title);
+        console_append(sim, result.console_text);
+        return result.message;
+    };
     for (const ScriptStep& step : steps)
         if (step.kind == ScriptStep::Kind::action && !hooks.actions.count(step.action))
             return usage("{" + step.action + "} is not available yet");

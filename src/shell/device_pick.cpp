@@ -1,0 +1,53 @@
+#include "shell/device_pick.h"
+
+#include "platform/database.h"
+#include "platform/text_util.h"
+#include "simulation/simulation.h"
+
+namespace trallis {
+
+namespace {
+
+// The size of a device icon on the designer's canvas, in pixels.
+constexpr int kIconSize = 30;
+
+}  // namespace
+
+std::optional<std::string> select_console_device(Simulation& sim, std::string_view device_name) {
+    if (sim.ping_running || sim.telnet_connecting) return std::nullopt;
+    const auto& devices = sim.dev_list;
+    auto row = devices.begin();
+    while (row != devices.end() && (row->at(0).empty() || !iequals(row->at(0), device_name))) ++row;
+    if (row == devices.end()) return std::nullopt;
+
+    // Commands act on the device named, and the prompt shows its host name,
+    // which a configured host-name statement may have made differ.
+    sim.cur_devname = row->at(0);
+    sim.cur_hostname = row->at(1).empty() ? row->at(0) : row->at(1);
+    if (auto kind = sim.db.query_one(
+            "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE "
+            "ORDER BY rowid",
+            sim.cur_devname)) {
+        sim.dev_type = static_cast<std::int16_t>(kind->integer(std::size_t{0}));
+        sim.dev_model = kind->text(std::size_t{1});
+    }
+    sim.cli_mode = "om";
+    sim.edit_banner.clear();
+    sim.telnet_active = false;
+    sim.delete_confirm_pending = false;
+    sim.prompt_char = ">";
+    sim.set_prompt_host(sim.cur_hostname);
+    return "\r\n" + sim.cli_prompt;
+}
+
+std::string device_at_position(Database& db, int x, int y) {
+    for (const DbRow& row : db.query("SELECT hostname, xpos, ypos FROM hostnames ORDER BY rowid")) {
+        const auto left = row.integer(std::size_t{1});
+        const auto top = row.integer(std::size_t{2});
+        if (left <= x && x <= left + kIconSize && top <= y && y <= top + kIconSize)
+            return row.text(std::size_t{0});
+    }
+    return {};
+}
+
+}  // namespace trallis

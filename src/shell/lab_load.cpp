@@ -1,0 +1,48 @@
+#include "shell/lab_load.h"
+
+#include <system_error>
+
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+#include "shell/lab_index.h"
+#include "shell/manual_destinations.h"
+#include "simulation/simulation.h"
+#include "store/load_save.h"
+
+namespace trallis {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_file(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+fs::path lab_text_path(const fs::path& program_folder, std::string_view value) {
+    fs::path path = program_folder;
+    bool any = false;
+    for (std::string_view piece : split(value, '\\')) {
+        for (std::string_view part : split(piece, '/')) {
+            if (part.empty()) continue;
+            path /= fs::path(std::string(part));
+            any = true;
+        }
+    }
+    return any ? path : fs::path();
+}
+
+LabLoadResult load_lab(Simulation& sim, std::string_view title) {
+    const auto index = read_lines(sim.file(std::string(kLabLoadIndex)));
+    const fs::path text = lab_text_path(sim.program_folder, lab_config_path(index, title));
+    if (text.empty() || !is_file(text) || !is_file(fs::path(text).replace_extension(".tbl")))
+        return {false, kLabPathMissingMessage, ""};
+    ButtonResult result = load_lab_network(sim, text);
+    if (!result.message.empty()) return {false, result.message, ""};
+    return {true, kLabLoadedMessage, result.console_text};
+}
+
+}  // namespace trallis

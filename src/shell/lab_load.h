@@ -1,0 +1,39 @@
+// Loading a lab's prepared network into the running simulation (the Load
+// Lab button of the lab's view-and-load window).
+//
+// loadlabs.txt names the lab's configuration text (.jcf); its table dump
+// (.tbl) and picture (.jpg) have the same base name. The load is the store's
+// one whole-or-nothing network load: a missing or malformed lab changes
+// nothing.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace trallis {
+
+struct Simulation;
+
+inline constexpr const char* kLabPathMissingMessage = "Not able to find the lab path";
+inline constexpr const char* kLabPathMissingTitle = "Load Lab";
+inline constexpr const char* kLabLoadedMessage = "Lab has been loaded successfully to the simulator";
+
+struct LabLoadResult {
+    bool loaded = false;
+    std::string message;       // the message box to show
+    std::string console_text;  // text to append to the console ("" for none)
+};
+
+// The full path of a lab's configuration text from its loadlabs.txt value
+// ("\labs\x.jcf": the program folder is put in front, backslashes are folder
+// separators). Empty for an empty value.
+[[nodiscard]] std::filesystem::path lab_text_path(const std::filesystem::path& program_folder,
+                                                  std::string_view value);
+
+// Loads the lab of that title. On success the console is back in operational
+// mode on the lab's first device, the network's picture and hot spots are the
+// lab's, and the diagram places its devices by those hot spots.
+[[nodiscard]] LabLoadResult load_lab(Simulation& sim, std::string_view title);
+
+}  // namespace trallis

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/simulator_session.h"
+#include "platform/text_file.h"
+#include "shell/device_pick.h"
+#include "shell/hotspots.h"
+#include "shell/lab_index.h"
+#include "shell/lab_load.h"
+#include "shell/manual_destinations.h"
+#include "store/load_save.h"
+#include "store/store_fixture.h"
+#include "store/table_families.h"
+#include "support/test_program.h"
+
+namespace trallis {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> every_table(Database& db) {
+    std::vector<std::string> out;
+    for (const DbRow& r : db.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+        out.push_back(r.text(std::size_t{0}));
+    return out;
+}
+
+class Labs : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(open_simulator(sim), ""); }
+
+    std::map<std::string, std::string> texts() {
+        std::map<std::string, std::string> out;
+        for (const char* f : {"jconfig_pmt.jcf", "jconfig_tmp.jcf", "jconfig_tmp1.jcf"})
+            out[f] = read_text(sim.file(f));
+        return out;
+    }
+
+    // Adds an entry to the shipped loadlabs.txt of this test's folder.
+    void add_lab(const std::string& title, const std::string& path) {
+        auto lines = read_lines(sim.file("loadlabs.txt"));
+        lines.push_back("labname = " + title);
+        lines.push_back("labpath = " + path);
+        ASSERT_TRUE(write_lines(sim.file("loadlabs.txt"), lines));
+    }
+
+    test::TestProgram program;
+    Simulation& sim = program.sim();
+    Database& db = program.db();
+};
+
+TEST_F(Labs, EveryLabOfTheManualLoadsAndItsDiagramNamesItsDevices) {
+    const auto tree = read_lab_tree(read_lines(sim.file(std::string(kLabManualIndex))));
+    ASSERT_EQ(tree.size(), 12u);
+    const auto manual_index = read_lines(sim.file(std::string(kLabManualIndex)));
+    for (const LabSection& section : tree) {
+        EXPECT_NE(lab_section_destination(section.title), "") << section.title;
+        ASSERT_FALSE(section.labs.empty()) << section.title;
+        for (const std::string& lab : section.labs) {
+            EXPECT_NE(topic_destination(manual_index, lab), "") << lab;
+            sim.cli_mode = "cm";
+            sim.edit_banner = "[edit interfaces]";
+            sim.prompt_char = "#";
+            const LabLoadResult r = load_lab(sim, lab);
+            ASSERT_TRUE(r.loaded) << lab << ": " << r.message;
+            EXPECT_EQ(r.message, "Lab has been loaded successfully to the simulator");
+
+            const auto devices = test::table_rows(db, "dev_names");
+            ASSERT_LE(devices.size(), 6u) << lab;
+            const std::string first = sim.dev_list[0][0];
+            EXPECT_EQ(r.console_text, "\r\nuser@" + first + ">") << lab;
+            EXPECT_EQ(sim.cli_mode, "om");
+            EXPECT_EQ(sim.edit_banner, "");
+            EXPECT_FALSE(sim.diagram_by_hosts);
+            EXPECT_NE(sim.net_description, "") << lab;
+            EXPECT_EQ(test::table_rows(db, "stp_details_temp").size(), devices.size()) << lab;
+            EXPECT_TRUE(fs::is_regular_file(sim.net_picture_path)) << sim.net_picture_path;
+
+            // Each device has exactly one hot spot, and each hot spot a device.
+            const auto dump = read_lines(sim.net_table_path);
+            std::multiset<std::string> spotted;
+            for (const HotSpot& s : read_hotspots(dump)) spotted.insert(hotspot_device(dump, s.number));
+            std::multiset<std::string> names;
+            for (const DbRow& d : db.query("SELECT dev_name FROM dev_names")) names.insert(d.text(std::size_t{0}));
+            EXPECT_EQ(spotted, names) << lab;
+        }
+    }
+}
+
+TEST_F(Labs, FailedLabLoadsChangeNothing) {
+    const fs::path labs = sim.file("labs");
+    ASSERT_TRUE(copy_text_file(labs / "router_chain.jcf", labs / "broken.jcf"));
+    ASSERT_TRUE(write_text(labs / "broken.tbl", "<dev_names>\r\ndev_num : 1\r\n<unknown>\r\n"));
+    ASSERT_TRUE(copy_text_file(labs / "router_chain.jcf", labs / "notable.jcf"));
+    add_lab("Broken dump", "\\labs\\broken.jcf");
+    add_lab("No dump", "\\labs\\notable.jcf");
+    add_lab("No text", "\\labs\\missing.jcf");
+    add_lab("No path", "");
+
+    sim.net_description = "default";
+    const auto tables = test::snapshot(db, every_table(db));
+    const auto before = texts();
+    const auto dev_list = sim.dev_list;
+    const std::string picture = sim.net_picture_path;
+    const std::string hot_spots = sim.net_table_path;
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"Not a lab", "Not able to find the lab path"},
+        {"lab 1: the command line", "Not able to find the lab path"},
+        {"No text", "Not able to find the lab path"},
+        {"No dump", "Not able to find the lab path"},
+        {"No path", "Not able to find the lab path"},
+        {"Broken dump", "Error while loading maximum five devices allowed"},
+    };
+    for (const auto& [title, message] : cases) {
+        const LabLoadResult r = load_lab(sim, title);
+        EXPECT_FALSE(r.loaded) << title;
+        EXPECT_EQ(r.message, message) << title;
+        EXPECT_EQ(r.console_text, "") << title;
+        for (const auto& [table, rows] : tables) EXPECT_EQ(test::table_rows(db, table), rows) << title << " " << table;
+        EXPECT_EQ(texts(), before) << title;
+        EXPECT_EQ(sim.dev_list, dev_list) << title;
+        EXPECT_EQ(sim.net_description, "default") << title;
+        EXPECT_EQ(sim.net_picture_path, picture) << title;
+        EXPECT_EQ(sim.net_table_path, hot_spots) << title;
+    }
+}
+
+TEST_F(Labs, LabTextPath) {
+    const fs::path folder = "/opt/trallis";
+    EXPECT_EQ(lab_text_path(folder, "\\labs\\a.b.jcf"), folder / "labs" / "a.b.jcf");
+    EXPECT_EQ(lab_text_path(folder, "labs/x.jcf"), folder / "labs" / "x.jcf");
+    EXPECT_EQ(lab_text_path(folder, ""), fs::path());
+    EXPECT_EQ(lab_text_path(folder, "\\"), fs::path());
+}
+
+struct PickState {
+    std::string devname, hostname, prompt, mode, banner;
+    bool operator==(const PickState&) const = default;
+};
+
+PickState state_of(const Simulation& sim) {
+    return {sim.cur_devname, sim.cur_hostname, sim.cli_prompt, sim.cli_mode, sim.edit_banner};
+}
+
+TEST_F(Labs, PickOnTheDefaultNetwork) {
+    sim.cli_mode = "cm";
+    sim.edit_banner = "[edit protocols]";
+    sim.prompt_char = "#";
+    sim.delete_confirm_pending = true;
+    sim.telnet_active = true;
+    // R2's configured host name differs from its device name.
+    sim.dev_list[1][1] = "Core2";
+
+    // Hot spot 1 of the default network's picture is R2.
+    const auto hot_spots = read_lines(sim.net_table_path);
+    ASSERT_EQ(read_hotspots(hot_spots).size(), 3u);
+    auto text = select_console_device(sim, hotspot_device(hot_spots, 1));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "\r\nuser@Core2>");
+    EXPECT_EQ(state_of(sim), (PickState{"R2", "Core2", "user@Core2>", "om", ""}));
+    EXPECT_FALSE(sim.delete_confirm_pending);
+    EXPECT_FALSE(sim.telnet_active);
+    EXPECT_EQ(sim.dev_type, 1);
+
+    // The device box may show a name in other letter case; unknown names and
+    // host names that are not device names change nothing.
+    ASSERT_TRUE(select_console_device(sim, "r3"));
+    EXPECT_EQ(sim.cur_devname, "R3");
+    const PickState before = state_of(sim);
+    for (const char* name : {"Core2", "R9", ""}) {
+        EXPECT_FALSE(select_console_device(sim, name)) << name;
+        EXPECT_EQ(state_of(sim), before) << name;
+    }
+
+    // While a ping runs the console takes nothing.
+    sim.ping_running = true;
+    EXPECT_FALSE(select_console_device(sim, "R1"));
+    EXPECT_EQ(sim.cur_devname, "R3");
+}
+
+TEST_F(Labs, PickOnAnExportedNetworkByDesignerPosition) {
+    const fs::path six = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six.jcf";
+    ASSERT_EQ(cmdopenexport_Click(sim, six).message, "");
+    ASSERT_TRUE(sim.diagram_by_hosts);
+    const auto positions = db.query("SELECT hostname, xpos, ypos FROM hostnames ORDER BY rowid");
+    ASSERT_EQ(positions.size(), 6u);
+    const DbRow& last = positions.back();
+    const int x = static_cast<int>(last.integer(std::size_t{1}));
+    const int y = static_cast<int>(last.integer(std::size_t{2}));
+    // The 30 x 30 box, edges included.
+    EXPECT_EQ(device_at_position(db, x + 30, y + 30), last.text(std::size_t{0}));
+    EXPECT_EQ(device_at_position(db, x, y), last.text(std::size_t{0}));
+    EXPECT_EQ(device_at_position(db, x + 31, y), "");
+    EXPECT_EQ(device_at_position(db, x, y - 1), "");
+
+    auto text = select_console_device(sim, device_at_position(db, x + 15, y + 15));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(sim.cur_devname, "SW6");
+    EXPECT_EQ(*text, "\r\nuser@SW6>");
+    EXPECT_EQ(sim.dev_type, 2);
+    EXPECT_EQ(sim.dev_model, "EX3200-24P");
+}
+
+}  // namespace
+}  // namespace trallis

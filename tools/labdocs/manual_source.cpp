@@ -1,0 +1,97 @@
+#include "manual_source.h"
+
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+
+namespace trallis::labdocs {
+
+namespace {
+
+bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+class SourceReader {
+public:
+    SourceReader(const std::filesystem::path& file, std::string& error)
+        : file_(file), error_(error) {}
+
+    std::optional<ManualSource> read() {
+        const auto lines = read_lines(file_);
+        if (lines.empty()) return fail(0, "empty or missing source");
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            if (!take(lines[n], n)) return std::nullopt;
+        end_text();
+        return std::move(out_);
+    }
+
+private:
+    std::optional<ManualSource> fail(std::size_t n, const std::string& what) {
+        error_ = file_.string() + ":" + std::to_string(n + 1) + ": " + what;
+        return std::nullopt;
+    }
+
+    bool take(const std::string& line, std::size_t n) {
+        if (starts_with(line, "%title ")) {
+            out_.title = trim(line.substr(7));
+            return true;
+        }
+        if (starts_with(line, "%subtitle ")) {
+            out_.subtitle = trim(line.substr(10));
+            return true;
+        }
+        if (starts_with(line, "### ")) return add(Block::Kind::heading, "", trim(line.substr(4)));
+        if (starts_with(line, "## ")) return add_titled(Block::Kind::section, line.substr(3), n);
+        if (starts_with(line, "# ")) return add_titled(Block::Kind::chapter, line.substr(2), n);
+        if (starts_with(line, "> ") || line == ">") return add_console(line.size() > 2 ? line.substr(2) : "");
+        if (starts_with(line, "- ")) return add(Block::Kind::bullet, "", trim(line.substr(2)), true);
+        if (trim(line).empty()) {
+            end_text();
+            return true;
+        }
+        if (open_ && (open_->kind == Block::Kind::paragraph || open_->kind == Block::Kind::bullet)) {
+            open_->text += " " + trim(line);
+            return true;
+        }
+        return add(Block::Kind::paragraph, "", trim(line), true);
+    }
+
+    bool add_titled(Block::Kind kind, std::string_view rest, std::size_t n) {
+        const auto bar = rest.find('|');
+        if (bar == std::string_view::npos) return static_cast<bool>(fail(n, "heading without 'DEST |'"));
+        const std::string destination = trim(rest.substr(0, bar));
+        if (destination.empty() || destination.find(' ') != std::string::npos ||
+            destination.find('\'') != std::string::npos)
+            return static_cast<bool>(fail(n, "bad destination name '" + destination + "'"));
+        return add(kind, destination, trim(rest.substr(bar + 1)));
+    }
+
+    bool add_console(const std::string& text) {
+        if (open_ && open_->kind == Block::Kind::console) {
+            open_->text += "\n" + text;
+            return true;
+        }
+        return add(Block::Kind::console, "", text, true);
+    }
+
+    bool add(Block::Kind kind, std::string destination, std::string text, bool stays_open = false) {
+        end_text();
+        out_.blocks.push_back(Block{kind, std::move(destination), std::move(text)});
+        if (stays_open) open_ = &out_.blocks.back();
+        return true;
+    }
+
+    void end_text() { open_ = nullptr; }
+
+    const std::filesystem::path& file_;
+    std::string& error_;
+    ManualSource out_;
+    Block* open_ = nullptr;
+};
+
+}  // namespace
+
+std::optional<ManualSource> read_manual_source(const std::filesystem::path& file,
+                                               std::string& error) {
+    return SourceReader(file, error).read();
+}
+
+}  // namespace trallis::labdocs

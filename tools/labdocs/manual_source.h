@@ -1,0 +1,39 @@
+// The text source of a manual, read into blocks for the PDF writer.
+//
+//   %title TEXT            the title page's title (once, first)
+//   %subtitle TEXT         a line under it
+//   # DEST | HEADING       a chapter: starts a page, named destination DEST
+//   ## DEST | HEADING      a section inside it, likewise
+//   ### HEADING            a heading without destination
+//   > TEXT                 a line of console text (monospaced, kept as is)
+//   - TEXT                 a bullet item (following lines that do not start a
+//                          block continue it)
+//   blank line             ends a paragraph or item
+//   any other line         paragraph text, joined to the lines around it
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trallis::labdocs {
+
+struct Block {
+    enum class Kind { chapter, section, heading, paragraph, bullet, console };
+    Kind kind = Kind::paragraph;
+    std::string destination;  // chapters and sections
+    std::string text;         // console blocks: lines joined by "\n"
+};
+
+struct ManualSource {
+    std::string title;
+    std::string subtitle;
+    std::vector<Block> blocks;
+};
+
+// Reads a source; none with `error` set (file:line) when a line is malformed.
+std::optional<ManualSource> read_manual_source(const std::filesystem::path& file,
+                                               std::string& error);
+
+}  // namespace trallis::labdocs
