@@ -498,11 +498,12 @@ CREATE TABLE ospf_neighbors_roll (
 );
 
 -- vlan_details: VLANs of a switch; readers take 0 vlan_id and 1 vlan_name by
--- position. A VLAN created by a statement other than vlan-id has vlan_id 0;
--- unset text settings are '' (printed as nothing); logical_interface_number
--- 0 = no unit.
+-- position. A VLAN created by a statement other than vlan-id has no id
+-- (vlan_id NULL, the one column that may be NULL: it prints nothing and never
+-- equals an id); unset text settings are '' (printed as nothing);
+-- logical_interface_number 0 = no unit.
 CREATE TABLE vlan_details_temp (
-    vlan_id                  INTEGER NOT NULL DEFAULT 0,
+    vlan_id                  INTEGER,
     vlan_name                TEXT COLLATE NOCASE NOT NULL,
     primary_vlanname         TEXT COLLATE NOCASE NOT NULL DEFAULT '',
     vlan_range               TEXT COLLATE NOCASE NOT NULL DEFAULT '',
@@ -515,7 +516,7 @@ CREATE TABLE vlan_details_temp (
     dev_ref                  INTEGER NOT NULL
 );
 CREATE TABLE vlan_details_pmt (
-    vlan_id                  INTEGER NOT NULL DEFAULT 0,
+    vlan_id                  INTEGER,
     vlan_name                TEXT COLLATE NOCASE NOT NULL,
     primary_vlanname         TEXT COLLATE NOCASE NOT NULL DEFAULT '',
     vlan_range               TEXT COLLATE NOCASE NOT NULL DEFAULT '',
@@ -528,7 +529,7 @@ CREATE TABLE vlan_details_pmt (
     dev_ref                  INTEGER NOT NULL
 );
 CREATE TABLE vlan_details_roll (
-    vlan_id                  INTEGER NOT NULL DEFAULT 0,
+    vlan_id                  INTEGER,
     vlan_name                TEXT COLLATE NOCASE NOT NULL,
     primary_vlanname         TEXT COLLATE NOCASE NOT NULL DEFAULT '',
     vlan_range               TEXT COLLATE NOCASE NOT NULL DEFAULT '',

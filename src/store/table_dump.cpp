@@ -1,5 +1,6 @@
 #include "store/table_dump.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -24,6 +25,12 @@ constexpr std::array<std::string_view, 15> kSavedTables = {
     "then_actions_pmt",   "gropus_pmt",            "neighbors_pmt",
     "area_pmt",           "ospf_interfaces_pmt",   "ospf_neighbors_pmt",
     "poe_details_pmt",    "BGP_details_pmt",       "BGP_negdetails_pmt"};
+// The committed switch tables of a saved configuration, after those above.
+// Dumps written before they were saved lack them: such a load leaves these
+// families empty.
+constexpr std::array<std::string_view, 6> kSwitchTables = {
+    "vlan_details_pmt", "vlan_interfacedet_pmt", "stp_details_pmt",
+    "stp_interfacedet_pmt", "vstp_details_pmt", "vstp_interfacedet_pmt"};
 // The other sections that our writers produce: the host names of a saved
 // configuration, and the MAC addresses of a designer export. The reader
 // accepts these and those above, and no others.
@@ -63,6 +70,8 @@ bool is_yes_no(std::string_view table, std::string_view column) {
 std::optional<std::string_view> dump_table_name(std::string_view name) {
     for (auto t : kSavedTables)
         if (iequals(t, name)) return t;
+    for (auto t : kSwitchTables)
+        if (iequals(t, name)) return t;
     for (auto t : kOtherDumpTables)
         if (iequals(t, name)) return t;
     return std::nullopt;
@@ -73,15 +82,17 @@ enum class ColumnKind { text, integer, number, yes_no };
 struct ColumnInfo {
     std::string name;
     ColumnKind kind = ColumnKind::text;
+    bool nullable = false;  // an empty value reads as NULL
 };
 
 std::vector<ColumnInfo> table_layout(Database& db, std::string_view table) {
     std::vector<ColumnInfo> cols;
     for (const DbRow& r :
-         db.query("SELECT name, type FROM pragma_table_info(?) ORDER BY cid", table)) {
+         db.query("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid", table)) {
         ColumnInfo c;
         c.name = r.text(std::size_t{0});
         const std::string type = r.text(std::size_t{1});
+        c.nullable = !r.flag(2);
         if (is_yes_no(table, c.name))
             c.kind = ColumnKind::yes_no;
         else if (iequals(type, "INTEGER"))
@@ -103,8 +114,9 @@ std::optional<std::int64_t> parse_whole(std::string_view s) {
 
 // The value of one value line converted for its column; none when the text
 // does not fit the column.
-std::optional<DbValue> convert(const std::string& text, ColumnKind kind) {
-    switch (kind) {
+std::optional<DbValue> convert(const std::string& text, const ColumnInfo& column) {
+    if (text.empty() && column.nullable && column.kind != ColumnKind::text) return DbValue{nullptr};
+    switch (column.kind) {
         case ColumnKind::text:
             return DbValue{text};
         case ColumnKind::yes_no:
@@ -155,6 +167,18 @@ int kind_of_model(std::string_view model) {
     return 0;
 }
 
+// The switch families after a load: their committed rows are the dump's (none
+// when it has no section of them), and the candidate rows the same.
+void load_switch_families(Database& db, const TableDump& dump) {
+    for (auto table : kSwitchTables) {
+        const bool loaded = std::any_of(dump.sections.begin(), dump.sections.end(),
+                                        [&](const DumpSection& s) { return s.table == table; });
+        if (!loaded) empty_table(db, table);
+        const std::string family(table.substr(0, table.size() - std::string_view("_pmt").size()));
+        copy_table(db, table, member(family, "_temp"));
+    }
+}
+
 }  // namespace
 
 fs::path tbl_path_for(const fs::path& path) {
@@ -197,6 +221,7 @@ void append_description(std::string_view description, std::vector<std::string>& 
 bool save_tables(Simulation& sim, const fs::path& file) {
     std::vector<std::string> lines;
     for (auto table : kSavedTables) append_table_section(sim.db, table, lines);
+    for (auto table : kSwitchTables) append_table_section(sim.db, table, lines);
     append_table_section(sim.db, "hostnames", lines, sim.diagram_by_hosts);
     append_description(sim.net_description, lines);
     lines.push_back("<netpath>");
@@ -267,7 +292,7 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
         if (colon == std::string::npos) return fail(n, "value line without ':'");
         if (values.size() >= layout.size()) return fail(n, "more values than columns");
         std::string value = trim(std::string_view(line).substr(colon + 1));
-        if (!convert(value, layout[values.size()].kind))
+        if (!convert(value, layout[values.size()]))
             return fail(n, "value '" + value + "' does not fit column " +
                                layout[values.size()].name);
         values.push_back(std::move(value));
@@ -296,12 +321,13 @@ void apply_table_dump(Database& db, const TableDump& dump) {
         for (const auto& row : section.rows) {
             std::vector<DbValue> args;
             args.reserve(row.size());
-            for (std::size_t c = 0; c < row.size(); ++c) args.push_back(*convert(row[c], layout[c].kind));
+            for (std::size_t c = 0; c < row.size(); ++c) args.push_back(*convert(row[c], layout[c]));
             db.run_values(sql, args);
         }
     }
     for (auto family : kLoadedFamilies)
         copy_table(db, member(family, "_pmt"), member(family, "_temp"));
+    load_switch_families(db, dump);
     clear_spanning_tree_tables(db);
     empty_table(db, "Device");
     fill_device_table_from_models(db);

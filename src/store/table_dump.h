@@ -42,7 +42,7 @@ void append_table_section(Database& db, std::string_view table, std::vector<std:
 void append_description(std::string_view description, std::vector<std::string>& out);
 
 // Writes the dump of a saved configuration: devices, models, the committed
-// routing and PoE tables, BGP, the designer's host positions (rows only while
+// routing and PoE tables, BGP, the committed VLAN, STP and VSTP tables, the designer's host positions (rows only while
 // diagram_by_hosts, which then empties net_table_path), the description and
 // the picture path. False when the file could not be written.
 bool save_tables(Simulation& sim, const std::filesystem::path& file);
@@ -68,7 +68,8 @@ std::optional<TableDump> read_table_dump(Database& db, const std::filesystem::pa
                                          std::string* error = nullptr);
 
 // Replaces the tables of the dump's sections, sets the candidate member of the
-// thirteen loaded families from its committed rows and rebuilds Device from
+// thirteen loaded families and of the six switch families (emptied when the
+// dump has no section of them) from their committed rows and rebuilds Device from
 // devmodel_info. Joins the caller's transaction (or runs in its own); throws
 // DatabaseError when the database refuses a value.
 void apply_table_dump(Database& db, const TableDump& dump);

@@ -128,8 +128,12 @@ TEST_F(TableDumpTest, WrittenFormat) {
     EXPECT_NE(text.find("<hostnames>\r\n<description>\r\nd\r\n<netpath>\r\np.jpg\r\n"),
               std::string::npos);
     EXPECT_EQ(text.find("<switch_macaddr>"), std::string::npos);
-    EXPECT_EQ(text.find("<vlan"), std::string::npos);
-    EXPECT_EQ(text.find("<stp"), std::string::npos);
+    // The switch families follow BGP, a switch network being kept whole.
+    EXPECT_NE(text.find("<vlan_details_pmt>\r\n<vlan_interfacedet_pmt>\r\n<stp_details_pmt>\r\n"
+                        "<stp_interfacedet_pmt>\r\n<vstp_details_pmt>\r\n<vstp_interfacedet_pmt>\r\n"
+                        "<hostnames>"),
+              std::string::npos);
+    EXPECT_EQ(text.find("<tempstp"), std::string::npos);
 
     // Loading it empties hostnames and draws the diagram from the hot-spot file.
     ASSERT_TRUE(load_tables1(sim, file("f.tbl")));
@@ -192,7 +196,7 @@ TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
     const Case cases[] = {
         {"unknown table", good_row + "<userlogin_info>\r\n<description>\r\nx\r\n"},
         {"candidate table", "<gropus_temp>\r\n"},
-        {"switch table", "<vlan_details_pmt>\r\n"},
+        {"work table", "<tempstp>\r\n"},
         {"value line without colon", "<gropus_pmt>\r\nindex 1\r\n"},
         {"too few values", "<gropus_pmt>\r\nindex : 1\r\ngroup_name : g\r\n[EOR]\r\n"},
         {"too many values", good_row + "<dev_names>\r\ndev_num : 1\r\ndev_name : A\r\nx : y\r\n"},

@@ -1,0 +1,94 @@
+#include "switching/stp_writers.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "grammar/value_checks.h"
+#include "platform/database.h"
+#include "simulation/device_lookup.h"
+#include "simulation/simulation.h"
+#include "switching/vlan_writers.h"
+
+namespace trallis {
+
+namespace {
+
+struct Setting {
+    std::string_view keyword;
+    std::string_view column;  // our own column names: the only text put into SQL
+};
+constexpr std::array<Setting, 4> kBridgeSettings = {{
+    {"bridge-priority", "bridge_priority"},
+    {"forward-delay", "forward_delay"},
+    {"hello-time", "hello_time"},
+    {"max-age", "max_age"},
+}};
+
+std::optional<DbValue> whole(const std::string& text) {
+    auto n = digits_value(text);
+    if (!n || *n > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return DbValue{static_cast<std::int64_t>(*n)};
+}
+
+// The device's candidate bridge row, added with its number and name when a
+// loaded network left it none, so that the statement is never lost.
+void ensure_bridge_row(Simulation& sim, std::int64_t dev_num) {
+    if (!sim.db.query_one("SELECT 1 FROM stp_details_temp WHERE dev_name = ?", sim.cur_devname))
+        sim.db.run("INSERT INTO stp_details_temp (dev_num, dev_name) VALUES (?, ?)", dev_num,
+                   sim.cur_devname);
+}
+
+void set_bridge(Simulation& sim, std::int64_t dev_num, std::string_view column, const DbValue& value) {
+    Transaction t(sim.db);
+    ensure_bridge_row(sim, dev_num);
+    sim.db.run_values("UPDATE stp_details_temp SET " + std::string(column) + " = ? WHERE dev_name = ?",
+                      {value, sim.cur_devname});
+    t.commit();
+}
+
+// A port statement for the interface (or "all").
+void set_port(Simulation& sim, std::int64_t dev_num, const std::string& int_name) {
+    const auto& w = sim.cmd_words;
+    std::string_view column;
+    std::optional<DbValue> value;
+    if (w[4] == "edge") column = "edge", value = DbValue{std::string("edge")};
+    else if (w[4] == "no-root-port") column = "norootport", value = DbValue{std::int64_t{1}};
+    else if (w[4] == "mode") column = "mode", value = DbValue{typed_value(w[5])};
+    else if (w[4] == "priority") column = "port_priority", value = whole(w[5]);
+    if (!value) return;
+    if (stp_interface_row_exists(sim, int_name))
+        sim.db.run_values("UPDATE stp_interfacedet_temp SET " + std::string(column) +
+                              " = ? WHERE int_name = ? AND dev_num = ?",
+                          {*value, int_name, dev_num});
+    else
+        sim.db.run_values("INSERT INTO stp_interfacedet_temp (int_name, " + std::string(column) +
+                              ", dev_num, dev_name) VALUES (?, ?, ?, ?)",
+                          {int_name, *value, dev_num, sim.cur_devname});
+}
+
+}  // namespace
+
+void set_stp_parameter(Simulation& sim) {
+    const auto& w = sim.cmd_words;
+    const std::int64_t dev_num = current_device_number(sim);
+    for (const auto& s : kBridgeSettings)
+        if (w[2] == s.keyword) {
+            if (auto value = whole(w[3])) set_bridge(sim, dev_num, s.column, *value);
+            return;
+        }
+    if (w[2] == "disable") set_bridge(sim, dev_num, "stp_status", DbValue{std::int64_t{1}});
+    else if (w[2] == "interface" && w[3] == "all") set_stp_interface_all(sim, dev_num);
+    else if (w[2] == "interface") set_port(sim, dev_num, w[3]);
+}
+
+void set_stp_interface_all(Simulation& sim, std::int64_t dev_num) { set_port(sim, dev_num, "all"); }
+
+bool stp_interface_row_exists(Simulation& sim, const std::string& int_name) {
+    return sim.db
+        .query_one("SELECT 1 FROM stp_interfacedet_temp WHERE int_name = ? AND dev_num = ?", int_name,
+                   current_device_number(sim))
+        .has_value();
+}
+
+}  // namespace trallis
