@@ -64,6 +64,36 @@ LocalEnd local_end_for_peer(Simulation& sim, const std::string& peer) {
 
 }  // namespace
 
+namespace {
+
+// One group entry of the group listing: its heading lines and its peers.
+void add_group_entry(Simulation& sim, std::string& out, std::int64_t n, const std::string& as,
+                     const DbRow& g) {
+    const std::string group = g.text(std::size_t{0});
+    auto peers = sim.db.query_one(
+        "SELECT count(peer_address) FROM BGP_negdetails_pmt WHERE dev_num = ? "
+        "AND group_name = ? AND peer_address <> 'UA'",
+        n, group);
+    const std::string c = std::to_string(peers ? peers->integer(std::size_t{0}) : 0);
+    out += kCrLf;
+    out += "Group Type: " + g.text(std::size_t{1}) + " Local AS: " + as;
+    out += kCrLf;
+    out += "Name: " + group + " Index: 0 Flags: NA";
+    out += kCrLf;
+    out += "Holdtime: " + std::to_string(hold_time_shown(g.integer(std::size_t{2})));
+    out += kCrLf;
+    out += "Total peers: " + c + " Established: " + c;
+    for (const DbRow& p : sim.db.query(
+             "SELECT peer_address FROM BGP_negdetails_pmt WHERE dev_num = ? "
+             "AND group_name = ? ORDER BY rowid",
+             n, group)) {
+        out += kCrLf;
+        out += p.text(std::size_t{0});
+    }
+}
+
+}  // namespace
+
 std::string show_bgp_group(Simulation& sim) {
     const std::int64_t n = current_device_number(sim);
     const std::string as = std::to_string(get_local_as_number(sim, n));
@@ -72,29 +102,8 @@ std::string show_bgp_group(Simulation& sim) {
              "SELECT group_name, type_name, hold_time FROM BGP_negdetails_pmt "
              "WHERE dev_num = ? AND group_name <> 'UA' AND type_name <> 'UA' "
              "GROUP BY group_name, type_name, hold_time ORDER BY min(rowid)",
-             n)) {
-        const std::string group = g.text(std::size_t{0});
-        auto peers = sim.db.query_one(
-            "SELECT count(peer_address) FROM BGP_negdetails_pmt WHERE dev_num = ? "
-            "AND group_name = ? AND peer_address <> 'UA'",
-            n, group);
-        const std::string c = std::to_string(peers ? peers->integer(std::size_t{0}) : 0);
-        out += kCrLf;
-        out += "Group Type: " + g.text(std::size_t{1}) + " Local AS: " + as;
-        out += kCrLf;
-        out += "Name: " + group + " Index: 0 Flags: NA";
-        out += kCrLf;
-        out += "Holdtime: " + std::to_string(hold_time_shown(g.integer(std::size_t{2})));
-        out += kCrLf;
-        out += "Total peers: " + c + " Established: " + c;
-        for (const DbRow& p : sim.db.query(
-                 "SELECT peer_address FROM BGP_negdetails_pmt WHERE dev_num = ? "
-                 "AND group_name = ? ORDER BY rowid",
-                 n, group)) {
-            out += kCrLf;
-            out += p.text(std::size_t{0});
-        }
-    }
+             n))
+        add_group_entry(sim, out, n, as, g);
     if (out.empty()) return out;
     const auto external = count_of(
         sim, "SELECT count(*) FROM BGP_negdetails_pmt WHERE dev_num = ? AND type_name = 'external'",
