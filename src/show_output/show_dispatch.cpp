@@ -13,6 +13,7 @@
 #include "show_output/ospf_rip_outputs.h"
 #include "show_output/router_config_output.h"
 #include "show_output/show_text.h"
+#include "show_output/spanning_tree_outputs.h"
 #include "show_output/switch_config_output.h"
 #include "show_output/vlan_poe_outputs.h"
 #include "simulation/simulation.h"
@@ -41,7 +42,7 @@ struct ShowEntry {
 };
 
 // The computed outputs in the order they are tried; the first match answers.
-const std::array<ShowEntry, 25> kEntries = {{
+const std::array<ShowEntry, 30> kEntries = {{
     {"show cli", Match::whole, 1, true, [](Simulation&, const Words&) { return router_cli_settings(); }},
     {"show cli", Match::whole, 2, true, [](Simulation&, const Words&) { return switch_cli_settings(); }},
     {"show cli history", Match::whole, kAnyKind, true,
@@ -79,6 +80,16 @@ const std::array<ShowEntry, 25> kEntries = {{
      [](Simulation& s, const Words& w) { return switch_interface_detail(s, w[2]); }},
     {"show poe interface", Match::whole, kAnyKind, false,
      [](Simulation& s, const Words&) { return poe_interfaces(s); }},
+    {"show spanning-tree interface", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return spanning_tree_table(s); }},
+    {"show spanning-tree interface brief", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return spanning_tree_table(s); }},
+    {"show spanning-tree interface detail", Match::whole, kAnyKind, false,
+     [](Simulation& s, const Words&) { return spanning_tree_detail(s); }},
+    {"show spanning-tree interface", Match::plus_word, kAnyKind, false,
+     [](Simulation& s, const Words& w) { return spanning_tree_one_interface(s, w[3]); }},
+    {"show spanning-tree interface vlan-id", Match::plus_word, kAnyKind, false,
+     [](Simulation& s, const Words& w) { return spanning_tree_vlan(s, w[4]); }},
     {"show bgp group", Match::whole, kAnyKind, false,
      [](Simulation& s, const Words&) { return show_bgp_group(s); }},
     {"show bgp summary", Match::whole, kAnyKind, false,
