@@ -95,3 +95,23 @@ INSERT INTO Media_Info (pimslot_id, media_type, noofports) VALUES
     (54, 'GigabitEthernet', 1),
     (61, 'Sonet', 2), (62, 'Serial', 2), (63, 'FastEthernet', 4), (64, 'GigabitEthernet', 1),
     (70, 'Ethernet', 1);
+
+-- What each model allows (see model_limits in schema.sql).
+INSERT INTO model_limits (model, kind, vlan_id_max, poe_max_watts, poe_default_watts, poe_ports) VALUES
+    ('J2320', 1, 0, 0, 0, 'none'),
+    ('J2350', 1, 0, 0, 0, 'none'),
+    ('J4350', 1, 0, 0, 0, 'none'),
+    ('J6350', 1, 0, 0, 0, 'none'),
+    ('M7i', 1, 0, 0, 0, 'none'),
+    ('M10i', 1, 0, 0, 0, 'none'),
+    ('PC', 3, 0, 0, 0, 'none'),
+    ('EX2200-24T-4G', 2, 1024, 30, 0, 'none'),
+    ('EX2200-24P-4G', 2, 1024, 30, 30, 'pic0'),
+    ('EX3200-24T', 2, 4096, 18.6, 15.4, 'first8'),
+    ('EX3200-24P', 2, 4096, 18.6, 15.4, 'all'),
+    ('EX8200-48T', 2, 4096, 0, 0, 'none'),
+    ('EX8200-48T-ES', 2, 4096, 0, 0, 'none'),
+    ('EX8200-48F', 2, 4096, 0, 0, 'none'),
+    ('EX8200-48F-ES', 2, 4096, 0, 0, 'none'),
+    ('EX8200-48PL', 2, 4096, 0, 0, 'none'),
+    ('EX8200-48TL', 2, 4096, 0, 0, 'none');

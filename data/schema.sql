@@ -844,6 +844,21 @@ CREATE TABLE switch_macaddr (
     dev_name TEXT COLLATE NOCASE NOT NULL
 );
 
+-- Reference: what each device model allows, one row per model (rows in
+-- device_models.sql): its kind (1 router, 2 switch, 3 PC), the highest VLAN id
+-- a vlan-id statement may give (0: no VLANs), the most PoE watts a port may be
+-- given, the watts a PoE port shows while none was set, and which ports
+-- supply power: 'none', 'all', 'first8' (ge-0/0/0 to ge-0/0/7) or 'pic0' (not
+-- the uplink ports).
+CREATE TABLE model_limits (
+    model             TEXT COLLATE NOCASE NOT NULL,
+    kind              INTEGER NOT NULL,
+    vlan_id_max       INTEGER NOT NULL DEFAULT 0,
+    poe_max_watts     NUMERIC NOT NULL DEFAULT 0,
+    poe_default_watts NUMERIC NOT NULL DEFAULT 0,
+    poe_ports         TEXT COLLATE NOCASE NOT NULL DEFAULT 'none'
+);
+
 -- Reference: one row per device model; hostnames.devtempid = Sno.
 CREATE TABLE devicetemplate (
     Sno    INTEGER PRIMARY KEY,

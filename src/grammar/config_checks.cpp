@@ -7,6 +7,7 @@
 #include "grammar/value_checks.h"
 #include "grammar/vlan_queries.h"
 #include "platform/text_util.h"
+#include "simulation/model_limits.h"
 #include "simulation/simulation.h"
 
 namespace trallis {
@@ -126,7 +127,9 @@ bool interface_name_check(Simulation& sim, const std::string& value) {
     }
     const bool form_ok = interface_form_ok(sim, value);
     if (sim.cmd_words[0] != "poe") return form_ok;
-    if (sim.dev_model == "EX3200-24T") {
+    const auto limits = model_limits(sim.db, sim.dev_model);
+    const std::string ports = limits ? limits->poe_ports : std::string();
+    if (ports == "first8") {
         static constexpr std::array<std::string_view, 8> kFirstEight = {
             "ge-0/0/0", "ge-0/0/1", "ge-0/0/2", "ge-0/0/3",
             "ge-0/0/4", "ge-0/0/5", "ge-0/0/6", "ge-0/0/7"};
@@ -135,7 +138,7 @@ bool interface_name_check(Simulation& sim, const std::string& value) {
         sim.cmd_output = "This command is supported only for first 8 ports";
         return false;
     }
-    if (sim.dev_model == "EX2200-24P-4G") {
+    if (ports == "pic0") {
         auto pic = pic_number(value);
         if (pic && *pic > 0) {
             sim.cmd_output = "This command is not supported for uplink ports";
@@ -146,26 +149,21 @@ bool interface_name_check(Simulation& sim, const std::string& value) {
 }
 
 bool vlan_id_check(Simulation& sim, const std::string& value) {
+    // The model's bound holds for show too, so that every VLAN a statement
+    // could give an id can be shown; a model without VLANs shows up to 4095.
+    const auto limits = model_limits(sim.db, sim.dev_model);
+    const std::int64_t model_max = limits ? limits->vlan_id_max : 0;
     if (sim.cmd_words[0] == "show") {
+        const auto max = static_cast<std::uint64_t>(model_max > 0 ? model_max : 4095);
         auto id = digits_value(value);
-        if (!id || *id > 4095) return false;
+        if (!id || *id > max) return false;
         if (*id == 1 || vlan_id_exists(sim, value)) return true;
         sim.cmd_output = "This vlan number doesn't exist in vlan database";
         return false;
     }
-    std::uint64_t max = 0;
-    const std::string& m = sim.dev_model;
-    if (m == "EX2200-24T-4G" || m == "EX2200-24P-4G") {
-        max = 1024;
-    } else if (m == "EX3200-24P" || m == "EX3200-24T" || m == "EX8200-48T" ||
-               m == "EX8200-48T-ES" || m == "EX8200-48F" || m == "EX8200-48F-ES" ||
-               m == "EX8200-48PL" || m == "EX8200-48TL") {
-        max = 4096;
-    } else {
-        return false;
-    }
+    if (model_max <= 0) return false;
     auto id = digits_value(value);
-    if (!id || *id > max) return false;
+    if (!id || *id > static_cast<std::uint64_t>(model_max)) return false;
     if (*id == 1) {
         sim.cmd_output = "VLAN " + value + "is the default vlan give a different number";
         return false;
@@ -215,13 +213,10 @@ bool vlan_members_check(Simulation& sim, const std::string& value) {
 }
 
 bool maxpower_watts_check(Simulation& sim, const std::string& value) {
-    double max = 0;
-    const std::string& m = sim.dev_model;
-    if (m == "EX3200-24P" || m == "EX3200-24T") max = 18.6;
-    else if (m == "EX2200-24T-4G" || m == "EX2200-24P-4G") max = 30;
-    else return false;
+    const auto limits = model_limits(sim.db, sim.dev_model);
+    if (!limits || limits->poe_max_watts <= 0) return false;
     auto w = decimal_value(value);
-    return w && *w >= 0 && *w <= max;
+    return w && *w >= 0 && *w <= limits->poe_max_watts;
 }
 
 bool router_id_check(Simulation& sim, const std::string& value) {

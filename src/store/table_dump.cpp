@@ -9,6 +9,7 @@
 
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "simulation/model_limits.h"
 #include "simulation/simulation.h"
 #include "store/table_families.h"
 
@@ -150,21 +151,6 @@ std::string quoted_name(std::string_view name) { return "\"" + std::string(name)
 bool set_error(std::string* error, const std::string& what) {
     if (error) *error = what;
     return false;
-}
-
-// Model -> device kind (1 router, 2 switch, 3 PC); 0 for a model we lack.
-int kind_of_model(std::string_view model) {
-    static constexpr std::array<std::string_view, 6> routers = {"J2350", "J2320", "J4350",
-                                                                "J6350", "M7i",   "M10i"};
-    static constexpr std::array<std::string_view, 10> switches = {
-        "EX2200-24P-4G", "EX2200-24T-4G", "EX3200-24T",    "EX3200-24P",  "EX8200-48T",
-        "EX8200-48T-ES", "EX8200-48F",    "EX8200-48F-ES", "EX8200-48PL", "EX8200-48TL"};
-    for (auto m : routers)
-        if (iequals(m, model)) return 1;
-    for (auto m : switches)
-        if (iequals(m, model)) return 2;
-    if (iequals(model, "PC")) return 3;
-    return 0;
 }
 
 // The switch families after a load: their committed rows are the dump's (none
@@ -359,7 +345,8 @@ void fill_device_table_from_models(Database& db) {
     for (const DbRow& row : db.query("SELECT * FROM devmodel_info ORDER BY rowid")) {
         const std::string name = row.text(std::size_t{1});
         const std::string model = row.text(std::size_t{2});
-        const int kind = kind_of_model(model);
+        const auto limits = model_limits(db, model);
+        const int kind = limits ? limits->kind : 0;
         if (kind == 0)
             throw DatabaseError("device " + name + " has an unknown model '" + model + "'");
         db.run("INSERT INTO Device (Dev_Index, Dev_Cat, Device_Name) VALUES (?, ?, ?)", kind, model,

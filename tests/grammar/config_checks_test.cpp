@@ -101,11 +101,16 @@ TEST_F(ConfigChecksTest, VlanIdsOfShowLines) {
     switch_device("EX3200-24P");
     sim().cmd_words[0] = "show";
     EXPECT_TRUE(check("<vlan_id>", "1").first);
-    EXPECT_EQ(check("<vlan_id>", "4096"), std::make_pair(false, kPrior));
+    EXPECT_EQ(check("<vlan_id>", "4097"), std::make_pair(false, kPrior));
     EXPECT_EQ(check("<vlan_id>", "10"),
               std::make_pair(false, std::string("This vlan number doesn't exist in vlan database")));
     add_vlan("sales", 10, 5);
     EXPECT_TRUE(check("<vlan_id>", "10").first);
+    // The model's bound: a VLAN 4096 that an EX3200 accepts can be shown.
+    add_vlan("top", 4096, 6);
+    EXPECT_TRUE(check("<vlan_id>", "4096").first);
+    switch_device("EX2200-24P-4G");
+    EXPECT_EQ(check("<vlan_id>", "1025"), std::make_pair(false, kPrior));
 }
 
 TEST_F(ConfigChecksTest, ExistingVlans) {
