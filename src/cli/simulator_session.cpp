@@ -76,7 +76,7 @@ std::string open_simulator(Simulation& sim) {
     } catch (const DatabaseError&) {
         return kOpeningFailedMessage;
     }
-    sim.pending_virtual_links.assign(1, std::string());
+    sim.pending_virtual_links.clear();
     sim.cur_devname = sim.dev_list[0][0];
     sim.cur_hostname = sim.dev_list[0][1];
     rebuild_device_table(sim);

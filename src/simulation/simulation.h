@@ -59,7 +59,13 @@ struct Simulation {
     int hist_pos = 0;            // kept between -1 and the number of stored lines
     bool swallow_backspace = false;
     bool config_changed = false;
-    std::vector<std::string> pending_virtual_links;
+    // Half-configured OSPF virtual links: (device that configured its end,
+    // device that owns the neighbour address), oldest first.
+    struct HalfVirtualLink {
+        std::string origin;
+        std::string far;
+    };
+    std::vector<HalfVirtualLink> pending_virtual_links;
     std::string net_description;
     std::string net_picture_path;
     std::string net_table_path;

@@ -370,7 +370,8 @@ TEST_F(ShippedGrammarTest, ConfigurationStatementsWriteTheirVariablesIntoTheDefa
          "interfaces ge-0/0/1 unit 0 family inet", "address", "10.5.0.1/24"},
         {"set routing-options autonomous-system 65000", "routing-options", "autonomous-system",
          "65000"},
-        {"set routing-options router-id 10.0.0.1", "routing-options", "router-id", "10.0.0.1"},
+        // The router id is the router's highest address: the one given above.
+        {"set routing-options router-id 10.5.0.1", "routing-options", "router-id", "10.5.0.1"},
         {"set routing-options static route 10.1.0.0/24 next-hop 10.0.0.2",
          "routing-options static", "route", "10.1.0.0/24"},
     };
