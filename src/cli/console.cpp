@@ -11,6 +11,7 @@
 #include "completion/trim_spaces.h"
 #include "grammar/line_preparation.h"
 #include "platform/text_util.h"
+#include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
 #include "store/delete_comment.h"
 
@@ -113,7 +114,7 @@ void Console::backspace() {
 void Console::stop_ping() {
     end_ping(sim_);
     sim_.cmd_output.clear();
-    console_append(sim_, std::string(kCrLf) + sim_.cli_prompt);
+    console_append(sim_, std::string(kCrLf) + banner_and_prompt(sim_));
 }
 
 void Console::help_key() {

@@ -1,7 +1,7 @@
 #include "cli/progress_timer.h"
 
-#include "cli/simulator_session.h"
 #include "simulation/simulation.h"
+#include "simulation/window_buttons.h"
 
 namespace trallis {
 
@@ -19,7 +19,8 @@ std::string progress_tick(Simulation& sim) {
             sim.timer_ticks = 0;
         } else {
             end_ping(sim);
-            sim.cmd_output = sim.cli_prompt;
+            // A ping run from configuration mode ends at its banner too.
+            sim.cmd_output = banner_and_prompt(sim);
         }
     } else if (sim.telnet_connecting) {
         if (sim.timer_ticks < sim.telnet_dots) {

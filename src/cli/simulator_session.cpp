@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "platform/text_file.h"
+#include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/load_save.h"
@@ -118,42 +119,6 @@ void rebuild_device_table(Simulation& sim) {
         tx.commit();
     }
     read_active_device_kind(sim);
-}
-
-void read_active_device_kind(Simulation& sim) {
-    if (auto row = sim.db.query_one(
-            "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE "
-            "ORDER BY rowid",
-            sim.cur_hostname)) {
-        sim.dev_type = static_cast<std::int16_t>(row->integer(0));
-        sim.dev_model = row->text(1);
-    }
-}
-
-void set_button_enabled(Simulation& sim, std::string_view control, bool enabled) {
-    auto it = sim.buttons_enabled.find(control);
-    if (it == sim.buttons_enabled.end())
-        sim.buttons_enabled.emplace(std::string(control), enabled);
-    else
-        it->second = enabled;
-    sim.observer->button_enabled(std::string(control), enabled);
-}
-
-bool button_enabled(const Simulation& sim, std::string_view control) {
-    auto it = sim.buttons_enabled.find(control);
-    return it == sim.buttons_enabled.end() || it->second;
-}
-
-void disable_ping_buttons(Simulation& sim) {
-    for (std::size_t i = 0; i < kPingButtons.size(); ++i) {
-        sim.buttons_before_ping[i] = button_enabled(sim, kPingButtons[i]);
-        set_button_enabled(sim, kPingButtons[i], false);
-    }
-}
-
-void restore_ping_buttons(Simulation& sim) {
-    for (std::size_t i = 0; i < kPingButtons.size(); ++i)
-        set_button_enabled(sim, kPingButtons[i], sim.buttons_before_ping[i]);
 }
 
 }  // namespace trallis

@@ -15,4 +15,14 @@ std::int64_t current_device_number(Simulation& sim) {
     return device_number(sim.db, sim.cur_devname).value_or(0);
 }
 
+void read_active_device_kind(Simulation& sim) {
+    if (auto row = sim.db.query_one(
+            "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE "
+            "ORDER BY rowid",
+            sim.cur_hostname)) {
+        sim.dev_type = static_cast<std::int16_t>(row->integer(0));
+        sim.dev_model = row->text(1);
+    }
+}
+
 }  // namespace trallis
