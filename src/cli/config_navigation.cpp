@@ -76,7 +76,8 @@ void run_check(Simulation& sim, const std::string& line) {
     const std::string statement = words.size() <= 1 ? line : join_words(words, 1);
     sim.cli_mode = "om";
     statementpath_check(sim, statement);
-    sim.cli_mode = "cm";
+    // A telnet that connected has left configuration mode for the far device.
+    if (sim.prompt_char == "#") sim.cli_mode = "cm";
 }
 
 void up_check(Simulation& sim, const std::string& line) {

@@ -1,9 +1,99 @@
 #include "routing/reachability_handlers.h"
 
+#include <algorithm>
+#include <functional>
+
+#include "platform/text_util.h"
+#include "routing/reachability.h"
+#include "simulation/simulation.h"
 #include "simulation/statement_handlers.h"
+#include "simulation/window_buttons.h"
 
 namespace trallis {
 
-void register_reachability_handlers(StatementHandlers&) {}
+namespace {
+
+// The typed target: word 1 of the statement.
+std::string target_of(const std::vector<std::string>& args) {
+    return args.empty() ? std::string() : args.front();
+}
+
+// Tries the target: each address of a host name in turn (the name compared
+// exactly with the host names of the network's devices), or the typed
+// address once. dest_address is left at the last address tried.
+bool reach_target(Simulation& sim, const CommittedNetwork& network, const std::string& target,
+                  const std::function<bool()>& attempt) {
+    sim.dest_address.clear();
+    if (!sim.dest_is_hostname) {
+        sim.dest_address = target;
+        return attempt();
+    }
+    const std::size_t devices = std::min<std::size_t>(network.device_count(), kMaxDevices);
+    for (std::size_t i = 0; i < devices; ++i) {
+        if (sim.dev_list[i][1] != target) continue;
+        for (const std::string& address : find_host_ips(network, sim.dev_list[i][0])) {
+            sim.dest_address = address;
+            if (attempt()) return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void unreachable(Simulation& sim, const std::string& target) {
+    sim.cmd_output = "Trying " + (sim.dest_address.empty() ? target : sim.dest_address) +
+                     std::string(kCrLf) + "% Destination unreachable; gateway or host down";
+}
+
+bool ping(Simulation& sim, const std::vector<std::string>& args) {
+    const std::string target = target_of(args);
+    sim.ping_running = false;
+    const SearchTables tables = SearchTables::load(sim.db);
+    if (!reach_target(sim, tables.network, target, [&] { return route_ping(sim, tables); })) {
+        unreachable(sim, target);
+        return true;
+    }
+    // The reply line and the prompt follow on the progress timer's ticks.
+    disable_ping_buttons(sim);
+    sim.cmd_output = "PING " + sim.dest_address + ":  56 data bytes";
+    sim.timer_ticks = 1;
+    sim.ping_running = true;
+    sim.observer->progress_timer(true);
+    return true;
+}
+
+bool traceroute(Simulation& sim, const std::vector<std::string>& args) {
+    const std::string target = target_of(args);
+    const SearchTables tables = SearchTables::load(sim.db);
+    if (!reach_target(sim, tables.network, target,
+                      [&] { return route_trace(sim, tables, sim.dest_address); }))
+        unreachable(sim, target);
+    return true;
+}
+
+bool telnet(Simulation& sim, const std::vector<std::string>& args) {
+    const std::string target = target_of(args);
+    sim.telnet_connecting = false;
+    const CommittedNetwork network = CommittedNetwork::load(sim.db);
+    if (!reach_target(sim, network, target, [&] { return route_telnet(sim, network, target); })) {
+        unreachable(sim, target);
+        return true;
+    }
+    // The dots and the connection line follow on the progress timer's ticks.
+    sim.cmd_output = "Trying " + sim.dest_address;
+    sim.telnet_connecting = true;
+    sim.timer_ticks = 0;
+    sim.telnet_dots = static_cast<std::int16_t>(sim.random.unit() * 5 + 1);
+    sim.observer->progress_timer(true);
+    return true;
+}
+
+}  // namespace
+
+void register_reachability_handlers(StatementHandlers& handlers) {
+    handlers.add("ping", ping);
+    handlers.add("traceroute", traceroute);
+    handlers.add("telnet", telnet);
+}
 
 }  // namespace trallis
