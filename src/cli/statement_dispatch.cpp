@@ -245,13 +245,12 @@ bool run_calls(Simulation& sim, const DispatchRow& row) {
 // The first row whose tests hold runs its handlers. A refusal puts back what
 // the statement changed: the candidate text, the rows its handlers wrote, and
 // the uncommitted-changes flag.
-bool run_statement_handlers(Simulation& sim) {
+bool run_statement_handlers(Simulation& sim, bool changed_before) {
     const auto& rows = dispatch_rows();
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [&](const DispatchRow& r) { return all_hold(sim, r.when); });
     if (row == rows.end()) return true;
 
-    const bool changed_before = sim.config_changed;
     HandlerSavepoint savepoint(sim.db);
     if (run_calls(sim, *row)) {
         savepoint.keep();
@@ -303,13 +302,14 @@ void run_show_output(Simulation& sim) {
 
 }  // namespace
 
-bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words) {
+bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
+                        bool changed_before) {
     install_statement_handlers(sim);
     bool result = true;
     if (sim.cmd_words[1] == "host-name") {
         if (!set_host_name(sim, words.back())) return false;
     } else {
-        result = run_statement_handlers(sim);
+        result = run_statement_handlers(sim, changed_before);
     }
 
     // Closing steps.

@@ -14,7 +14,10 @@ struct Simulation;
 // Runs after the walk accepted a statement (cmd_output empty, cmd_words
 // filled). `words` is the prepared word list, word 0 the verb. Returns the
 // statement's result: false only for a refusal after the walk, which puts the
-// candidate text back as the parser's own refusals do.
-bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words);
+// candidate text back as the parser's own refusals do, with the rows the
+// statement's handlers wrote, and config_changed as `changed_before` (its
+// value before the walk).
+bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
+                        bool changed_before);
 
 }  // namespace trallis

@@ -35,7 +35,8 @@ class Parse {
 public:
     Parse(Simulation& sim, std::vector<std::string> words)
         : sim_(sim), words_(std::move(words)),
-          rename_like_(words_[0] == "rename" || words_[0] == "annotate") {}
+          rename_like_(words_[0] == "rename" || words_[0] == "annotate"),
+          changed_before_(sim.config_changed) {}
 
     bool run();
 
@@ -112,6 +113,7 @@ private:
     std::vector<std::string> words_;
     bool rename_like_;
     bool rename_refused_ = false;
+    bool changed_before_;  // the flag before the walk, for a refusal after it
 };
 
 bool Parse::run() {
@@ -192,7 +194,7 @@ bool Parse::run() {
 
     // Accepted: the placeholder step's text is no message of this statement.
     sim_.cmd_output.clear();
-    return statement_dispatch(sim_, words_);
+    return statement_dispatch(sim_, words_, changed_before_);
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// The dispatch table: which handler an accepted statement's words reach, with
+// which texts, first row winning; and what a handler's refusal puts back.
+#include <gtest/gtest.h>
+
+#include "cli/statement_dispatch.h"
+#include "platform/text_file.h"
+#include "store/config_text.h"
+#include "support/fixture_grammar.h"
+#include "support/test_program.h"
+
+namespace trallis {
+namespace {
+
+// Every handler name a row may call.
+const char* const kHandlerNames[] = {
+    "staticroute_add", "set_routing_options_bgp_identity", "set_bgp_group_parameter",
+    "clear_bgp", "ip_add", "set_vlan_unit_address", "ping", "traceroute", "set_vlan_parameter",
+    "set_vlan_interface_member", "set_poe_parameter", "set_stp_parameter",
+    "set_vstp_vlan_parameter", "telnet", "int_det_mod", "config_modify_exception_cmds",
+    "add_export_policy", "add_import_policy", "add_from_match_cond", "add_to_match_cond",
+    "add_then_action", "add_group_name", "insert_area_number", "insert_ospf_interfaces",
+    "insert_ospf_neighbors", "CreateStubArea", "CreateVirtualLink", "show_cmd"};
+
+class StatementDispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::open_device(sim(), "R1", 1, "M10i", "cm");
+        // Recorders in place of the subsystems' handlers: each call is kept
+        // as "name(arg|arg)".
+        for (const char* name : kHandlerNames)
+            sim().statement_handlers.add(name, [this, name](Simulation&, const auto& args) {
+                std::string call = std::string(name) + "(";
+                for (std::size_t i = 0; i < args.size(); ++i) call += (i ? "|" : "") + args[i];
+                calls.push_back(call + ")");
+                return true;
+            });
+        sim().statement_handlers.mark_installed();
+    }
+
+    // Dispatches the words (positions 0.. of cmd_words) as an accepted statement.
+    bool dispatch(const std::string& line) {
+        sim().cmd_words = {};
+        const auto words = split_words(line);
+        for (std::size_t i = 0; i < words.size(); ++i) sim().cmd_words[i] = words[i];
+        std::vector<std::string> typed{"set"};
+        typed.insert(typed.end(), words.begin(), words.end());
+        sim().cmd_output.clear();
+        return statement_dispatch(sim(), typed, changed_before);
+    }
+
+    static std::vector<std::string> split_words(const std::string& line) {
+        std::vector<std::string> out;
+        std::size_t from = 0;
+        while (from <= line.size()) {
+            const auto blank = line.find(' ', from);
+            out.push_back(line.substr(from, blank - from));
+            if (blank == std::string::npos) break;
+            from = blank + 1;
+        }
+        return out;
+    }
+
+    Simulation& sim() { return program.sim(); }
+    test::TestProgram program;
+    bool changed_before = false;
+    std::vector<std::string> calls;
+};
+
+TEST_F(StatementDispatchTest, EachRowReachesItsHandlersWithItsWords) {
+    struct Case {
+        const char* words;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"routing-options static route 10.1.0.0/24 next-hop 10.0.0.2",
+         {"staticroute_add(10.1.0.0/24|10.0.0.2)"}},
+        {"routing-options autonomous-system 65000",
+         {"set_routing_options_bgp_identity(autonomous-system|65000)"}},
+        {"routing-options router-id 10.0.0.1",
+         {"set_routing_options_bgp_identity(router-id|10.0.0.1)"}},
+        {"protocols bgp group G1 neighbor 10.0.0.2 peer-as 65001",
+         {"set_bgp_group_parameter(group|G1|neighbor|10.0.0.2|peer-as|65001)"}},
+        {"clear bgp table", {"clear_bgp(table)"}},
+        {"interfaces ge-0/0/0 unit 0 family inet address 10.0.0.1/24",
+         {"ip_add(ge-0/0/0|10.0.0.1/24|0)"}},
+        {"interfaces vlan unit 10 family inet address 10.0.10.1/24",
+         {"ip_add(vlan|10.0.10.1/24|10)", "set_vlan_unit_address(vlan|10|10.0.10.1/24)"}},
+        {"ping 10.0.0.2", {"ping(10.0.0.2)"}},
+        {"traceroute R2", {"traceroute(R2)"}},
+        {"vlans sales vlan-id 10", {"set_vlan_parameter()"}},
+        {"vlans sales interface ge-0/0/1", {}},
+        {"interfaces ge-0/0/1 description uplink", {"set_vlan_interface_member()"}},
+        {"poe interface ge-0/0/1 priority high", {"set_poe_parameter()"}},
+        {"protocols stp bridge-priority 4096", {"set_stp_parameter()"}},
+        {"protocols vstp vlan 10 hello-time 2", {"set_vstp_vlan_parameter()"}},
+        {"telnet 10.0.0.2", {"telnet(10.0.0.2)"}},
+        {"interfaces ge-0/0/1 disable", {"int_det_mod(interfaces ge-0/0/1 disable)"}},
+        {"interfaces ge-0/0/1 hold-time up 10 down 20",
+         {"config_modify_exception_cmds(interfaces ge-0/0/1 hold-time up 10 down 20|"
+          "interfaces ge-0/0/1|hold-time)"}},
+        {"protocols rip group G1 export SPACEp1SPACEp2SPACE",
+         {"add_export_policy(G1|SPACEp1SPACEp2SPACE)"}},
+        {"protocols rip group G1 neighbor ge-0/0/1 import p1",
+         {"add_import_policy(ge-0/0/1|p1)", "add_group_name(G1|ge-0/0/1)"}},
+        {"policy-options policy-statement P term T from protocol rip",
+         {"add_from_match_cond(P|T|protocol rip)"}},
+        {"policy-options policy-statement P term T to protocol ospf",
+         {"add_to_match_cond(P|T|protocol ospf)"}},
+        {"policy-options policy-statement P term T then accept", {"add_then_action(P|T|accept)"}},
+        {"protocols rip group G1 neighbor ge-0/0/1", {"add_group_name(G1|ge-0/0/1)"}},
+        {"protocols ospf area 1 interface ge-0/0/1 neighbor 10.0.0.9",
+         {"insert_area_number(1)", "insert_ospf_interfaces(1|ge-0/0/1)",
+          "insert_ospf_neighbors(1|ge-0/0/1|10.0.0.9)"}},
+        {"protocols ospf area 1 interface ge-0/0/1",
+         {"insert_area_number(1)", "insert_ospf_interfaces(1|ge-0/0/1)"}},
+        {"protocols ospf area 3 stub", {"insert_area_number(3)", "CreateStubArea(3|S)"}},
+        {"protocols ospf area 3 stub no-summaries",
+         {"insert_area_number(3)", "CreateStubArea(3|T)"}},
+        {"protocols ospf area 2 virtual-link neighbor-id 10.0.0.2 transit-area 1",
+         {"insert_area_number(2)", "CreateVirtualLink(1|10.0.0.2)"}},
+        {"vlans sales unit 0 family ethernet-switching", {"set_vlan_interface_member()"}},
+        // Order: a BGP neighbour is row 3's, never row 21's.
+        {"protocols bgp group G1 neighbor 10.0.0.2",
+         {"set_bgp_group_parameter(group|G1|neighbor|10.0.0.2||)"}},
+        // A term keyword without its condition passes rows 18 to 20 by.
+        {"policy-options policy-statement P term T from", {}},
+        // Word tests are exact: a keyword in another case is no keyword.
+        {"protocols ospf area 1 Interface ge-0/0/1", {}},
+        {"system domain-name lab.local", {}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        EXPECT_TRUE(dispatch(c.words)) << c.words;
+        EXPECT_EQ(calls, c.calls) << c.words;
+    }
+}
+
+TEST_F(StatementDispatchTest, ShowLinesNoHandlerAnsweredGoToTheShowOutput) {
+    EXPECT_TRUE(dispatch("show interfaces terse"));
+    EXPECT_EQ(calls, std::vector<std::string>{"show_cmd(show interfaces terse)"});
+    calls.clear();
+    // A handler's text stands alone: show_cmd runs only on an empty output.
+    sim().statement_handlers.add("ping", [](Simulation& s, const auto&) {
+        s.cmd_output = "PING";
+        return true;
+    });
+    EXPECT_TRUE(dispatch("ping 10.0.0.2"));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(StatementDispatchTest, UnregisteredHandlersDoNothing) {
+    test::TestProgram bare;
+    test::open_device(bare.sim(), "R1", 1, "M10i", "cm");
+    bare.sim().statement_handlers.mark_installed();
+    bare.sim().cmd_words = {"vlans", "sales", "vlan-id", "10"};
+    EXPECT_TRUE(statement_dispatch(bare.sim(), {"set", "vlans", "sales", "vlan-id", "10"}, false));
+    EXPECT_EQ(bare.sim().cmd_output, "");
+}
+
+TEST_F(StatementDispatchTest, ApostrophesReachTheHandlersAsTyped) {
+    // The parser doubles them for the grammar's queries only.
+    EXPECT_TRUE(dispatch("interfaces ge-0/0/1 hold-time up 1''0 down 2"));
+    EXPECT_EQ(calls, std::vector<std::string>{
+                         "config_modify_exception_cmds(interfaces ge-0/0/1 hold-time up 1'0 down 2|"
+                         "interfaces ge-0/0/1|hold-time)"});
+}
+
+TEST_F(StatementDispatchTest, ARefusalPutsBackTheTextTheRowsAndTheChangedFlag) {
+    // The first handler writes a row and marks a change; the second refuses.
+    sim().statement_handlers.add("insert_area_number", [](Simulation& s, const auto&) {
+        s.db.run("INSERT INTO area_temp (\"index\", area_num, dev_num) VALUES (1, 0, 1)");
+        s.config_changed = true;
+        return true;
+    });
+    sim().statement_handlers.add("CreateStubArea", [](Simulation& s, const auto&) {
+        s.cmd_output = "refused";
+        return false;
+    });
+    const std::string before = read_text(sim().file(kCandidateText));
+    ASSERT_TRUE(backup_candidate_text(sim()));
+    ASSERT_TRUE(write_text(sim().file(kCandidateText), before + "changed by the walk\r\n"));
+    // The walk marked the text changed; before it nothing was.
+    sim().config_changed = true;
+    changed_before = false;
+
+    EXPECT_FALSE(dispatch("protocols ospf area 0 stub"));
+    EXPECT_EQ(sim().cmd_output, "refused");
+    EXPECT_TRUE(sim().db.query("SELECT * FROM area_temp").empty());
+    EXPECT_EQ(read_text(sim().file(kCandidateText)), before);
+    EXPECT_FALSE(sim().config_changed);
+}
+
+}  // namespace
+}  // namespace trallis
