@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "network_fixture.h"
+#include "support/network_fixture.h"
 #include "routing/rule_search.h"
 
 namespace trallis {

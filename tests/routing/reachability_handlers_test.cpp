@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/simulator_session.h"
-#include "network_fixture.h"
+#include "support/network_fixture.h"
 #include "support/test_program.h"
 
 namespace trallis {
