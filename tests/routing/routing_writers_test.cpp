@@ -336,7 +336,9 @@ TEST_F(RoutingWritersTest, StubAreas) {
         EXPECT_EQ(set(c.statement), *c.message == '\0') << c.statement;
         EXPECT_EQ(sim().cmd_output, c.message) << c.statement;
         EXPECT_EQ(rows("SELECT area_num, area_type FROM area_temp"), c.areas) << c.statement;
-        if (*c.message) EXPECT_EQ(read_text(sim().file(kCandidateText)), text) << c.statement;
+        if (*c.message) {
+            EXPECT_EQ(read_text(sim().file(kCandidateText)), text) << c.statement;
+        }
     }
 }
 
