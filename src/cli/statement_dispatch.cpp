@@ -272,13 +272,15 @@ std::size_t network_devices(Simulation& sim) {
     return static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, kMaxDevices));
 }
 
-// The host-name statement: the new name must be free in the network.
-bool set_host_name(Simulation& sim, const std::string& name) {
+// The host-name statement: the new name must be free in the network. A
+// refusal puts back the text and the changed flag as they were before the walk.
+bool set_host_name(Simulation& sim, const std::string& name, bool changed_before) {
     const std::size_t n = network_devices(sim);
     for (std::size_t i = 0; i < n; ++i)
         if (sim.dev_list[i][1] == name && sim.dev_list[i][0] != sim.cur_devname) {
             sim.cmd_output = "Hostname already assigned";
             restore_candidate_text(sim);
+            sim.config_changed = changed_before;
             return false;
         }
     for (std::size_t i = 0; i < n; ++i)
@@ -307,7 +309,7 @@ bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
     install_statement_handlers(sim);
     bool result = true;
     if (sim.cmd_words[1] == "host-name") {
-        if (!set_host_name(sim, words.back())) return false;
+        if (!set_host_name(sim, words.back(), changed_before)) return false;
     } else {
         result = run_statement_handlers(sim, changed_before);
     }

@@ -190,5 +190,15 @@ TEST_F(StatementDispatchTest, ARefusalPutsBackTheTextTheRowsAndTheChangedFlag) {
     EXPECT_FALSE(sim().config_changed);
 }
 
+TEST_F(StatementDispatchTest, AHostNameInUseIsRefusedWithNothingChanged) {
+    sim().config_changed = true;  // the walk rewrote the hostname line
+    changed_before = false;
+    EXPECT_FALSE(dispatch("system host-name R2"));
+    EXPECT_EQ(sim().cmd_output, "Hostname already assigned");
+    EXPECT_FALSE(sim().config_changed);
+    EXPECT_EQ(sim().cur_hostname, "R1");
+    EXPECT_TRUE(calls.empty());
+}
+
 }  // namespace
 }  // namespace trallis
