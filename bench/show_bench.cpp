@@ -96,6 +96,18 @@ double median_ms(Simulation& sim, const std::string& command, int rounds) {
     return times[times.size() / 2];
 }
 
+// Two outputs in turn, so that show_op.txt is replaced at every call.
+double median_alternating_ms(Simulation& sim, const std::string& a, const std::string& b, int rounds) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        trallis::show_cmd(sim, i % 2 ? b : a);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 struct Command {
     const char* text;
     int kind;  // the device it runs on: 1 the router, 2 a switch
@@ -130,11 +142,18 @@ int main() {
             sim.dev_model = c.kind == 1 ? "M10i" : "EX3200-24P";
             row.push_back(median_ms(sim, c.text, 101));
         }
+        sim.cur_devname = sim.cur_hostname = "R1";
+        sim.dev_type = 1;
+        sim.dev_model = "M10i";
+        row.push_back(median_alternating_ms(sim, "show interfaces terse", "show rip neighbor", 101));
         results.push_back(row);
     }
     for (std::size_t i = 0; i < std::size(commands); ++i)
         std::printf("%-42s %14.3f %14.3f\n",
                     (std::string(commands[i].text) + (commands[i].kind == 2 ? " (switch)" : "")).c_str(),
                     results[0][i], results[1][i]);
+    // A repeated output leaves show_op.txt alone; this line replaces it each time.
+    std::printf("%-42s %14.3f %14.3f\n", "terse and rip neighbor in turn (file replaced)",
+                results[0].back(), results[1].back());
     return 0;
 }

@@ -80,7 +80,9 @@ std::vector<std::string> canned_headings(const std::vector<std::string>& lines) 
 }
 
 bool write_last_output(Simulation& sim, const std::string& text) {
-    return write_text(sim.file(kLastOutput), text + std::string(kCrLf));
+    // A repeated output leaves the file alone: replacing a file costs far more
+    // than reading it back.
+    return rewrite_text(sim.file(kLastOutput), text + std::string(kCrLf));
 }
 
 }  // namespace trallis
