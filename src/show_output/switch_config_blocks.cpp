@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/text_util.h"
+#include "simulation/model_limits.h"
 #include "simulation/simulation.h"
 #include "simulation/device_lookup.h"
 
@@ -97,10 +98,6 @@ void add_vstp_interface(std::string& out, const std::string& name, const DbRow* 
 
 }  // namespace
 
-bool model_with_poe_block(const std::string& model) {
-    return model == "EX3200-24P" || model == "EX2200-24P-4G" || model == "EX3200-24T";
-}
-
 std::string render_stp_config(Simulation& sim) {
     const std::int64_t n = current_device_number(sim);
     std::string priority = "32768", status = "enable", delay = "15", hello = "2", age = "20";
@@ -133,7 +130,8 @@ std::string render_stp_config(Simulation& sim) {
 }
 
 std::string render_poe_config(Simulation& sim) {
-    if (!model_with_poe_block(sim.dev_model)) return {};
+    const std::optional<ModelLimits> limits = model_limits(sim.db, sim.dev_model);
+    if (!limits || limits->poe_ports == "none") return {};
     const std::int64_t n = current_device_number(sim);
     std::string out;
     add(out, 6, "poe{");

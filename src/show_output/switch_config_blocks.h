@@ -12,11 +12,8 @@ namespace trallis {
 struct Simulation;
 
 std::string render_stp_config(Simulation& sim);
-// Empty on models without PoE.
+// Empty on models without PoE ports.
 std::string render_poe_config(Simulation& sim);
 std::string render_vstp_config(Simulation& sim);
-
-// True on the switch models whose configuration has a PoE block.
-bool model_with_poe_block(const std::string& model);
 
 }  // namespace trallis

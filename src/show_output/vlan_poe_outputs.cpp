@@ -1,6 +1,7 @@
 #include "show_output/vlan_poe_outputs.h"
 
-#include <array>
+#include <cstdio>
+#include <optional>
 #include <map>
 #include <set>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "platform/text_util.h"
 #include "show_output/show_text.h"
+#include "simulation/model_limits.h"
 #include "simulation/simulation.h"
 #include "simulation/device_lookup.h"
 
@@ -46,16 +48,19 @@ std::vector<std::string> device_interfaces(Simulation& sim) {
     return out;
 }
 
-}  // namespace
-
-bool model_without_poe(const std::string& model) {
-    static constexpr std::array<std::string_view, 7> kModels = {
-        "EX8200-48T", "EX2200-24T-4G", "EX8200-48T-ES", "EX8200-48F",
-        "EX8200-48F-ES", "EX8200-48PL", "EX8200-48TL"};
-    for (auto m : kModels)
-        if (model == m) return true;
-    return false;
+// The watts a port shows while none was set: a whole number with ".0"
+// (30.0), a fraction as it stands (15.4), 0 on models without a default.
+std::string default_watts(double watts) {
+    if (watts == 0) return "0";
+    char buf[32];
+    if (watts == static_cast<double>(static_cast<long long>(watts)))
+        std::snprintf(buf, sizeof buf, "%.1f", watts);
+    else
+        std::snprintf(buf, sizeof buf, "%g", watts);
+    return buf;
 }
+
+}  // namespace
 
 std::string show_vlans(Simulation& sim) {
     const std::int64_t n = current_device_number(sim);
@@ -119,7 +124,8 @@ std::string ethernet_switching_interfaces(Simulation& sim) {
 }
 
 std::string poe_interfaces(Simulation& sim) {
-    if (model_without_poe(sim.dev_model)) return "POE command is not supported for this device";
+    const std::optional<ModelLimits> limits = model_limits(sim.db, sim.dev_model);
+    if (limits && limits->poe_ports == "none") return "POE command is not supported for this device";
     std::string out =
         "Interface   Admin status   Oper status  Max power  Priority  Power consumption  Class";
     const std::int64_t n = current_device_number(sim);
@@ -128,10 +134,7 @@ std::string poe_interfaces(Simulation& sim) {
              "WHERE dev_num = ? ORDER BY rowid",
              n)) {
         std::string power = r.text(std::size_t{2});
-        if (power == "0") {
-            if (sim.dev_model == "EX3200-24P" || sim.dev_model == "EX3200-24T") power = "15.4";
-            else if (sim.dev_model == "EX2200-24P-4G") power = "30.0";
-        }
+        if (power == "0" && limits) power = default_watts(limits->poe_default_watts);
         const std::string priority = r.text(std::size_t{3});
         out += kCrLf;
         append_padded(out, r.text(std::size_t{0}), 12);

@@ -15,7 +15,4 @@ std::string ethernet_switching_interfaces(Simulation& sim);
 // "show poe interface"; the refusal line on models without PoE.
 std::string poe_interfaces(Simulation& sim);
 
-// True on the switch models that have no PoE ports.
-bool model_without_poe(const std::string& model);
-
 }  // namespace trallis
