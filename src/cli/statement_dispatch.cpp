@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/statement_handlers_install.h"
 #include "platform/text_util.h"
