@@ -89,6 +89,8 @@ public:
     bool network_designed() const { return network_designed_; }
     std::array<int, 3> counters() const { return {router_count_, switch_count_, pc_count_}; }
     const std::string& sel_hostname() const { return sel_hostname_; }
+    // The model of the device being dragged (its picture is the pointer).
+    const std::string& drag_model() const { return drag_model_; }
     const std::string& design_path() const { return design_path_; }
     // Whether the design equals what was last saved or opened.
     bool network_saved();

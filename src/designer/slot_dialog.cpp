@@ -73,7 +73,7 @@ void SlotDialog::fill_slot_selection(Database& db, const std::string& model,
     int n = 0;
     for (const ModuleRow& row : module_rows(db, model)) {
         if (row.description == kFixedSlot) continue;
-        n = row.slots;
+        n = row.slot_count;
         for (int i = 0; i < n && i < static_cast<int>(combos_.size()); ++i) {
             combos_[i].items.push_back(row.description);
             combos_[i].visible = true;

@@ -68,7 +68,7 @@ std::string slot_code(std::string_view description, bool pics_only);
 // The module rows of a model: (description, slot count), in table order.
 struct ModuleRow {
     std::string description;
-    int slots = 0;
+    int slot_count = 0;
 };
 std::vector<ModuleRow> module_rows(Database& db, const std::string& model);
 

@@ -11,9 +11,11 @@
 #include "shell/menu_tips.h"
 #include "shell/window_placement.h"
 #include "simulation/simulation.h"
+#include "ui/designer_dialogs.h"
 #include "ui/dialogs.h"
 #include "ui/form_resizer.h"
 #include "ui/frmRoutSim.h"
+#include "ui/frmnetdes.h"
 #include "ui/window_position.h"
 
 namespace trallis::ui {
@@ -101,7 +103,8 @@ void frmMain::build_menus() {
     // The designer, the manuals, the help pages and the About box have their
     // entries here; their windows connect to them.
     QMenu* des = add_menu("mnunetdes", "&Network designer");
-    add_entry(des, "mnuopendes", "Open Network Designer");
+    open_designer_ = add_entry(des, "mnuopendes", "Open Network Designer");
+    connect(open_designer_, &QAction::triggered, this, &frmMain::mnuopendes_Click);
 
     QMenu* man = add_menu("mnulabman", "&Manuals");
     add_entry(man, "mnunetess", "Networking Essentials");
@@ -129,6 +132,10 @@ void frmMain::open_simulator(bool router_variant, const QString& caption) {
     // it runs its opening.
     simulator_ = std::make_unique<frmRoutSim>(sim_, dialogs_, resizer_);
     connect(simulator_.get(), &frmRoutSim::closed, this, &QWidget::show);
+    // The designer and the simulator write the same device tables: the
+    // designer cannot be opened while a simulator window is open.
+    open_designer_->setEnabled(false);
+    connect(simulator_.get(), &frmRoutSim::closed, this, [this] { open_designer_->setEnabled(true); });
     if (router_variant) {
         for (const char* name :
              {"cmdLoadConfig", "cmdNwDgm", "cmdSaveConfig", "cmdViewLabs", "cmdopenexport"})
@@ -137,6 +144,24 @@ void frmMain::open_simulator(bool router_variant, const QString& caption) {
     hide();
     simulator_->show();
     simulator_->setWindowTitle(caption);
+}
+
+void frmMain::mnuopendes_Click() {
+    if (simulator_ && simulator_->isVisible()) return;
+    if (designer_ && designer_->isVisible()) {
+        designer_->raise();
+        designer_->activateWindow();
+        return;
+    }
+    if (!designer_prompts_) {
+        designer_dialogs_ = std::make_unique<DesignerDialogs>();
+        designer_prompts_ = designer_dialogs_.get();
+    }
+    designer_ = std::make_unique<frmnetdes>(sim_, *designer_prompts_);
+    if (designer_dialogs_) designer_dialogs_->set_parent(designer_.get());
+    connect(designer_.get(), &frmnetdes::closed, this, &QWidget::show);
+    hide();
+    designer_->show();
 }
 
 void frmMain::resize_controls() { resize_form_controls(resizer_, this, centralWidget()); }

@@ -17,11 +17,16 @@ class QMenu;
 namespace trallis {
 struct Simulation;
 }
+namespace trallis::designer {
+class DesignerPrompts;
+}
 
 namespace trallis::ui {
 
+class DesignerDialogs;
 class Dialogs;
 class frmRoutSim;
+class frmnetdes;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -36,9 +41,15 @@ public:
     // The run's resizer records, shared by every window.
     shell::Resizer& resizer() { return resizer_; }
 
+    // The designer window while one is open (or its last one), else null.
+    frmnetdes* designer() const { return designer_.get(); }
+    // The designer's questions go here instead of to real boxes (tests).
+    void set_designer_prompts(designer::DesignerPrompts* prompts) { designer_prompts_ = prompts; }
+
     // Menu entries.
     void mnuNetSim_Click();
     void mnuRoutSim_Click();
+    void mnuopendes_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +73,10 @@ private:
     QLabel* panel1_ = nullptr;
     QFrame* line1_ = nullptr;
     std::unique_ptr<frmRoutSim> simulator_;
+    std::unique_ptr<DesignerDialogs> designer_dialogs_;
+    designer::DesignerPrompts* designer_prompts_ = nullptr;
+    std::unique_ptr<frmnetdes> designer_;
+    QAction* open_designer_ = nullptr;
 };
 
 }  // namespace trallis::ui

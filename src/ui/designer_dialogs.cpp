@@ -1,0 +1,270 @@
+#include "ui/designer_dialogs.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "designer/address_dialog.h"
+#include "designer/cable_dialogs.h"
+#include "designer/slot_dialog.h"
+#include "ui/dialogs.h"
+
+namespace trallis::ui {
+
+using namespace trallis::designer;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+QString title_or_program(const std::string& title) {
+    return title.empty() ? application_title() : q(title);
+}
+
+QMessageBox::Icon qt_icon(Icon icon) {
+    switch (icon) {
+        case Icon::critical: return QMessageBox::Critical;
+        case Icon::question: return QMessageBox::Question;
+        case Icon::none: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The design file and export filters as Qt writes them: "netmap (*.dgm)".
+QString qt_filter(const std::string& filter) {
+    const auto bar = filter.find('|');
+    if (bar == std::string::npos) return q(filter);
+    const QString name = q(filter.substr(0, bar));
+    const qsizetype paren = name.indexOf('(');
+    return paren < 0 ? name : name.left(paren) + " " + name.mid(paren);
+}
+
+QPushButton* button(const QString& text, QDialog* dialog, QLayout* layout) {
+    auto* b = new QPushButton(text, dialog);
+    layout->addWidget(b);
+    return b;
+}
+
+}  // namespace
+
+void DesignerDialogs::message(const std::string& text, const std::string& title, Icon icon) {
+    QMessageBox box(qt_icon(icon), title_or_program(title), q(text), QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+Answer DesignerDialogs::ask(const std::string& text, const std::string& title, Icon icon,
+                            Buttons buttons) {
+    QMessageBox::StandardButtons set = QMessageBox::Ok;
+    if (buttons == Buttons::ok_cancel) set = QMessageBox::Ok | QMessageBox::Cancel;
+    if (buttons == Buttons::yes_no) set = QMessageBox::Yes | QMessageBox::No;
+    if (buttons == Buttons::yes_no_cancel)
+        set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    QMessageBox box(qt_icon(icon), title_or_program(title), q(text), set, parent_);
+    switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::yes;
+        case QMessageBox::No: return Answer::no;
+        case QMessageBox::Ok: return Answer::ok;
+        default: return Answer::cancel;
+    }
+}
+
+std::optional<std::string> DesignerDialogs::input(const std::string& prompt,
+                                                  const std::string& title,
+                                                  const std::string& proposal) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent_, q(title), q(prompt), QLineEdit::Normal, q(proposal), &ok);
+    if (!ok) return std::nullopt;
+    return answer.toStdString();
+}
+
+std::string DesignerDialogs::choose_file(const FileChoice& choice) {
+    const QString path =
+        choice.save
+            ? QFileDialog::getSaveFileName(parent_, q(choice.title), q(choice.folder),
+                                           qt_filter(choice.filter))
+            : QFileDialog::getOpenFileName(parent_, q(choice.title), q(choice.folder),
+                                           qt_filter(choice.filter));
+    return path.toStdString();
+}
+
+void DesignerDialogs::choose_modules(SlotDialog& model) {
+    QDialog dialog(parent_);
+    dialog.setWindowTitle(q(model.caption()));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* heading = new QLabel(q(model.heading()), &dialog);
+    heading->setObjectName(model.form() == SlotDialog::Form::fpc_selection ? "lblpicslotsel"
+                                                                            : "lblpimslotsel");
+    layout->addWidget(heading);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    std::vector<QComboBox*> combos;
+    for (std::size_t i = 0; i < model.combos().size(); ++i) {
+        const SlotCombo& c = model.combos()[i];
+        auto* label = new QLabel(q(c.label), &dialog);
+        auto* combo = new QComboBox(&dialog);
+        combo->setEditable(true);  // a typed text is taken like any other
+        for (const std::string& item : c.items) combo->addItem(q(item));
+        combo->setEditText(q(c.text));
+        label->setEnabled(c.enabled);
+        combo->setEnabled(c.enabled);
+        label->setVisible(c.visible);
+        combo->setVisible(c.visible);
+        const int column = model.form() == SlotDialog::Form::fpc_selection ? int(i / 4) : 0;
+        const int row = model.form() == SlotDialog::Form::fpc_selection ? int(i % 4) : int(i);
+        grid->addWidget(label, row * 2, column);
+        grid->addWidget(combo, row * 2 + 1, column);
+        combos.push_back(combo);
+    }
+    if (model.note_visible()) layout->addWidget(new QLabel(q(model.note()), &dialog));
+    auto* ok = new QPushButton(model.form() == SlotDialog::Form::fpc_selection ? "Select && Close"
+                                                                                : "OK",
+                               &dialog);
+    layout->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+        for (std::size_t i = 0; i < combos.size(); ++i)
+            model.combos()[i].text = combos[i]->currentText().toStdString();
+        model.accept();
+        dialog.accept();
+    });
+    dialog.exec();
+}
+
+void DesignerDialogs::pick_interface(InterfacePicker& picker) {
+    QDialog dialog(parent_, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog.setWindowTitle("frminterfaces");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(
+        new QLabel("Select the interface for which connection has to be established", &dialog));
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName("lstFreeInterfaces");
+    for (const std::string& name : picker.interfaces()) list->addItem(q(name));
+    layout->addWidget(list);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    QObject::connect(button("Cancel", &dialog, row), &QPushButton::clicked, &dialog, [&] {
+        picker.cancel();
+        dialog.reject();
+    });
+    QObject::connect(button("Select and Close", &dialog, row), &QPushButton::clicked, &dialog,
+                     [&] {
+                         if (picker.select(list->currentRow())) dialog.accept();
+                     });
+    dialog.exec();
+}
+
+void DesignerDialogs::assign_addresses(AddressDialog& model) {
+    QDialog dialog(parent_);
+    dialog.setWindowTitle("IP Address assign");
+    auto* layout = new QGridLayout(&dialog);
+    layout->addWidget(new QLabel("Please Select the Interface to assign I.P. Address", &dialog), 0,
+                      0, 1, 3);
+    auto* name = new QLabel(q(model.interface_label()), &dialog);
+    layout->addWidget(name, 1, 0, 1, 3);
+    auto* address = new QLineEdit(&dialog);
+    auto* mask = new QLineEdit(&dialog);
+    // Only digits and dots reach the boxes.
+    const QRegularExpression digits("[0-9.]*");
+    address->setValidator(new QRegularExpressionValidator(digits, address));
+    mask->setValidator(new QRegularExpressionValidator(digits, mask));
+    layout->addWidget(new QLabel("Enter the IP Address :", &dialog), 2, 0);
+    layout->addWidget(address, 2, 1, 1, 2);
+    layout->addWidget(new QLabel("Enter the Mask Address :", &dialog), 3, 0);
+    layout->addWidget(mask, 3, 1, 1, 2);
+    const char* heads[] = {"Interface Name", "I.P. Address", "Mask Address"};
+    std::vector<QListWidget*> lists;
+    for (int c = 0; c < 3; ++c) {
+        layout->addWidget(new QLabel(heads[c], &dialog), 4, c);
+        lists.push_back(new QListWidget(&dialog));
+        layout->addWidget(lists.back(), 5, c);
+    }
+    auto refill = [&] {
+        for (QListWidget* l : lists) l->clear();
+        for (const AddressDialog::Line& line : model.lines()) {
+            lists[0]->addItem(q(line.name));
+            lists[1]->addItem(q(line.address));
+            lists[2]->addItem(q(line.mask));
+        }
+    };
+    refill();
+    QObject::connect(lists[0], &QListWidget::currentRowChanged, &dialog, [&](int row) {
+        model.click_line(row);
+        name->setText(q(model.interface_label()));
+    });
+    auto* close = new QPushButton("Close", &dialog);
+    auto* assign = new QPushButton("Assign", &dialog);
+    layout->addWidget(close, 6, 0);
+    layout->addWidget(assign, 6, 2);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(assign, &QPushButton::clicked, &dialog, [&] {
+        std::string a = address->text().toStdString(), m = mask->text().toStdString();
+        const int selected = model.selected();
+        (void)model.assign(a, m);
+        address->setText(q(a));
+        mask->setText(q(m));
+        refill();
+        if (selected >= 0) lists[0]->setCurrentRow(selected);
+        if (model.focus_address()) address->setFocus();
+    });
+    dialog.exec();
+}
+
+void DesignerDialogs::show_properties(const DeviceProperties& properties) {
+    QDialog dialog(parent_, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog.setWindowTitle("devicestats");
+    auto* layout = new QGridLayout(&dialog);
+    auto* heading = new QLabel(q(properties.heading), &dialog);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading, 0, 0, 1, 4);
+    const char* heads[] = {"Interface", "IP Address", "Mask Address", "Connected to"};
+    for (int c = 0; c < 4; ++c) {
+        layout->addWidget(new QLabel(heads[c], &dialog), 1, c);
+        auto* list = new QListWidget(&dialog);
+        for (const DeviceProperties::Line& l : properties.lines) {
+            const std::string* cell[] = {&l.interface, &l.address, &l.mask, &l.connection};
+            list->addItem(q(*cell[c]));
+        }
+        layout->addWidget(list, 2, c);
+    }
+    auto* close = new QPushButton("Close", &dialog);
+    layout->addWidget(close, 3, 3);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.exec();
+}
+
+void DesignerDialogs::remove_connections(RemoveConnectionDialog& model) {
+    QDialog dialog(parent_, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog.setWindowTitle("Remove Connection");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(
+        new QLabel("Select the interface for which connection has to be removed", &dialog));
+    auto* list = new QListWidget(&dialog);
+    auto refill = [&] {
+        list->clear();
+        for (const std::string& name : model.interfaces()) list->addItem(q(name));
+    };
+    refill();
+    layout->addWidget(list);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    QObject::connect(button("Remove", &dialog, row), &QPushButton::clicked, &dialog, [&] {
+        if (model.remove(list->currentRow())) refill();
+    });
+    QObject::connect(button("Close", &dialog, row), &QPushButton::clicked, &dialog,
+                     &QDialog::accept);
+    dialog.exec();
+}
+
+}  // namespace trallis::ui

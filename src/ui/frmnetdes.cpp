@@ -1,0 +1,350 @@
+#include "ui/frmnetdes.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "simulation/simulation.h"
+#include "ui/form_resizer.h"
+#include "ui/window_position.h"
+
+namespace trallis::ui {
+
+using namespace trallis::designer;
+
+namespace {
+
+constexpr const char* kDesignerSection = "frmnetdes";
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A drop of a palette item: the palette's own item data (the canvas and the
+// frame take nothing else).
+bool from_palette(const QDropEvent* event, const frmnetdes&) {
+    return event->mimeData() &&
+           event->mimeData()->hasFormat("application/x-qabstractitemmodeldatalist");
+}
+
+}  // namespace
+
+// ---- canvas ------------------------------------------------------------------
+
+DesignCanvas::DesignCanvas(frmnetdes& window) : QWidget(nullptr), window_(window) {
+    setObjectName("picNetwork");
+    setFixedSize(kCanvasWidth, kCanvasHeight);
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    QFont f("Arial");
+    f.setPixelSize(13);
+    setFont(f);
+}
+
+void DesignCanvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), canvas_background());
+    paint_design(p, window_.model().canvas());
+}
+
+void DesignCanvas::mousePressEvent(QMouseEvent* e) {
+    window_.picNetwork_MouseDown(e->button(), e->position().toPoint(),
+                                 e->globalPosition().toPoint());
+}
+void DesignCanvas::mouseMoveEvent(QMouseEvent* e) {
+    window_.picNetwork_MouseMove(e->buttons() & Qt::LeftButton, e->position().toPoint());
+}
+void DesignCanvas::mouseReleaseEvent(QMouseEvent* e) {
+    window_.picNetwork_MouseUp(e->position().toPoint());
+}
+void DesignCanvas::mouseDoubleClickEvent(QMouseEvent*) { window_.picNetwork_DblClick(); }
+
+void DesignCanvas::dragEnterEvent(QDragEnterEvent* e) {
+    if (from_palette(e, window_)) e->acceptProposedAction();
+}
+void DesignCanvas::dragMoveEvent(QDragMoveEvent* e) {
+    if (from_palette(e, window_)) e->acceptProposedAction();
+}
+void DesignCanvas::dropEvent(QDropEvent* e) {
+    if (!from_palette(e, window_)) return;
+    e->acceptProposedAction();
+    const QPoint at = e->position().toPoint();
+    // The dialogs a drop opens are modal: they open once the drag has ended.
+    QTimer::singleShot(0, &window_, [w = &window_, at] { w->picNetwork_DragDrop(at); });
+}
+
+// ---- frame -------------------------------------------------------------------
+
+DesignFrame::DesignFrame(frmnetdes& window) : QScrollArea(&window), window_(window) {
+    setObjectName("framnetdes");
+    setAcceptDrops(true);
+    setFrameShape(QFrame::NoFrame);
+}
+void DesignFrame::dragEnterEvent(QDragEnterEvent* e) {
+    if (from_palette(e, window_)) e->acceptProposedAction();
+}
+void DesignFrame::dragMoveEvent(QDragMoveEvent* e) {
+    if (from_palette(e, window_)) e->acceptProposedAction();
+}
+void DesignFrame::dropEvent(QDropEvent* e) {
+    if (!from_palette(e, window_)) return;
+    e->acceptProposedAction();
+    QTimer::singleShot(0, &window_, [w = &window_] { w->framnetdes_DragDrop(); });
+}
+
+// ---- window ------------------------------------------------------------------
+
+frmnetdes::frmnetdes(Simulation& sim, DesignerPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent), sim_(sim) {
+    setObjectName("frmnetdes");
+    setWindowTitle("Network Designer");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    QFont f("Arial");
+    f.setPointSizeF(9.75);
+    setFont(f);
+    auto* surface = new QWidget(this);
+    setCentralWidget(surface);
+
+    auto* label1 = new QLabel(QString("Devices And Connectors") + QString(40, ' ') +
+                                  "Network Design Area",
+                              surface);
+    label1->setObjectName("Label1");
+    label1->setGeometry(0, twips(840), twips(11775), twips(300));
+
+    build_palette();
+    auto* label2 = new QLabel("Network Description", surface);
+    label2->setObjectName("Label2");
+    label2->setGeometry(0, twips(4200), twips(3090), twips(400));
+    txtnetdes_ = new QTextEdit(surface);
+    txtnetdes_->setObjectName("txtnetdes");
+    txtnetdes_->setGeometry(0, twips(4680), twips(3135), twips(3375));
+    txtnetdes_->setAcceptRichText(false);
+    txtnetdes_->viewport()->installEventFilter(this);
+    connect(txtnetdes_, &QTextEdit::textChanged, this, [this] {
+        if (showing_description_) return;
+        model_->set_description(txtnetdes_->toPlainText().replace("\n", "\r\n").toStdString());
+    });
+
+    framnetdes_ = new DesignFrame(*this);
+    framnetdes_->setParent(surface);
+    picNetwork_ = new DesignCanvas(*this);
+    framnetdes_->setWidget(picNetwork_);
+    build_buttons();
+    build_menus();
+
+    resize(twips(11775), twips(8070));
+    // The opening: the model empties the design tables and starts afresh.
+    model_ = std::make_unique<Designer>(sim_, prompts);
+    model_->set_picture_renderer(&renderer_);
+    restore_window_position(*this, kDesignerSection, [] {});
+    framnetdes_->horizontalScrollBar()->setValue(0);
+    framnetdes_->verticalScrollBar()->setValue(0);
+    refresh();
+}
+
+frmnetdes::~frmnetdes() = default;
+
+void frmnetdes::build_palette() {
+    treDevices_ = new QTreeWidget(centralWidget());
+    treDevices_->setObjectName("treDevices");
+    treDevices_->setHeaderHidden(true);
+    treDevices_->setGeometry(0, twips(1200), twips(3090), twips(2895));
+    treDevices_->setDragEnabled(true);
+    treDevices_->setDragDropMode(QAbstractItemView::DragOnly);
+    const QIcon images[] = {QIcon(device_icon(DeviceKind::router, 16)),
+                            QIcon(device_icon(DeviceKind::router, 16)),
+                            QIcon(device_icon(DeviceKind::pc, 16)), QIcon(connector_icon(16)),
+                            QIcon(device_icon(DeviceKind::sw, 16)),
+                            QIcon(device_icon(DeviceKind::sw, 16)),
+                            QIcon(device_icon(DeviceKind::sw, 16))};
+    int image = 0;
+    for (const PaletteGroup& g : palette_groups()) {
+        auto* group = new QTreeWidgetItem(treDevices_, {QString::fromUtf8(g.text.data(),
+                                                                         int(g.text.size()))});
+        group->setIcon(0, images[image]);
+        group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);  // groups never drag
+        for (auto leaf : g.leaves) {
+            auto* item = new QTreeWidgetItem(group, {QString::fromUtf8(leaf.data(), int(leaf.size()))});
+            item->setIcon(0, images[image]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+        }
+        ++image;
+    }
+    treDevices_->setCurrentItem(nullptr);
+}
+
+void frmnetdes::build_buttons() {
+    struct Entry {
+        const char* name;
+        const char* text;
+        const char* tip;
+        void (frmnetdes::*click)();
+    };
+    const Entry entries[] = {
+        {"cmdopen", "&Open Configuration File", "Open an existing network in design view",
+         &frmnetdes::cmdopen_Click},
+        {"cmdsave", "&Save Configuration", "Save the current network design.",
+         &frmnetdes::cmdsave_Click},
+        {"cmdexport", "&Export Configuration",
+         "Export the current network design for use with JUNOS simulator.",
+         &frmnetdes::cmdexport_Click},
+        {"cmdcancel", "&Cancel && Exit", "Dont Save and exit.", &frmnetdes::cmdcancel_Click},
+        {"cmdexit", "E&xit", "Exit the network Designer window", &frmnetdes::cmdexit_Click},
+    };
+    int x = twips(120);
+    for (const Entry& e : entries) {
+        auto* b = new QPushButton(e.text, centralWidget());
+        b->setObjectName(e.name);
+        b->setToolTip(e.tip);
+        b->setGeometry(x, twips(240), twips(2175), twips(450));
+        x += twips(2295);
+        connect(b, &QPushButton::clicked, this, e.click);
+    }
+}
+
+void frmnetdes::build_menus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("mnufile");
+    auto add = [&](const char* name, const char* text, void (frmnetdes::*slot)()) {
+        QAction* a = file->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    add("mnuoconfig", "Open Config File", &frmnetdes::cmdopen_Click);
+    add("mnusconfig", "Save configuration", &frmnetdes::cmdsave_Click);
+    add("mnuexport", "Export configuration", &frmnetdes::cmdexport_Click);
+    file->addSeparator();
+    add("mnuexit", "Exit", &frmnetdes::cmdexit_Click);
+}
+
+std::string frmnetdes::selected_palette_text() const {
+    QTreeWidgetItem* item = treDevices_->currentItem();
+    return item ? item->text(0).toStdString() : std::string();
+}
+
+void frmnetdes::refresh() {
+    switch (model_->pointer()) {
+        case Pointer::normal: picNetwork_->unsetCursor(); break;
+        case Pointer::cross: picNetwork_->setCursor(Qt::CrossCursor); break;
+        case Pointer::device:
+            picNetwork_->setCursor(QCursor(device_icon(kind_of_model(model_->drag_model()))));
+            break;
+    }
+    show_description();
+    picNetwork_->update();
+}
+
+void frmnetdes::show_description() {
+    const QString text = q(model_->description()).replace("\r\n", "\n");
+    if (txtnetdes_->toPlainText() == text) return;
+    showing_description_ = true;
+    txtnetdes_->setPlainText(text);
+    showing_description_ = false;
+}
+
+void frmnetdes::picNetwork_DragDrop(QPoint at) {
+    model_->drop(selected_palette_text(), at.x(), at.y());
+    refresh();
+}
+
+void frmnetdes::framnetdes_DragDrop() {
+    model_->drop_outside();
+    refresh();
+}
+
+void frmnetdes::picNetwork_MouseDown(Qt::MouseButton button, QPoint at, QPoint global) {
+    const MouseButton b = button == Qt::LeftButton    ? MouseButton::left
+                          : button == Qt::RightButton ? MouseButton::right
+                                                      : MouseButton::other;
+    const bool open_menu = model_->press(b, at.x(), at.y());
+    refresh();
+    if (!open_menu) return;
+    QMenu menu(this);
+    menu.setObjectName("mnupopup");
+    QAction* configure = menu.addAction("Configure Device");
+    QAction* properties = menu.addAction("Device Properties");
+    QAction* remove_connection = menu.addAction("Remove Connection");
+    QAction* remove_device = menu.addAction("Remove Device");
+    QAction* chosen = menu.exec(global);
+    if (chosen == configure) model_->configure_device();
+    if (chosen == properties) model_->device_properties_menu();
+    if (chosen == remove_connection) model_->remove_connection();
+    if (chosen == remove_device) model_->remove_device();
+    refresh();
+}
+
+void frmnetdes::picNetwork_MouseMove(bool left_held, QPoint at) {
+    (void)model_->mouse_move(left_held, at.x(), at.y());
+    refresh();
+}
+
+void frmnetdes::picNetwork_MouseUp(QPoint at) {
+    // The end of a device's drag is its drop.
+    if (model_->moving_device()) model_->drop(selected_palette_text(), at.x(), at.y());
+    model_->release();
+    refresh();
+}
+
+void frmnetdes::picNetwork_DblClick() {
+    model_->double_click();
+    refresh();
+}
+
+void frmnetdes::cmdopen_Click() {
+    model_->open_design();
+    refresh();
+}
+void frmnetdes::cmdsave_Click() {
+    model_->save_design();
+    refresh();
+}
+void frmnetdes::cmdexport_Click() {
+    model_->export_network();
+    refresh();
+}
+void frmnetdes::cmdcancel_Click() {
+    cancel_exit_ = true;
+    close();
+}
+void frmnetdes::cmdexit_Click() { close(); }
+
+void frmnetdes::closeEvent(QCloseEvent* event) {
+    save_window_position(*this, kDesignerSection);
+    const bool cancel = cancel_exit_;
+    cancel_exit_ = false;
+    if (!model_->close(cancel)) {
+        event->ignore();
+        refresh();
+        return;
+    }
+    event->accept();
+    emit closed();
+}
+
+void frmnetdes::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The frame follows the window; the canvas keeps its size and the frame
+    // scrolls it when it no longer fits.
+    const QSize area = centralWidget()->size();
+    framnetdes_->setGeometry(twips(3120), twips(1200), std::max(0, area.width() - twips(3120)),
+                             std::max(0, area.height() - twips(1200)));
+}
+
+bool frmnetdes::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtnetdes_->viewport() && event->type() == QEvent::MouseButtonPress &&
+        !model_->description_edited()) {
+        model_->click_description();
+        show_description();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace trallis::ui
