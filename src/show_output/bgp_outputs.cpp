@@ -45,8 +45,11 @@ struct LocalEnd {
     std::string interface_name;
 };
 
+// A row without a neighbour ("UA") faces no link: without this test it would
+// match every interface that has no far end.
 LocalEnd local_end_for_peer(Simulation& sim, const std::string& peer) {
     LocalEnd end;
+    if (peer == "UA") return end;
     auto ip = sim.db.query_one(
         "SELECT i.interface_ip FROM interface_details_pmt i "
         "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? "

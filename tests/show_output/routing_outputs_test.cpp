@@ -130,6 +130,11 @@ TEST_F(RoutingOutputs, BgpGroupSummaryAndNeighbor) {
     EXPECT_EQ(neighbor[21 + 5], "  Holdtime: 100 Preference: 170");
     EXPECT_EQ(neighbor[21 + 8], "  Keepalive Interval: 33 Peer index: 0");
     EXPECT_EQ(neighbor[21 + 11], "  Local Interface: .0");
+    // A group row without a neighbour faces no link, not every unconnected port.
+    bgp("G3", "internal", 0, "UA");
+    const auto with_ua = test::lines(show_bgp_neighbor(sim()));
+    EXPECT_EQ(with_ua[42], "Peer: UA AS 0 Local:  AS 100");
+    EXPECT_EQ(with_ua[42 + 11], "  Local Interface: .0");
 }
 
 TEST_F(RoutingOutputs, RouterConfigurationInBraces) {
