@@ -339,8 +339,6 @@ TEST_F(RoutingWritersTest, StubAreas) {
         if (*c.message) {
             EXPECT_EQ(read_text(sim().file(kCandidateText)), text) << c.statement;
         }
-            EXPECT_EQ(read_text(sim().file(kCandidateText)), text) << c.statement;
-        }
     }
 }
 
