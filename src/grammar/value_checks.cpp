@@ -56,6 +56,15 @@ bool name_rule(Simulation&, const Check& c, const std::string& v) {
     return v.size() >= c.lo && v.size() <= c.hi;
 }
 
+// A group name; a RIP group may not be called "UA", the interface table's mark
+// of an interface in no group (any case, as the table compares without it).
+bool group_name_rule(Simulation& sim, const Check& c, const std::string& v) {
+    if (!name_rule(sim, c, v)) return false;
+    if (sim.cmd_words[1] != "rip" || !iequals(v, "UA")) return true;
+    sim.cmd_output = kReservedGroupName;
+    return false;
+}
+
 bool digit_range_rule(Simulation&, const Check& c, const std::string& v) {
     auto n = digits_value(v);
     return n && *n >= c.lo && *n <= c.hi && *n % c.multiple == 0;
@@ -180,6 +189,11 @@ Check name(std::string_view w, std::uint64_t max, char extra = 0) {
     c.extra = extra;
     return c;
 }
+Check group_name(std::string_view w, std::uint64_t max) {
+    Check c = name(w, max, '-');
+    c.rule = group_name_rule;
+    return c;
+}
 Check range(std::string_view w, std::uint64_t lo, std::uint64_t hi, std::uint64_t multiple = 1) {
     Check c{w, digit_range_rule};
     c.lo = lo;
@@ -219,7 +233,7 @@ const std::vector<Check>& vocabulary() {
         name("<domain-name>", 15, '.'),
         name("<policy-name>", 255, '-'),
         name("<term-name>", 10),
-        name("<group-name>", 16, '-'),
+        group_name("<group-name>", 16),
         name("<prefixlist-name>", 10),
         config("<interface-name>", interface_name_check),
         config("<neighbor-name>", interface_name_check),

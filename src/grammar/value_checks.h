@@ -27,6 +27,9 @@ bool number_check(std::string_view value);
 // refuses grammar rows with any other.
 bool is_placeholder_word(std::string_view word);
 
+// The refusal of "UA" as a RIP group name.
+inline constexpr const char* kReservedGroupName = "UA is reserved, give the group a different name";
+
 // The number that a digit string spells (leading zeros allowed); none when the
 // text is not digits. A value too large for 64 bits comes back as the largest
 // 64-bit value, which lies outside every range the checks use.

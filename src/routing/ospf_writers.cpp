@@ -1,9 +1,5 @@
 #include "routing/ospf_writers.h"
 
-#include <charconv>
-#include <vector>
-
-#include "platform/text_util.h"
 #include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
 #include "store/table_families.h"
@@ -11,15 +7,6 @@
 namespace trallis {
 
 namespace {
-
-std::optional<std::int64_t> decimal(std::string_view digits, std::int64_t max) {
-    std::int64_t n = 0;
-    if (digits.empty() || digits.size() > 10) return std::nullopt;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (ec != std::errc() || end != digits.data() + digits.size() || n < 0 || n > max)
-        return std::nullopt;
-    return n;
-}
 
 // index of the device's area_temp row of `area`; 0 when it has none.
 std::int64_t area_row(Simulation& sim, std::int64_t area, std::int64_t dev) {
@@ -72,19 +59,6 @@ void recompute_backbone(Simulation& sim, std::int64_t dev, bool removed_backbone
 }
 
 }  // namespace
-
-std::optional<std::int64_t> area_number(const std::string& area_id) {
-    if (area_id.find('.') == std::string::npos) return decimal(area_id, 0xFFFFFFFFLL);
-    const auto parts = split(area_id, '.');
-    if (parts.size() != 4) return std::nullopt;
-    std::int64_t n = 0;
-    for (auto part : parts) {
-        const auto octet = decimal(part, 255);
-        if (!octet) return std::nullopt;
-        n = n * 256 + *octet;
-    }
-    return n;
-}
 
 void insert_area_number(Simulation& sim, std::int64_t area) {
     const std::int64_t dev = current_device_number(sim);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace trallis {
@@ -11,10 +10,6 @@ namespace trallis {
 struct Simulation;
 
 inline constexpr const char* kBackboneNotStub = "Backbone area(Area 0) cannot be set as stub type";
-
-// An area id as a 32-bit number: decimal digits, or dotted "a.b.c.d" read as
-// one 32-bit value, so "0.0.0.N" is area N. None for any other text.
-std::optional<std::int64_t> area_number(const std::string& area_id);
 
 // Makes sure the active device has an area_temp row for `area`.
 void insert_area_number(Simulation& sim, std::int64_t area);

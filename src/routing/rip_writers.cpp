@@ -1,6 +1,5 @@
 #include "routing/rip_writers.h"
 
-#include "platform/text_util.h"
 #include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
 #include "store/table_families.h"
@@ -8,14 +7,6 @@
 namespace trallis {
 
 namespace {
-
-// "UA" marks an interface in no group; the text columns ignore case, so
-// "ua" would read as that mark too.
-bool refuse_reserved_group(Simulation& sim, const std::string& group) {
-    if (!iequals(group, "UA")) return false;
-    sim.cmd_output = kReservedGroupName;
-    return true;
-}
 
 // Keyword and value of "keyword value".
 std::pair<std::string, std::string> split_condition(const std::string& condition) {
@@ -63,24 +54,20 @@ std::vector<std::string> policy_names(const std::string& list) {
     }
 }
 
-bool add_export_policy(Simulation& sim, const std::string& group, const std::string& list) {
-    if (refuse_reserved_group(sim, group)) return false;
+void add_export_policy(Simulation& sim, const std::string& group, const std::string& list) {
     replace_policy_list(sim, kExportLists, group, list);
-    return true;
 }
 
 void add_import_policy(Simulation& sim, const std::string& neighbor, const std::string& list) {
     replace_policy_list(sim, kImportLists, neighbor, list);
 }
 
-bool add_group_name(Simulation& sim, const std::string& group, const std::string& interface) {
-    if (refuse_reserved_group(sim, group)) return false;
+void add_group_name(Simulation& sim, const std::string& group, const std::string& interface) {
     sim.db.run(
         "UPDATE interface_details_temp SET interface_group = ?, interface_protocol = 'r' "
         "WHERE interface_name = ? AND dev_num = ?",
         group, interface, current_device_number(sim));
     sim.config_changed = true;
-    return true;
 }
 
 void add_from_match_cond(Simulation& sim, const std::string& policy, const std::string& term,

@@ -10,23 +10,16 @@ namespace trallis {
 
 struct Simulation;
 
-inline constexpr const char* kReservedGroupName =
-    "UA is reserved, give the group a different name";
-
 // The policy names of a list word: the pieces between "SPACE" markers, empty
 // pieces passed over ("SPACEp1SPACEp2SPACE" and "p1SPACEp2" give p1, p2).
 std::vector<std::string> policy_names(const std::string& list);
 
 // Replaces the export list of RIP group `group` of the active device.
-// Refuses the group name "UA", the table's mark of an interface in no group.
-[[nodiscard]] bool add_export_policy(Simulation& sim, const std::string& group,
-                                     const std::string& list);
+void add_export_policy(Simulation& sim, const std::string& group, const std::string& list);
 // Replaces the import list of RIP neighbour `neighbor` (an interface name).
 void add_import_policy(Simulation& sim, const std::string& neighbor, const std::string& list);
 // Puts interface `interface` into RIP group `group` (and marks it "r").
-// Refuses the group name "UA".
-[[nodiscard]] bool add_group_name(Simulation& sim, const std::string& group,
-                                  const std::string& interface);
+void add_group_name(Simulation& sim, const std::string& group, const std::string& interface);
 
 // `condition` is a keyword and its value joined by a blank ("protocol rip",
 // "prefix-list L1").

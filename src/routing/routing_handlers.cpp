@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "grammar/value_checks.h"
 #include "routing/bgp_writers.h"
 #include "routing/interface_writers.h"
 #include "routing/ospf_writers.h"
@@ -30,7 +31,7 @@ StatementHandler always(F f) {
 // check lets none through, so this guards only the conversion itself.
 template <typename F>
 bool with_area(Simulation& sim, const std::string& word, F f) {
-    const auto area = area_number(word);
+    const auto area = area_id_number(word);
     if (!area) {
         sim.cmd_output = "Invalid area ID " + word;
         return false;
@@ -49,16 +50,12 @@ void register_interface_writers(StatementHandlers& h) {
 }
 
 void register_rip_writers(StatementHandlers& h) {
-    h.add("add_export_policy", [](Simulation& sim, const Args& a) {
-        assert(a.size() == 2);
-        return add_export_policy(sim, a[0], a[1]);
-    });
+    h.add("add_export_policy",
+          always<2>([](Simulation& sim, const Args& a) { add_export_policy(sim, a[0], a[1]); }));
     h.add("add_import_policy",
           always<2>([](Simulation& sim, const Args& a) { add_import_policy(sim, a[0], a[1]); }));
-    h.add("add_group_name", [](Simulation& sim, const Args& a) {
-        assert(a.size() == 2);
-        return add_group_name(sim, a[0], a[1]);
-    });
+    h.add("add_group_name",
+          always<2>([](Simulation& sim, const Args& a) { add_group_name(sim, a[0], a[1]); }));
     h.add("add_from_match_cond", always<3>([](Simulation& sim, const Args& a) {
               add_from_match_cond(sim, a[0], a[1], a[2]);
           }));

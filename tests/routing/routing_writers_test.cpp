@@ -181,16 +181,21 @@ TEST_F(RoutingWritersTest, ANeighbourImportListMarksTheInterfaceAsAGroupMember) 
 }
 
 TEST_F(RoutingWritersTest, AGroupNamedLikeTheNoGroupMarkIsRefused) {
-    for (const char* statement : {"protocols rip group UA neighbor ge-0/0/0",
+    const std::string text = read_text(sim().file(kCandidateText));
+    for (const char* statement : {"protocols rip group UA", "protocols rip group UA neighbor ge-0/0/0",
                                   "protocols rip group ua export p1",
                                   "protocols rip group UA neighbor ge-0/0/0 import p1"}) {
         EXPECT_FALSE(set(statement)) << statement;
-        EXPECT_EQ(sim().cmd_output, kReservedGroupName);
+        EXPECT_EQ(sim().cmd_output, "UA is reserved, give the group a different name");
     }
+    EXPECT_EQ(read_text(sim().file(kCandidateText)), text);
     EXPECT_EQ(rows("SELECT count(*) FROM neighbors_temp"), (Rows{{"0"}}));
     EXPECT_EQ(rows("SELECT count(*) FROM gropus_temp"), (Rows{{"0"}}));
     EXPECT_EQ(rows("SELECT count(*) FROM interface_details_temp WHERE interface_protocol = 'r'"),
               (Rows{{"0"}}));
+    // A BGP group may have the name.
+    ASSERT_TRUE(set("routing-options autonomous-system 65000"));
+    EXPECT_TRUE(set("protocols bgp group UA type internal"));
 }
 
 TEST_F(RoutingWritersTest, TermConditionsAndActions) {
@@ -270,20 +275,6 @@ TEST_F(RoutingWritersTest, ClearBgpRemovesTheDeviceRowsFromCandidateAndCommitted
 }
 
 // ---- OSPF ------------------------------------------------------------------------------
-
-TEST_F(RoutingWritersTest, AreaIdsAreWholeNumbersOrDottedQuads) {
-    struct Case {
-        const char* id;
-        std::optional<std::int64_t> area;
-    };
-    const std::vector<Case> cases = {
-        {"0", 0},           {"255", 255},     {"0.0.0.0", 0}, {"0.0.0.7", 7},
-        {"0.0.1.0", 256},   {"4294967295", 4294967295LL},     {"4294967296", std::nullopt},
-        {"0.0.0.256", std::nullopt}, {"1.2.3", std::nullopt}, {"x", std::nullopt},
-        {"", std::nullopt}, {"-1", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(area_number(c.id), c.area) << c.id;
-}
 
 TEST_F(RoutingWritersTest, AnInterfaceInAnArea) {
     ASSERT_TRUE(set("protocols ospf area 1 interface ge-0/0/1"));
