@@ -17,8 +17,8 @@ struct Simulation;
 std::optional<std::int64_t> device_number(Database& db, std::string_view dev_name);
 // dev_num of the active device (0 when it has none).
 std::int64_t current_device_number(Simulation& sim);
-// dev_type and dev_model of the active host name from table Device (both kept
-// when it has no row).
+// dev_type and dev_model of the active device from table Device, found by its
+// host name or else by its device name (both kept when it has no row).
 void read_active_device_kind(Simulation& sim);
 
 }  // namespace trallis

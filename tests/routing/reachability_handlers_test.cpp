@@ -158,6 +158,14 @@ TEST_F(ReachabilityHandlers, TelnetTakesTheFarDevicesKindAndModel) {
     EXPECT_EQ(sim().cur_devname, "SW1");
     EXPECT_EQ(sim().dev_type, 2);
     EXPECT_EQ(sim().dev_model, "EX3200-24P");
+
+    // After a host-name statement the switch is still found by its device name.
+    sim().cur_devname = sim().cur_hostname = "R1";
+    sim().dev_type = 1;
+    sim().dev_list[3][1] = "edge";
+    run("telnet", "edge", true);
+    EXPECT_EQ(sim().cli_prompt, "user@edge>");
+    EXPECT_EQ(sim().dev_type, 2);
 }
 
 TEST_F(ReachabilityHandlers, TelnetFailureChangesNothing) {
