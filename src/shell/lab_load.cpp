@@ -36,6 +36,8 @@ fs::path lab_text_path(const fs::path& program_folder, std::string_view value) {
 }
 
 LabLoadResult load_lab(Simulation& sim, std::string_view title) {
+    // The designer writes the same device tables while it is open.
+    if (sim.designer_open) return {false, kDesignerOpenMessage, ""};
     const auto index = read_lines(sim.file(std::string(kLabLoadIndex)));
     const fs::path text = lab_text_path(sim.program_folder, lab_config_path(index, title));
     if (text.empty() || !is_file(text) || !is_file(fs::path(text).replace_extension(".tbl")))

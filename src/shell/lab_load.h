@@ -18,6 +18,8 @@ struct Simulation;
 inline constexpr const char* kLabPathMissingMessage = "Not able to find the lab path";
 inline constexpr const char* kLabPathMissingTitle = "Load Lab";
 inline constexpr const char* kLabLoadedMessage = "Lab has been loaded successfully to the simulator";
+inline constexpr const char* kDesignerOpenMessage =
+    "Close the Network Designer before loading a lab";
 
 struct LabLoadResult {
     bool loaded = false;

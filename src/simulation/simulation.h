@@ -73,6 +73,8 @@ struct Simulation {
     std::int16_t poe_guard_band = 0;
     std::string poe_management;
     bool labs_window_open = false;
+    // The network designer's window is open: it owns the device tables then.
+    bool designer_open = false;
 
     // ---- simulator window fields ----------------------------------------
     std::string cmd_output;

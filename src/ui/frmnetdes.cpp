@@ -143,6 +143,7 @@ frmnetdes::frmnetdes(Simulation& sim, DesignerPrompts& prompts, QWidget* parent)
     resize(twips(11775), twips(8070));
     // The opening: the model empties the design tables and starts afresh.
     model_ = std::make_unique<Designer>(sim_, prompts);
+    sim_.designer_open = true;
     model_->set_picture_renderer(&renderer_);
     restore_window_position(*this, kDesignerSection, [] {});
     framnetdes_->horizontalScrollBar()->setValue(0);
@@ -150,7 +151,7 @@ frmnetdes::frmnetdes(Simulation& sim, DesignerPrompts& prompts, QWidget* parent)
     refresh();
 }
 
-frmnetdes::~frmnetdes() = default;
+frmnetdes::~frmnetdes() { sim_.designer_open = false; }
 
 void frmnetdes::build_palette() {
     treDevices_ = new QTreeWidget(centralWidget());
@@ -326,6 +327,7 @@ void frmnetdes::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    sim_.designer_open = false;
     emit closed();
 }
 

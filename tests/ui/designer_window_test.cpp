@@ -6,6 +6,7 @@
 #include <QTextEdit>
 
 #include "designer/scripted_prompts.h"
+#include "shell/lab_load.h"
 #include "support/test_program.h"
 #include "ui/frmMain.h"
 #include "ui/frmRoutSim.h"
@@ -65,8 +66,12 @@ private slots:
         QCOMPARE(w.palette()->topLevelItem(3)->child(3)->text(0), QString("Gigabit Ethernet"));
         QCOMPARE(w.description_box()->toPlainText(),
                  QString("Please enter the description of the network here"));
+        QVERIFY(p.sim().designer_open);
+        QCOMPARE(trallis::load_lab(p.sim(), "any").message,
+                 std::string("Close the Network Designer before loading a lab"));
         w.close();  // nothing designed: no question
         QVERIFY(prompts.questions.empty());
+        QVERIFY(!p.sim().designer_open);
         QVERIFY(main.isVisible());
     }
 
