@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace trallis {
@@ -11,6 +13,27 @@ namespace trallis {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::string_view kScratchMark = ".tmp";
+
+// The scratch file of a rewrite: the file's name, the mark and the writer's
+// process number, in the same folder so that the rename stays on one disk.
+fs::path scratch_path(const fs::path& file) {
+    fs::path scratch = file;
+    scratch += std::string(kScratchMark) + std::to_string(::getpid());
+    return scratch;
+}
+
+// The process number of a scratch file's name; 0 when the name is none.
+pid_t scratch_writer(const std::string& name) {
+    const auto mark = name.rfind(kScratchMark);
+    if (mark == std::string::npos || mark == 0) return 0;
+    const std::string digits = name.substr(mark + kScratchMark.size());
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return static_cast<pid_t>(std::stol(digits));
+}
 
 // The lines, each followed by CR LF.
 std::string crlf_lines(const std::vector<std::string>& lines) {
@@ -35,9 +58,10 @@ std::string read_text(const fs::path& file) {
     return ss.str();
 }
 
-std::vector<std::string> read_lines(const fs::path& file) {
+std::vector<std::string> read_lines(const fs::path& file) { return lines_of(read_text(file)); }
+
+std::vector<std::string> lines_of(const std::string& bytes) {
     std::vector<std::string> lines;
-    const std::string bytes = read_text(file);
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t nl = bytes.find('\n', start);
@@ -52,8 +76,7 @@ std::vector<std::string> read_lines(const fs::path& file) {
 }
 
 bool write_text(const fs::path& file, const std::string& bytes) {
-    fs::path scratch = file;
-    scratch += ".tmp" + std::to_string(::getpid());
+    const fs::path scratch = scratch_path(file);
     {
         std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
         if (!out) return false;
@@ -93,6 +116,20 @@ bool copy_text_file(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return false;
     return write_text(to, read_text(from));
+}
+
+void remove_scratch_files(const fs::path& folder) {
+    std::error_code ec;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const pid_t writer = scratch_writer(it->path().filename().string());
+        if (writer == 0) continue;
+        // Another running copy of the program may be in the middle of a write.
+        if (writer != ::getpid() && ::kill(writer, 0) == 0) continue;
+        leftovers.push_back(it->path());
+    }
+    for (const auto& f : leftovers) fs::remove(f, ec);
 }
 
 std::string join_crlf(const std::vector<std::string>& lines) {

@@ -14,6 +14,8 @@ namespace trallis {
 // The lines of a file without their line ends; an empty list when the file
 // is missing or unreadable (callers that must tell the two apart use exists()).
 std::vector<std::string> read_lines(const std::filesystem::path& file);
+// The lines of a text held in memory, read as read_lines reads a file.
+std::vector<std::string> lines_of(const std::string& bytes);
 // The whole file as bytes; empty when missing.
 std::string read_text(const std::filesystem::path& file);
 
@@ -28,6 +30,10 @@ bool rewrite_text(const std::filesystem::path& file, const std::string& bytes);
 bool rewrite_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // Copies a file over another atomically; false when the source is missing.
 bool copy_text_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes the scratch files that an interrupted rewrite left in `folder` (not
+// in its subfolders); a scratch file of a process still running stays.
+void remove_scratch_files(const std::filesystem::path& folder);
 
 // Joins lines with CR LF between them (no line end after the last).
 std::string join_crlf(const std::vector<std::string>& lines);

@@ -10,6 +10,7 @@
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
+#include "store/config_text_shape.h"
 #include "store/file_names.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
@@ -49,68 +50,47 @@ private:
     bool shown_;
 };
 
-ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
-    if (chosen.empty()) return {};
-    // A lab is opened as an export is, apart from where its diagram's devices
-    // are found (below).
-    const bool exported = source != NetworkSource::saved_config;
-    Progress progress(sim, exported);
-    progress.set(1);
+// The devices of the network as the tables hold them now.
+std::vector<std::string> current_devices(Database& db) {
+    std::vector<std::string> names;
+    for (const DbRow& r : db.query("SELECT dev_name FROM dev_names ORDER BY rowid"))
+        names.push_back(r.text(std::size_t{0}));
+    return names;
+}
 
-    // Read and check the dump before anything changes.
-    const auto dump = read_table_dump(sim.db, tbl_path_for(chosen));
+// Reads a configuration text and checks it against the devices; throws
+// LoadFailed with the reason when it is missing or not whole.
+std::vector<std::string> whole_text(const fs::path& file,
+                                    const std::vector<std::string>& devices) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) throw LoadFailed("cannot read " + file.string());
+    auto lines = read_lines(file);
+    const std::string fault = config_text_fault(lines, devices);
+    if (!fault.empty()) throw LoadFailed(file.filename().string() + " " + fault);
+    return lines;
+}
 
-    TextSnapshot texts;
-    for (const char* name : {kCommittedText, kCandidateText, kScratchText})
-        texts.keep(sim.file(name));
-    const auto old_guard_band = sim.poe_guard_band;
-    const auto old_poe_management = sim.poe_management;
-
-    decltype(sim.dev_list) devices{};
-    std::optional<DbRow> device_row;
-    try {
-        Transaction t(sim.db);
-        if (!copy_to_working_files(sim, chosen)) throw LoadFailed("cannot read " + chosen.string());
-        progress.set(2);
-        progress.set(3);
-        if (!dump) throw LoadFailed("bad table dump");
-        apply_table_dump(sim.db, *dump);
-        progress.set(4);
-
-        const auto rows = sim.db.query("SELECT dev_num, dev_name FROM dev_names ORDER BY rowid");
-        if (rows.empty() || rows.size() > devices.size()) throw LoadFailed("device count");
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            devices[i][0] = rows[i].text(std::size_t{1});
-            devices[i][1] = devices[i][0];
-        }
-        progress.set(5);
-        device_row = sim.db.query_one(
-            "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? ORDER BY rowid",
-            devices[0][1]);
-
-        if (exported) {
-            // Dumps carry no switch tables: start them empty, with an STP row
-            // for every device, committed as well, so that the spanning tree
-            // stands before the first commit.
-            clear_stp_vlan_tables(sim);
-            for (const char* table : {"stp_details_temp", "stp_details_pmt"})
-                for (const DbRow& r : rows)
-                    sim.db.run("INSERT INTO " + std::string(table) + " (dev_num, dev_name) VALUES (?, ?)",
-                               r.integer(std::size_t{0}), r.text(std::size_t{1}));
-        }
-        t.commit();
-    } catch (const std::exception&) {
-        texts.restore();
-        sim.poe_guard_band = old_guard_band;
-        sim.poe_management = old_poe_management;
-        return {kLoadFailedMessage, ""};
+// Everything a load replaces, as it was before, to put back when it fails.
+struct LoadUndo {
+    explicit LoadUndo(Simulation& s)
+        : sim(s), guard_band(s.poe_guard_band), management(s.poe_management) {
+        for (const char* name : {kCommittedText, kCandidateText, kScratchText})
+            texts.keep(s.file(name));
     }
+    void restore() {
+        texts.restore();
+        sim.poe_guard_band = guard_band;
+        sim.poe_management = management;
+    }
+    Simulation& sim;
+    TextSnapshot texts;
+    decltype(Simulation::poe_guard_band) guard_band;
+    decltype(Simulation::poe_management) management;
+};
 
-    sim.net_description.clear();
-    if (exported) sim.net_picture_path = fs::path(chosen).replace_extension(".jpg").string();
-    // A lab's table dump carries its picture's hot spots.
-    if (source == NetworkSource::lab) sim.net_table_path = tbl_path_for(chosen).string();
-    apply_dump_trailer(sim, *dump);
+// The console after a load: the first device, operational mode.
+void take_loaded_network(Simulation& sim, const decltype(Simulation::dev_list)& devices,
+                         const std::optional<DbRow>& device_row) {
     sim.dev_list = devices;
     sim.cur_devname = sim.dev_list[0][0];
     sim.cur_hostname = sim.dev_list[0][1];
@@ -126,11 +106,73 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     sim.edit_banner.clear();
     sim.cli_mode = "om";
     sim.delete_confirm_pending = false;
+}
+
+ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
+    if (chosen.empty()) return {};
+    // A lab is opened as an export is, apart from where its diagram's devices
+    // are found (below).
+    const bool exported = source != NetworkSource::saved_config;
+    Progress progress(sim, exported);
+    progress.set(1);
+
+    LoadUndo undo(sim);
+    decltype(sim.dev_list) devices{};
+    std::optional<DbRow> device_row;
+    std::optional<TableDump> dump;
+    try {
+        // Read and check both files whole before anything changes.
+        std::string reason;
+        dump = read_table_dump(sim.db, tbl_path_for(chosen), &reason);
+        if (!dump) throw LoadFailed(reason);
+        const auto names = dump_device_names(*dump);
+        if (names.empty() || names.size() > devices.size()) throw LoadFailed("device count");
+        const auto text = whole_text(chosen, names);
+
+        Transaction t(sim.db);
+        if (!write_working_files(sim, text)) throw LoadFailed("cannot write the working texts");
+        progress.set(2);
+        progress.set(3);
+        // The switch tables and PoE settings of the network before go with it.
+        clear_stp_vlan_tables(sim);
+        apply_table_dump(sim.db, *dump);
+        progress.set(4);
+
+        const auto rows = sim.db.query("SELECT dev_num, dev_name FROM dev_names ORDER BY rowid");
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            devices[i][0] = rows[i].text(std::size_t{1});
+            devices[i][1] = devices[i][0];
+        }
+        progress.set(5);
+        device_row = sim.db.query_one(
+            "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? ORDER BY rowid",
+            devices[0][1]);
+
+        if (exported) {
+            // An STP row for every device of an exported network, committed
+            // as well, so that the spanning tree stands before the first commit.
+            for (const char* table : {"stp_details_temp", "stp_details_pmt"})
+                for (const DbRow& r : rows)
+                    sim.db.run("INSERT INTO " + std::string(table) + " (dev_num, dev_name) VALUES (?, ?)",
+                               r.integer(std::size_t{0}), r.text(std::size_t{1}));
+        }
+        t.commit();
+    } catch (const std::exception& e) {
+        undo.restore();
+        return {kLoadFailedMessage, "", e.what()};
+    }
+
+    sim.net_description.clear();
+    if (exported) sim.net_picture_path = fs::path(chosen).replace_extension(".jpg").string();
+    // A lab's table dump carries its picture's hot spots.
+    if (source == NetworkSource::lab) sim.net_table_path = tbl_path_for(chosen).string();
+    apply_dump_trailer(sim, *dump);
+    take_loaded_network(sim, devices, device_row);
     // The diagram window places an exported network's devices by the
     // designer's host positions.
     // A lab's devices are found by the hot spots of its table dump instead.
     if (exported) sim.diagram_by_hosts = source == NetworkSource::designer_export;
-    return {"", "\r\n" + sim.cli_prompt};
+    return {"", "\r\n" + sim.cli_prompt, ""};
 }
 
 bool is_file(const fs::path& p) {
@@ -142,7 +184,10 @@ bool is_file(const fs::path& p) {
 
 bool copy_to_working_files(Simulation& sim, const fs::path& source) {
     if (!is_file(source)) return false;
-    const auto lines = read_lines(source);
+    return write_working_files(sim, read_lines(source));
+}
+
+bool write_working_files(Simulation& sim, const std::vector<std::string>& lines) {
     TextSnapshot texts;
     const std::array<fs::path, 3> targets = {sim.file(kCommittedText), sim.file(kCandidateText),
                                              sim.file(kScratchText)};
@@ -188,15 +233,16 @@ ButtonResult cmdSaveConfig_Click(Simulation& sim, const fs::path& chosen) {
     files.keep(tables);
     // The committed text with the committed tables.
     const auto committed = read_lines(sim.file(kCommittedText));
+    std::string reason = "cannot write " + chosen.string();
     bool saved = false;
     try {
         saved = write_lines(chosen, committed) && save_tables(sim, tables);
-    } catch (const std::exception&) {
-        saved = false;
+    } catch (const std::exception& e) {
+        reason = e.what();
     }
     if (!saved) {
         files.restore();
-        return {kSaveFailedMessage, ""};
+        return {kSaveFailedMessage, "", reason};
     }
     return {};
 }
@@ -214,7 +260,17 @@ void load_check(Simulation& sim, const std::string& command_line) {
         sim.cmd_output = "File Not Found";
         return;
     }
-    if (!write_candidate_texts(sim, read_lines(source))) return;
+    std::vector<std::string> lines;
+    try {
+        lines = whole_text(source, current_devices(sim.db));
+    } catch (const LoadFailed&) {
+        sim.cmd_output = kLoadFailedMessage;
+        return;
+    }
+    if (!write_candidate_texts(sim, lines)) {
+        sim.cmd_output = kLoadFailedMessage;
+        return;
+    }
     sim.config_changed = true;
     sim.cmd_output = "load complete";
     sim.config_loaded = true;

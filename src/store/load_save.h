@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace trallis {
 
@@ -18,7 +19,9 @@ struct Simulation;
 // scratch twin at once (jconfig_pmt.jcf, jconfig_tmp.jcf, jconfig_tmp1.jcf).
 // False when the source cannot be read or a copy cannot be written; the
 // working files are then as they were.
-bool copy_to_working_files(Simulation& sim, const std::filesystem::path& source);
+[[nodiscard]] bool copy_to_working_files(Simulation& sim, const std::filesystem::path& source);
+// The same with the lines of a text already read.
+[[nodiscard]] bool write_working_files(Simulation& sim, const std::vector<std::string>& lines);
 
 // The file dialog that a button shows before calling its action.
 struct FileDialogRequest {
@@ -36,6 +39,7 @@ FileDialogRequest save_config_dialog(const Simulation& sim);
 struct ButtonResult {
     std::string message;       // text of a message box with an OK button; "" for none
     std::string console_text;  // text to append to the console; "" for none
+    std::string reason;        // why a load or save failed, for a log; never shown
 };
 
 // The message of every failed network load.
@@ -56,7 +60,8 @@ ButtonResult cmdSaveConfig_Click(Simulation& sim, const std::filesystem::path& c
 ButtonResult load_lab_network(Simulation& sim, const std::filesystem::path& text);
 
 // The configuration-mode commands: `load override NAME` copies NAME.jcf of the
-// program folder into the candidate text; `save NAME` writes the candidate
+// program folder into the candidate text when it is a whole text with one
+// block for each device of the network (otherwise nothing changes); `save NAME` writes the candidate
 // text and a dump of the committed tables to config/NAME.jcf and .tbl. NAME is
 // a plain file name. Both answer in sim.cmd_output.
 void load_check(Simulation& sim, const std::string& command_line);

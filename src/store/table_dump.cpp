@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -36,6 +37,13 @@ constexpr std::array<std::string_view, 6> kSwitchTables = {
 // configuration, and the MAC addresses of a designer export. The reader
 // accepts these and those above, and no others.
 constexpr std::array<std::string_view, 2> kOtherDumpTables = {"hostnames", "switch_macaddr"};
+// The sections that every dump has always held: without its devices, their
+// models and their interfaces a file describes no network.
+constexpr std::array<std::string_view, 3> kRequiredTables = {"dev_names", "devmodel_info",
+                                                             "interface_details_pmt"};
+// The sections that name the devices, and the column holding the name.
+constexpr std::array<std::string_view, 2> kDeviceNameTables = {"dev_names", "devmodel_info"};
+constexpr std::string_view kDeviceNameColumn = "dev_name";
 
 // The families whose candidate is set from the loaded committed rows.
 constexpr std::array<std::string_view, 13> kLoadedFamilies = {
@@ -165,7 +173,60 @@ void load_switch_families(Database& db, const TableDump& dump) {
     }
 }
 
+const DumpSection* find_section(const TableDump& dump, std::string_view table) {
+    for (const DumpSection& s : dump.sections)
+        if (s.table == table) return &s;
+    return nullptr;
+}
+
+// What makes a dump whole beyond its lines: the sections every dump holds,
+// each once, and device names that are present and unique.
+std::string dump_fault(const TableDump& dump, const std::vector<std::vector<ColumnInfo>>& layouts) {
+    for (std::size_t i = 0; i < dump.sections.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (dump.sections[i].table == dump.sections[j].table)
+                return "section <" + dump.sections[i].table + "> twice";
+    for (auto table : kRequiredTables)
+        if (!find_section(dump, table)) return "no section <" + std::string(table) + ">";
+    for (std::size_t i = 0; i < dump.sections.size(); ++i) {
+        const DumpSection& s = dump.sections[i];
+        if (std::find(kDeviceNameTables.begin(), kDeviceNameTables.end(), s.table) ==
+            kDeviceNameTables.end())
+            continue;
+        std::size_t col = 0;
+        while (col < layouts[i].size() && !iequals(layouts[i][col].name, kDeviceNameColumn)) ++col;
+        assert(col < layouts[i].size());
+        std::vector<std::string> seen;
+        for (const auto& row : s.rows) {
+            const std::string& name = row[col];
+            if (name.empty()) return "an empty device name in <" + s.table + ">";
+            for (const auto& other : seen)
+                if (iequals(other, name)) return "device " + name + " twice in <" + s.table + ">";
+            seen.push_back(name);
+        }
+    }
+    return {};
+}
+
+std::optional<TableDump> whole_dump(TableDump dump,
+                                    const std::vector<std::vector<ColumnInfo>>& layouts,
+                                    const fs::path& file, std::string* error) {
+    const std::string fault = dump_fault(dump, layouts);
+    if (fault.empty()) return dump;
+    set_error(error, file.filename().string() + ": " + fault);
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::vector<std::string> dump_device_names(const TableDump& dump) {
+    std::vector<std::string> names;
+    const DumpSection* s = find_section(dump, "dev_names");
+    if (!s) return names;
+    for (const auto& row : s->rows)
+        if (row.size() >= 2) names.push_back(row[1]);
+    return names;
+}
 
 fs::path tbl_path_for(const fs::path& path) {
     fs::path out = path;
@@ -226,7 +287,12 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
         set_error(error, "missing file " + file.string());
         return std::nullopt;
     }
-    const std::vector<std::string> lines = read_lines(file);
+    const std::string bytes = read_text(file);
+    if (bytes.find('\0') != std::string::npos) {
+        set_error(error, file.filename().string() + ": a NUL byte");
+        return std::nullopt;
+    }
+    const std::vector<std::string> lines = lines_of(bytes);
 
     TableDump dump;
     std::vector<std::vector<ColumnInfo>> layouts;
@@ -253,7 +319,7 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
                 first = false;
             }
             dump.description = std::move(text);
-            return dump;
+            return whole_dump(std::move(dump), layouts, file, error);
         }
         if (line.size() >= 2 && line.front() == '<' && line.back() == '>') {
             if (!values.empty()) return fail(n, "row without [EOR]");
@@ -284,11 +350,17 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
         values.push_back(std::move(value));
     }
     if (!values.empty()) return fail(lines.size(), "row without [EOR] at the end of the file");
-    return dump;
+    return whole_dump(std::move(dump), layouts, file, error);
 }
 
 void apply_table_dump(Database& db, const TableDump& dump) {
     Transaction t(db);
+    // Nothing of the network before stays: a table without a section holds
+    // no rows after the load.
+    for (auto table : kSavedTables)
+        if (!find_section(dump, table)) empty_table(db, table);
+    for (auto table : kOtherDumpTables)
+        if (!find_section(dump, table)) empty_table(db, table);
     for (const DumpSection& section : dump.sections) {
         const auto layout = table_layout(db, section.table);
         empty_table(db, section.table);

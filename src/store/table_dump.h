@@ -62,14 +62,21 @@ struct TableDump {
     std::optional<std::string> picture_path;  // from "<netpath>"
 };
 
-// Reads and checks a dump file. None when the file is missing or malformed;
+// Reads and checks a dump file: every line, no NUL byte, the sections that
+// every dump holds (dev_names, devmodel_info, interface_details_pmt), each
+// section once, device names present and unique. None when the file is
+// missing or fails a check;
 // `error` (when given) then says why, for logs and tests.
 std::optional<TableDump> read_table_dump(Database& db, const std::filesystem::path& file,
                                          std::string* error = nullptr);
 
-// Replaces the tables of the dump's sections, sets the candidate member of the
-// thirteen loaded families and of the six switch families (emptied when the
-// dump has no section of them) from their committed rows and rebuilds Device from
+// The device names of a checked dump, in its order.
+std::vector<std::string> dump_device_names(const TableDump& dump);
+
+// Replaces the tables of the dump's sections, empties the dump tables that it
+// has no section for, sets the candidate member of the thirteen loaded
+// families and of the six switch families (emptied when the dump has no
+// section of them) from their committed rows and rebuilds Device from
 // devmodel_info. Joins the caller's transaction (or runs in its own); throws
 // DatabaseError when the database refuses a value.
 void apply_table_dump(Database& db, const TableDump& dump);

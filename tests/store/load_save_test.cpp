@@ -99,7 +99,7 @@ TEST_F(LoadSave, SaveConfigThenLoadConfigGivesTheSameTablesAndTexts) {
     db.run("INSERT INTO BGP_details_pmt VALUES (65000, '1.1.1.1', 2)");
     sim.net_description = "my\r\nnetwork";
     auto committed = read_lines(sim.file("jconfig_pmt.jcf"));
-    committed.push_back("End");  // the committed text is what Save Config writes
+    committed[2] = "          hostname = Core";  // the committed text is what Save Config writes
     write_lines(sim.file("jconfig_pmt.jcf"), committed);
 
     const std::vector<std::string> saved_tables = {
@@ -157,11 +157,54 @@ TEST_F(LoadSave, OpenExportedFileOfSixDevices) {
 }
 
 TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
-    const fs::path seven = write_export(sim.file("user"), "seven", 7);
-    const fs::path no_dump = sim.file("user") / "nodump.jcf";
+    const fs::path user = sim.file("user");
+    // A good export of three devices, then one file of a copy spoiled per case.
+    const fs::path good = write_export(user, "good", 3);
+    const auto good_text = read_lines(good);
+    const std::string good_dump = read_text(tbl_path_for(good));
+    auto spoilt = [&](const std::string& name, std::vector<std::string> text, std::string dump) {
+        write_lines(user / (name + ".jcf"), text);
+        write_text(user / (name + ".tbl"), dump);
+        return user / (name + ".jcf");
+    };
+    auto with_text = [&](const std::string& name, std::vector<std::string> text) {
+        return spoilt(name, std::move(text), good_dump);
+    };
+    auto replaced = [&](std::string from, const std::string& to) {
+        std::string d = good_dump;
+        d.replace(d.find(from), from.size(), to);
+        return d;
+    };
+    auto without = [](std::vector<std::string> t, std::size_t from, std::size_t n) {
+        t.erase(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(from + n));
+        return t;
+    };
+    auto plus = [](std::vector<std::string> t, std::vector<std::string> more) {
+        t.insert(t.end(), more.begin(), more.end());
+        return t;
+    };
+    const fs::path no_dump = user / "nodump.jcf";
     write_lines(no_dump, {"Begin X", "End"});
-    const fs::path bad_dump = write_export(sim.file("user"), "bad", 3);
-    write_text(sim.file("user") / "bad.tbl", "<dev_names>\r\ndev_num : 1\r\n<other>\r\n");
+    std::vector<std::string> nul_line = good_text;
+    nul_line[2] += std::string(1, '\0');
+    const std::vector<fs::path> files = {
+        write_export(user, "seven", 7),
+        no_dump,
+        spoilt("bad", good_text, "<dev_names>\r\ndev_num : 1\r\n<other>\r\n"),
+        spoilt("emptydump", good_text, ""),
+        spoilt("nointerfaces", good_text,
+               replaced("<interface_details_pmt>", "<area_pmt>\r\n<area_pmt>")),
+        spoilt("twice", good_text, replaced("dev_name : R2", "dev_name : r1")),
+        spoilt("unnamed", good_text, replaced("dev_name : R2", "dev_name : ")),
+        spoilt("nulldump", good_text, replaced("R2", std::string("R\0", 2) + "2")),
+        with_text("emptytext", {}),
+        with_text("nulltext", nul_line),
+        with_text("missingdevice", without(good_text, 5, 5)),
+        with_text("extradevice", plus(good_text, {"Begin R9", "End"})),
+        with_text("unpaired", without(good_text, 3, 1)),
+        with_text("extraend", plus(good_text, {"End"})),
+        with_text("outside", plus({"hostname = X"}, good_text)),
+    };
 
     sim.net_description = "default";
     sim.net_picture_path = "default.jpg";
@@ -169,13 +212,14 @@ TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
     const auto tables = test::snapshot(db, all_tables());
     const auto before_texts = texts();
     const auto dev_list = sim.dev_list;
-    for (const fs::path& f : {seven, no_dump, bad_dump}) {
+    for (const fs::path& f : files) {
         for (bool exported : {true, false}) {
             recorder.progress.clear();
             const ButtonResult r =
                 exported ? cmdopenexport_Click(sim, f) : cmdLoadConfig_Click(sim, f);
             EXPECT_EQ(r.message, "Error while loading maximum five devices allowed") << f;
             EXPECT_EQ(r.console_text, "") << f;
+            EXPECT_NE(r.reason, "") << f;
             for (const auto& [table, rows] : tables)
                 EXPECT_EQ(test::table_rows(db, table), rows) << f << " " << table;
             EXPECT_EQ(texts(), before_texts) << f;
@@ -243,8 +287,13 @@ TEST_F(LoadSave, DialogsStartInTheirFolders) {
 }
 
 TEST_F(LoadSave, LoadCommand) {
-    write_lines(sim.file("other.jcf"), {"Begin R1", "     Begin system", "          hostname = Core",
-                                        "     End", "End"});
+    auto other = read_lines(sim.file("jconfig_def.jcf"));
+    other[3] = "          hostname = Core";
+    write_lines(sim.file("other.jcf"), other);
+    write_text(sim.file("empty.jcf"), "");
+    write_lines(sim.file("partial.jcf"), {"Begin R1", "End"});
+    other.pop_back();
+    write_lines(sim.file("unclosed.jcf"), other);
     struct Case {
         const char* banner;
         const char* line;
@@ -262,6 +311,10 @@ TEST_F(LoadSave, LoadCommand) {
         {"[edit]", "load override missing", "File Not Found", false},
         {"[edit]", "load override config/../other", "File Not Found", false},
         {"[edit]", "load override ../other", "File Not Found", false},
+        // Only a whole text with a block for each device of the network loads.
+        {"[edit]", "load override empty", "Error while loading maximum five devices allowed", false},
+        {"[edit]", "load override partial", "Error while loading maximum five devices allowed", false},
+        {"[edit]", "load override unclosed", "Error while loading maximum five devices allowed", false},
     };
     for (const Case& c : cases) {
         test::open_default_lab(sim);

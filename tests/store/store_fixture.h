@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace trallis::test {
 // lab, in configuration mode at the top level.
 inline void open_default_lab(Simulation& sim) {
     Database& db = sim.db;
-    copy_to_working_files(sim, sim.file("jconfig_def.jcf"));
+    if (!copy_to_working_files(sim, sim.file("jconfig_def.jcf")))
+        throw std::runtime_error("no default configuration text");
     write_text(sim.file("config_stmt.txt"), "");
     copy_table(db, "dev_names_def", "dev_names");
     empty_table(db, "hostnames");

@@ -70,6 +70,15 @@ void fill_network(Database& db) {
     )SQL");
 }
 
+// The text of a dump with the sections that every dump holds put in front,
+// without rows, where the text has none of its own.
+std::string with_required_sections(const std::string& text) {
+    std::string head;
+    for (const char* t : {"<dev_names>", "<devmodel_info>", "<interface_details_pmt>"})
+        if (text.find(t) == std::string::npos) head += std::string(t) + "\r\n";
+    return head + text;
+}
+
 struct TableDumpTest : ::testing::Test {
     test::TestProgram p;
     Simulation& sim = p.sim();
@@ -141,7 +150,7 @@ TEST_F(TableDumpTest, WrittenFormat) {
     EXPECT_FALSE(sim.diagram_by_hosts);
 }
 
-TEST_F(TableDumpTest, LoadSetsCandidatesDeviceTableAndKeepsTablesWithoutSection) {
+TEST_F(TableDumpTest, LoadSetsCandidatesDeviceTableAndEmptiesTablesWithoutSection) {
     fill_network(db);
     db.run("DELETE FROM BGP_details_temp");
     write_text(file("export.tbl"),
@@ -151,7 +160,7 @@ TEST_F(TableDumpTest, LoadSetsCandidatesDeviceTableAndKeepsTablesWithoutSection)
                "devmodel_id : 1\r\ndev_name : A\r\ndevmodel_name : J2350\r\n[EOR]\r\n"
                "devmodel_id : 2\r\ndev_name : B\r\ndevmodel_name : EX3200-24T\r\n[EOR]\r\n"
                "devmodel_id : 3\r\ndev_name : C\r\ndevmodel_name : PC\r\n[EOR]\r\n"
-               "<area_pmt>\r\n"
+               "<area_pmt>\r\n<interface_details_pmt>\r\n"
                "<switch_macaddr>\r\nmac_addr : 00:1f:12:00:00:01\r\ndev_name : B\r\n[EOR]\r\n"
                "<description>\r\n \r\n");
     ASSERT_TRUE(load_tables1(sim, file("export.tbl")));
@@ -163,20 +172,20 @@ TEST_F(TableDumpTest, LoadSetsCandidatesDeviceTableAndKeepsTablesWithoutSection)
     // A value holding colons is kept whole.
     EXPECT_EQ(test::table_rows(db, "switch_macaddr"),
               (std::vector<std::string>{"00:1f:12:00:00:01|B"}));
-    // No BGP section: the committed rows stay and become the candidate too.
-    EXPECT_EQ(test::table_rows(db, "BGP_details_pmt"),
-              (std::vector<std::string>{"65001|1.1.1.1|1"}));
-    EXPECT_EQ(test::table_rows(db, "BGP_details_temp"), test::table_rows(db, "BGP_details_pmt"));
+    // No BGP section: no row of the network before stays, committed or candidate.
+    EXPECT_TRUE(test::table_rows(db, "BGP_details_pmt").empty());
+    EXPECT_TRUE(test::table_rows(db, "BGP_details_temp").empty());
+    EXPECT_TRUE(test::table_rows(db, "static_routes_pmt").empty());
     for (auto f : {"static_routes", "interface_details", "gropus", "poe_details", "ospf_neighbors"})
         EXPECT_EQ(test::table_rows(db, member(f, "_temp")), test::table_rows(db, member(f, "_pmt")))
             << f;
     EXPECT_EQ(sim.net_description, " ");
-    EXPECT_TRUE(sim.diagram_by_hosts);  // hostnames had no section and kept its rows
+    EXPECT_FALSE(sim.diagram_by_hosts);  // hostnames had no section: no rows
 }
 
 TEST_F(TableDumpTest, ReadingStopsAtTheHotSpotLines) {
     write_text(file("lab.tbl"),
-               "<dev_names>\r\ndev_num : 1\r\ndev_name : R9\r\n[EOR]\r\n"
+               "<devmodel_info>\r\n<interface_details_pmt>\r\n<dev_names>\r\ndev_num : 1\r\ndev_name : R9\r\n[EOR]\r\n"
                "<description>\r\nLab one\r\nsecond line\r\n<dev_coordinates>\r\n"
                "R9,10,10,50,50\r\n<netpath>\r\nnot/this.jpg\r\n");
     sim.net_picture_path = "kept.jpg";
@@ -211,6 +220,15 @@ TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
         {"two rows with one host id",
          "<hostnames>\r\nhost_id : 1\r\nhostname : a\r\nxpos : 1\r\nypos : 1\r\ndevtempid : 1\r\n"
          "[EOR]\r\nhost_id : 1\r\nhostname : b\r\nxpos : 1\r\nypos : 1\r\ndevtempid : 1\r\n[EOR]\r\n"},
+        {"no device section", "<description>\r\nx\r\n"},
+        {"a section twice", "<gropus_pmt>\r\n<gropus_pmt>\r\n"},
+        {"one device name twice",
+         "<dev_names>\r\ndev_num : 1\r\ndev_name : A\r\n[EOR]\r\ndev_num : 2\r\ndev_name : a\r\n"
+         "[EOR]\r\n"},
+        {"an empty device name", "<dev_names>\r\ndev_num : 1\r\ndev_name : \r\n[EOR]\r\n"},
+        {"an empty model's device name",
+         "<devmodel_info>\r\ndevmodel_id : 1\r\ndev_name : \r\ndevmodel_name : PC\r\n[EOR]\r\n"},
+        {"a NUL byte", std::string("<dev_names>\r\ndev_num : 1\r\ndev_name : A\0\r\n[EOR]\r\n", 48)},
     };
     fill_network(db);
     sim.diagram_by_hosts = true;
@@ -219,7 +237,10 @@ TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
     sim.net_table_path = "before.tbl";
     const auto before = test::snapshot(db, every_loaded_table());
     for (const Case& c : cases) {
-        write_text(file("bad.tbl"), c.text);
+        const std::string text = std::string(c.what) == "no device section"
+                                     ? c.text
+                                     : with_required_sections(c.text);
+        write_text(file("bad.tbl"), text);
         std::string error;
         EXPECT_FALSE(load_tables1(sim, file("bad.tbl"), &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
