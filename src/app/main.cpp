@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, "trallis", QString::fromStdString(started.error));
         return 1;
     }
+    if (!started.warning.empty())
+        QMessageBox::warning(nullptr, "trallis", QString::fromStdString(started.warning));
 
     trallis::SystemClock clock;
     trallis::RandomSource random;

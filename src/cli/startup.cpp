@@ -2,6 +2,9 @@
 
 #include "platform/data_source.h"
 #include "platform/program_folder.h"
+#include "platform/schema_check.h"
+#include "platform/text_file.h"
+#include "schema_text.h"
 
 namespace trallis {
 
@@ -16,7 +19,11 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         result.error = "Cannot prepare the program folder: " + std::string(e.what());
         return result;
     }
-    write_data_source_entry(config_home, result.program_folder);
+    for (const char* sub : {"", "config", "user"})
+        remove_scratch_files(result.program_folder / sub);
+    if (!write_data_source_entry(config_home, result.program_folder))
+        result.warning = "The settings could not be written to " +
+                         data_source_file(config_home).string() + ".";
 
     const fs::path db_file = result.program_folder / kDatabaseFile;
     std::error_code ec;
@@ -24,10 +31,18 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         result.error = "The command database " + db_file.string() + " was not found.";
         return result;
     }
+    const std::string cannot = "The command database " + db_file.string() + " cannot be opened";
     try {
+        // Checked before it is opened for writing, so that a database we
+        // refuse stays exactly as it was.
+        const std::string mismatch = schema_mismatch(*Database::open_read_only(db_file), kSchemaSql);
+        if (!mismatch.empty()) {
+            result.error = cannot + ": " + mismatch + ".";
+            return result;
+        }
         result.db = Database::open_existing(db_file);
     } catch (const DatabaseError& e) {
-        result.error = "The command database " + db_file.string() + " cannot be opened.";
+        result.error = cannot + ": " + e.what() + ".";
         result.db.reset();
     }
     return result;

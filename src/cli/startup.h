@@ -14,10 +14,15 @@ struct StartupResult {
     std::filesystem::path program_folder;
     std::unique_ptr<Database> db;  // null when start-up failed
     std::string error;             // what stopped start-up, for the user
+    std::string warning;           // what the user should know, once: "" for nothing
 };
 
 // `installed` is the folder of the executable. Never creates the database:
-// a missing or unreadable one stops start-up with a message.
+// a missing or unreadable one, or one without every table and column of our
+// schema, stops start-up with a message and is left exactly as it was.
+// Scratch files of an interrupted rewrite are removed from the program
+// folder and its config/ and user/ folders. A data source entry that cannot
+// be written is a warning.
 StartupResult start_up(const std::filesystem::path& installed,
                        const std::filesystem::path& config_home,
                        const std::filesystem::path& data_home);

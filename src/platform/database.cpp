@@ -171,6 +171,10 @@ std::unique_ptr<Database> Database::open_existing(const std::filesystem::path& f
     return db;
 }
 
+std::unique_ptr<Database> Database::open_read_only(const std::filesystem::path& file) {
+    return open_with(file, SQLITE_OPEN_READONLY, [](sqlite3* h) { return new Database(h); });
+}
+
 std::unique_ptr<Database> Database::open_or_create(const std::filesystem::path& file) {
     return open_with(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                      [](sqlite3* h) { return new Database(h); });

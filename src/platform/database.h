@@ -81,6 +81,9 @@ class Database {
 public:
     // Opens an existing database read-write; never creates one.
     static std::unique_ptr<Database> open_existing(const std::filesystem::path& file);
+    // Opens an existing database for reading only: nothing is ever written to
+    // the file, not even a journal setting.
+    static std::unique_ptr<Database> open_read_only(const std::filesystem::path& file);
     // Opens or creates a database (the build tool and tests).
     static std::unique_ptr<Database> open_or_create(const std::filesystem::path& file);
     ~Database();

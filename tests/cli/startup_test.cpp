@@ -61,6 +61,61 @@ TEST(Startup, RefusesAMissingOrUnreadableDatabase) {
     EXPECT_FALSE(r2.error.empty());
 }
 
+// A database without every table and column of the schema is refused, and
+// the refused file is left byte for byte as it was.
+TEST(Startup, RefusesADatabaseWithoutTheSchemaAndLeavesItAlone) {
+    struct Case {
+        const char* what;
+        const char* sql;  // run on a copy of the shipped database; nullptr: a zero-byte file
+    };
+    const Case cases[] = {
+        {"zero bytes", nullptr},
+        {"no Device", "DROP TABLE Device"},
+        {"no commands1", "DROP TABLE commands1"},
+        {"a column less", "ALTER TABLE hostnames DROP COLUMN ypos"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir program;
+        fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
+        const fs::path db_file = program.path() / "junos_cmds.db";
+        if (c.sql) {
+            auto db = Database::open_existing(db_file);
+            db->exec_script(std::string("PRAGMA journal_mode=DELETE; ") + c.sql);
+        } else {
+            ASSERT_TRUE(write_text(db_file, ""));
+        }
+        const std::string before = read_text(db_file);
+        Homes h;
+        auto r = start_up(program.path(), h.config.path(), h.data.path());
+        EXPECT_FALSE(r.db) << c.what;
+        EXPECT_NE(r.error.find("cannot be opened"), std::string::npos) << c.what << ": " << r.error;
+        EXPECT_EQ(read_text(db_file), before) << c.what;
+    }
+}
+
+TEST(Startup, RemovesLeftoverScratchFilesAndWarnsOfUnwritableSettings) {
+    test::TempDir program;
+    fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
+    const fs::path leftovers[] = {program.path() / "jconfig_tmp.jcf.tmp999999999",
+                                  program.path() / "config" / "lab.tbl.tmp999999998"};
+    for (const auto& f : leftovers) ASSERT_TRUE(write_text(f, "half"));
+    const fs::path kept = program.path() / "user" / "notes.tmp";
+    ASSERT_TRUE(write_text(kept, "mine"));
+    // A file, not a folder, where the settings folder should be.
+    test::TempDir config;
+    ASSERT_TRUE(write_text(config.path() / "trallis", "in the way"));
+    test::TempDir data;
+
+    auto r = start_up(program.path(), config.path(), data.path());
+    ASSERT_TRUE(r.db) << r.error;
+    for (const auto& f : leftovers) EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_NE(r.warning.find("could not be written"), std::string::npos) << r.warning;
+
+    Homes h;
+    EXPECT_EQ(start_up(program.path(), h.config.path(), h.data.path()).warning, "");
+}
+
 TEST(Startup, ConnectStringTakesThePasswordFromTheSetting) {
     test::TempDir program;
     fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
