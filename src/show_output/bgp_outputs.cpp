@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/text_util.h"
 #include "show_output/show_text.h"
@@ -45,29 +46,41 @@ struct LocalEnd {
     std::string interface_name;
 };
 
-// A row without a neighbour ("UA") faces no link: without this test it would
-// match every interface that has no far end.
-LocalEnd local_end_for_peer(Simulation& sim, const std::string& peer) {
-    LocalEnd end;
-    if (peer == "UA") return end;
-    auto ip = sim.db.query_one(
-        "SELECT i.interface_ip FROM interface_details_pmt i "
-        "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? "
-        "AND i.interface_ip <> 'UA' AND i.next_interface_ip = ? ORDER BY i.rowid, d.rowid",
-        sim.cur_devname, peer);
-    if (ip) end.address = ip->text(std::size_t{0});
-    auto name = sim.db.query_one(
-        "SELECT i.interface_name FROM interface_details_pmt i "
-        "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? "
-        "AND i.interface_name <> 'UA' AND i.next_interface_ip = ? ORDER BY i.rowid, d.rowid",
-        sim.cur_devname, peer);
-    if (name) end.interface_name = name->text(std::size_t{0});
-    return end;
+// The active device's interface rows, read once for all peers.
+struct InterfaceRow {
+    std::string name, address, far_address;
+};
+
+std::vector<InterfaceRow> own_interfaces(Simulation& sim) {
+    std::vector<InterfaceRow> out;
+    for (const DbRow& r : sim.db.query(
+             "SELECT i.interface_name, i.interface_ip, i.next_interface_ip FROM interface_details_pmt i "
+             "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? ORDER BY i.rowid, d.rowid",
+             sim.cur_devname))
+        out.push_back({r.text(std::size_t{0}), r.text(std::size_t{1}), r.text(std::size_t{2})});
+    return out;
 }
 
-}  // namespace
-
-namespace {
+// The first addressed interface facing the peer gives the address, the first
+// named one the interface. A row without a neighbour ("UA") faces no link:
+// without this test it would match every interface that has no far end.
+LocalEnd local_end_for_peer(const std::vector<InterfaceRow>& rows, const std::string& peer) {
+    LocalEnd end;
+    if (iequals(peer, "UA")) return end;
+    bool have_address = false, have_name = false;
+    for (const InterfaceRow& r : rows) {
+        if (!iequals(r.far_address, peer)) continue;
+        if (!have_address && !iequals(r.address, "UA")) {
+            end.address = r.address;
+            have_address = true;
+        }
+        if (!have_name && !iequals(r.name, "UA")) {
+            end.interface_name = r.name;
+            have_name = true;
+        }
+    }
+    return end;
+}
 
 // One group entry of the group listing: its heading lines and its peers.
 void add_group_entry(Simulation& sim, std::string& out, std::int64_t n, const std::string& as,
@@ -154,6 +167,7 @@ std::string show_bgp_summary(Simulation& sim) {
 std::string show_bgp_neighbor(Simulation& sim) {
     const std::int64_t n = current_device_number(sim);
     const std::string as = std::to_string(get_local_as_number(sim, n));
+    const std::vector<InterfaceRow> interfaces = own_interfaces(sim);
     std::string out;
     for (const DbRow& r : sim.db.query(
              "SELECT type_name, peer_as, peer_address, hold_time FROM BGP_negdetails_pmt "
@@ -166,7 +180,7 @@ std::string show_bgp_neighbor(Simulation& sim) {
         const std::string hold = std::to_string(hold_value);
         const std::string keepalive =
             std::to_string(std::llround(static_cast<double>(hold_value) / 3.0));
-        const LocalEnd local = local_end_for_peer(sim, peer);
+        const LocalEnd local = local_end_for_peer(interfaces, peer);
         for (const std::string& line : {
                  "Peer: " + peer + " AS " + peer_as + " Local: " + local.address + " AS " + as,
                  "  Type:" + type + " State: Established Flags: <sync> ",

@@ -1,5 +1,6 @@
 #include "show_output/ospf_rip_outputs.h"
 
+#include <map>
 #include <vector>
 
 #include "platform/text_util.h"
@@ -46,24 +47,38 @@ std::string ospf_interfaces(Simulation& sim) {
     return out;
 }
 
-std::string ospf_neighbor_id(Simulation& sim, const std::string& neighbor_address) {
-    auto far = sim.db.query_one(
-        "SELECT dev_num FROM interface_details_pmt WHERE interface_protocol = 'o' "
-        "AND interface_ip = ? ORDER BY rowid",
-        neighbor_address);
-    if (!far) return {};
-    std::string id;
-    bool first = true;
+namespace {
+
+// Every committed interface row of the network, read once for all neighbours:
+// the devices of the OSPF addresses, and each device's assigned addresses.
+struct NetworkAddresses {
+    std::map<std::string, std::int64_t> ospf_device;           // first 'o' row of an address
+    std::map<std::int64_t, std::vector<std::string>> assigned;  // dev_num -> addresses, in order
+};
+
+NetworkAddresses network_addresses(Simulation& sim) {
+    NetworkAddresses net;
     for (const DbRow& r : sim.db.query(
-             "SELECT interface_ip FROM interface_details_pmt WHERE dev_num = ? "
-             "AND interface_ip <> 'UA' ORDER BY rowid",
-             far->integer(std::size_t{0}))) {
-        const std::string address = r.text(std::size_t{0});
-        if (first) {
-            id = address;
-            first = false;
-            continue;
-        }
+             "SELECT dev_num, interface_ip, interface_protocol FROM interface_details_pmt ORDER BY rowid")) {
+        const std::string address = r.text(std::size_t{1});
+        const std::int64_t dev = r.integer(std::size_t{0});
+        if (iequals(r.text(std::size_t{2}), "o")) net.ospf_device.emplace(to_lower(address), dev);
+        if (!iequals(address, "UA")) net.assigned[dev].push_back(address);
+    }
+    return net;
+}
+
+// The ID of the far device of an OSPF address, from the rows read.
+std::string neighbor_id(const NetworkAddresses& net, const std::string& neighbor_address) {
+    auto far = net.ospf_device.find(to_lower(neighbor_address));
+    if (far == net.ospf_device.end()) return {};
+    auto addresses = net.assigned.find(far->second);
+    if (addresses == net.assigned.end()) return {};
+    // The first address is the candidate; a later one replaces it only when
+    // both have four parts and its parts joined compare greater as text.
+    std::string id = addresses->second.front();
+    for (std::size_t i = 1; i < addresses->second.size(); ++i) {
+        const std::string& address = addresses->second[i];
         std::string candidate, joined;
         if (joined_parts(id, candidate) && joined_parts(address, joined) && joined > candidate)
             id = address;
@@ -71,8 +86,15 @@ std::string ospf_neighbor_id(Simulation& sim, const std::string& neighbor_addres
     return id;
 }
 
+}  // namespace
+
+std::string ospf_neighbor_id(Simulation& sim, const std::string& neighbor_address) {
+    return neighbor_id(network_addresses(sim), neighbor_address);
+}
+
 std::string ospf_neighbors(Simulation& sim) {
     std::string out = "Address           Interface   State  ID                Pri  Dead";
+    const NetworkAddresses net = network_addresses(sim);
     for (const DbRow& r : sim.db.query(
              "SELECT i.interface_name, i.next_interface_ip FROM interface_details_pmt i "
              "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? "
@@ -84,7 +106,7 @@ std::string ospf_neighbors(Simulation& sim) {
         append_padded(out, address, 18);
         append_padded(out, r.text(std::size_t{0}), 12);
         out += "Full   ";
-        append_padded(out, ospf_neighbor_id(sim, address), 18);
+        append_padded(out, neighbor_id(net, address), 18);
         out += "125  37";
     }
     return out;
