@@ -30,18 +30,18 @@ const std::string& lookup_sql(int level) {
     return texts[static_cast<std::size_t>(level)];
 }
 
-GrammarRow read_row(const Statement& st, int level) {
-    GrammarRow r;
-    r.index = static_cast<std::int16_t>(st.column_int(0));
-    r.ref = st.column_int(1);
-    r.command = st.column_text(2);
-    r.command_desc = st.column_text(3);
-    r.nextlevel = st.column_int(4) != 0;
-    r.leaf_stmt = st.column_int(5) != 0;
-    r.nextcmd_same_hierarchy = st.column_int(6) != 0;
-    for (int i = 0; i < 4; ++i) r.routvar[static_cast<std::size_t>(i)] = st.column_text(7 + i);
-    if (level == 1) r.commandmode = st.column_text(11);
-    return r;
+GrammarRow read_row(const DbRow& r, int level) {
+    GrammarRow g;
+    g.index = static_cast<std::int16_t>(r.integer(std::size_t{0}));
+    g.ref = r.integer(std::size_t{1});
+    g.command = r.text(std::size_t{2});
+    g.command_desc = r.text(std::size_t{3});
+    g.nextlevel = r.flag(std::size_t{4});
+    g.leaf_stmt = r.flag(std::size_t{5});
+    g.nextcmd_same_hierarchy = r.flag(std::size_t{6});
+    for (std::size_t i = 0; i < 4; ++i) g.routvar[i] = r.text(7 + i);
+    if (level == 1) g.commandmode = r.text(std::size_t{11});
+    return g;
 }
 
 }  // namespace
@@ -54,16 +54,18 @@ std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::st
     if (level > 1 && parent_chain.size() < static_cast<std::size_t>(level - 1)) return rows;
     const std::string like = undouble_apostrophes(pattern);
     if (!sim.db.like_pattern_fits(like)) return rows;
-    Statement& st = sim.db.prepare(lookup_sql(level));
-    st.bind(1, like);
-    if (level == 1) {
-        st.bind(2, mode);
-        st.bind(3, device_kind);
-    } else {
-        // Every row has exactly one parent, so the nearest one implies the chain.
-        st.bind(2, static_cast<std::int64_t>(parent_chain[static_cast<std::size_t>(level - 2)]));
-    }
-    while (st.step()) rows.push_back(read_row(st, level));
+    // The rows found for a word on an earlier key of the line (or an earlier
+    // line) are kept until a table changes: the walk of each key reads only
+    // its new word.
+    const std::vector<DbRow>& found =
+        level == 1
+            ? sim.db.query_kept(lookup_sql(level), like, mode, static_cast<std::int64_t>(device_kind))
+            // Every row has exactly one parent, so the nearest one implies the chain.
+            : sim.db.query_kept(lookup_sql(level), like,
+                                static_cast<std::int64_t>(
+                                    parent_chain[static_cast<std::size_t>(level - 2)]));
+    rows.reserve(found.size());
+    for (const DbRow& r : found) rows.push_back(read_row(r, level));
     return rows;
 }
 

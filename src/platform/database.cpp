@@ -156,6 +156,14 @@ static std::unique_ptr<Database> open_with(const std::filesystem::path& file, in
         throw DatabaseError("cannot open database " + file.string() + ": " + msg);
     }
     sqlite3_extended_result_codes(db, 1);
+    // A statement keeps the plan it was prepared with. Without this, binding
+    // a new LIKE pattern makes SQLite prepare the statement again on every
+    // run, and the cached statements save nothing. Every query orders its
+    // rows itself, so the plan never changes a result.
+    if (sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw DatabaseError("cannot configure database " + file.string());
+    }
     return std::unique_ptr<Database>(make(db));
 }
 
@@ -247,6 +255,45 @@ int Database::run_values(const std::string& sql, const std::vector<DbValue>& arg
     return changes();
 }
 
+namespace {
+
+// A statement and its values as one text: the key of the rows kept for them.
+std::string kept_key(const std::string& sql, const std::vector<DbValue>& args) {
+    std::string key = sql;
+    for (const DbValue& v : args) {
+        key += '\0';
+        key += static_cast<char>('0' + v.index());
+        if (auto s = std::get_if<std::string>(&v)) key += *s;
+        else if (auto i = std::get_if<std::int64_t>(&v)) key += std::to_string(*i);
+        else if (auto d = std::get_if<double>(&v)) key += std::to_string(*d);
+    }
+    return key;
+}
+
+// Kept rows beyond this many queries are dropped all together; a session
+// repeats far fewer.
+constexpr std::size_t kKeptQueries = 4096;
+
+}  // namespace
+
+const std::vector<DbRow>& Database::query_kept_values(const std::string& sql,
+                                                      const std::vector<DbValue>& args) {
+    if (kept_at_changes_ != total_changes() || kept_rows_.size() >= kKeptQueries) {
+        kept_rows_.clear();
+        kept_at_changes_ = total_changes();
+    }
+    std::string key = kept_key(sql, args);
+    if (auto it = kept_rows_.find(key); it != kept_rows_.end()) return it->second;
+    Statement& s = prepare(sql);
+    for (std::size_t i = 0; i < args.size(); ++i) s.bind_value(static_cast<int>(i) + 1, args[i]);
+    return kept_rows_.emplace(std::move(key), collect(s)).first->second;
+}
+
+void Database::forget_kept_rows() {
+    kept_rows_.clear();
+    kept_at_changes_ = -1;
+}
+
 std::vector<std::string> Database::table_columns(std::string_view table) {
     std::vector<std::string> cols;
     for (const DbRow& r : query("SELECT name FROM pragma_table_info(?) ORDER BY cid", table))
@@ -255,6 +302,8 @@ std::vector<std::string> Database::table_columns(std::string_view table) {
 }
 
 int Database::changes() const { return sqlite3_changes(db_); }
+
+std::int64_t Database::total_changes() const { return sqlite3_total_changes64(db_); }
 
 bool Database::like_pattern_fits(std::string_view pattern) const {
     const int limit = sqlite3_limit(db_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
@@ -273,6 +322,8 @@ void Database::commit() {
 void Database::rollback() {
     if (depth_ == 0) return;
     depth_ = 0;
+    // Rows read inside the transaction may be gone with it.
+    forget_kept_rows();
     exec_script("ROLLBACK");
 }
 

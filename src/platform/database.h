@@ -120,10 +120,24 @@ public:
     }
     int run_values(const std::string& sql, const std::vector<DbValue>& args);
 
+    // All rows of a query, kept from an earlier run with the same values when
+    // no row of any table has changed through this connection since (nor a
+    // transaction rolled back). For the lookups that every key and line
+    // repeat. The reference holds until the next call.
+    template <typename... Args>
+    const std::vector<DbRow>& query_kept(const std::string& sql, const Args&... args) {
+        return query_kept_values(sql, {DbValue(args)...});
+    }
+    const std::vector<DbRow>& query_kept_values(const std::string& sql,
+                                                const std::vector<DbValue>& args);
+
     // Column names of a table in table order (empty when it has none).
     std::vector<std::string> table_columns(std::string_view table);
 
     int changes() const;
+    // Rows inserted, updated or deleted through this connection since it
+    // opened: unchanged means no table has changed since it was last read.
+    std::int64_t total_changes() const;
     // Whether SQLite takes `pattern` as a LIKE pattern: it refuses longer ones
     // with an error, so a caller treats them as matching nothing.
     bool like_pattern_fits(std::string_view pattern) const;
@@ -143,9 +157,15 @@ private:
         bind_all(s, pos + 1, rest...);
     }
 
+    void forget_kept_rows();
+
     sqlite3* db_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
     int depth_ = 0;
+    // The rows query_kept read, by statement and values, and the count of
+    // changed rows they were read at.
+    std::unordered_map<std::string, std::vector<DbRow>> kept_rows_;
+    std::int64_t kept_at_changes_ = -1;
 };
 
 // All or nothing: commits when `commit()` is called, rolls back otherwise.

@@ -44,6 +44,21 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(db->query("SELECT * FROM t").size(), 1u);
 }
 
+TEST_F(DatabaseTest, KeptRowsAreReadAgainAfterAChangeOrARollback) {
+    const std::string sql = "SELECT name FROM t WHERE name LIKE ? ORDER BY rowid";
+    db->run("INSERT INTO t VALUES ('ge-0/0/0', 1)");
+    EXPECT_EQ(db->query_kept(sql, std::string("ge%")).size(), 1u);
+    db->run("INSERT INTO t VALUES ('ge-0/0/1', 1)");
+    EXPECT_EQ(db->query_kept(sql, std::string("ge%")).size(), 2u);
+    EXPECT_EQ(db->query_kept(sql, std::string("ge-0/0/1%")).size(), 1u);
+    {
+        Transaction t(*db);
+        db->run("INSERT INTO t VALUES ('ge-0/0/2', 1)");
+        EXPECT_EQ(db->query_kept(sql, std::string("ge%")).size(), 3u);
+    }
+    EXPECT_EQ(db->query_kept(sql, std::string("ge%")).size(), 2u);
+}
+
 TEST_F(DatabaseTest, RowsReadByPositionAndByNameIgnoringCase) {
     db->run("INSERT INTO t VALUES ('R1', 7)");
     auto row = db->query_one("SELECT * FROM t");
