@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ struct Simulation {
     bool render_hierarchy_pending = false;
     std::vector<std::string> hierarchy_lines{std::string()};
     std::int16_t pending_stmt_level = 0;  // statement level held for the hierarchy, 0 none
+    // The candidate text as the statement being parsed found it, put back
+    // when the statement is refused; none when there was no candidate text.
+    std::optional<std::string> candidate_backup;
     bool committed_once = false;
     bool config_loaded = false;
     ConsoleText console;         // the console's whole text (txtConsole)

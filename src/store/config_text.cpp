@@ -275,20 +275,16 @@ bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& line
 
 bool backup_candidate_text(Simulation& sim) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(sim.file(kCandidateText), ec) &&
-        rewrite_text(sim.file(kBackupText), read_text(sim.file(kCandidateText))))
-        return true;
-    // No candidate text: no stale backup may stand in for it.
-    std::filesystem::remove(sim.file(kBackupText), ec);
-    return false;
+    sim.candidate_backup.reset();
+    if (!std::filesystem::is_regular_file(sim.file(kCandidateText), ec)) return false;
+    sim.candidate_backup = read_text(sim.file(kCandidateText));
+    return true;
 }
 
 void restore_candidate_text(Simulation& sim) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(sim.file(kBackupText), ec)) return;
-    const std::string backup = read_text(sim.file(kBackupText));
-    rewrite_text(sim.file(kCandidateText), backup);
-    rewrite_text(sim.file(kScratchText), backup);
+    if (!sim.candidate_backup) return;
+    rewrite_text(sim.file(kCandidateText), *sim.candidate_backup);
+    rewrite_text(sim.file(kScratchText), *sim.candidate_backup);
 }
 
 }  // namespace trallis

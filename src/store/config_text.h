@@ -19,7 +19,6 @@ struct GrammarRow;
 // The working files of the configuration text.
 inline constexpr const char* kCandidateText = "jconfig_tmp.jcf";
 inline constexpr const char* kScratchText = "jconfig_tmp1.jcf";
-inline constexpr const char* kBackupText = "jconfig_buf.jcf";
 inline constexpr const char* kCommittedText = "jconfig_pmt.jcf";
 inline constexpr const char* kRollbackText = "jconfig_roolback.jcf";
 inline constexpr const char* kDefaultText = "jconfig_def.jcf";
@@ -118,10 +117,13 @@ bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& line
 
 // ---- the statement's backup ------------------------------------------------
 
-// Copies the candidate text to jconfig_buf.jcf; false when there is none.
+// Keeps a copy of the candidate text in sim.candidate_backup; false when
+// there is none. The copy is only ever read back within the same statement,
+// so it lives in memory rather than in a file rewritten at every line.
 bool backup_candidate_text(Simulation& sim);
-// Copies jconfig_buf.jcf back over the candidate text and its scratch twin
-// (nothing when the backup found no candidate text).
+// Writes the kept copy back over the candidate text and its scratch twin,
+// each only where its bytes differ (nothing when the backup found no
+// candidate text).
 void restore_candidate_text(Simulation& sim);
 
 }  // namespace trallis
