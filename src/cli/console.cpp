@@ -59,7 +59,7 @@ void console_append(Simulation& sim, std::string_view text) {
 
 void console_replace(Simulation& sim, std::string text) {
     sim.console.replace(std::move(text));
-    sim.observer->console_replaced();
+    sim.observer->console_replaced(0);
 }
 
 // ---- keys ---------------------------------------------------------------------
@@ -79,7 +79,7 @@ void Console::key_press(char code) {
         if (interpreted && !sim_.swallow_backspace) return backspace();
         sim_.swallow_backspace = false;
         sim_.console.erase_last();
-        sim_.observer->console_replaced();
+        sim_.observer->console_replaced(sim_.console.size());
         return;
     case kKeyCtrlC:
         if (sim_.ping_running) stop_ping();
@@ -108,7 +108,7 @@ void Console::backspace() {
     // what it has.
     if (sim_.console.working_line().size() <= sim_.cli_prompt.size()) return;
     sim_.console.erase_last();
-    sim_.observer->console_replaced();
+    sim_.observer->console_replaced(sim_.console.size());
 }
 
 void Console::stop_ping() {
@@ -134,7 +134,7 @@ void Console::show_recalled(int k) {
     sim_.console.working_line(&start);
     sim_.console.truncate(start);
     sim_.console.append(sim_.cli_prompt + sim_.hist_cmds[static_cast<std::size_t>(k)]);
-    sim_.observer->console_replaced();
+    sim_.observer->console_replaced(start);
 }
 
 // Up and Down recall nothing while a question or a progress holds the

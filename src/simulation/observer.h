@@ -1,6 +1,7 @@
 // Side effects of the engine that a window shows and a test records.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace trallis {
@@ -18,8 +19,10 @@ public:
     virtual void progress_timer(bool /*running*/) {}
     // Text appended to the console (the console model calls this).
     virtual void console_appended(const std::string& /*text*/) {}
-    // The whole console text replaced.
-    virtual void console_replaced() {}
+    // The console text changed other than at its end: its first `kept`
+    // characters are as they were, the rest may differ (0 when the whole
+    // text was replaced).
+    virtual void console_replaced(std::size_t /*kept*/) {}
     // The progress bar of a network load: shown with its value out of
     // `maximum`, or hidden.
     virtual void progress_bar(bool /*visible*/, int /*value*/, int /*maximum*/) {}

@@ -43,27 +43,42 @@ ConsoleWidget::ConsoleWidget(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void ConsoleWidget::render(const std::string& text) {
-    // The console changes at its end: keep the common start, redraw the rest.
-    const std::size_t common = static_cast<std::size_t>(
-        std::mismatch(shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(
-                                                           std::min(shown_.size(), text.size())),
-                      text.begin())
-            .first -
-        shown_.begin());
-    if (common == 0 && !shown_.empty()) {
-        setPlainText(display(text.data(), text.size()));
-    } else {
-        QTextCursor c(document());
-        c.movePosition(QTextCursor::End);
-        const qsizetype removed = display_length(shown_.data() + common, shown_.size() - common);
-        if (removed > 0) {
-            c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor,
-                           static_cast<int>(removed));
-            c.removeSelectedText();
-        }
-        if (text.size() > common) c.insertText(display(text.data() + common, text.size() - common));
-    }
+    setPlainText(display(text.data(), text.size()));
     shown_ = text;
+    caret_to_end();
+}
+
+void ConsoleWidget::append(std::string_view more) {
+    QTextCursor c(document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(display(more.data(), more.size()));
+    shown_.append(more);
+    caret_to_end();
+}
+
+void ConsoleWidget::replace_from(std::size_t kept, const std::string& text) {
+    if (kept > shown_.size() || kept > text.size()) return render(text);
+    // Past `kept` the two texts may still agree for a while (a recalled line
+    // that begins as the typed one did): redraw from where they part.
+    const std::size_t span = std::min(shown_.size(), text.size()) - kept;
+    const std::size_t common =
+        kept + static_cast<std::size_t>(
+                   std::mismatch(shown_.begin() + static_cast<std::ptrdiff_t>(kept),
+                                 shown_.begin() + static_cast<std::ptrdiff_t>(kept + span),
+                                 text.begin() + static_cast<std::ptrdiff_t>(kept))
+                       .first -
+                   (shown_.begin() + static_cast<std::ptrdiff_t>(kept)));
+    QTextCursor c(document());
+    c.movePosition(QTextCursor::End);
+    const qsizetype removed = display_length(shown_.data() + common, shown_.size() - common);
+    if (removed > 0) {
+        c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor,
+                       static_cast<int>(removed));
+        c.removeSelectedText();
+    }
+    if (text.size() > common) c.insertText(display(text.data() + common, text.size() - common));
+    shown_.resize(common);
+    shown_.append(text, common);
     caret_to_end();
 }
 

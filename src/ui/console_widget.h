@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace trallis::ui {
 
@@ -14,10 +15,14 @@ class ConsoleWidget : public QPlainTextEdit {
 public:
     explicit ConsoleWidget(QWidget* parent = nullptr);
 
-    // Shows `text` (single-byte, CR LF line ends). Only what differs from the
-    // text shown before is redrawn: typing at the end and printing output
-    // cost the same whatever the length of the console's history.
+    // Shows `text` (single-byte, CR LF line ends) in place of what is shown.
     void render(const std::string& text);
+    // Shows `more` after the text shown.
+    void append(std::string_view more);
+    // Shows `text`, whose first `kept` characters are shown already. Only
+    // what differs after them is redrawn, so typing, erasing and recalling
+    // cost the same whatever the length of the console's history.
+    void replace_from(std::size_t kept, const std::string& text);
 
     // Called with each key the learner presses in the box.
     std::function<void(QKeyEvent*)> on_key;

@@ -340,8 +340,10 @@ void frmRoutSim::progress_timer(bool running) {
         tmrPingDisplay_->stop();
 }
 
-void frmRoutSim::console_appended(const std::string&) { render_console(); }
+void frmRoutSim::console_appended(const std::string& text) { txtConsole_->append(text); }
 
-void frmRoutSim::console_replaced() { render_console(); }
+void frmRoutSim::console_replaced(std::size_t kept) {
+    txtConsole_->replace_from(kept, sim_.console.str());
+}
 
 }  // namespace trallis::ui

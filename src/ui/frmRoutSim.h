@@ -72,7 +72,7 @@ private:
     void progress_bar(bool visible, int value, int maximum) override;
     void progress_timer(bool running) override;
     void console_appended(const std::string& text) override;
-    void console_replaced() override;
+    void console_replaced(std::size_t kept) override;
 
     void build();
     QPushButton* make_button(const char* name, const QString& caption, int left, int top,

@@ -142,6 +142,16 @@ private slots:
         QCOMPARE(shown(w), engine_text(sim));
         QVERIFY(shown(w).endsWith("[edit system]\nuser@R1#edit system"));
         QCOMPARE(w.console()->textCursor().position(), shown(w).size());
+        // An earlier line recalled over this one, lines run after it, and
+        // "quit", which leaves the prompt alone: the box follows every change.
+        QTest::keyClick(w.console(), Qt::Key_Up);
+        QVERIFY(shown(w).endsWith("[edit system]\nuser@R1#conf"));
+        for (const char* line : {"", "top", "exit", "quit"}) {
+            QTest::keyClicks(w.console(), line);
+            QTest::keyClick(w.console(), Qt::Key_Return);
+            QCOMPARE(shown(w), engine_text(sim));
+        }
+        QCOMPARE(shown(w), QString("user@R1>"));
 
         // Closing ends the simulation; opening again starts afresh.
         w.close();
