@@ -26,9 +26,9 @@ bool parse_braced(std::string_view inside, ScriptStep& step, std::string& error)
     const std::string_view arg =
         blank == std::string_view::npos ? std::string_view() : inside.substr(blank + 1);
     if (arg.empty()) {
-        if (name == "tab") { step.key = kKeyTab; return true; }
-        if (name == "bs") { step.key = kKeyBackspace; return true; }
-        if (name == "ctrl-c") { step.key = kKeyCtrlC; return true; }
+        if (name == "tab") { step.keys.assign(1, kKeyTab); return true; }
+        if (name == "bs") { step.keys.assign(1, kKeyBackspace); return true; }
+        if (name == "ctrl-c") { step.keys.assign(1, kKeyCtrlC); return true; }
         if (name == "up") { step.kind = ScriptStep::Kind::up; return true; }
         if (name == "down") { step.kind = ScriptStep::Kind::down; return true; }
     }
@@ -65,7 +65,7 @@ bool parse_script(const std::string& script, std::vector<ScriptStep>& steps, std
         ScriptStep step;
         if (c == '{') {
             if (i + 1 < script.size() && script[i + 1] == '{') {
-                step.key = '{';
+                step.keys.assign(1, '{');
                 ++i;
             } else {
                 const std::size_t close = script.find('}', i + 1);
@@ -80,11 +80,16 @@ bool parse_script(const std::string& script, std::vector<ScriptStep>& steps, std
         } else if (c == '\r' && i + 1 < script.size() && script[i + 1] == '\n') {
             continue;  // CR LF is one Enter
         } else if (c == '\n' || c == '\r') {
-            step.key = kKeyEnter;
+            step.keys.assign(1, kKeyEnter);
         } else {
-            step.key = c;
+            step.keys.assign(1, c);
         }
-        steps.push_back(std::move(step));
+        // Keys in a row make one step.
+        if (step.kind == ScriptStep::Kind::keys && !steps.empty() &&
+            steps.back().kind == ScriptStep::Kind::keys)
+            steps.back().keys += step.keys;
+        else
+            steps.push_back(std::move(step));
     }
     return true;
 }
@@ -92,8 +97,8 @@ bool parse_script(const std::string& script, std::vector<ScriptStep>& steps, std
 void run_script(Console& console, const std::vector<ScriptStep>& steps, const ScriptHooks& hooks) {
     for (const ScriptStep& step : steps) {
         switch (step.kind) {
-        case ScriptStep::Kind::key:
-            console.key_press(step.key);
+        case ScriptStep::Kind::keys:
+            for (const char key : step.keys) console.key_press(key);
             break;
         case ScriptStep::Kind::up:
             console.key_up();

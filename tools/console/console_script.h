@@ -14,9 +14,11 @@ class Console;
 struct Simulation;
 
 struct ScriptStep {
-    enum class Kind { key, up, down, tick, action };
-    Kind kind = Kind::key;
-    char key = 0;          // Kind::key: the character code
+    enum class Kind { keys, up, down, tick, action };
+    Kind kind = Kind::keys;
+    // Kind::keys: the character codes of a run of keys typed one after the
+    // other (Enter as 13), so that a long script costs about a byte a key.
+    std::string keys;
     int count = 1;         // Kind::tick: how many ticks
     std::string action;    // Kind::action: "load-config", "reopen", ...
     std::string argument;  // Kind::action: its path or device name

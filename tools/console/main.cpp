@@ -98,6 +98,18 @@ fs::path executable_folder(const char* argv0) {
     return self.parent_path();
 }
 
+// The window program's executable, which the console never runs.
+constexpr const char* kWindowExecutable = "trallis";
+
+// Copies the built program folder, all but the window program's executable.
+void copy_program_folder(const fs::path& from, const fs::path& to) {
+    fs::create_directory(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        if (entry.path().filename() == kWindowExecutable) continue;
+        fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
+    }
+}
+
 // A temporary folder, removed when the run ends.
 class ScratchFolder {
 public:
@@ -137,7 +149,7 @@ int run(const Options& opt, const char* argv0) {
         folder = *opt.program_folder;
     } else {
         folder = scratch.path() / "program";
-        fs::copy(executable_folder(argv0) / "program", folder, fs::copy_options::recursive);
+        copy_program_folder(executable_folder(argv0) / "program", folder);
     }
     StartupResult started = start_up(folder, scratch.path() / "config", scratch.path() / "data");
     if (!started.db) {
