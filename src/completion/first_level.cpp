@@ -27,14 +27,16 @@ std::string wrapped(const std::string& desc) {
 std::string Cmd_Fill_Level1(Simulation& sim, const std::string& level1_cmd) {
     const std::string pattern = level1_cmd + "%";
     if (!sim.db.like_pattern_fits(pattern)) return std::string(kCommandNotFound);
-    std::vector<DbRow> rows =
+    // Every Space and Tab of a line asks again for its first word: the rows
+    // found are kept until a table changes.
+    const std::vector<DbRow>& rows =
         sim.cli_mode == "om"
-            ? sim.db.query("SELECT command FROM commands1 WHERE command LIKE ? AND "
-                           "commandmode = 'om' AND ref = ? ORDER BY \"index\" LIMIT 2",
-                           pattern, static_cast<int>(sim.dev_type))
-            : sim.db.query("SELECT command FROM configmode_cmds1 WHERE command LIKE ? "
-                           "ORDER BY rowid LIMIT 2",
-                           pattern);
+            ? sim.db.query_kept("SELECT command FROM commands1 WHERE command LIKE ? AND "
+                                "commandmode = 'om' AND ref = ? ORDER BY \"index\" LIMIT 2",
+                                pattern, static_cast<std::int64_t>(sim.dev_type))
+            : sim.db.query_kept("SELECT command FROM configmode_cmds1 WHERE command LIKE ? "
+                                "ORDER BY rowid LIMIT 2",
+                                pattern);
     if (rows.empty()) return std::string(kCommandNotFound);
     if (rows.size() > 1) return std::string(kAmbiguousCommand);
     return rows.front().text(std::size_t{0});
