@@ -1,0 +1,247 @@
+// Times generated console sessions through trallis-console, and a long
+// session through the simulator window (bench/window_bench), for one or more
+// builds side by side in one run, and prints the medians per statement, line
+// and key next to the bounds they must keep.
+//
+//   session_bench [--rounds N] [--window-lines N] [BUILD_FOLDER ...]
+//
+// Each BUILD_FOLDER holds trallis-console (and bench/window_bench); without
+// one, the build this program belongs to is timed. Every figure is the
+// difference between a session and its paired baseline session (the same
+// start, without the lines or keys being timed), divided by their number, so
+// the start of the program is not counted; the median over the rounds is
+// printed. Builds take turns within each round.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/test_program.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSetStatements = 300;
+constexpr int kOperationalLines = 1000;
+constexpr int kHelpLines = 300;
+
+// Typed in configuration mode; seven grammar words deep at the key.
+constexpr std::string_view kDepthSevenHelp = "set interfaces ge-0/0/0 unit 0 family inet ";
+constexpr std::string_view kDepthSevenTab = "set interfaces ge-0/0/0 unit 0 family inet addr";
+
+// The mixed session of the console bench: both modes, a recalled line now
+// and then; a round ends where it began.
+constexpr std::array<std::string_view, 16> kRound = {
+    "show interfaces terse",
+    "show   bogus   words",
+    "configure",
+    "edit interfaces",
+    "edit ge-0/0/0",
+    "set unit 0 family inet address 10.0.0.1/24",
+    "up",
+    "top edit protocols ospf",
+    "run show bogus",
+    "top",
+    "set system host-name R1",
+    "frobnicate",
+    "s",
+    "edit interfaces ge-0/0/0",
+    "exit",
+    "exit configuration-mode",
+};
+
+std::string set_statement(int i) {
+    const std::string n = std::to_string(i % 250);
+    switch (i % 3) {
+    case 0: return "set interfaces ge-0/0/" + std::to_string(i % 4) + " unit 0 family inet address 10." + n + ".0.1/24";
+    case 1: return "set system host-name Edge" + n;
+    default: return "set interfaces ge-0/0/1 description uplink" + n;
+    }
+}
+
+std::string mixed_session(int lines) {
+    std::string s = "\n";
+    for (int i = 0; i < lines; ++i) {
+        s += i % 7 == 6 ? std::string("{up}") : std::string(kRound[static_cast<std::size_t>(i) % kRound.size()]);
+        s += '\n';
+    }
+    return s;
+}
+
+std::string repeated(std::string_view start, std::string_view line, int times) {
+    std::string s(start);
+    for (int i = 0; i < times; ++i) s.append(line).append("\n");
+    return s;
+}
+
+// The scripts, written once into a temporary folder.
+struct Scripts {
+    explicit Scripts(const fs::path& folder) : dir(folder) {}
+    fs::path add(const std::string& name, const std::string& text) {
+        const fs::path p = dir / (name + ".keys");
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    fs::path dir;
+};
+
+// Wall-clock seconds of one run of `program` with `args`; its output is dropped.
+double run_seconds(const fs::path& program, const std::vector<std::string>& args,
+                   std::string* output = nullptr) {
+    const fs::path out = fs::temp_directory_path() / ("session_bench_" + std::to_string(getpid()));
+    std::vector<std::string> all{program.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    const bool spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ) == 0;
+    if (spawned) waitpid(pid, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    posix_spawn_file_actions_destroy(&files);
+    if (!spawned || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "session_bench: %s failed\n", program.c_str());
+        std::exit(1);
+    }
+    if (output) {
+        std::ifstream in(out);
+        *output = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    fs::remove(out);
+    return seconds;
+}
+
+struct Measure {
+    std::string name;
+    std::string bound;
+    std::map<std::string, std::vector<double>> values;  // by build, one per round
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A figure of trallis-console's output: "name value" on a line of its own.
+double figure(const std::string& output, const std::string& name) {
+    const std::size_t at = output.find(name + " ");
+    return at == std::string::npos ? 0 : std::atof(output.c_str() + at + name.size() + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 5;
+    int window_lines = 10000;
+    std::vector<fs::path> builds;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--window-lines" && i + 1 < argc) window_lines = std::atoi(argv[++i]);
+        else builds.push_back(fs::absolute(a));
+    }
+    if (builds.empty()) builds.push_back(fs::canonical("/proc/self/exe").parent_path().parent_path());
+
+    trallis::test::TempDir scratch;
+    Scripts scripts(scratch.path());
+    const fs::path om0 = scripts.add("om0", "\n");
+    const fs::path cm0 = scripts.add("cm0", "\nconfigure\n");
+    std::string sets = "\nconfigure\n";
+    for (int i = 0; i < kSetStatements; ++i) sets += set_statement(i) + "\n";
+    const fs::path set = scripts.add("set", sets);
+    const fs::path op = scripts.add("op", repeated("\n", "show interfaces terse", kOperationalLines));
+    const fs::path help_a = scripts.add("help_a", repeated("\nconfigure\n", kDepthSevenHelp, kHelpLines));
+    const fs::path help_b =
+        scripts.add("help_b", repeated("\nconfigure\n", std::string(kDepthSevenHelp) + "?", kHelpLines));
+    const fs::path tab_a = scripts.add("tab_a", repeated("\nconfigure\n", kDepthSevenTab, kHelpLines));
+    const fs::path tab_b =
+        scripts.add("tab_b", repeated("\nconfigure\n", std::string(kDepthSevenTab) + "{tab}", kHelpLines));
+    const fs::path mixed_1k = scripts.add("mixed_1k", mixed_session(1000));
+    const fs::path mixed_10k = scripts.add("mixed_10k", mixed_session(10000));
+
+    std::vector<Measure> measures = {
+        {"set statement, ms", "< 1", {}},
+        {"operational line, ms", "< 0.3", {}},
+        {"? at depth 7, ms", "< 1", {}},
+        {"Tab at depth 7, ms", "< 1", {}},
+        {"engine, per line over 1,000 lines, ms", "", {}},
+        {"engine, per line over 10,000 lines, ms", "", {}},
+        {"engine, 10,000 / 1,000", "<= 1.2", {}},
+        {"window, per line in lines 1-1000, ms", "", {}},
+        {"window, per line in the last 1000, ms", "", {}},
+        {"window, last / first", "<= 1.2", {}},
+    };
+
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t b = 0; b < builds.size(); ++b) {
+            // Builds take turns: each round starts with the next one.
+            const fs::path& build = builds[(b + static_cast<std::size_t>(r)) % builds.size()];
+            const fs::path console = build / "trallis-console";
+            auto time = [&](const fs::path& script) {
+                return run_seconds(console, {"--seed", "1", "--time", "12:00:00", script.string()});
+            };
+            const std::string key = build.string();
+            const double t_om0 = time(om0), t_cm0 = time(cm0);
+            measures[0].values[key].push_back((time(set) - t_cm0) * 1000 / kSetStatements);
+            measures[1].values[key].push_back((time(op) - t_om0) * 1000 / kOperationalLines);
+            measures[2].values[key].push_back((time(help_b) - time(help_a)) * 1000 / kHelpLines);
+            measures[3].values[key].push_back((time(tab_b) - time(tab_a)) * 1000 / kHelpLines);
+            const double small = (time(mixed_1k) - t_om0) * 1000 / 1000;
+            const double large = (time(mixed_10k) - t_om0) * 1000 / 10000;
+            measures[4].values[key].push_back(small);
+            measures[5].values[key].push_back(large);
+            measures[6].values[key].push_back(large / small);
+        }
+    }
+    // The window session is long: one run per build.
+    for (const fs::path& build : builds) {
+        const fs::path window = build / "bench" / "window_bench";
+        if (window_lines <= 0 || !fs::exists(window)) continue;
+        std::string out;
+        run_seconds(window, {std::to_string(window_lines)}, &out);
+        const double first = figure(out, "window_first_1000_ms");
+        const double last = figure(out, "window_last_1000_ms");
+        measures[7].values[build.string()].push_back(first);
+        measures[8].values[build.string()].push_back(last);
+        measures[9].values[build.string()].push_back(first > 0 ? last / first : 0);
+    }
+
+    std::printf("medians of %d rounds (window: one session of %d lines)\n", rounds, window_lines);
+    for (std::size_t b = 0; b < builds.size(); ++b)
+        std::printf("  [%zu] %s\n", b + 1, builds[b].c_str());
+    std::printf("%-42s %8s", "", "bound");
+    for (std::size_t b = 0; b < builds.size(); ++b) std::printf(" %10s", ("[" + std::to_string(b + 1) + "]").c_str());
+    std::printf("\n");
+    for (const Measure& m : measures) {
+        std::printf("%-42s %8s", m.name.c_str(), m.bound.c_str());
+        for (const fs::path& build : builds) {
+            auto it = m.values.find(build.string());
+            if (it == m.values.end()) std::printf(" %10s", "-");
+            else std::printf(" %10.3f", median(it->second));
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
