@@ -77,7 +77,7 @@ SettingValues placement_to_save(WindowShowState state, const Rect& twips) {
 }
 
 RestorePlan plan_restore(const StoredPlacement& stored, const Rect& designed, const Rect& screen,
-                         int dpi) {
+                         int dpi, const FrameMargins& frame) {
     RestorePlan plan;
     const auto max = read_int32(stored.max);
     if (!max || *max == 1) return plan;
@@ -96,11 +96,23 @@ RestorePlan plan_restore(const StoredPlacement& stored, const Rect& designed, co
     if (top) r.top = twips_to_pixels(*top, dpi);
     if (width) r.width = twips_to_pixels(*width, dpi);
     if (height) r.height = twips_to_pixels(*height, dpi);
-    clamp_span(r.left, r.width, screen.left, screen.width);
-    clamp_span(r.top, r.height, screen.top, screen.height);
     plan.action = RestorePlan::Action::Place;
-    plan.pixels = r;
+    plan.pixels = fit_on_screen(r, screen, frame);
     return plan;
+}
+
+Rect fit_on_screen(const Rect& client, const Rect& screen, const FrameMargins& frame) {
+    // The frame's outer box is what must fit; the client area is what is left
+    // of it inside the frame.
+    const std::int32_t across = frame.left + frame.right;
+    const std::int32_t down = frame.top + frame.bottom;
+    std::int32_t left = client.left, top = client.top;
+    std::int32_t width = clamp32(static_cast<std::int64_t>(std::max<std::int32_t>(client.width, 1)) + across);
+    std::int32_t height = clamp32(static_cast<std::int64_t>(std::max<std::int32_t>(client.height, 1)) + down);
+    clamp_span(left, width, screen.left, screen.width);
+    clamp_span(top, height, screen.top, screen.height);
+    return Rect{left, top, std::max<std::int32_t>(width - across, 1),
+                std::max<std::int32_t>(height - down, 1)};
 }
 
 }  // namespace trallis::shell

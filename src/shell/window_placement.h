@@ -46,13 +46,26 @@ struct RestorePlan {
     Rect pixels;
 };
 
+// The widths of a window's frame (border and title bar) around its client
+// area, in pixels.
+struct FrameMargins {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // What opening a window does with its section. `designed` is the window's
 // own placement and `screen` the available area of its screen, both in
 // pixels; `dpi` converts the stored twips. A value the window cannot take
 // (not a number, beyond 32 bits, off the screen or larger than it) is
-// brought onto the screen; a missing size value keeps the designed one.
+// brought onto the screen, the window's frame included; a missing size value
+// keeps the designed one. The plan's left and top place the frame, its width
+// and height are the client area's.
 RestorePlan plan_restore(const StoredPlacement& stored, const Rect& designed, const Rect& screen,
-                         int dpi);
+                         int dpi, const FrameMargins& frame = {});
+
+// A window placed at `client` (left and top of its frame; client width and
+// height) brought wholly onto `screen`, frame included: the same rule as
+// plan_restore.
+Rect fit_on_screen(const Rect& client, const Rect& screen, const FrameMargins& frame);
 
 // A stored value read as a 32-bit number: blanks around it are allowed, a
 // value beyond the range is clamped to it; empty or not a number gives none.

@@ -20,6 +20,15 @@ shell::Rect screen_area(const QWidget& window) {
     return screen ? to_rect(screen->availableGeometry()) : shell::Rect{};
 }
 
+// The frame around the window's client area; nothing while the window
+// system has not told it yet.
+shell::FrameMargins frame_margins(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return shell::FrameMargins{inner.left() - outer.left(), inner.top() - outer.top(),
+                               outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+}
+
 }  // namespace
 
 std::unique_ptr<QSettings> program_settings() {
@@ -40,7 +49,8 @@ void restore_window_position(QWidget& window, const char* section,
 
     const shell::Rect designed{window.x(), window.y(), window.width(), window.height()};
     const shell::RestorePlan plan =
-        shell::plan_restore(stored, designed, screen_area(window), kDesignDpi);
+        shell::plan_restore(stored, designed, screen_area(window), kDesignDpi,
+                            frame_margins(window));
     switch (plan.action) {
     case shell::RestorePlan::Action::Keep:
         break;
@@ -54,6 +64,16 @@ void restore_window_position(QWidget& window, const char* section,
         window.resize(plan.pixels.width, plan.pixels.height);
         break;
     }
+}
+
+void keep_frame_on_screen(QWidget& window) {
+    if (window.isMaximized() || window.isMinimized() || window.isFullScreen()) return;
+    const QPoint at = window.pos();
+    const shell::Rect now{at.x(), at.y(), window.width(), window.height()};
+    const shell::Rect fitted = shell::fit_on_screen(now, screen_area(window), frame_margins(window));
+    if (fitted == now) return;
+    window.move(fitted.left, fitted.top);
+    window.resize(fitted.width, fitted.height);
 }
 
 void save_window_position(const QWidget& window, const char* section) {

@@ -21,6 +21,10 @@ std::unique_ptr<QSettings> program_settings();
 void restore_window_position(QWidget& window, const char* section,
                              const std::function<void()>& rescale);
 
+// Brings a shown window wholly onto its screen, frame included, where its
+// frame (known only once the window is shown) sticks out of it.
+void keep_frame_on_screen(QWidget& window);
+
 // Saves the placement by the window's state: nothing while minimised, only
 // "Max" = "2" while maximised.
 void save_window_position(const QWidget& window, const char* section);

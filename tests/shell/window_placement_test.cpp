@@ -91,6 +91,19 @@ TEST(WindowPlacement, ValuesAreReadAs32BitAndBroughtOntoTheScreen) {
     EXPECT_EQ(p.pixels, (Rect{1280, 24, 600, 400}));
 }
 
+TEST(WindowPlacement, TheFrameComesBackOnTheScreenToo) {
+    const FrameMargins frame{4, 30, 4, 4};
+    // Off the left edge and low enough that only the frame would stick out.
+    RestorePlan p = plan_restore(stored("-3000", "9000", "9000", "6000", "0"), kDesigned, kScreen,
+                                 96, frame);
+    EXPECT_EQ(p.pixels, (Rect{0, 1024 - 434, 600, 400}));
+    // Taller than the screen: the client area gives way to the frame.
+    p = plan_restore(stored("0", "0", "9000", "30000", "0"), kDesigned, kScreen, 96, frame);
+    EXPECT_EQ(p.pixels, (Rect{0, 0, 600, 1024 - 34}));
+    // A window already on the screen stays where it is.
+    EXPECT_EQ(fit_on_screen(Rect{100, 100, 600, 400}, kScreen, frame), (Rect{100, 100, 600, 400}));
+}
+
 TEST(WindowPlacement, ReadsWholeNumbersOnly) {
     EXPECT_EQ(read_int32("1440"), 1440);
     EXPECT_EQ(read_int32(" -75 "), -75);
