@@ -1,7 +1,9 @@
 #include "ui/console_widget.h"
 
 #include <QFontDatabase>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -36,7 +38,6 @@ ConsoleWidget::ConsoleWidget(QWidget* parent) : QPlainTextEdit(parent) {
     setFont(f);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setUndoRedoEnabled(false);
-    setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     setTabChangesFocus(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -110,12 +111,47 @@ void ConsoleWidget::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_PageDown:
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         return;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        // A modifier pressed on its way to a chord: nothing is typed yet, and
+        // a selection about to be copied stays.
+        return;
     default:
         break;
+    }
+    if (e->matches(QKeySequence::Copy)) {
+        const bool ctrl_c = e->key() == Qt::Key_C;
+        if (!(ctrl_c && console_takes_ctrl_c && console_takes_ctrl_c())) {
+            // Copying leaves the selection and the text as they are.
+            copy();
+            e->accept();
+            return;
+        }
     }
     caret_to_end();
     if (on_key) on_key(e);
     e->accept();
+}
+
+void ConsoleWidget::contextMenuEvent(QContextMenuEvent* e) {
+    // Only what reads the text: the box changes through the console's keys.
+    QMenu menu(this);
+    QAction* copy_action = menu.addAction(QStringLiteral("&Copy"), this, &QPlainTextEdit::copy);
+    copy_action->setEnabled(textCursor().hasSelection());
+    menu.addAction(QStringLiteral("Select &All"), this, &QPlainTextEdit::selectAll);
+    menu.exec(e->globalPos());
+}
+
+void ConsoleWidget::resizeEvent(QResizeEvent* e) {
+    QPlainTextEdit::resizeEvent(e);
+    // The prompt line stays in view at every size, as after every key; a
+    // selection being read is left where it is.
+    if (!textCursor().hasSelection()) caret_to_end();
 }
 
 void ConsoleWidget::inputMethodEvent(QInputMethodEvent* e) {

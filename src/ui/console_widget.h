@@ -24,14 +24,19 @@ public:
     // cost the same whatever the length of the console's history.
     void replace_from(std::size_t kept, const std::string& text);
 
-    // Called with each key the learner presses in the box.
+    // Called with each key the learner presses in the box, except the copy
+    // keys, which copy the selection unless this says the console takes
+    // Ctrl+C itself (while a ping runs).
     std::function<void(QKeyEvent*)> on_key;
+    std::function<bool()> console_takes_ctrl_c;
 
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
 
