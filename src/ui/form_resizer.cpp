@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "shell/window_placement.h"
@@ -18,6 +20,14 @@ namespace trallis::ui {
 namespace {
 
 constexpr const char* kPictureProperty = "trallis_picture_box";
+constexpr const char* kLineProperty = "trallis_line_thickness";
+
+// The thickness of a line control; none for any other control.
+std::optional<int> line_thickness(const QWidget* w) {
+    const QVariant v = w->property(kLineProperty);
+    if (!v.isValid()) return std::nullopt;
+    return v.toInt();
+}
 
 shell::ControlKind kind_of(const QWidget* w) {
     if (w->property(kPictureProperty).toBool()) return shell::ControlKind::Picture;
@@ -48,6 +58,11 @@ int twips(int value) { return shell::twips_to_pixels(value, kDesignDpi); }
 
 void mark_picture_box(QWidget* widget) { widget->setProperty(kPictureProperty, true); }
 
+void mark_line(QWidget* widget, int thickness) {
+    widget->setProperty(kLineProperty, thickness);
+    widget->setGeometry(widget->x(), widget->y(), widget->width(), thickness);
+}
+
 void resize_form_controls(shell::Resizer& resizer, QWidget* window, QWidget* surface,
                           bool except_pictures) {
     auto pass = resizer.begin();
@@ -65,8 +80,14 @@ void resize_form_controls(shell::Resizer& resizer, QWidget* window, QWidget* sur
         c.top = g.y();
         c.width = g.width();
         c.height = g.height();
-        const double points = w->font().pointSizeF();
-        if (points > 0) c.font_size = points;
+        if (line_thickness(w)) {
+            // A line is its two ends, (X1, Y1) and (X2, Y2); it has no font.
+            c.kind = shell::ControlKind::Plain;
+            c.width = g.x() + g.width();
+            c.height = g.y();
+        } else if (const double points = w->font().pointSizeF(); points > 0) {
+            c.font_size = points;
+        }
         controls.push_back(std::move(c));
     }
 
@@ -89,6 +110,10 @@ void resize_form_controls(shell::Resizer& resizer, QWidget* window, QWidget* sur
             QFont f = w->font();
             f.setPointSize(*u.font_size);
             w->setFont(f);
+        }
+        if (const auto thickness = line_thickness(w)) {
+            w->setGeometry(u.left, u.top, std::max(u.width - u.left, 0), *thickness);
+            continue;
         }
         w->setGeometry(u.left, u.top, u.width, u.keep_height ? w->height() : u.height);
     }

@@ -17,6 +17,11 @@ int twips(int value);
 // passes it over).
 void mark_picture_box(QWidget* widget);
 
+// Marks a widget as a line control: it draws the line from its left edge
+// to its right edge along its top, `thickness` pixels wide. Rescaling moves
+// the line's two ends in proportion; its thickness stays.
+void mark_line(QWidget* widget, int thickness);
+
 // The controls of `window` are the named widgets placed directly on
 // `surface` (the window itself, or a main window's central widget).
 // Rescales them in proportion to the surface's size; does nothing while

@@ -4,9 +4,12 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "shell/menu_tips.h"
 #include "shell/window_placement.h"
@@ -19,6 +22,13 @@
 #include "ui/window_position.h"
 
 namespace trallis::ui {
+
+namespace {
+
+// The separator across the top edge is drawn 3 pixels wide at every size.
+constexpr int kLine1Thickness = 3;
+
+}  // namespace
 
 frmMain::frmMain(Simulation& sim, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), sim_(sim), dialogs_(dialogs), resizer_(twips(75000)) {
@@ -41,7 +51,8 @@ frmMain::frmMain(Simulation& sim, Dialogs& dialogs, QWidget* parent)
     QPalette lp = line1_->palette();
     lp.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Highlight));
     line1_->setPalette(lp);
-    line1_->setGeometry(0, 0, twips(11880), 1);
+    line1_->setGeometry(0, 0, twips(11880), 0);
+    mark_line(line1_, kLine1Thickness);
 
     panel1_ = new QLabel(this);
     panel1_->setObjectName("Panel1");
@@ -54,8 +65,13 @@ frmMain::frmMain(Simulation& sim, Dialogs& dialogs, QWidget* parent)
     move(twips(60), twips(630));
     resize(twips(11880), twips(7830));
 
-    // Opening: placement, the lab manual flag, the status bar hidden.
-    restore_window_position(*this, shell::kMainWindowSection, [this] { resize_controls(); });
+    // Opening: placement, the lab manual flag, the status bar hidden. The
+    // layout is brought to the designed size before the first rescale
+    // records it, so that the designed geometry is the reference.
+    restore_window_position(*this, shell::kMainWindowSection, [this] {
+        layout()->activate();
+        resize_controls();
+    });
     sim_.labs_window_open = false;
     statusBar()->hide();
 }
@@ -73,6 +89,9 @@ QMenu* frmMain::add_menu(const char* name, const QString& caption) {
         panel1_->clear();
     });
     connect(menu, &QMenu::aboutToHide, panel1_, &QLabel::clear);
+    // The pointer leaving the entries (onto the window or a separator) takes
+    // the highlight away without a hovered signal.
+    menu->installEventFilter(this);
     connect(menu, &QMenu::hovered, this, [this](QAction* action) {
         panel1_->setText(QString::fromStdString(shell::menu_help_text(action->text().toStdString())));
     });
@@ -144,6 +163,9 @@ void frmMain::open_simulator(bool router_variant, const QString& caption) {
     hide();
     simulator_->show();
     simulator_->setWindowTitle(caption);
+    // Without a window manager nothing else would make the new window the
+    // one that takes the keys.
+    simulator_->activateWindow();
 }
 
 void frmMain::mnuopendes_Click() {
@@ -175,6 +197,13 @@ void frmMain::note_window_state() {
         main_window_state_ = "0";
 }
 
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The frame is known once the window shows: a restored place that
+    // leaves part of it off the screen is corrected then.
+    QTimer::singleShot(0, this, [this] { keep_frame_on_screen(*this); });
+}
+
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     resize_controls();
@@ -187,6 +216,16 @@ void frmMain::changeEvent(QEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave) {
+            // The menu moves its highlight when it handles the event: look
+            // once it has.
+            QTimer::singleShot(0, this, [this, menu = QPointer<QMenu>(menu)] {
+                if (menu && menu->isVisible() && !menu->activeAction()) panel1_->clear();
+            });
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == centralWidget()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

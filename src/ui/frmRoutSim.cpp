@@ -25,8 +25,9 @@ namespace trallis::ui {
 
 namespace {
 
-// The two banner pictures over the buttons.
-QPixmap banner_left(QSize size) {
+// The two banner pictures over the buttons; the left one names the
+// variant of the window (its caption).
+QPixmap banner_left(QSize size, const QString& variant) {
     QPixmap pm(size);
     QPainter p(&pm);
     QLinearGradient g(0, 0, size.width(), 0);
@@ -44,7 +45,7 @@ QPixmap banner_left(QSize size) {
     sub.setPixelSize(size.height() / 6);
     p.setFont(sub);
     p.drawText(QRect(20, size.height() * 3 / 5 + 4, size.width() - 20, size.height() / 4),
-               Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Network Simulator"));
+               Qt::AlignLeft | Qt::AlignTop, variant);
     return pm;
 }
 
@@ -108,7 +109,7 @@ void frmRoutSim::build() {
         mark_picture_box(pic);
         pic->setScaledContents(true);
     }
-    Picture1_->setPixmap(banner_left(Picture1_->size()));
+    Picture1_->setPixmap(banner_left(Picture1_->size(), windowTitle()));
     Picture2_->setPixmap(banner_right(Picture2_->size()));
 
     cmdopenexport_ = make_button("cmdopenexport", "&Open Exported File", 0, 1320, 1935, 460);
@@ -134,6 +135,7 @@ void frmRoutSim::build() {
     txtConsole_->setObjectName("txtConsole");
     txtConsole_->setGeometry(0, twips(2280), twips(11895), twips(6015));
     txtConsole_->on_key = [this](QKeyEvent* e) { txtConsole_Key(e); };
+    txtConsole_->console_takes_ctrl_c = [this] { return sim_.ping_running; };
 
     ProgressBar1_ = new QProgressBar(this);
     ProgressBar1_->setObjectName("ProgressBar1");
@@ -227,6 +229,21 @@ void frmRoutSim::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
+void frmRoutSim::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The opener sets the caption once the window shows: the banner follows.
+    if (event->type() == QEvent::WindowTitleChange && Picture1_)
+        Picture1_->setPixmap(banner_left(Picture1_->pixmap().size(), windowTitle()));
+}
+
+void frmRoutSim::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    txtConsole_->setFocus();
+    // The frame is known once the window shows: a restored place that
+    // leaves part of it off the screen is corrected then.
+    QTimer::singleShot(0, this, [this] { keep_frame_on_screen(*this); });
+}
+
 void frmRoutSim::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     resize_form_controls(resizer_, this, this);
@@ -301,6 +318,8 @@ void frmRoutSim::txtConsole_Key(QKeyEvent* event) {
         console_model_.key_press(kKeyCtrlC);
         return;
     }
+    // A chord with Ctrl, Alt or Meta is no typing, whatever text it carries.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
     // Typed characters; the console is single-byte text, and other control
     // keys mean nothing to it.
     for (const QChar ch : event->text()) {

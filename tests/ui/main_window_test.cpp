@@ -9,6 +9,7 @@
 #include "cli/simulator_session.h"
 #include "support/test_program.h"
 #include "ui/frmMain.h"
+#include "ui/console_widget.h"
 #include "ui/frmRoutSim.h"
 #include "ui_support.h"
 
@@ -20,6 +21,10 @@ namespace {
 QAction* entry(frmMain& w, const char* name) { return w.findChild<QAction*>(name); }
 QMenu* menu(frmMain& w, const char* name) { return w.findChild<QMenu*>(name); }
 QString panel1(frmMain& w) { return w.findChild<QLabel*>("Panel1")->text(); }
+// The left banner picture of a simulator window.
+QImage banner(trallis::ui::frmRoutSim& sim) {
+    return sim.findChild<QLabel*>("Picture1")->pixmap().toImage();
+}
 
 const char* const kFiveButtons[] = {"cmdLoadConfig", "cmdNwDgm", "cmdSaveConfig", "cmdViewLabs",
                                     "cmdopenexport"};
@@ -94,6 +99,12 @@ private slots:
         QTRY_COMPARE(panel1(w),
                      QString("Opens Router Simulator window, where in you can practice commands "
                              "using a single router interface. Useful for beginners."));
+        // Onto the separator: no entry is highlighted, the menu stays open.
+        QTest::mouseMove(sim, sim->actionGeometry(entry(w, "mnuEx")).center());
+        QTRY_COMPARE(panel1(w), QString());
+        QVERIFY(sim->isVisible());
+        QTest::mouseMove(sim, sim->actionGeometry(entry(w, "mnuExit")).center());
+        QTRY_COMPARE(panel1(w), QString("Exits the application"));
         sim->hide();
         QCOMPARE(panel1(w), QString());
 
@@ -177,6 +188,33 @@ private slots:
         QVERIFY(!(w.windowState() & Qt::WindowMaximized));
     }
 
+    void theTopSeparatorIsThreeWideOnEveryStart() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        ScriptedDialogs dialogs;
+        // First start, then a stored normal place of another size, then maximised.
+        const std::vector<std::pair<QString, QString>> starts = {
+            {}, {"Width", "15000"}, {"Max", "2"}};
+        for (const auto& [key, value] : starts) {
+            if (!key.isEmpty()) {
+                for (const char* k : {"Left", "Top", "Width", "Height"})
+                    settings.write("frmMain", k, k[0] == 'W' || k[0] == 'H' ? "9000" : "600");
+                settings.write("frmMain", "Max", "0");
+                settings.write("frmMain", key, value);
+            }
+            frmMain w(p.sim(), dialogs);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const QWidget* line = w.findChild<QWidget*>("Line1");
+            QTRY_COMPARE(line->height(), 3);
+            QCOMPARE(line->y(), 0);
+            QVERIFY2(qAbs(line->width() - w.centralWidget()->width()) <= 8,
+                     qPrintable(QString("%1 / %2").arg(line->width()).arg(w.centralWidget()->width())));
+            dialogs.answers = {true};
+            w.close();
+        }
+    }
+
     void placementOffTheScreenIsBroughtBack() {
         trallis::test::PrivateSettings settings;
         settings.write("frmMain", "Left", "99999999999");
@@ -206,6 +244,9 @@ private slots:
         QVERIFY(sim->isVisible());
         QVERIFY(!w.isVisible());
         QCOMPARE(sim->windowTitle(), QString("Router Simulator"));
+        // The new window takes the keys, with no window manager to give them.
+        QTRY_VERIFY(sim->console()->hasFocus());
+        const QImage router_banner = banner(*sim);
         for (const char* name : kFiveButtons) QVERIFY2(!sim->button(name)->isEnabled(), name);
         QVERIFY(sim->button("cmdExit")->isEnabled());
 
@@ -218,6 +259,11 @@ private slots:
         QVERIFY(sim->isVisible());
         QVERIFY(!w.isVisible());
         QCOMPARE(sim->windowTitle(), QString("Network Simulator"));
+        // The banner names the variant that is open.
+        QVERIFY(banner(*sim) != router_banner);
+        sim->setWindowTitle("Router Simulator");
+        QCOMPARE(banner(*sim), router_banner);
+        sim->setWindowTitle("Network Simulator");
         for (const char* name : kFiveButtons) QVERIFY2(sim->button(name)->isEnabled(), name);
         sim->close();
         QVERIFY(w.isVisible());

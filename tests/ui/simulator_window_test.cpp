@@ -1,6 +1,8 @@
 #include <QtTest/QtTest>
 
+#include <QClipboard>
 #include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -265,6 +267,58 @@ private slots:
         QCOMPARE(visible_tips(w), QList<int>{});
     }
 
+    void copyingFromTheConsoleAndChordsThatAreNoTyping() {
+        Fixture f;
+        frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(w.console(), Qt::Key_Return);
+        QTest::keyClicks(w.console(), "show");
+        const QString before = shown(w);
+
+        // Alt and Ctrl chords type nothing.
+        QTest::keyClick(w.console(), Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(w.console(), Qt::Key_L, Qt::AltModifier);
+        QTest::keyClick(w.console(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shown(w), before);
+        QCOMPARE(shown(w), engine_text(f.program.sim()));
+
+        // Ctrl+C copies the selection and leaves text and selection alone.
+        QApplication::clipboard()->clear();
+        QTextCursor c = w.console()->textCursor();
+        c.movePosition(QTextCursor::End);
+        c.movePosition(QTextCursor::StartOfLine, QTextCursor::KeepAnchor);
+        w.console()->setTextCursor(c);
+        QTest::keyClick(w.console(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("user@R1>show"));
+        QVERIFY(w.console()->textCursor().hasSelection());
+        QCOMPARE(shown(w), before);
+
+        // The next key typed goes to the end of the line as ever.
+        QTest::keyClicks(w.console(), " version");
+        QVERIFY(shown(w).endsWith("user@R1>show version"));
+        QCOMPARE(shown(w), engine_text(f.program.sim()));
+    }
+
+    void theEndOfTheTextStaysInViewAfterAResize() {
+        Fixture f;
+        frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int i = 0; i < 60; ++i) QTest::keyClick(w.console(), Qt::Key_Return);
+        auto caret_in_view = [&w] {
+            return w.console()->viewport()->rect().contains(w.console()->cursorRect());
+        };
+        QVERIFY(caret_in_view());
+        for (const QSize size : {QSize(w.width(), w.height() * 2 / 3), QSize(w.width() / 2, 300),
+                                 QSize(w.width() * 2, w.height() * 2)}) {
+            w.resize(size);
+            QTRY_VERIFY(caret_in_view());
+        }
+        w.showMaximized();
+        QTRY_VERIFY(caret_in_view());
+    }
+
     void clockShowsTimeAndDate() {
         Fixture f;
         frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
@@ -319,6 +373,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         // Scaled against the designed geometry, not the restored one.
         QCOMPARE(again.console()->width(), 793 * 666 * 100 / 792 / 100);
+    }
+
+    void aPlacePartlyOffTheScreenComesBackFrameIncluded() {
+        Fixture f;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Off the left edge, and low enough that the client area would just
+        // fit the screen but the frame around it would not.
+        const int top = screen.bottom() + 1 - 400;
+        f.settings.write("frmRoutsim", "Left", "-3000");
+        f.settings.write("frmRoutsim", "Top", QString::number(top * 15));
+        f.settings.write("frmRoutsim", "Width", "9000");
+        f.settings.write("frmRoutsim", "Height", "6000");
+        f.settings.write("frmRoutsim", "Max", "0");
+        frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(w.frameGeometry() != w.geometry(), "the platform gives windows a frame");
+        QTRY_VERIFY2(screen.contains(w.frameGeometry()),
+                     qPrintable(QString("%1,%2 %3x%4")
+                                    .arg(w.frameGeometry().x())
+                                    .arg(w.frameGeometry().y())
+                                    .arg(w.frameGeometry().width())
+                                    .arg(w.frameGeometry().height())));
+        QCOMPARE(w.size(), QSize(600, 400));
     }
 };
 
