@@ -388,7 +388,8 @@ void Designer::move_device(double x, double y) {
             draw_label(cable, far_row, sel_device_index_, far_if->text(0), positions_[far_row].x,
                        positions_[far_row].y);
     }
-    // Labels are drawn against the new position of the moved device.
+    // The position table takes the new place only now: the labels above were
+    // placed against the device's old row, as a finished cable places them.
     positions_[sel_device_index_] = {nx, ny, drag_model_, sel_hostname_};
     sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", nx, ny,
                 sel_hostname_);

@@ -264,3 +264,36 @@ TEST(CommandsPage, ListsEveryCompleteCommandAndIsTheBuiltPage) {
 
 }  // namespace
 }  // namespace trallis::mkdb
+
+namespace trallis::mkdb {
+namespace {
+
+// The designer's reference rows are checked as they are built.
+TEST(DatabaseBuilder, RefusesBrokenDeviceModelRows) {
+    struct Case {
+        std::string extra_sql;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"INSERT INTO Media_Info VALUES (11, 'T1', 2);", "PIM_SlotInfo row 11 has 2 Media_Info rows"},
+        {"INSERT INTO PIM_SlotInfo VALUES (99, 1, 'x', 2);", "PIM_SlotInfo row 99 has 0 Media_Info rows"},
+        {"UPDATE PIM_SlotInfo SET noof_pimslots = 7 WHERE pim_id = 31;", "has 7 slots; at most six"},
+        {"DELETE FROM Device_Models WHERE device_model = 'PC';", "model PC lacks its"},
+        {"UPDATE Device_Models SET device_id = 70 WHERE device_model = 'PC';",
+         "model PC: device_id differs"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const fs::path data = dir.path() / "data";
+        fs::copy(test::data_folder(), data, fs::copy_options::recursive);
+        ASSERT_TRUE(write_text(data / "device_models.sql",
+                               read_text(data / "device_models.sql") + "\n" + c.extra_sql + "\n"));
+        auto built = build_database(data, dir.path() / "out.db");
+        EXPECT_FALSE(built.ok) << c.extra_sql;
+        ASSERT_FALSE(built.messages.empty()) << c.extra_sql;
+        EXPECT_NE(built.messages[0].find(c.message), std::string::npos) << built.messages[0];
+    }
+}
+
+}  // namespace
+}  // namespace trallis::mkdb
