@@ -1,5 +1,6 @@
 // The headless designer end to end: a design file exported by trallis-design
-// gives the checked-in text and dump, and the simulator opens the export.
+// gives the checked-in text and dump, and the simulator opens the export
+// and pings across its cable.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,7 +44,8 @@ TEST(DesignTool, ExportsADesignThatTheSimulatorOpens) {
     EXPECT_EQ(read_text(program / "user" / "two.tbl"), read_text(expected("two_routers.tbl")));
     EXPECT_EQ(read_text(program / "user" / "two.jpg").substr(0, 2), "BM");
 
-    ASSERT_TRUE(write_text(dir.path() / "open.keys", "{open-exported " + jcf.string() + "}\n"));
+    ASSERT_TRUE(write_text(dir.path() / "open.keys",
+                           "{open-exported " + jcf.string() + "}\nping 10.0.0.2\n{tick 6}\n"));
     ASSERT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
                       program.string() + "' '" + (dir.path() / "open.keys").string() + "'",
                   dir.path() / "console.out"),
@@ -51,6 +53,7 @@ TEST(DesignTool, ExportsADesignThatTheSimulatorOpens) {
     const std::string console = read_text(dir.path() / "console.out");
     EXPECT_EQ(console.find("[message]"), std::string::npos) << console;
     EXPECT_NE(console.find("user@R1>"), std::string::npos) << console;
+    EXPECT_NE(console.find("64 bytes from 10.0.0.2 "), std::string::npos) << console;
     auto db = Database::open_existing(program / "junos_cmds.db");
     EXPECT_EQ(db->query("SELECT dev_name FROM dev_names ORDER BY dev_num").size(), 2u);
     auto r1 = db->query_one("SELECT interface_ip, next_dev, next_interface_ip FROM "
