@@ -65,6 +65,31 @@ TEST_F(CannedOutputs, ShowOpHoldsEveryWrittenOutputButTheDirectOnes) {
     EXPECT_EQ(file(kLastOutput), "\r\n");
 }
 
+TEST(ShowDispatch, ComputedOutputsByTextAndDeviceKind) {
+    struct Case {
+        const char* text;
+        int kind;
+        bool computed;
+    } cases[] = {
+        {"show cli", 1, true},
+        {"show cli", 3, false},
+        {"show configuration", 2, true},
+        {"show configuration", 3, false},
+        {"show interfaces terse", 3, true},
+        {"show interfaces ge-0/0/0", 1, true},
+        {"show interfaces Ethernet0", 3, false},
+        {"show vlans", 1, false},
+        {"show vlans", 2, true},
+        {"show spanning-tree interface ge-0/0/1", 2, true},
+        {"show spanning-tree interface vlan-id 5", 2, true},
+        {"show spanning-tree interface vlan-id", 2, true},  // a port named vlan-id
+        {"show chassis pic pic-slot 3 fpc-slot 1", 3, true},
+        {"show chassis pic pic-slot 1 fpc-slot 3", 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(answered_by_computed_output(c.text, c.kind), c.computed) << c.text << " " << c.kind;
+}
+
 TEST_F(CannedOutputs, FileFailuresAreReported) {
     std::filesystem::remove(sim().file(kCannedOutputs));
     show_cmd(sim(), "show chassis pic pic-slot 0 fpc-slot 0");
