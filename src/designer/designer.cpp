@@ -694,29 +694,36 @@ void Designer::open_design() {
 // ---- closing -----------------------------------------------------------------
 
 bool Designer::close(bool cancel_exit) {
-    bool closes = true;
+    // A failure on the way keeps the window open with its design (Cancel &
+    // Exit excepted).
+    bool closes = false;
     guarded([&] {
         give_up_cable();
         if (cancel_exit) {
+            closes = true;  // Cancel & Exit closes whatever happens
             pgmexit();
             return;
         }
-        if (!network_designed_ || network_saved()) return;
+        if (!network_designed_ || network_saved()) {
+            closes = true;
+            return;
+        }
         switch (prompts_.ask("Do you want to save the network", "Save the Network?",
                              Icon::question, Buttons::yes_no_cancel)) {
             case Answer::yes: {
                 const std::string path = prompts_.choose_file(
                     {"Save Network As", std::string(kDesignFilter), user_folder(), true});
                 // A cancelled or failed save keeps the window and its design.
-                if (path.empty() || !write_design(path)) {
-                    closes = false;
-                    return;
-                }
+                if (path.empty() || !write_design(path)) return;
                 pgmexit();
+                closes = true;
                 return;
             }
-            case Answer::no: pgmexit(); return;
-            default: closes = false; return;
+            case Answer::no:
+                pgmexit();
+                closes = true;
+                return;
+            default: return;
         }
     });
     return closes;
