@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trallis {
 
@@ -26,5 +27,15 @@ struct Simulation;
 // (xpos, ypos) of table hostnames, covers the point: the first row whose
 // 30 x 30 pixel box holds it, edges included. Empty when none does.
 [[nodiscard]] std::string device_at_position(Database& db, int x, int y);
+
+// The device names of the loaded network (dev_names), in table order: the
+// diagram's device box.
+[[nodiscard]] std::vector<std::string> network_device_names(Database& db);
+
+// The diagram's configuration list for a device: its name, then for each of
+// its committed interfaces "Interface: " + name, "IP Address: " + address and
+// "Mask Address: " + mask. Empty for a device without interfaces.
+[[nodiscard]] std::vector<std::string> device_configuration_lines(Database& db,
+                                                                  std::string_view device);
 
 }  // namespace trallis

@@ -12,6 +12,13 @@ void MessageBoxDialogs::message(QWidget* parent, const QString& text, const QStr
     box.exec();
 }
 
+void MessageBoxDialogs::message_with_icon(QWidget* parent, const QString& text,
+                                          const QString& title, Icon icon) {
+    QMessageBox box(icon == Icon::critical ? QMessageBox::Critical : QMessageBox::Information,
+                    title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 bool MessageBoxDialogs::ask_yes_no(QWidget* parent, const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;

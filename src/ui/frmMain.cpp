@@ -17,8 +17,13 @@
 #include "ui/designer_dialogs.h"
 #include "ui/dialogs.h"
 #include "ui/form_resizer.h"
+#include "ui/frmAbout.h"
+#include "ui/frmLabs.h"
 #include "ui/frmRoutSim.h"
 #include "ui/frmnetdes.h"
+#include "ui/frmnetworkessential.h"
+#include "ui/help_pages.h"
+#include "ui/reader_probe.h"
 #include "ui/window_position.h"
 
 namespace trallis::ui {
@@ -126,13 +131,18 @@ void frmMain::build_menus() {
     connect(open_designer_, &QAction::triggered, this, &frmMain::mnuopendes_Click);
 
     QMenu* man = add_menu("mnulabman", "&Manuals");
-    add_entry(man, "mnunetess", "Networking Essentials");
-    add_entry(man, "mnujunos", "Lab Exercises");
+    connect(add_entry(man, "mnunetess", "Networking Essentials"), &QAction::triggered, this,
+            &frmMain::mnunetess_Click);
+    connect(add_entry(man, "mnujunos", "Lab Exercises"), &QAction::triggered, this,
+            &frmMain::mnujunos_Click);
 
     QMenu* help = add_menu("mnuhelp", "&Help");
-    add_entry(help, "mnucont", "&Contents");
-    add_entry(help, "mnudisc", "&Disclaimer");
-    add_entry(help, "mnuabout", "&About");
+    connect(add_entry(help, "mnucont", "&Contents"), &QAction::triggered, this,
+            &frmMain::mnucont_Click);
+    connect(add_entry(help, "mnudisc", "&Disclaimer"), &QAction::triggered, this,
+            &frmMain::mnudisc_Click);
+    connect(add_entry(help, "mnuabout", "&About"), &QAction::triggered, this,
+            &frmMain::mnuabout_Click);
 }
 
 void frmMain::show_status_bar() { statusBar()->show(); }
@@ -150,7 +160,13 @@ void frmMain::open_simulator(bool router_variant, const QString& caption) {
     // Each opening builds the window afresh, every button enabled; building
     // it runs its opening.
     simulator_ = std::make_unique<frmRoutSim>(sim_, dialogs_, resizer_);
-    connect(simulator_.get(), &frmRoutSim::closed, this, &QWidget::show);
+    connect(simulator_.get(), &frmRoutSim::closed, this, [this] {
+        // The lab manual closes with the simulator window.
+        if (labs_) labs_->close();
+        show();
+    });
+    connect(simulator_.get(), &frmRoutSim::lab_manual_requested, this,
+            &frmMain::simulator_lab_manual);
     // The designer and the simulator write the same device tables: the
     // designer cannot be opened while a simulator window is open.
     open_designer_->setEnabled(false);
@@ -241,7 +257,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     save_window_position(*this, shell::kMainWindowSection);
-    // (The lab manual window, once there is one, closes here.)
+    if (labs_) labs_->close();
     if (!dialogs_.ask_yes_no(this, "Do you want to exit?", "Exit")) {
         event->ignore();
         return;
@@ -249,6 +265,86 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     // Ends the run at once: windows still open go without their closing steps.
     QCoreApplication::exit(0);
+}
+
+// ---- labs, manuals, help ----------------------------------------------------
+
+frmLabs* frmMain::lab_manual() const { return labs_; }
+frmnetworkessential* frmMain::networking_essentials() const { return essentials_; }
+frmAbout* frmMain::about_box() const { return about_; }
+frmHelp* frmMain::help_window() const { return help_; }
+
+frmRoutSim* frmMain::show_simulator() {
+    if (!simulator_ || !simulator_->isVisible()) mnuNetSim_Click();
+    simulator_->raise();
+    return simulator_.get();
+}
+
+frmLabs* frmMain::show_lab_manual() {
+    if (!labs_) {
+        labs_ = new frmLabs(*this, sim_, dialogs_);
+        labs_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(labs_, &frmLabs::closed, this, &frmMain::lab_manual_closed);
+    }
+    labs_->show();
+    labs_->raise();
+    return labs_;
+}
+
+void frmMain::mnujunos_Click() {
+    if (!pdf_reader_check(this, dialogs_, sim_.program_folder)) return;
+    show_lab_manual();
+    sim_.labs_window_open = true;
+    findChild<QAction*>("mnujunos")->setEnabled(false);
+}
+
+void frmMain::simulator_lab_manual() {
+    if (!pdf_reader_check(simulator_.get(), dialogs_, sim_.program_folder)) return;
+    simulator_->set_button_enabled("cmdViewLabs", false);
+    show_lab_manual();
+}
+
+void frmMain::lab_manual_closed() {
+    sim_.labs_window_open = false;
+    if (simulator_ && simulator_->isVisible()) simulator_->set_button_enabled("cmdViewLabs", true);
+    findChild<QAction*>("mnujunos")->setEnabled(true);
+}
+
+void frmMain::mnunetess_Click() {
+    if (!pdf_reader_check(this, dialogs_, sim_.program_folder)) return;
+    essentials_ = new frmnetworkessential(*this, sim_);
+    QAction* entry = findChild<QAction*>("mnunetess");
+    connect(essentials_, &frmnetworkessential::closed, this, [entry] { entry->setEnabled(true); });
+    if (main_window_state_ == "2")
+        essentials_->showMaximized();
+    else
+        essentials_->show();
+    entry->setEnabled(false);
+}
+
+void frmMain::show_help(const QString& page) {
+    if (!help_) help_ = new frmHelp;
+    help_->setAttribute(Qt::WA_DeleteOnClose);
+    // A missing page is passed over silently, as a missing help topic is.
+    if (!help_->show_page(page)) return;
+    help_->show();
+    help_->raise();
+}
+
+void frmMain::mnucont_Click() {
+    show_help(QString::fromStdString(sim_.file("help/index.htm").string()));
+}
+
+void frmMain::mnudisc_Click() {
+    show_help(QString::fromStdString(sim_.file("help/disclaimer.htm").string()));
+}
+
+void frmMain::mnuabout_Click() {
+    // One About box at a time: a second choice brings it to the front.
+    if (!about_) about_ = new frmAbout;
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
 }
 
 }  // namespace trallis::ui

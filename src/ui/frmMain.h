@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -25,6 +26,10 @@ namespace trallis::ui {
 
 class DesignerDialogs;
 class Dialogs;
+class frmAbout;
+class frmHelp;
+class frmLabs;
+class frmnetworkessential;
 class frmRoutSim;
 class frmnetdes;
 
@@ -50,6 +55,24 @@ public:
     void mnuNetSim_Click();
     void mnuRoutSim_Click();
     void mnuopendes_Click();
+    void mnujunos_Click();
+    void mnunetess_Click();
+    void mnucont_Click();
+    void mnudisc_Click();
+    void mnuabout_Click();
+
+    // The lab, manual and help windows while they are open (else null).
+    frmLabs* lab_manual() const;
+    frmnetworkessential* networking_essentials() const;
+    frmAbout* about_box() const;
+    frmHelp* help_window() const;
+    // The title of the node last clicked in a manual's tree.
+    QString& selected_lab() { return selected_lab_; }
+    // Shows the simulator window, opening it as "Network Simulator" (with a
+    // fresh simulation) when it is not open.
+    frmRoutSim* show_simulator();
+    // Shows the lab manual window, opening it when it is not open.
+    frmLabs* show_lab_manual();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,6 +89,9 @@ private:
     void open_simulator(bool router_variant, const QString& caption);
     void resize_controls();
     void note_window_state();
+    void simulator_lab_manual();
+    void lab_manual_closed();
+    void show_help(const QString& page);
 
     Simulation& sim_;
     Dialogs& dialogs_;
@@ -78,6 +104,11 @@ private:
     designer::DesignerPrompts* designer_prompts_ = nullptr;
     std::unique_ptr<frmnetdes> designer_;
     QAction* open_designer_ = nullptr;
+    QPointer<frmLabs> labs_;
+    QPointer<frmnetworkessential> essentials_;
+    QPointer<frmAbout> about_;
+    QPointer<frmHelp> help_;
+    QString selected_lab_;
 };
 
 }  // namespace trallis::ui

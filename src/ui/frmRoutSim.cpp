@@ -18,6 +18,8 @@
 #include "ui/console_widget.h"
 #include "ui/dialogs.h"
 #include "ui/form_resizer.h"
+#include "ui/frmNetdgm.h"
+#include "ui/help_pages.h"
 #include "ui/tip_boxes.h"
 #include "ui/window_position.h"
 
@@ -163,6 +165,7 @@ void frmRoutSim::build() {
     connect(cmdopenexport_, &QPushButton::clicked, this, &frmRoutSim::cmdopenexport_Click);
     connect(cmdNwDgm_, &QPushButton::clicked, this, &frmRoutSim::cmdNwDgm_Click);
     connect(cmdViewLabs_, &QPushButton::clicked, this, &frmRoutSim::cmdViewLabs_Click);
+    connect(cmdSupCmds_, &QPushButton::clicked, this, &frmRoutSim::cmdSupCmds_Click);
 
     setFocusProxy(txtConsole_);
 }
@@ -223,8 +226,9 @@ void frmRoutSim::form_unload() {
 
 void frmRoutSim::closeEvent(QCloseEvent* event) {
     if (open_) form_unload();
-    // (The lab manual and the network diagram windows, once there are
-    // any, close here.)
+    // The network diagram closes with this window; the main window closes
+    // the lab manual when it hears of it.
+    if (diagram_) diagram_->close();
     event->accept();
     emit closed();
 }
@@ -277,8 +281,15 @@ void frmRoutSim::cmdopenexport_Click() {
     run_file_button(open_export_dialog(sim_), &trallis::cmdopenexport_Click);
 }
 
+frmNetdgm* frmRoutSim::diagram() const { return diagram_; }
+
 void frmRoutSim::cmdNwDgm_Click() {
-    // The network diagram window connects here.
+    if (!diagram_) {
+        diagram_ = new frmNetdgm(sim_);
+        connect(diagram_, &frmNetdgm::closed, this, [this] { txtConsole_->setFocus(); });
+    }
+    diagram_->show();
+    diagram_->raise();
 }
 
 void frmRoutSim::cmdViewLabs_Click() {
@@ -286,7 +297,20 @@ void frmRoutSim::cmdViewLabs_Click() {
         dialogs_.message(this, "Already opened, it's in minimized mode", application_title());
         return;
     }
-    // The lab manual window connects here.
+    emit lab_manual_requested();
+}
+
+void frmRoutSim::cmdSupCmds_Click() {
+    setEnabled(false);
+    auto* page = new frmSupportedcommands(
+        QString::fromStdString(sim_.file("help/html/commands_index.htm").string()),
+        QString::fromStdString(sim_.file("simulator-logo.gif").string()));
+    connect(page, &frmSupportedcommands::closed, this, [this] {
+        setEnabled(true);
+        txtConsole_->setFocus();
+    });
+    page->move(page->x(), twips(650));
+    page->show();
 }
 
 // ---- console, timers, observer ----------------------------------------------

@@ -4,6 +4,7 @@
 // main window again.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "cli/console.h"
@@ -27,6 +28,8 @@ namespace trallis::ui {
 
 class ConsoleWidget;
 class Dialogs;
+class frmNetdgm;
+class frmSupportedcommands;
 class TipBoxes;
 
 class frmRoutSim : public QWidget, private SimulationObserver {
@@ -55,10 +58,17 @@ public:
     void cmdExit_Click();
     void cmdNwDgm_Click();
     void cmdViewLabs_Click();
+    void cmdSupCmds_Click();
+
+    // The network diagram window while it is open (else null).
+    frmNetdgm* diagram() const;
 
 signals:
     // The window has closed; the main window shows itself again.
     void closed();
+    // "Lab Manual" asks for the lab manual window (the main window runs the
+    // reader check and opens it).
+    void lab_manual_requested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,6 +121,7 @@ private:
     ConsoleWidget* txtConsole_ = nullptr;
     QProgressBar* ProgressBar1_ = nullptr;
     TipBoxes* tips_ = nullptr;
+    QPointer<frmNetdgm> diagram_;
     QTimer* tmrPingDisplay_ = nullptr;
     QTimer* tmrTimeDisplay_ = nullptr;
 };

@@ -1,0 +1,179 @@
+#include "ui/frmNetdgm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "cli/console.h"
+#include "platform/text_file.h"
+#include "shell/device_pick.h"
+#include "shell/hotspots.h"
+#include "simulation/simulation.h"
+#include "ui/form_resizer.h"
+#include "ui/window_position.h"
+
+namespace trallis::ui {
+
+namespace {
+
+constexpr const char* kDiagramSection = "frmNetdgm";
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top, int width) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(twips(left), twips(top), twips(width), twips(300));
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption,
+                    const QString& tip, int left, int top) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setGeometry(twips(left), twips(top), twips(2415), twips(375));
+    return b;
+}
+
+}  // namespace
+
+void DiagramPicture::mousePressEvent(QMouseEvent* event) {
+    emit pressed(event->position().toPoint());
+    QLabel::mousePressEvent(event);
+}
+
+void DiagramPicture::mouseMoveEvent(QMouseEvent* event) {
+    emit moved(event->position().toPoint());
+    QLabel::mouseMoveEvent(event);
+}
+
+frmNetdgm::frmNetdgm(Simulation& sim, QWidget* parent) : QWidget(parent, Qt::Window), sim_(sim) {
+    setObjectName("frmNetdgm");
+    setWindowTitle("Network Diagram");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(twips(11880), twips(8340));
+
+    label(this, "Network Description:", 120, 1440, 2400);
+    txtNetDesc_ = new QPlainTextEdit(this);
+    txtNetDesc_->setObjectName("txtNetDesc");
+    txtNetDesc_->setReadOnly(true);
+    txtNetDesc_->setGeometry(twips(2520), twips(1440), twips(9240), twips(720));
+
+    framenetdgm_ = new QScrollArea(this);
+    framenetdgm_->setObjectName("framenetdgm");
+    framenetdgm_->setGeometry(0, twips(2280), twips(9015), twips(6015));
+    framenetdgm_->setBackgroundRole(QPalette::Base);
+    imgNetDgm_ = new DiagramPicture;
+    imgNetDgm_->setObjectName("imgNetDgm");
+    imgNetDgm_->setMouseTracking(true);
+    framenetdgm_->setWidget(imgNetDgm_);
+
+    label(this, "Select Device to Configure:", 9120, 2280, 2700);
+    cboDeviceList_ = new QComboBox(this);
+    cboDeviceList_->setObjectName("cboDeviceList");
+    cboDeviceList_->setGeometry(twips(9120), twips(2640), twips(2415), twips(375));
+    auto* select = button(this, "cmdSelectExit", "&Select && Exit",
+                          "Select the Device And Exit Network Diagram.", 9120, 3120);
+    label(this, "Device Configuration Details", 9120, 3600, 2700);
+    lstdeviceconf_ = new QListWidget(this);
+    lstdeviceconf_->setObjectName("lstdeviceconf");
+    lstdeviceconf_->setGeometry(twips(9120), twips(3960), twips(2640), twips(3600));
+    auto* close_button =
+        button(this, "cmdClose", "&Close", "Exit Network Diagram.", 9120, 7800);
+
+    connect(cboDeviceList_, &QComboBox::activated, this, [this] { cboDeviceList_Click(); });
+    connect(select, &QPushButton::clicked, this, &frmNetdgm::cmdSelectExit_Click);
+    connect(close_button, &QPushButton::clicked, this, &QWidget::close);
+    connect(imgNetDgm_, &DiagramPicture::pressed, this, &frmNetdgm::imgNetDgm_MouseDown);
+    connect(imgNetDgm_, &DiagramPicture::moved, this, &frmNetdgm::imgNetDgm_MouseMove);
+
+    // Opening.
+    restore_window_position(*this, kDiagramSection, [] {});
+    txtNetDesc_->setPlainText(QString::fromStdString(sim_.net_description));
+    QImageReader reader(QString::fromStdString(sim_.net_picture_path));
+    // An export's picture is bitmap data under a .jpg name: go by the content.
+    reader.setDecideFormatFromContent(true);
+    imgNetDgm_->setPixmap(QPixmap::fromImage(reader.read()));
+    imgNetDgm_->adjustSize();
+    if (!sim_.diagram_by_hosts) load_image_hotspots();
+    for (const std::string& name : network_device_names(sim_.db))
+        cboDeviceList_->addItem(QString::fromStdString(name));
+    cboDeviceList_Click();
+}
+
+void frmNetdgm::load_image_hotspots() {
+    hotspot_file_ = sim_.net_table_path;
+    if (hotspot_file_.empty()) return;
+    for (const HotSpot& spot : read_hotspots(read_lines(hotspot_file_))) {
+        auto* area = new QWidget(imgNetDgm_);
+        area->setObjectName(QString("Image1_%1").arg(spot.number));
+        area->setGeometry(twips(spot.left), twips(spot.top), twips(spot.width), twips(spot.height));
+        area->setCursor(Qt::PointingHandCursor);
+        area->setToolTip(QString::fromStdString(hotspot_device(read_lines(hotspot_file_), spot.number)));
+        area->installEventFilter(this);
+        area->show();
+        Image1_.push_back(area);
+    }
+}
+
+void frmNetdgm::cboDeviceList_Click() {
+    lstdeviceconf_->clear();
+    for (const std::string& line :
+         device_configuration_lines(sim_.db, cboDeviceList_->currentText().toStdString()))
+        lstdeviceconf_->addItem(QString::fromStdString(line));
+}
+
+void frmNetdgm::cmdSelectExit_Click() {
+    const std::string name = cboDeviceList_->currentText().toStdString();
+    if (!name.empty()) select_console_device(name);
+}
+
+void frmNetdgm::Image1_Click(int number) {
+    if (hotspot_file_.empty()) return;
+    const std::string name = hotspot_device(read_lines(hotspot_file_), number);
+    if (!name.empty()) select_console_device(name);
+}
+
+void frmNetdgm::imgNetDgm_MouseDown(QPoint at) {
+    // Designer positions belong to a network from the designer only.
+    if (!sim_.diagram_by_hosts) return;
+    const std::string name = device_at_position(sim_.db, at.x(), at.y());
+    if (!name.empty()) select_console_device(name);
+}
+
+void frmNetdgm::imgNetDgm_MouseMove(QPoint at) {
+    if (!sim_.diagram_by_hosts) return;
+    const bool over = !device_at_position(sim_.db, at.x(), at.y()).empty();
+    imgNetDgm_->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void frmNetdgm::select_console_device(const std::string& name) {
+    const auto text = trallis::select_console_device(sim_, name);
+    if (!text) return;
+    console_append(sim_, *text);
+    close();
+}
+
+bool frmNetdgm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (std::size_t k = 0; k < Image1_.size(); ++k) {
+            if (Image1_[k] != watched) continue;
+            Image1_Click(static_cast<int>(k));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmNetdgm::closeEvent(QCloseEvent* event) {
+    save_window_position(*this, kDiagramSection);
+    event->accept();
+    emit closed();
+}
+
+}  // namespace trallis::ui

@@ -1,0 +1,287 @@
+#include <QtTest/QtTest>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include "platform/text_file.h"
+#include "shell/lab_index.h"
+#include "shell/manual_destinations.h"
+#include "simulation/simulation.h"
+#include "store/load_save.h"
+#include "support/test_program.h"
+#include "ui/frmAbout.h"
+#include "ui/frmLabs.h"
+#include "ui/frmMain.h"
+#include "ui/frmNetdgm.h"
+#include "ui/frmRoutSim.h"
+#include "ui/frmnetworkessential.h"
+#include "ui/frmviewandloadlab.h"
+#include "ui/help_pages.h"
+#include "ui/pdf_pane.h"
+#include "ui_support.h"
+
+using trallis::test::ScriptedDialogs;
+using namespace trallis::ui;
+
+namespace {
+
+QTreeWidgetItem* node(QTreeWidget* tree, const QString& text) {
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+std::string console_text(const trallis::Simulation& sim) { return sim.console.str(); }
+
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+class LabsWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Every destination that an index file or a destination table names is
+    // found in its shipped manual, each on a page of its own.
+    void everyDestinationResolvesToAPage() {
+        trallis::test::TestProgram p;
+        struct Manual {
+            std::string pdf, index;
+            std::string (*table)(std::string_view);
+        };
+        for (const Manual& m : {Manual{std::string(trallis::kLabManualFile),
+                                       std::string(trallis::kLabManualIndex),
+                                       trallis::lab_section_destination},
+                                Manual{std::string(trallis::kNetworkingManualFile),
+                                       std::string(trallis::kNetworkingManualIndex),
+                                       trallis::manual_destination}}) {
+            QPdfDocument doc;
+            QCOMPARE(doc.load(QString::fromStdString(p.sim().file(m.pdf).string())),
+                     QPdfDocument::Error::None);
+            QPdfBookmarkModel outline;
+            outline.setDocument(&doc);
+            const auto index = trallis::read_lines(p.sim().file(m.index));
+            QSet<int> pages;
+            int names = 0;
+            for (const auto& section : trallis::read_lab_tree(index)) {
+                std::vector<std::string> destinations{m.table(section.title)};
+                for (const auto& topic : section.labs)
+                    destinations.push_back(trallis::topic_destination(index, topic));
+                for (const auto& d : destinations) {
+                    const int page = destination_page(outline, QString::fromStdString(d));
+                    QVERIFY2(page > 0, (m.pdf + ": " + section.title + " / " + d).c_str());
+                    pages.insert(page);
+                    ++names;
+                }
+            }
+            QCOMPARE(pages.size(), names);
+        }
+    }
+
+    void labManualFromTheMenuAndFromTheSimulator() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        ScriptedDialogs dialogs;
+        frmMain w(p.sim(), dialogs);
+        w.mnujunos_Click();
+        frmLabs* labs = w.lab_manual();
+        QVERIFY(labs && labs->isVisible());
+        QVERIFY(p.sim().labs_window_open);
+        QVERIFY(!w.findChild<QAction*>("mnujunos")->isEnabled());
+        QCOMPARE(labs->tree()->topLevelItemCount(), 12);
+        QCOMPARE(labs->viewer()->current_page(), 0);
+
+        // A section node turns the manual to the section's page.
+        QTreeWidgetItem* ospf = node(labs->tree(), "OSPF Labs");
+        QVERIFY(ospf);
+        labs->TreeView1_NodeClick(ospf);
+        QCOMPARE(w.selected_lab(), QString("OSPF Labs"));
+        QPdfBookmarkModel outline;
+        outline.setDocument(labs->viewer()->pdf());
+        QCOMPARE(labs->viewer()->current_page(), destination_page(outline, "OSPFMain"));
+
+        // The simulator's Lab Manual button refuses a second window.
+        w.mnuNetSim_Click();
+        w.simulator()->cmdViewLabs_Click();
+        QCOMPARE(dialogs.shown.back().text, QString("Already opened, it's in minimized mode"));
+
+        labs->close();
+        QTRY_VERIFY(!w.lab_manual());
+        QVERIFY(!p.sim().labs_window_open);
+        QVERIFY(w.findChild<QAction*>("mnujunos")->isEnabled());
+
+        // From the simulator: the button is disabled while its window is open.
+        w.simulator()->cmdViewLabs_Click();
+        QVERIFY(w.lab_manual());
+        QVERIFY(!w.simulator()->button("cmdViewLabs")->isEnabled());
+        w.lab_manual()->close();
+        QTRY_VERIFY(w.simulator()->button("cmdViewLabs")->isEnabled());
+        w.simulator()->close();
+    }
+
+    void loadLabThroughItsViewAndLoadWindow() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        ScriptedDialogs dialogs;
+        frmMain w(p.sim(), dialogs);
+        w.mnujunos_Click();
+        frmLabs* labs = w.lab_manual();
+
+        // A lab that is not in loadlabs.txt: the simulator opens all the same,
+        // the window stays.
+        w.selected_lab() = "No such lab";
+        auto* missing = new frmviewandloadlab(w, p.sim(), dialogs);
+        missing->show();
+        missing->cmdloadlab_Click();
+        QVERIFY(w.simulator() && w.simulator()->isVisible());
+        QCOMPARE(dialogs.shown.back().text, QString("Not able to find the lab path"));
+        QCOMPARE(dialogs.shown.back().title, QString("Load Lab"));
+        QVERIFY(missing->isVisible());
+        missing->cmdcancel_Click();
+
+        const QString title = "Lab 14: Spanning tree on a ring";
+        labs->TreeView1_NodeClick(node(labs->tree(), title));
+        QTRY_VERIFY(!labs->isVisible());
+        frmviewandloadlab* view = labs->view_and_load();
+        QVERIFY(view && view->isVisible());
+        QCOMPARE(view->title_box()->toPlainText(), "Lab Exercise- " + title);
+        view->cmdloadlab_Click();
+        QCOMPARE(dialogs.shown.back().text,
+                 QString("Lab has been loaded successfully to the simulator"));
+        QVERIFY(ends_with(console_text(p.sim()), "\r\nuser@SW1>"));
+        QVERIFY(labs->isVisible());
+        QPdfBookmarkModel outline;
+        outline.setDocument(labs->viewer()->pdf());
+        QCOMPARE(labs->viewer()->current_page(), destination_page(outline, "STP1"));
+        QTRY_VERIFY(!labs->view_and_load());
+        w.simulator()->close();
+    }
+
+    void closeBoxOfTheViewAndLoadWindowShowsTheManualAgain() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        ScriptedDialogs dialogs;
+        frmMain w(p.sim(), dialogs);
+        w.mnujunos_Click();
+        frmLabs* labs = w.lab_manual();
+        labs->TreeView1_NodeClick(node(labs->tree(), "Lab 1: The command line"));
+        QVERIFY(!labs->isVisible());
+        labs->view_and_load()->close();
+        QVERIFY(labs->isVisible());
+    }
+
+    void networkingEssentialsChapterAndTopic() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        ScriptedDialogs dialogs;
+        frmMain w(p.sim(), dialogs);
+        w.mnunetess_Click();
+        frmnetworkessential* manual = w.networking_essentials();
+        QVERIFY(manual && manual->isVisible());
+        QVERIFY(!w.findChild<QAction*>("mnunetess")->isEnabled());
+        QPdfBookmarkModel outline;
+        outline.setDocument(manual->viewer()->pdf());
+        manual->TreeView1_NodeClick(node(manual->tree(), "IPV4Addressing"));
+        QCOMPARE(manual->viewer()->current_page(), destination_page(outline, "ipv4addressing"));
+        manual->TreeView1_NodeClick(node(manual->tree(), "Masks and prefix lengths"));
+        QCOMPARE(manual->viewer()->current_page(), destination_page(outline, "Masks"));
+        manual->close();
+        QVERIFY(w.findChild<QAction*>("mnunetess")->isEnabled());
+    }
+
+    void readerCheckRefusesWithoutAWorkingViewer() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        std::filesystem::remove(p.sim().file("labs/reader-check.pdf"));
+        ScriptedDialogs dialogs;
+        dialogs.answers = {false};
+        frmMain w(p.sim(), dialogs);
+        w.mnujunos_Click();
+        QVERIFY(!w.lab_manual());
+        QCOMPARE(dialogs.shown.size(), std::size_t{2});
+        QCOMPARE(dialogs.shown[0].text, QString("Acrobat Reader is not installed"));
+        QCOMPARE(dialogs.shown[1].text, QString("Do you want to install?"));
+        QVERIFY(w.findChild<QAction*>("mnujunos")->isEnabled());
+    }
+
+    void aboutBoxIsOneAndClosesOnEnterAndEsc() {
+        trallis::test::TestProgram p;
+        ScriptedDialogs dialogs;
+        frmMain w(p.sim(), dialogs);
+        for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+            w.mnuabout_Click();
+            QPointer<frmAbout> about = w.about_box();
+            QVERIFY(about && about->isVisible());
+            QCOMPARE(about->version_label()->text(), QString("Version 2.1.0"));
+            w.mnuabout_Click();
+            QCOMPARE(w.about_box(), about.data());
+            QVERIFY(QTest::qWaitForWindowExposed(about));
+            QTest::keyClick(about, static_cast<Qt::Key>(key));
+            QTRY_VERIFY(!about);
+        }
+    }
+
+    void helpPages() {
+        trallis::test::TestProgram p;
+        ScriptedDialogs dialogs;
+        frmMain w(p.sim(), dialogs);
+        w.mnudisc_Click();
+        QVERIFY(w.help_window() && w.help_window()->isVisible());
+        QVERIFY(w.help_window()->browser()->toPlainText().contains("Disclaimer"));
+        w.mnucont_Click();
+        QVERIFY(w.help_window()->browser()->toPlainText().contains("Labs and manuals"));
+        w.help_window()->close();
+    }
+
+    void diagramHotSpotPicksTheConsoleDevice() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        ScriptedDialogs dialogs;
+        frmMain w(p.sim(), dialogs);
+        w.mnuNetSim_Click();
+        frmRoutSim* simulator = w.simulator();
+        simulator->cmdNwDgm_Click();
+        QPointer<frmNetdgm> diagram = simulator->diagram();
+        QVERIFY(diagram);
+        QCOMPARE(diagram->device_box()->count(), 3);
+        QCOMPARE(diagram->configuration_list()->item(0)->text(), QString("R1"));
+        QCOMPARE(diagram->configuration_list()->item(1)->text(), QString("Interface: ge-0/0/0"));
+        QCOMPARE(int(diagram->hot_spots().size()), 3);
+        QVERIFY(!diagram->picture()->pixmap().isNull());
+        QTest::mouseClick(diagram->hot_spots()[1], Qt::LeftButton);
+        QTRY_VERIFY(!diagram);
+        QCOMPARE(p.sim().cur_devname, std::string("R2"));
+        QVERIFY(ends_with(console_text(p.sim()), "\r\nuser@R2>"));
+        simulator->close();
+    }
+
+    void diagramOfAnExportPicksByDesignerPosition() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        ScriptedDialogs dialogs;
+        frmMain w(p.sim(), dialogs);
+        w.mnuNetSim_Click();
+        const auto six = std::filesystem::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six.jcf";
+        QCOMPARE(trallis::cmdopenexport_Click(p.sim(), six).message, std::string());
+        w.simulator()->cmdNwDgm_Click();
+        QPointer<frmNetdgm> diagram = w.simulator()->diagram();
+        QVERIFY(diagram->hot_spots().empty());
+        // SW6's icon stands at (600, 60) on the designer's canvas.
+        diagram->imgNetDgm_MouseDown(QPoint(631, 60));
+        QVERIFY(diagram);
+        diagram->imgNetDgm_MouseDown(QPoint(630, 90));
+        QTRY_VERIFY(!diagram);
+        QCOMPARE(p.sim().cur_devname, std::string("SW6"));
+        w.simulator()->close();
+    }
+};
+
+QTEST_MAIN(LabsWindowsTest)
+#include "labs_windows_test.moc"
