@@ -195,6 +195,8 @@ void frmMain::mnuopendes_Click() {
         designer_dialogs_ = std::make_unique<DesignerDialogs>();
         designer_prompts_ = designer_dialogs_.get();
     }
+    // The last window goes before the new one opens: each opening starts afresh.
+    designer_.reset();
     designer_ = std::make_unique<frmnetdes>(sim_, *designer_prompts_);
     if (designer_dialogs_) designer_dialogs_->set_parent(designer_.get());
     connect(designer_.get(), &frmnetdes::closed, this, &QWidget::show);

@@ -72,6 +72,9 @@ private slots:
         w.close();  // nothing designed: no question
         QVERIFY(prompts.questions.empty());
         QVERIFY(!p.sim().designer_open);
+        entry->trigger();  // a second opening is a new window, open as well
+        QVERIFY(p.sim().designer_open);
+        main.designer()->close();
         QVERIFY(main.isVisible());
     }
 
