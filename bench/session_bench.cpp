@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
     const fs::path mixed_10k = scripts.add("mixed_10k", mixed_session(10000));
 
     std::vector<Measure> measures = {
+        {"trallis-console start, no lines, ms", "", {}},
         {"set statement, ms", "< 1", {}},
         {"operational line, ms", "< 0.3", {}},
         {"? at depth 7, ms", "< 1", {}},
@@ -204,15 +205,16 @@ int main(int argc, char** argv) {
             };
             const std::string key = build.string();
             const double t_om0 = time(om0), t_cm0 = time(cm0);
-            measures[0].values[key].push_back((time(set) - t_cm0) * 1000 / kSetStatements);
-            measures[1].values[key].push_back((time(op) - t_om0) * 1000 / kOperationalLines);
-            measures[2].values[key].push_back((time(help_b) - time(help_a)) * 1000 / kHelpLines);
-            measures[3].values[key].push_back((time(tab_b) - time(tab_a)) * 1000 / kHelpLines);
+            measures[0].values[key].push_back(t_om0 * 1000);
+            measures[1].values[key].push_back((time(set) - t_cm0) * 1000 / kSetStatements);
+            measures[2].values[key].push_back((time(op) - t_om0) * 1000 / kOperationalLines);
+            measures[3].values[key].push_back((time(help_b) - time(help_a)) * 1000 / kHelpLines);
+            measures[4].values[key].push_back((time(tab_b) - time(tab_a)) * 1000 / kHelpLines);
             const double small = (time(mixed_1k) - t_om0) * 1000 / 1000;
             const double large = (time(mixed_10k) - t_om0) * 1000 / 10000;
-            measures[4].values[key].push_back(small);
-            measures[5].values[key].push_back(large);
-            measures[6].values[key].push_back(large / small);
+            measures[5].values[key].push_back(small);
+            measures[6].values[key].push_back(large);
+            measures[7].values[key].push_back(large / small);
         }
     }
     // The window session is long: one run per build.
@@ -223,9 +225,9 @@ int main(int argc, char** argv) {
         run_seconds(window, {std::to_string(window_lines)}, &out);
         const double first = figure(out, "window_first_1000_ms");
         const double last = figure(out, "window_last_1000_ms");
-        measures[7].values[build.string()].push_back(first);
-        measures[8].values[build.string()].push_back(last);
-        measures[9].values[build.string()].push_back(first > 0 ? last / first : 0);
+        measures[8].values[build.string()].push_back(first);
+        measures[9].values[build.string()].push_back(last);
+        measures[10].values[build.string()].push_back(first > 0 ? last / first : 0);
     }
 
     std::printf("medians of %d rounds (window: one session of %d lines)\n", rounds, window_lines);
