@@ -1,6 +1,7 @@
 #include "cli/console.h"
 
 #include "cli/command_history.h"
+#include "simulation/error_boundary.h"
 #include "cli/config_navigation.h"
 #include "cli/config_verbs.h"
 #include "cli/console_keys.h"
@@ -66,7 +67,36 @@ void console_replace(Simulation& sim, std::string text) {
 
 const std::string& Console::text() const { return sim_.console.str(); }
 
+template <typename Action>
+void Console::guarded(Action&& action) {
+    const std::string failure = run_guarded(std::forward<Action>(action));
+    if (!failure.empty()) show_failure(failure);
+}
+
+void Console::show_failure(const std::string& message) {
+    if (sim_.ping_running) end_ping(sim_);
+    if (sim_.telnet_connecting) {
+        sim_.telnet_connecting = false;
+        sim_.observer->progress_timer(false);
+    }
+    sim_.delete_confirm_pending = false;
+    sim_.cmd_output.clear();
+    console_append(sim_, std::string(kCrLf) + message + std::string(kCrLf) + banner_and_prompt(sim_));
+}
+
 void Console::key_press(char code) {
+    guarded([&] { handle_key(code); });
+}
+
+void Console::key_up() {
+    guarded([&] { handle_up(); });
+}
+
+void Console::key_down() {
+    guarded([&] { handle_down(); });
+}
+
+void Console::handle_key(char code) {
     const bool busy = sim_.ping_running || sim_.telnet_connecting;
     // An empty console (nothing shown yet) interprets no key.
     const bool interpreted = !sim_.console.empty() && !busy;
@@ -144,12 +174,12 @@ bool Console::recall_allowed() const {
     return !sim_.console.empty() && sim_.hist_started;
 }
 
-void Console::key_up() {
+void Console::handle_up() {
     if (!recall_allowed()) return;
     if (auto k = history_up(sim_)) show_recalled(*k);
 }
 
-void Console::key_down() {
+void Console::handle_down() {
     if (!recall_allowed()) return;
     if (sim_.skip_next_down) {
         sim_.skip_next_down = false;
@@ -240,7 +270,9 @@ void Console::run_line() {
     console_append(sim, out);
 }
 
-void Console::progress_tick() { console_append(sim_, trallis::progress_tick(sim_)); }
+void Console::progress_tick() {
+    guarded([&] { console_append(sim_, trallis::progress_tick(sim_)); });
+}
 
 void Console::type(std::string_view keys) {
     for (char c : keys) key_press(c == '\n' ? kKeyEnter : c);

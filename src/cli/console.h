@@ -48,6 +48,14 @@ public:
     void type(std::string_view keys);
 
 private:
+    // Runs one key or tick; a database or file error ends it with a message
+    // on the console and the prompt, and no progress left running.
+    template <typename Action>
+    void guarded(Action&& action);
+    void show_failure(const std::string& message);
+    void handle_key(char code);
+    void handle_up();
+    void handle_down();
     bool recall_allowed() const;
     void show_recalled(int k);
     void run_line();

@@ -1,6 +1,7 @@
 #include "cli/simulator_session.h"
 
 #include "cli/console.h"
+#include "simulation/error_boundary.h"
 #include "platform/text_file.h"
 #include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
@@ -61,7 +62,9 @@ std::string welcome_text() {
            std::string(34, ' ') + "Press \"Enter\" to start";
 }
 
-std::string open_simulator(Simulation& sim) {
+namespace {
+
+std::string open_simulator_steps(Simulation& sim) {
     end_progress(sim);
     set_button_enabled(sim, "cmdViewLabs", true);
     set_default_network(sim);
@@ -73,8 +76,6 @@ std::string open_simulator(Simulation& sim) {
         if (!write_text(sim.file(kStatementText), "")) throw OpeningFailed{};
         user_devicenames_find(sim);
     } catch (const OpeningFailed&) {
-        return kOpeningFailedMessage;
-    } catch (const DatabaseError&) {
         return kOpeningFailedMessage;
     }
     sim.pending_virtual_links.clear();
@@ -93,6 +94,14 @@ std::string open_simulator(Simulation& sim) {
     sim.poe_management.clear();
     sim.diagram_by_hosts = false;
     return {};
+}
+
+}  // namespace
+
+std::string open_simulator(Simulation& sim) {
+    std::string message;
+    const std::string failure = run_guarded([&] { message = open_simulator_steps(sim); });
+    return failure.empty() ? message : failure;
 }
 
 void close_simulator(Simulation& sim) {

@@ -39,7 +39,7 @@ struct Check {
     std::uint64_t hi = 0;
     std::uint64_t multiple = 1;    // digit ranges: the value must be a multiple
     char extra = 0;                // name rule: the one extra character allowed
-    std::array<std::string_view, 8> keywords{};  // keyword sets
+    std::vector<std::string_view> keywords;      // keyword sets
     std::string_view exact_keyword{};            // keyword compared with regard to case
     AddressForm address = AddressForm::prefixed;
     ConfigRule config = nullptr;                 // checks against the configuration
@@ -204,8 +204,7 @@ Check range(std::string_view w, std::uint64_t lo, std::uint64_t hi, std::uint64_
 Check keywords(std::string_view w, std::initializer_list<std::string_view> ks,
                std::string_view exact = {}) {
     Check c{w, keyword_rule};
-    std::size_t i = 0;
-    for (auto k : ks) c.keywords[i++] = k;
+    c.keywords.assign(ks.begin(), ks.end());
     c.exact_keyword = exact;
     return c;
 }

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cassert>
 #include <charconv>
 
 namespace trallis {
@@ -310,21 +311,36 @@ bool Database::like_pattern_fits(std::string_view pattern) const {
     return pattern.size() <= static_cast<std::size_t>(limit);
 }
 
-void Database::begin() {
-    if (depth_++ == 0) exec_script("BEGIN");
+namespace {
+
+std::string savepoint_name(int level) { return "level" + std::to_string(level); }
+
+}  // namespace
+
+int Database::begin() {
+    exec_script(depth_ == 0 ? std::string("BEGIN") : "SAVEPOINT " + savepoint_name(depth_ + 1));
+    return ++depth_;
 }
 
-void Database::commit() {
-    if (depth_ == 0) return;
-    if (--depth_ == 0) exec_script("COMMIT");
+void Database::commit(int level) {
+    assert(level == depth_);
+    if (level != depth_ || depth_ == 0) return;
+    exec_script(depth_ == 1 ? std::string("COMMIT") : "RELEASE " + savepoint_name(depth_));
+    --depth_;
 }
 
-void Database::rollback() {
-    if (depth_ == 0) return;
-    depth_ = 0;
-    // Rows read inside the transaction may be gone with it.
+void Database::rollback(int level) {
+    assert(level == depth_);
+    if (level != depth_ || depth_ == 0) return;
+    // Whatever happens, this level is over; rows read inside it may be gone
+    // with it.
+    const int ended = depth_--;
     forget_kept_rows();
-    exec_script("ROLLBACK");
+    if (ended == 1) {
+        exec_script("ROLLBACK");
+        return;
+    }
+    exec_script("ROLLBACK TO " + savepoint_name(ended) + "; RELEASE " + savepoint_name(ended));
 }
 
 }  // namespace trallis

@@ -142,9 +142,12 @@ public:
     // with an error, so a caller treats them as matching nothing.
     bool like_pattern_fits(std::string_view pattern) const;
 
-    void begin();
-    void commit();
-    void rollback();
+    // Transaction levels: the first is a transaction, each inner one a
+    // savepoint. begin() returns the new level; commit and rollback end the
+    // innermost level, which must be `level`.
+    int begin();
+    void commit(int level);
+    void rollback(int level);
 
 private:
     explicit Database(sqlite3* db) : db_(db) {}
@@ -169,21 +172,27 @@ private:
 };
 
 // All or nothing: commits when `commit()` is called, rolls back otherwise.
-// Nested transactions join the outer one.
+// An inner transaction is a savepoint of the outer one: rolling it back
+// undoes only its own statements, and its commit holds only when the outer
+// one commits too.
 class Transaction {
 public:
-    explicit Transaction(Database& db) : db_(db) { db_.begin(); }
+    explicit Transaction(Database& db) : db_(db), level_(db_.begin()) {}
     ~Transaction() {
         if (!done_) {
-            try { db_.rollback(); } catch (...) {}
+            try { db_.rollback(level_); } catch (...) {}
         }
     }
-    void commit() { db_.commit(); done_ = true; }
+    void commit() {
+        db_.commit(level_);
+        done_ = true;
+    }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
 private:
     Database& db_;
+    int level_;
     bool done_ = false;
 };
 

@@ -118,6 +118,11 @@ bool copy_text_file(const fs::path& from, const fs::path& to) {
     return write_text(to, read_text(from));
 }
 
+void check_written(bool written, const fs::path& file) {
+    if (!written)
+        throw fs::filesystem_error("cannot write", file, std::make_error_code(std::errc::io_error));
+}
+
 void remove_scratch_files(const fs::path& folder) {
     std::error_code ec;
     std::vector<fs::path> leftovers;

@@ -31,6 +31,10 @@ bool rewrite_lines(const std::filesystem::path& file, const std::vector<std::str
 // Copies a file over another atomically; false when the source is missing.
 bool copy_text_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Throws std::filesystem::filesystem_error naming `file` when a write
+// reported failure, so that the command that wrote it fails as a whole.
+void check_written(bool written, const std::filesystem::path& file);
+
 // Removes the scratch files that an interrupted rewrite left in `folder` (not
 // in its subfolders); a scratch file of a process still running stays.
 void remove_scratch_files(const std::filesystem::path& folder);

@@ -14,7 +14,8 @@ constexpr std::string_view kIndentStep = "     ";
 
 // Writes the changed candidate text: its scratch twin first, then the text.
 void write_candidate(Simulation& sim, const std::vector<std::string>& lines) {
-    if (rewrite_lines(sim.file(kScratchText), lines)) rewrite_lines(sim.file(kCandidateText), lines);
+    check_written(rewrite_lines(sim.file(kScratchText), lines), sim.file(kScratchText));
+    check_written(rewrite_lines(sim.file(kCandidateText), lines), sim.file(kCandidateText));
 }
 
 // The line before which a new last own line of a block goes, and its indent.
@@ -283,8 +284,10 @@ bool backup_candidate_text(Simulation& sim) {
 
 void restore_candidate_text(Simulation& sim) {
     if (!sim.candidate_backup) return;
-    rewrite_text(sim.file(kCandidateText), *sim.candidate_backup);
-    rewrite_text(sim.file(kScratchText), *sim.candidate_backup);
+    check_written(rewrite_text(sim.file(kCandidateText), *sim.candidate_backup),
+                  sim.file(kCandidateText));
+    check_written(rewrite_text(sim.file(kScratchText), *sim.candidate_backup),
+                  sim.file(kScratchText));
 }
 
 }  // namespace trallis

@@ -113,7 +113,7 @@ void user_devicenames_find(Simulation& sim);
 
 // Writes `lines` into the candidate text and its scratch twin, or into
 // neither: false, with both as they were, when one could not be written.
-bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines);
+[[nodiscard]] bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines);
 
 // ---- the statement's backup ------------------------------------------------
 

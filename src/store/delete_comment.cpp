@@ -118,10 +118,10 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         out.reserve(lines.size());
         for (std::size_t j = 0; j < lines.size(); ++j)
             if (!drop[j]) out.push_back(std::move(lines[j]));
-        write_candidate_texts(sim, out);
+        check_written(write_candidate_texts(sim, out), sim.file(kCandidateText));
         if (top) sim.config_changed = true;
     }
-    write_text(sim.file(kStatementText), "");
+    check_written(write_text(sim.file(kStatementText), ""), sim.file(kStatementText));
 }
 
 void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
@@ -171,7 +171,7 @@ void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
     const std::string indent = indentation(lines[statement]);
     lines[statement] = indent + trim(lines[statement]);
     lines.insert(lines.begin() + static_cast<long>(statement), indent + comment);
-    write_candidate_texts(sim, drop_replaced_comments(lines));
+    check_written(write_candidate_texts(sim, drop_replaced_comments(lines)), sim.file(kCandidateText));
     sim.cmd_output.clear();
     if (top) sim.config_changed = true;
 }

@@ -121,7 +121,7 @@ void create_current_config(Simulation& sim) {
         }
         for (const auto& c : root.children) render(*c, 0, out);
     }
-    rewrite_lines(sim.file(kStatementText), out);
+    check_written(rewrite_lines(sim.file(kStatementText), out), sim.file(kStatementText));
 }
 
 void show_check(Simulation& sim, const std::string& typed_line) {

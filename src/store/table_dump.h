@@ -45,7 +45,7 @@ void append_description(std::string_view description, std::vector<std::string>& 
 // routing and PoE tables, BGP, the committed VLAN, STP and VSTP tables, the designer's host positions (rows only while
 // diagram_by_hosts, which then empties net_table_path), the description and
 // the picture path. False when the file could not be written.
-bool save_tables(Simulation& sim, const std::filesystem::path& file);
+[[nodiscard]] bool save_tables(Simulation& sim, const std::filesystem::path& file);
 
 // ---- reading ---------------------------------------------------------------
 

@@ -119,6 +119,27 @@ TEST_F(ConsoleTest, ASeventhDeviceStopsTheOpeningWithTheMessage) {
     EXPECT_EQ(sim().cli_prompt, "");
 }
 
+// A database that fails under a running simulation gives a message, never an
+// abort: the line ends with the message and the prompt, the candidate text
+// stays as it was, and the console takes the next keys.
+TEST_F(ConsoleTest, ADatabaseFailureIsAMessageAndTheConsoleGoesOn) {
+    console.type("configure\n");
+    const std::string candidate = read_text(sim().file("jconfig_tmp.jcf"));
+    sim().db.exec_script("DROP TABLE commands3");
+    const std::size_t from = console.text().size();
+    console.type("set system host-name Core\n");
+    const std::string shown = console.text().substr(from);
+    EXPECT_NE(shown.find("\r\nThe command database could not be read: "), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("\r\n[edit]\r\nuser@R1#")) << shown;
+    EXPECT_EQ(read_text(sim().file("jconfig_tmp.jcf")), candidate);
+    console.type("x");
+    EXPECT_TRUE(console.text().ends_with("user@R1#x"));
+
+    sim().db.exec_script("DROP TABLE Device");
+    close_simulator(sim());
+    EXPECT_EQ(open_simulator(sim()).rfind("The command database could not be read: ", 0), 0u);
+}
+
 TEST_F(ConsoleTest, BackspaceNeverErasesThePrompt) {
     console.key_press(kKeyBackspace);
     EXPECT_EQ(tail(), "");

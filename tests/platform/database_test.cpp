@@ -59,6 +59,39 @@ TEST_F(DatabaseTest, KeptRowsAreReadAgainAfterAChangeOrARollback) {
     EXPECT_EQ(db->query_kept(sql, std::string("ge%")).size(), 2u);
 }
 
+// An inner transaction that fails undoes only its own rows; the outer one
+// goes on and keeps everything else when it commits.
+TEST_F(DatabaseTest, InnerRollbackUndoesOnlyTheInnerLevel) {
+    {
+        Transaction outer(*db);
+        db->run("INSERT INTO t VALUES ('A', 1)");
+        try {
+            Transaction inner(*db);
+            db->run("INSERT INTO t VALUES ('B', 2)");
+            throw DatabaseError("inner step failed");
+        } catch (const DatabaseError&) {
+        }
+        db->run("INSERT INTO t VALUES ('C', 3)");
+        {
+            Transaction committed_inner(*db);
+            db->run("INSERT INTO t VALUES ('D', 4)");
+            committed_inner.commit();
+        }
+        outer.commit();
+    }
+    std::vector<std::string> names;
+    for (const DbRow& r : db->query("SELECT name FROM t ORDER BY rowid")) names.push_back(r.text(0));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "C", "D"}));
+    {
+        // An inner commit holds only when the outer transaction commits too.
+        Transaction outer(*db);
+        Transaction inner(*db);
+        db->run("INSERT INTO t VALUES ('E', 5)");
+        inner.commit();
+    }
+    EXPECT_EQ(db->query("SELECT * FROM t").size(), 3u);
+}
+
 TEST_F(DatabaseTest, RowsReadByPositionAndByNameIgnoringCase) {
     db->run("INSERT INTO t VALUES ('R1', 7)");
     auto row = db->query_one("SELECT * FROM t");
