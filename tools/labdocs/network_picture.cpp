@@ -114,6 +114,32 @@ void text_at(cairo_t* cr, const std::string& text, const char* font, double x, d
     g_object_unref(layout);
 }
 
+// The name of a port, just outside its device on the cable towards the far
+// device, on the side the cable leaves to, so that the labels of cables that
+// leave one device in different directions do not overlap.
+void port_label(cairo_t* cr, const Device& self, const Device& far, const std::string& port) {
+    const double dx = far.cx() - self.cx(), dy = far.cy() - self.cy();
+    const double length = std::hypot(dx, dy);
+    if (length < 1) return;
+    const double ux = dx / length, uy = dy / length;
+    const double reach = self.size / 2 + 22;
+    const double x = self.cx() + ux * reach, y = self.cy() + uy * reach;
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* fd = pango_font_description_from_string("DejaVu Sans 8");
+    pango_layout_set_font_description(layout, fd);
+    pango_font_description_free(fd);
+    pango_layout_set_text(layout, port.c_str(), -1);
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    double left = x + 4;                       // cable to the right or straight down
+    if (ux < -0.2) left = x - w - 4;           // cable to the left
+    if (std::abs(ux) <= 0.2) left = x + 5;     // steep cable: beside it
+    const double top = std::abs(ux) > 0.9 ? y - h - 2 : y - h / 2.0;
+    cairo_move_to(cr, left, top);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+}
+
 void draw_router(cairo_t* cr, const Device& d) {
     const double r = d.size / 2;
     cairo_save(cr);
@@ -193,12 +219,9 @@ void draw(cairo_t* cr, const Network& net, int width, int height) {
         cairo_move_to(cr, a->cx(), a->cy());
         cairo_line_to(cr, b->cx(), b->cy());
         cairo_stroke(cr);
-        // The port names, a third of the way along from each end.
         cairo_set_source_rgb(cr, 0.55, 0.1, 0.1);
-        const double ax = a->cx() + (b->cx() - a->cx()) * 0.3, ay = a->cy() + (b->cy() - a->cy()) * 0.3;
-        const double bx = b->cx() + (a->cx() - b->cx()) * 0.3, by = b->cy() + (a->cy() - b->cy()) * 0.3;
-        text_at(cr, c.from_port, "DejaVu Sans 8", ax, ay - 14, true);
-        text_at(cr, c.to_port, "DejaVu Sans 8", bx, by - 14, true);
+        port_label(cr, *a, *b, c.from_port);
+        port_label(cr, *b, *a, c.to_port);
     }
     for (const Device& d : net.devices) {
         switch (d.kind) {
