@@ -195,15 +195,18 @@ void Console::run_line() {
         // The answer follows the question on its line; a line shortened into
         // the question holds no answer.
         const std::string_view current = sim.console.last_line();
-        line = current.size() > kDeleteQuestionLength ? trim(current.substr(kDeleteQuestionLength))
-                                                      : std::string();
+        // Blanks around the answer go; a Tab is no blank.
+        line = current.size() > kDeleteQuestionLength
+                   ? trim_blanks(current.substr(kDeleteQuestionLength))
+                   : std::string();
         sim.delete_confirm_pending = false;
         if (iequals(line, "yes")) {
             delete_config(sim, join_words(banner_path_words(sim.edit_banner)), sim.edit_banner);
         }
         record_command(sim, line);
-        // An answer in any letter case is an answer, not a command to refuse.
-        if (iequals(line, "yes") || iequals(line, "no")) line = to_lower(line);
+        // "yes" in any letter case, or exactly "no", is an answer; any other
+        // line ("NO" included) is taken as a typed line.
+        if (iequals(line, "yes")) line = "yes";
     } else {
         line = typed_line(sim);
         record_command(sim, line);

@@ -1,5 +1,6 @@
 #include "cli/statement_parser.h"
 
+#include <algorithm>
 #include <array>
 
 #include "cli/statement_dispatch.h"
@@ -72,6 +73,14 @@ private:
         if (rename_like_) {
             if (config_rename_check(sim_, sim_.router_vbles, path, value)) return true;
             rename_refused_ = true;
+            return false;
+        }
+        // Only a value that goes into the text must keep the text whole;
+        // names kept in tables alone may hold "Begin" or "End".
+        const bool written = std::any_of(sim_.router_vbles.begin(), sim_.router_vbles.end(),
+                                         [](const std::string& v) { return !v.empty(); });
+        if (written && breaks_config_text(value)) {
+            sim_.cmd_output = kNoIdentifier;
             return false;
         }
         config_modify(sim_, sim_.router_vbles, path, value);

@@ -17,14 +17,18 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A plain decimal number ("15", "15.4", ".5"); none for anything else.
+// A number as a number reader takes it: an optional sign, digits with at
+// most one point, and an exponent ("+5", "15.4", "1e1"); no names such as
+// "inf", no hexadecimal.
 std::optional<double> decimal_value(std::string_view v) {
-    std::size_t digits = 0, dots = 0;
-    for (char c : v) {
-        if (is_digit(c)) ++digits;
-        else if (c == '.') ++dots;
-        else return std::nullopt;
-    }
-    if (digits == 0 || dots > 1 || v.size() > 30) return std::nullopt;
+    if (v.size() > 30) return std::nullopt;
+    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+    if (v.empty() || !(is_digit(v.front()) || v.front() == '.' || v.front() == '-'))
+        return std::nullopt;
+    if (v.front() == '-' && (v.size() < 2 || !(is_digit(v[1]) || v[1] == '.'))) return std::nullopt;
+    for (char c : v)
+        if (!is_digit(c) && c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
+            return std::nullopt;
     double d = 0;
     auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
     if (ec != std::errc() || ptr != v.data() + v.size()) return std::nullopt;

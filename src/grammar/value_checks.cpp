@@ -39,7 +39,7 @@ struct Check {
     std::uint64_t hi = 0;
     std::uint64_t multiple = 1;    // digit ranges: the value must be a multiple
     char extra = 0;                // name rule: the one extra character allowed
-    std::vector<std::string_view> keywords;      // keyword sets
+    std::vector<std::string_view> keywords{};    // keyword sets
     std::string_view exact_keyword{};            // keyword compared with regard to case
     AddressForm address = AddressForm::prefixed;
     ConfigRule config = nullptr;                 // checks against the configuration
@@ -347,11 +347,6 @@ bool identfier_syntax_validate(Simulation& sim, const std::string& identifier,
                                const std::string& value) {
     const Check* c = find_check(identifier);
     if (!c) return false;
-    // A value that the configuration text could not hold is no value at all.
-    if (breaks_config_text(value)) {
-        if (c->rule == host_rule) sim.dest_is_hostname = false;
-        return false;
-    }
     return c->rule(sim, *c, value);
 }
 

@@ -54,11 +54,18 @@ std::string variable_name(std::string_view line) {
 }
 
 std::string variable_value(std::string_view line) {
-    const auto eq = line.find('=');
+    // Everything after the first " = " (or "=" in a line written without
+    // blanks), so a value may hold "=" itself; a closing ";" is no part of it.
+    std::size_t eq = line.find(" = ");
+    std::size_t skip = 3;
+    if (eq == std::string_view::npos) {
+        eq = line.find('=');
+        skip = 1;
+    }
     if (eq == std::string_view::npos) return {};
-    const auto next = line.find('=', eq + 1);
-    return trim(line.substr(eq + 1, next == std::string_view::npos ? std::string_view::npos
-                                                                   : next - eq - 1));
+    std::string value = trim(line.substr(eq + skip));
+    if (!value.empty() && value.back() == ';') value.pop_back();
+    return value;
 }
 
 std::string indentation(std::string_view line) {

@@ -32,7 +32,7 @@ LineKind line_kind(std::string_view line);
 // The words of a block line: the text after "Begin", trimmed.
 std::string block_words(std::string_view line);
 // Name and value of a variable line: the text before the first "=", and the
-// text between it and the next "=" (or the end), both trimmed.
+// text after the first " = " up to a closing ";", both trimmed.
 std::string variable_name(std::string_view line);
 std::string variable_value(std::string_view line);
 // The blanks that a line starts with.

@@ -3,7 +3,8 @@
 namespace trallis {
 
 bool is_plain_file_name(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos &&
+    // A name made only of dots names a folder, not a file.
+    return name.find_first_not_of('.') != std::string_view::npos && name.find('/') == std::string_view::npos &&
            name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
 }

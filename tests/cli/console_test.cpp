@@ -313,14 +313,32 @@ TEST_F(ConsoleTest, TheDeleteQuestionTakesTheAnswerAfterIt) {
     struct Case {
         const char* typed;  // after the question
         const char* stored;
-    } cases[] = {{"YES", "YES"}, {"  no  ", "no"}, {"", ""}};
+        const char* answer;  // the console's answer before the banner
+    } cases[] = {{"NO", "NO", "Command not Supported\r\n"},
+                 {"No", "No", "Command not Supported\r\n"},
+                 {"yes\t", "", "Command not Supported\r\n"},
+                 {"YES", "YES", ""},
+                 {"  no  ", "no", ""},
+                 {"", "", ""}};
     for (const Case& c : cases) {
         console_append(sim(), std::string("\r\n") + kQuestion);
         sim().delete_confirm_pending = true;
         const std::size_t before = console.text().size();
-        console.type(std::string(c.typed) + "\n");
+        const std::string candidate = read_text(sim().file("jconfig_tmp.jcf"));
+        const std::string typed = c.typed;
+        // A Tab left on the line (as a window's paste leaves it) stays part of the answer.
+        if (typed.find('\t') != std::string::npos)
+            console_append(sim(), typed);
+        else
+            console.type(typed);
+        console.key_press(kKeyEnter);
         EXPECT_FALSE(sim().delete_confirm_pending);
-        EXPECT_EQ(console.text().substr(before), std::string(c.typed) + "\r\n[edit]\r\nuser@R1#");
+        EXPECT_EQ(console.text().substr(before),
+                  std::string(c.typed) + "\r\n" + c.answer + "[edit]\r\nuser@R1#")
+            << c.typed;
+        if (*c.answer) {
+            EXPECT_EQ(read_text(sim().file("jconfig_tmp.jcf")), candidate) << c.typed;
+        }
         if (*c.stored) {
             EXPECT_EQ(sim().hist_cmds.back(), c.stored);
         }

@@ -95,6 +95,10 @@ TEST_F(ShippedGrammarTest, EveryDispatchedShapeWalksWithItsWordsInPlace) {
         {&kRouter, "set routing-options router-id 10.0.0.1", "1=router-id 2=10.0.0.1"},
         {&kRouter, "set protocols bgp group G1", "0=protocols 1=bgp 3=G1 4="},
         {&kRouter, "set protocols bgp group G1 type internal", "2=group 3=G1 4=type 5=internal"},
+        // Names kept in tables may hold "Begin" or "End".
+        {&kRouter, "set protocols bgp group BackEnd type internal", "3=BackEnd 4=type"},
+        {&kRouter, "set policy-options policy-statement EndPolicy term End1 then accept",
+         "2=EndPolicy 4=End1"},
         {&kRouter, "set protocols bgp group G1 peer-as 65001", "4=peer-as 5=65001"},
         {&kRouter, "set protocols bgp group G1 hold-time 100", "4=hold-time 5=100"},
         {&kRouter, "set protocols bgp group G1 neighbor 10.0.0.2", "4=neighbor 5=10.0.0.2 6="},

@@ -161,8 +161,10 @@ TEST_F(ConfigChecksTest, VlanQueriesLookAtTheActiveDeviceOnly) {
 
 TEST_F(ConfigChecksTest, MaximumPowerByModel) {
     sim().dev_model = "EX3200-24P";
-    for (const char* v : {"18.6", "0", "15.4", "18"}) EXPECT_TRUE(check("<maxpower_watts>", v).first) << v;
-    for (const char* v : {"18.7", "abc", "-1", "1e1", "", "."}) EXPECT_FALSE(check("<maxpower_watts>", v).first) << v;
+    for (const char* v : {"18.6", "0", "15.4", "18", "+5", "1e1"})
+        EXPECT_TRUE(check("<maxpower_watts>", v).first) << v;
+    for (const char* v : {"18.7", "abc", "-1", "1e2", "", ".", "inf", "0x5", "+", "5+"})
+        EXPECT_FALSE(check("<maxpower_watts>", v).first) << v;
     sim().dev_model = "EX2200-24T-4G";
     EXPECT_TRUE(check("<maxpower_watts>", "30").first);
     sim().dev_model = "EX8200-48T";

@@ -73,8 +73,11 @@ TEST_F(ValueChecksTest, TextOnlyWords) {
         {"<protocol>", {"ospf", "RIP", "bgp"}, {"isis"}},
         {"<policy-names>", {"p1SPACEp2", "p1", "SPACEp1SPACEp2SPACE"},
          {"p1SPACEp_2", "", "SPACE", "SPACESPACE"}},
-        // A value that would break the configuration text.
-        {"<text>", {}, {"Begin x", "the End", "say \"hi\""}},
+        // Names that hold "Begin" or "End" are names like any other; the
+        // statement refuses them only where it writes them into the text.
+        {"<text>", {"Begin x", "the End"}, {}},
+        {"<host>", {"Beginner"}, {}},
+        {"<policy-name>", {"EndPolicy"}, {}},
         // Unknown words, and a known word in other letters.
         {"<nonsense>", {}, {"x", ""}},
         {"<HOST-NAME>", {}, {"R1"}},
@@ -120,7 +123,7 @@ TEST_F(ValueChecksTest, HostTellsAddressFromName) {
     EXPECT_FALSE(sim().dest_is_hostname);
     EXPECT_TRUE(identfier_syntax_validate(sim(), "<host>", "PC1"));
     EXPECT_TRUE(sim().dest_is_hostname);
-    for (const char* v : {"1.2.3.999", "10.1.1", "1..2.3", "abcdefghijk", "R-1", "REnd1"}) {
+    for (const char* v : {"1.2.3.999", "10.1.1", "1..2.3", "abcdefghijk", "R-1"}) {
         EXPECT_FALSE(identfier_syntax_validate(sim(), "<host>", v)) << v;
         EXPECT_FALSE(sim().dest_is_hostname) << v;
     }

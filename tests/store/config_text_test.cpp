@@ -211,7 +211,9 @@ TEST(ConfigLines, Classification) {
     EXPECT_EQ(line_kind("  x = begin end"), LineKind::variable);
     EXPECT_EQ(variable_name("  int_status=enable"), "int_status");
     EXPECT_EQ(variable_value("  int_status=enable"), "enable");
-    EXPECT_EQ(variable_value("  a = b = c"), "b");
+    EXPECT_EQ(variable_value("  a = b = c"), "b = c");
+    EXPECT_EQ(variable_value("  description = a=b"), "a=b");
+    EXPECT_EQ(variable_value("  description = a=b;"), "a=b");
     EXPECT_EQ(block_words("          Begin unit 0"), "unit 0");
 }
 

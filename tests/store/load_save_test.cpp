@@ -366,6 +366,7 @@ TEST_F(LoadSave, SaveCommandRefusals) {
         {"[edit]", "save sub/x", "Unable to save configuration"},
         {"[edit]", "save sub\\x", "Unable to save configuration"},
         {"[edit]", "save ..", "Unable to save configuration"},
+        {"[edit]", "save .", "Unable to save configuration"},
     };
     const fs::path parent = p.folder().parent_path();
     const auto outside = folder_listing(p.folder());
