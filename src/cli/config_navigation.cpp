@@ -104,7 +104,8 @@ std::string exit_findbanner(const Simulation& sim, const std::string& banner) {
         std::string candidate = "[edit";
         for (std::size_t i = 0; i + a < path.size(); ++i) candidate += " " + path[i];
         candidate += "]";
-        const std::string_view candidate_inner = banner_inner(candidate);
+        // Words are matched whole: "area 0" is no part of "area 0.0.0.1".
+        const std::string candidate_words = " " + std::string(banner_inner(candidate)) + " ";
         std::string found;
         sim.console.find_line_backwards([&](std::string_view line) {
             if (line == candidate) {
@@ -112,7 +113,8 @@ std::string exit_findbanner(const Simulation& sim, const std::string& banner) {
                 return true;
             }
             if (line.size() >= 2 && line.front() == '[' && line.back() == ']' &&
-                candidate_inner.find(banner_inner(line)) != std::string_view::npos) {
+                candidate_words.find(" " + std::string(banner_inner(line)) + " ") !=
+                    std::string::npos) {
                 found = std::string(line);
                 return true;
             }

@@ -388,6 +388,10 @@ TEST(ExitFindBanner, FindsTheNearestEnclosingBanner) {
         {"[edit]\r\nu#edit x\r\n[edit x]\r\nu#top edit a b\r\n[edit a b]\r\nu#", "[edit a b]", "[edit]"},
         {"no banner at all\r\nu#", "[edit a b]", "[edit]"},
         {"[edit a]\r\n[edit a b c]\r\nu#", "[edit a b c]", "[edit a]"},
+        // Whole words: area 0 does not enclose area 0.0.0.1.
+        {"[edit]\r\nu#edit p o area 0\r\n[edit p o area 0]\r\nu#top edit p o area 0.0.0.1 i\r\n"
+         "[edit p o area 0.0.0.1 i]\r\nu#",
+         "[edit p o area 0.0.0.1 i]", "[edit]"},
     };
     for (const Case& c : cases) {
         test::TestProgram program;
