@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "grammar/value_checks.h"
 #include "platform/database.h"
@@ -47,24 +48,31 @@ void set_bridge(Simulation& sim, std::int64_t dev_num, std::string_view column, 
     t.commit();
 }
 
+// The column and value of a port setting (word 4, its value word 5).
+std::optional<std::pair<std::string_view, DbValue>> port_setting(const std::string& keyword,
+                                                                 const std::string& value) {
+    if (keyword == "edge") return std::pair{std::string_view("edge"), DbValue{std::string("edge")}};
+    if (keyword == "no-root-port") return std::pair{std::string_view("norootport"), DbValue{std::int64_t{1}}};
+    if (keyword == "mode") return std::pair{std::string_view("mode"), DbValue{typed_value(value)}};
+    if (keyword == "priority") {
+        if (auto v = whole(value)) return std::pair{std::string_view("port_priority"), *v};
+    }
+    return std::nullopt;
+}
+
 // A port statement for the interface (or "all").
 void set_port(Simulation& sim, std::int64_t dev_num, const std::string& int_name) {
-    const auto& w = sim.cmd_words;
-    std::string_view column;
-    std::optional<DbValue> value;
-    if (w[4] == "edge") column = "edge", value = DbValue{std::string("edge")};
-    else if (w[4] == "no-root-port") column = "norootport", value = DbValue{std::int64_t{1}};
-    else if (w[4] == "mode") column = "mode", value = DbValue{typed_value(w[5])};
-    else if (w[4] == "priority") column = "port_priority", value = whole(w[5]);
-    if (!value) return;
+    const auto setting = port_setting(sim.cmd_words[4], sim.cmd_words[5]);
+    if (!setting) return;
+    const auto& [column, value] = *setting;
     if (stp_interface_row_exists(sim, int_name))
         sim.db.run_values("UPDATE stp_interfacedet_temp SET " + std::string(column) +
                               " = ? WHERE int_name = ? AND dev_num = ?",
-                          {*value, int_name, dev_num});
+                          {value, int_name, dev_num});
     else
         sim.db.run_values("INSERT INTO stp_interfacedet_temp (int_name, " + std::string(column) +
                               ", dev_num, dev_name) VALUES (?, ?, ?, ?)",
-                          {int_name, *value, dev_num, sim.cur_devname});
+                          {int_name, value, dev_num, sim.cur_devname});
 }
 
 }  // namespace
