@@ -1,0 +1,51 @@
+// Fuzz target: a configuration text loaded by each of its loaders (Load
+// Config and Open Exported File beside a good dump of the default lab's three
+// devices, then `load override`). A refused load leaves every table and
+// working text as it was; an accepted one leaves a whole candidate text.
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "platform/text_file.h"
+#include "store/config_text_shape.h"
+#include "store/load_save.h"
+
+using namespace trallis;
+
+namespace {
+
+void check_whole(Simulation& sim) {
+    std::vector<std::string> devices;
+    for (const DbRow& row : sim.db.query("SELECT dev_name FROM dev_names ORDER BY rowid"))
+        devices.push_back(row.text(std::size_t{0}));
+    fuzz::require(config_text_fault(read_lines(sim.file("jconfig_tmp.jcf")), devices).empty(),
+                  "a loaded text that is not whole");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Simulation& sim = fuzz::program().sim();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const auto folder = sim.file("user");
+    fuzz::require(write_text(folder / "f.jcf", text), "text written");
+    fuzz::require(copy_text_file(TRALLIS_FUZZ_DUMP, folder / "f.tbl"), "dump written");
+    for (auto action : {cmdLoadConfig_Click, cmdopenexport_Click}) {
+        const auto before = fuzz::network_state(sim);
+        const ButtonResult r = action(sim, folder / "f.jcf");
+        if (r.message.empty())
+            check_whole(sim);
+        else
+            fuzz::require(fuzz::network_state(sim) == before, "a refused load changed the network");
+    }
+    fuzz::require(write_text(sim.file("f.jcf"), text), "text written");
+    sim.edit_banner = "[edit]";
+    const auto before = fuzz::network_state(sim);
+    load_check(sim, "load override f");
+    if (sim.cmd_output == "load complete")
+        check_whole(sim);
+    else
+        fuzz::require(fuzz::network_state(sim) == before, "a refused load override changed the network");
+    sim.cmd_output.clear();
+    return 0;
+}
