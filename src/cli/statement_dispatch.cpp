@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/statement_handlers_install.h"
+#include "platform/database.h"
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
@@ -204,32 +205,6 @@ bool all_hold(const Simulation& sim, const std::vector<WordTest>& tests) {
 
 // ---- running a row ----------------------------------------------------------
 
-// The handlers' table changes as one unit inside the statement's transaction:
-// a refusal rolls back every row the statement's handlers wrote.
-class HandlerSavepoint {
-public:
-    explicit HandlerSavepoint(Database& db) : db_(db) { db_.exec_script("SAVEPOINT handlers"); }
-    ~HandlerSavepoint() {
-        if (open_) {
-            try { undo(); } catch (...) {}
-        }
-    }
-    HandlerSavepoint(const HandlerSavepoint&) = delete;
-    HandlerSavepoint& operator=(const HandlerSavepoint&) = delete;
-    void keep() {
-        db_.exec_script("RELEASE handlers");
-        open_ = false;
-    }
-    void undo() {
-        open_ = false;
-        db_.exec_script("ROLLBACK TO handlers; RELEASE handlers");
-    }
-
-private:
-    Database& db_;
-    bool open_ = true;
-};
-
 // Runs the calls of a row; false when a handler refused.
 bool run_calls(Simulation& sim, const DispatchRow& row) {
     for (const HandlerCall& call : row.calls) {
@@ -253,13 +228,16 @@ bool run_statement_handlers(Simulation& sim, bool changed_before) {
                                   [&](const DispatchRow& r) { return all_hold(sim, r.when); });
     if (row == rows.end()) return true;
 
-    HandlerSavepoint savepoint(sim.db);
-    if (run_calls(sim, *row)) {
-        savepoint.keep();
-        return true;
+    // The handlers' table changes are one unit inside the statement's
+    // transaction: a refusal rolls back every row they wrote.
+    bool accepted = false;
+    {
+        Transaction handlers(sim.db);
+        accepted = run_calls(sim, *row);
+        if (accepted) handlers.commit();
     }
+    if (accepted) return true;
     assert(!sim.cmd_output.empty());
-    savepoint.undo();
     restore_candidate_text(sim);
     sim.config_changed = changed_before;
     return false;
