@@ -146,6 +146,12 @@ bool Parse::run() {
     };
     const WalkResult walk = grammar_walk(sim_, words_, sim_.cli_mode, sim_.dev_type, options);
     const bool is_edit = words_[0] == "edit";
+    // The refusal goes by the keyword the walk resolved, not by letters
+    // anywhere in the line ("description poetry" is no PoE statement).
+    if (model_without_poe(sim_.dev_model))
+        for (const GrammarStep& step : walk.steps)
+            if (step.kind == StepKind::keyword && iequals(step.row.command, "poe"))
+                return refuse("POE command is not supported for this device");
 
     switch (walk.outcome) {
         case WalkOutcome::walked: break;
@@ -214,10 +220,6 @@ bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
     for (auto& w : sim.cmd_words) w.clear();
 
     std::string line = prepared_line(sim, cmd_typed);
-    if (line.find("poe") != std::string::npos && model_without_poe(sim.dev_model)) {
-        sim.cmd_output = "POE command is not supported for this device";
-        return false;
-    }
     line = join_bracket_group(line);
 
     std::vector<std::string> words = split_at_blanks(line);

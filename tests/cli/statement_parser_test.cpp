@@ -24,6 +24,9 @@ system next : System parameters
     root-authentication next : Root password
         encrypted-password next leaf same : Password
             <encrypted-password> leaf vars=encrypted-password : Password
+poe next : Power over Ethernet
+    interface next : Port
+        all leaf : Every port
 interfaces next : Interfaces
     <interface-name> next : Interface
         description next leaf same : Description
@@ -198,13 +201,11 @@ TEST_F(StatementParserTest, PoeLinesOnModelsWithoutPoe) {
     const std::string before = text("jconfig_tmp.jcf");
     EXPECT_FALSE(statementpath_check(sim(), "set poe interface all"));
     EXPECT_EQ(sim().cmd_output, "POE command is not supported for this device");
-    EXPECT_FALSE(statementpath_check(sim(), "set system host-name xpoex"));
-    EXPECT_EQ(sim().cmd_output, "POE command is not supported for this device");
     EXPECT_EQ(text("jconfig_tmp.jcf"), before);
-    // Capitals are walked as any other line.
+    // The keyword the walk resolves decides, in any letters; a value holding
+    // the letters is no PoE statement.
     EXPECT_FALSE(statementpath_check(sim(), "set POE interface all"));
-    EXPECT_EQ(sim().cmd_output, "syntax error, expecting <Statement>.");
-    sim().dev_model = "EX3200-24P";
+    EXPECT_EQ(sim().cmd_output, "POE command is not supported for this device");
     EXPECT_TRUE(statementpath_check(sim(), "set system host-name xpoex"));
 }
 
