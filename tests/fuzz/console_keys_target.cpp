@@ -1,9 +1,15 @@
 // Fuzz target: bytes typed into the console of a freshly opened simulator.
 // Control bytes reach the other keys: 1 Up, 2 Down, 4 a timer tick, 3 Ctrl+C,
 // 8 Backspace, 9 Tab, 10 and 13 Enter. After the keys the candidate text is
-// whole for the network's devices and the prompt ends in ">" or "#".
+// whole for the network's devices and the prompt ends in ">" or "#". After
+// every key: the prompt is its two parts, "#" stands exactly when an edit
+// banner does, no Backspace is left to swallow, the history position stays
+// in its bounds and the console's last line is the last line of its text;
+// after every Enter the candidate's Begin and End lines pair and its scratch
+// twin holds the same text.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cli/console.h"
 #include "cli/simulator_session.h"
@@ -12,6 +18,31 @@
 #include "store/config_text_shape.h"
 
 using namespace trallis;
+
+namespace {
+
+std::string_view last_line_of(const std::string& text) {
+    const std::size_t pos = text.rfind("\r\n");
+    return pos == std::string::npos ? std::string_view(text) : std::string_view(text).substr(pos + 2);
+}
+
+void check_after_key(const Simulation& sim, const Console& console) {
+    fuzz::require(sim.cli_prompt == sim.prompt_user_host + sim.prompt_char, "the prompt is its two parts");
+    fuzz::require((sim.prompt_char == "#") == !sim.edit_banner.empty(), "# exactly when a banner stands");
+    fuzz::require(!sim.swallow_backspace, "no Backspace left to swallow");
+    fuzz::require(sim.hist_pos >= -1 && sim.hist_pos <= static_cast<int>(sim.hist_cmds.size()),
+                  "the history position within its bounds");
+    fuzz::require(sim.console.last_line() == last_line_of(console.text()), "the last line is the text's");
+}
+
+void check_texts(const Simulation& sim) {
+    const auto candidate = read_lines(sim.file("jconfig_tmp.jcf"));
+    fuzz::require(fuzz::blocks_pair(candidate), "the candidate text's Begin and End lines pair");
+    fuzz::require(candidate == read_lines(sim.file("jconfig_tmp1.jcf")),
+                  "the scratch twin holds the candidate text");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Simulation& sim = fuzz::program().sim();
@@ -28,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 10: console.key_press(kKeyEnter); break;
             default: console.key_press(c);
         }
+        check_after_key(sim, console);
+        if (c == 10 || c == 13) check_texts(sim);
     }
     std::vector<std::string> devices;
     for (const DbRow& row : sim.db.query("SELECT dev_name FROM dev_names ORDER BY rowid"))

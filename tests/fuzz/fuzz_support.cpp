@@ -2,11 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 
 #include "cli/simulator_session.h"
 #include "platform/text_file.h"
+#include "store/config_text.h"
 
 namespace trallis::fuzz {
+
+namespace fs = std::filesystem;
 
 test::TestProgram& program() {
     static test::TestProgram* p = [] {
@@ -15,6 +20,12 @@ test::TestProgram& program() {
         return made;
     }();
     return *p;
+}
+
+void require(bool ok, const std::string& what) {
+    if (ok) return;
+    std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
+    std::abort();
 }
 
 std::map<std::string, std::vector<std::string>> network_state(Simulation& sim) {
@@ -34,10 +45,47 @@ std::map<std::string, std::vector<std::string>> network_state(Simulation& sim) {
     return out;
 }
 
-void require(bool ok, const std::string& what) {
-    if (ok) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
-    std::abort();
+std::string table_state(Database& db) {
+    std::string out;
+    for (const DbRow& t : db.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const std::string table = t.text(std::size_t{0});
+        out += "<" + table + ">\n";
+        // Table names come from the schema, never from an input.
+        for (const DbRow& r : db.query("SELECT * FROM \"" + table + "\" ORDER BY rowid")) {
+            for (std::size_t i = 0; i < r.values.size(); ++i) {
+                out += r.is_null(i) ? std::string("NULL") : "'" + r.text(i) + "'";
+                out += '|';
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::string working_texts(const fs::path& folder) {
+    std::string out;
+    for (const char* name : {kCommittedText, kCandidateText, kScratchText}) {
+        std::error_code ec;
+        out += std::string(name) + (fs::exists(folder / name, ec) ? ":\n" + read_text(folder / name)
+                                                                   : std::string(" missing\n"));
+    }
+    return out;
+}
+
+void write_input(const fs::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    require(static_cast<bool>(out), "the input file is written");
+}
+
+bool blocks_pair(const std::vector<std::string>& lines) {
+    long depth = 0;
+    for (const std::string& line : lines) {
+        const LineKind kind = line_kind(line);
+        if (kind == LineKind::block) ++depth;
+        if (kind == LineKind::end && --depth < 0) return false;
+    }
+    return depth == 0;
 }
 
 }  // namespace trallis::fuzz

@@ -1,20 +1,52 @@
 // What the fuzz targets share: one private program folder per process, the
-// network's tables and texts as text to compare before and after.
+// whole state that a refused load must leave alone, and the checks of the
+// configuration text.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "fuzz_target.h"
+#include "platform/database.h"
+#include "simulation/simulation.h"
 #include "support/test_program.h"
 
 namespace trallis::fuzz {
 
-// The process's program, opened on the default lab.
+// The program of this process: a copy of the built program folder, opened on
+// the default lab at the first call.
 test::TestProgram& program();
+
+// Stops the run with a message when `ok` is false. It aborts, as a crash
+// would, so that either driver keeps the input that broke it.
+void require(bool ok, const std::string& what);
+
 // Every network table and the three working texts, as text.
 std::map<std::string, std::vector<std::string>> network_state(Simulation& sim);
-// Stops the run with a message when `ok` is false.
-void require(bool ok, const std::string& what);
+
+// Every row of every table of the database, in table and row order, as text.
+std::string table_state(Database& db);
+
+// The bytes of the working configuration texts (committed, candidate and
+// its scratch twin); a missing file reads as a mark of its own.
+std::string working_texts(const std::filesystem::path& folder);
+
+// Writes the input bytes as a file.
+void write_input(const std::filesystem::path& file, std::string_view bytes);
+
+// The input as text.
+inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// Whether the Begin and End lines of a configuration text pair: no End
+// without its Begin, none left open at the end. Lines are read as the
+// program reads them (by their kind).
+bool blocks_pair(const std::vector<std::string>& lines);
 
 }  // namespace trallis::fuzz

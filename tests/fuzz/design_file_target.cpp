@@ -1,0 +1,48 @@
+// The design-file (.dgm) reader and the designer's Open fed any bytes.
+//
+// A design the reader accepts is written back as lines that read as the same
+// design. An opening the designer refuses leaves every table and the design
+// on the canvas as they were; an accepted one leaves a design whose cables
+// join two interfaces each and whose names are unique.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "designer/designer.h"
+#include "designer/scripted_prompts.h"
+#include "fuzz_support.h"
+#include "platform/text_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace trallis;
+    using namespace trallis::designer;
+    using namespace trallis::fuzz;
+    test::TestProgram& p = program();
+    static test::ScriptedPrompts prompts;
+    static Designer designer(p.sim(), prompts);
+    prompts.messages.clear();
+    prompts.questions.clear();
+
+    const auto file = p.folder() / "fuzz_input.dgm";
+    write_input(file, as_text(data, size));
+    std::string error;
+    if (const auto parsed = parse_design_file(read_lines(file), error)) {
+        const auto lines = design_file_lines(*parsed);
+        const auto again = parse_design_file(lines, error);
+        require(again.has_value(), "a design written by the program reads again");
+        require(design_file_lines(*again) == lines, "a written design reads as the same design");
+    }
+
+    const std::string tables = table_state(p.db());
+    const auto design = design_file_lines(designer.current_design());
+    if (!designer.open_design_file(file)) {
+        require(table_state(p.db()) == tables, "a refused design leaves every table as it was");
+        require(design_file_lines(designer.current_design()) == design,
+                "a refused design leaves the canvas's design as it was");
+        return 0;
+    }
+    require(design_consistency_error(designer.current_design()).empty(),
+            "an opened design is consistent");
+    return 0;
+}

@@ -1,0 +1,39 @@
+// The table dump reader (.tbl) fed any bytes as a dump file.
+//
+// A refused dump leaves every table as it was. An accepted one changes the
+// tables to what a dump of them reads back as: the dump that the program
+// writes of the loaded tables is itself accepted, and loading it changes
+// nothing more.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "simulation/simulation.h"
+#include "store/table_dump.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace trallis;
+    using namespace trallis::fuzz;
+    test::TestProgram& p = program();
+    Simulation& sim = p.sim();
+    const auto file = p.folder() / "fuzz_input.tbl";
+    write_input(file, as_text(data, size));
+
+    // A load adds the dump's description to the network's; start each input
+    // without one, so that it cannot grow from input to input.
+    sim.net_description.clear();
+    const std::string before = table_state(p.db());
+    std::string error;
+    if (!load_tables1(sim, file, &error)) {
+        require(table_state(p.db()) == before, "a refused dump leaves every table as it was");
+        return 0;
+    }
+    const auto again = p.folder() / "fuzz_again.tbl";
+    require(save_tables(sim, again), "the loaded tables are written");
+    const std::string loaded = table_state(p.db());
+    sim.net_description.clear();
+    require(load_tables1(sim, again, &error), "a dump the program wrote is accepted");
+    require(table_state(p.db()) == loaded, "loading the written dump changes no table");
+    return 0;
+}
