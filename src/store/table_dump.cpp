@@ -269,6 +269,10 @@ bool save_tables(Simulation& sim, const fs::path& file) {
     std::vector<std::string> lines;
     for (auto table : kSavedTables) append_table_section(sim.db, table, lines);
     for (auto table : kSwitchTables) append_table_section(sim.db, table, lines);
+    // A load empties the tables that its dump has no section of, so the
+    // switches' MAC addresses of an exported network are saved with it;
+    // otherwise saving and loading it again would lose them.
+    append_table_section(sim.db, "switch_macaddr", lines);
     append_table_section(sim.db, "hostnames", lines, sim.diagram_by_hosts);
     append_description(sim.net_description, lines);
     lines.push_back("<netpath>");

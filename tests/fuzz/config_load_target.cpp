@@ -8,8 +8,8 @@
 //
 // A refused load leaves every table, the working texts and the console state
 // as they were. An accepted one makes the loaded text the working text
-// (the committed text too for the network loads) and leaves the console in
-// operational mode on a network device.
+// (the committed text too for the network loads), with Begin and End lines
+// that pair, and leaves the console in operational mode on a network device.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -70,6 +70,7 @@ void check_accepted(const Simulation& sim, Loader loader, const fs::path& text_f
     const auto candidate = read_lines(sim.file(kCandidateText));
     require(candidate == loaded, "the loaded text is the candidate text");
     require(read_lines(sim.file(kScratchText)) == loaded, "the loaded text is the scratch twin");
+    require(blocks_pair(candidate), "the loaded text's Begin and End lines pair");
     if (loader == Loader::load_override) return;
     require(read_lines(sim.file(kCommittedText)) == loaded, "the loaded text is the committed text");
     require(sim.cli_prompt == "user@" + sim.cur_hostname + ">", "operational mode after a load");

@@ -67,6 +67,7 @@ void fill_network(Database& db) {
         DELETE FROM BGP_negdetails_pmt;
         INSERT INTO BGP_negdetails_pmt VALUES ('ext', 'external', 65002, '10.0.0.2', 0, 1, 90);
         INSERT INTO hostnames VALUES (4, 'R1', 10, 20, 3), (9, 'SW1', 110, -5, 7);
+        INSERT INTO switch_macaddr VALUES ('00A0.c914.a1b2', 'SW1');
     )SQL");
 }
 
@@ -106,10 +107,7 @@ TEST_F(TableDumpTest, DumpReadsBackIdentically) {
     std::string error;
     ASSERT_TRUE(load_tables1(sim, file("net.tbl"), &error)) << error;
 
-    for (const auto& t : kDumped) {
-        if (t == "switch_macaddr") continue;  // saved configurations do not carry it
-        EXPECT_EQ(test::table_rows(db, t), saved.at(t)) << t;
-    }
+    for (const auto& t : kDumped) EXPECT_EQ(test::table_rows(db, t), saved.at(t)) << t;
     EXPECT_EQ(sim.net_description, "Two routers\r\nand a switch\r\n\r\nlast line");
     EXPECT_EQ(sim.net_picture_path, "/some/where/net.jpg");
     EXPECT_EQ(sim.net_table_path, "/some/where/net.tbl");
@@ -136,10 +134,11 @@ TEST_F(TableDumpTest, WrittenFormat) {
     EXPECT_NE(text.find("<BGP_negdetails_pmt>\r\n"), std::string::npos);
     EXPECT_NE(text.find("<hostnames>\r\n<description>\r\nd\r\n<netpath>\r\np.jpg\r\n"),
               std::string::npos);
-    EXPECT_EQ(text.find("<switch_macaddr>"), std::string::npos);
-    // The switch families follow BGP, a switch network being kept whole.
+    // The switch families follow BGP, then the switches' MAC addresses, a
+    // switch network being kept whole.
     EXPECT_NE(text.find("<vlan_details_pmt>\r\n<vlan_interfacedet_pmt>\r\n<stp_details_pmt>\r\n"
                         "<stp_interfacedet_pmt>\r\n<vstp_details_pmt>\r\n<vstp_interfacedet_pmt>\r\n"
+                        "<switch_macaddr>\r\nmac_addr : 00A0.c914.a1b2\r\ndev_name : SW1\r\n[EOR]\r\n"
                         "<hostnames>"),
               std::string::npos);
     EXPECT_EQ(text.find("<tempstp"), std::string::npos);
