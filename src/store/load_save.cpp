@@ -117,7 +117,9 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     progress.set(1);
 
     LoadUndo undo(sim);
-    decltype(sim.dev_list) devices{};
+    // Every name starts empty. (Not value-initialised with braces: clang 14,
+    // which builds the fuzz targets, crashes on that line.)
+    decltype(sim.dev_list) devices;
     std::optional<DbRow> device_row;
     std::optional<TableDump> dump;
     try {
