@@ -83,7 +83,7 @@ std::string command_complete(Simulation& sim, const std::string& cmd_typed_banne
     const std::string& word = words[static_cast<std::size_t>(n)];
     if (word.empty()) return std::string(kCommandNotFound);
     std::vector<GrammarRow> rows =
-        grammar_lookup(sim, n, word + "%", chain, sim.cli_mode, sim.dev_type);
+        typed_word_rows(sim, n, word, chain, sim.cli_mode, sim.dev_type);
     if (rows.size() == 1) {
         if (n == 1) sim.cmd_words[0] = rows.front().command;
         if (words.front() == "edit" && rows.front().leaf_stmt) return std::string(kCommandNotFound);

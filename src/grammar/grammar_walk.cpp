@@ -74,6 +74,14 @@ std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::st
     return grammar_lookup(sim, level, pattern, parent_chain, sim.cli_mode, sim.dev_type);
 }
 
+std::vector<GrammarRow> typed_word_rows(Simulation& sim, int level, const std::string& word,
+                                        const std::vector<std::int16_t>& parent_chain,
+                                        const std::string& mode, int device_kind) {
+    auto rows = grammar_lookup(sim, level, word + "%", parent_chain, mode, device_kind);
+    std::erase_if(rows, [](const GrammarRow& r) { return r.is_end_marker(); });
+    return rows;
+}
+
 std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
                                            const std::vector<std::int16_t>& parent_chain,
                                            const std::string& word) {
@@ -115,7 +123,7 @@ WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
         GrammarStep step;
         step.level = k;
         step.word = word;
-        auto rows = grammar_lookup(sim, k, word + "%", chain, mode, device_kind);
+        auto rows = typed_word_rows(sim, k, word, chain, mode, device_kind);
         if (rows.size() >= 2) {
             result.outcome = WalkOutcome::ambiguous;
             result.failed_level = k;

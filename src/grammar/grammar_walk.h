@@ -90,6 +90,12 @@ std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
                                            const std::string& word);
 
 // The end marker row under the parent at level k (2..10), if any.
+// The rows of level `level` that a typed word names: those whose command
+// begins with it, never an end marker (a marker is no word one can type).
+std::vector<GrammarRow> typed_word_rows(Simulation& sim, int level, const std::string& word,
+                                        const std::vector<std::int16_t>& parent_chain,
+                                        const std::string& mode, int device_kind);
+
 std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,
                                         const std::vector<std::int16_t>& parent_chain);
 

@@ -294,8 +294,9 @@ TEST_F(HelpListsTest, CompletionOfTheLastWord) {
         {"om", "show int", "", "Ambigiuos Command", "-"},
         {"om", "show interfaces t", "", "terse", ""},
         {"om", "show interfaces TE", "", "terse", ""},
-        {"om", "show interfaces e", "", "Ambigiuos Command", ""},
-        {"om", "show interfaces en", "", "end_cmd", ""},
+        // Completion never produces the end marker.
+        {"om", "show interfaces e", "", "extensive", ""},
+        {"om", "show interfaces en", "", "Command Not Found", ""},
         {"om", "show interfaces terse", "", "terse", ""},
         {"om", "show port eth0", "", "Identifier", ""},
         {"om", "show port <h", "", "<host-name>", ""},

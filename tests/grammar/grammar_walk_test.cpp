@@ -88,7 +88,8 @@ TEST_F(GrammarWalkTest, OutcomeTable) {
         {"set system host-name R9", "cm", 1, WalkOutcome::walked, 3},
         {"edit system host-name", "cm", 1, WalkOutcome::walked, 2},
         {"omcmd show interfaces endp", "om", 1, WalkOutcome::walked, 3},
-        {"omcmd show interfaces end", "om", 1, WalkOutcome::ambiguous, 2},
+        // An end marker is no word one can type: "end" is a value here.
+        {"omcmd show interfaces end", "om", 1, WalkOutcome::walked, 3},
     };
     for (const auto& c : cases) {
         WalkOptions o;
