@@ -5,6 +5,7 @@
 
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "simulation/model_limits.h"
 #include "store/table_dump.h"
 
 namespace trallis::designer {
@@ -187,23 +188,25 @@ void rebuild_interfaces(Database& db) {
     }
 }
 
-// The PoE ports of the PoE models; a device's rows pair with it by its number.
+// The PoE ports of the models whose limits name PoE ports; a device's rows
+// pair with it by its number.
 void build_poe_table(Database& db) {
     db.run("DELETE FROM poe_details_pmt");
     for (const DbRow& d :
          db.query("SELECT devmodel_id, devmodel_name FROM devmodel_info ORDER BY devmodel_id")) {
-        const std::string model = d.text(1);
-        if (model != "EX2200-24P-4G" && model != "EX3200-24P" && model != "EX3200-24T") continue;
+        const auto limits = model_limits(db, d.text(1));
+        const std::string ports = limits ? limits->poe_ports : std::string("none");
+        if (ports != "all" && ports != "first8" && ports != "pic0") continue;
         int taken = 0;
         for (const DbRow& i : db.query("SELECT interface_name, int_status FROM "
                                        "interface_details_pmt WHERE dev_num = ? ORDER BY rowid",
                                        d.integer(0))) {
             const std::string name = i.text(0);
-            if (model == "EX2200-24P-4G") {
+            if (ports == "pic0") {  // the uplinks ge-0/1/x supply no power
                 const auto parts = split(name, '/');
                 if (parts.size() < 2 || parts[1] != "0") continue;
             }
-            if (model == "EX3200-24T" && taken == 8) break;
+            if (ports == "first8" && taken == 8) break;
             ++taken;
             db.run("INSERT INTO poe_details_pmt (int_name, int_status, dev_num) VALUES (?, ?, ?)",
                    name, i.integer(1), d.integer(0));
