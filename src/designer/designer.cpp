@@ -656,7 +656,10 @@ bool Designer::apply_design(const DesignFile& design, const std::string& path) {
         pc_count_ = (*design.counters)[2];
     }
     description_ = design.description.value_or("");
-    if (description_.empty() || description_ == kDescriptionPlaceholder) {
+    // The placeholder may also stand as an empty line and then the text with
+    // capitals: either form means the network has no description.
+    if (description_.empty() || description_ == kDescriptionPlaceholder ||
+        description_ == "\r\nPlease enter the Description of the Network here") {
         description_ = std::string(kDescriptionPlaceholder);
         description_edited_ = false;
     }

@@ -60,6 +60,18 @@ TEST_F(DesignFileTest, SavedDesignOpensBackByteIdentical) {
     EXPECT_TRUE(d().close(false));  // just opened: nothing to save
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_EQ(save_as("again.dgm"), first);
+
+    // Both forms of the placeholder, and none at all, read as no description.
+    for (const std::string& description : std::vector<std::string>
+         {"\r\nPlease enter the Description of the Network here\r\n",
+          "Please enter the description of the network here\r\n", std::string()}) {
+        ASSERT_TRUE(write_text(path("p.dgm"), "<PC>\r\n[PC1]\r\n 1\r\n 1\r\n<description>\r\n" +
+                                                  description + "<connectors>\r\n"));
+        prompts.files.push_back(path("p.dgm"));
+        d().open_design();
+        EXPECT_EQ(d().description(), kDescriptionPlaceholder) << description;
+        EXPECT_FALSE(d().description_edited()) << description;
+    }
 }
 
 TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
