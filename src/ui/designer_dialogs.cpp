@@ -1,9 +1,12 @@
 #include "ui/designer_dialogs.h"
 
+#include <array>
+
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -105,8 +108,21 @@ void DesignerDialogs::choose_modules(SlotDialog& model) {
     heading->setObjectName(model.form() == SlotDialog::Form::fpc_selection ? "lblpicslotsel"
                                                                             : "lblpimslotsel");
     layout->addWidget(heading);
+    // The FPC dialog shows its two FPCs' combos in two frames side by side.
+    const bool fpc = model.form() == SlotDialog::Form::fpc_selection;
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
+    std::array<QGridLayout*, 2> frames{grid, grid};
+    if (fpc) {
+        const std::array<std::pair<const char*, const char*>, 2> kFrames = {
+            {{"frafpc0", "PIC Slot Selection for FPC0"}, {"frafpc1", "PIC Slot selection for FPC1"}}};
+        for (std::size_t f = 0; f < kFrames.size(); ++f) {
+            auto* box = new QGroupBox(kFrames[f].second, &dialog);
+            box->setObjectName(kFrames[f].first);
+            frames[f] = new QGridLayout(box);
+            grid->addWidget(box, 0, int(f));
+        }
+    }
     std::vector<QComboBox*> combos;
     for (std::size_t i = 0; i < model.combos().size(); ++i) {
         const SlotCombo& c = model.combos()[i];
@@ -119,10 +135,10 @@ void DesignerDialogs::choose_modules(SlotDialog& model) {
         combo->setEnabled(c.enabled);
         label->setVisible(c.visible);
         combo->setVisible(c.visible);
-        const int column = model.form() == SlotDialog::Form::fpc_selection ? int(i / 4) : 0;
-        const int row = model.form() == SlotDialog::Form::fpc_selection ? int(i % 4) : int(i);
-        grid->addWidget(label, row * 2, column);
-        grid->addWidget(combo, row * 2 + 1, column);
+        QGridLayout* frame = frames[fpc ? i / 4 % 2 : 0];
+        const int row = fpc ? int(i % 4) : int(i);
+        frame->addWidget(label, row * 2, 0);
+        frame->addWidget(combo, row * 2 + 1, 0);
         combos.push_back(combo);
     }
     if (model.note_visible()) layout->addWidget(new QLabel(q(model.note()), &dialog));
