@@ -179,7 +179,11 @@ int main(int argc, char** argv) {
     std::signal(SIGABRT, keep_current_input);
     for (const Bytes& input : corpus) run_one(input);
     Mutator mutator(seed, corpus, std::move(dictionary), max_len);
-    for (long n = 0; n < runs; ++n) run_one(mutator.next());
+    for (long n = 0; n < runs; ++n) {
+        run_one(mutator.next());
+        // A line now and then, so that a long run stopped early still tells how far it got.
+        if ((n + 1) % 10000 == 0) std::cout << "#" << g_run << " runs" << std::endl;
+    }
     std::cout << "Done " << g_run << " runs (" << corpus.size() << " corpus inputs, seed " << seed
               << ")\n";
     return 0;
