@@ -170,11 +170,8 @@ const std::vector<DispatchRow>& dispatch_rows() {
     return rows;
 }
 
-// The words of the statement as typed: the parser doubled their apostrophes
-// for the grammar's queries, and the handlers bind their values instead.
-std::string typed_word(const Simulation& sim, std::size_t pos) {
-    return undouble_apostrophes(sim.cmd_words[pos]);
-}
+// The words of the statement as typed.
+std::string typed_word(const Simulation& sim, std::size_t pos) { return sim.cmd_words[pos]; }
 
 // Word 0, then each following word before the first empty one.
 std::string joined_words(const Simulation& sim) {

@@ -14,7 +14,7 @@ struct Simulation;
 // `cmd_typed_banner`: the statement to walk (verb first in configuration
 // mode, the edit path spliced in below the top; the typed line in operational
 // mode, where "omcmd" is put in front). `cmd_typed`: the typed line, single
-// blanks. Both as typed (apostrophes are doubled here).
+// blanks. Both as typed.
 //
 // Returns the keyword as stored, "Ambigiuos Command", "Command Not Found",
 // "Identifier" (the last word is a value that a placeholder accepts) or ""

@@ -118,7 +118,9 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
         blank_after = !typed.empty() && ends_in_blank;
     }
 
-    if (to_marker && !ends_in_blank) sim.cmd_output = fixed_help_list("to") + sim.cmd_output;
+    // "to" half typed: the only word that can stand there is "to" itself, so
+    // whatever list the walk built for the words before it is dropped.
+    if (to_marker && !ends_in_blank) sim.cmd_output = fixed_help_list("to");
 
     out += sim.cmd_output;
     out += kCrLf;

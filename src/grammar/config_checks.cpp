@@ -83,7 +83,7 @@ bool device_has_interface(Simulation& sim, const std::string& name) {
 }
 
 bool router_id_rule(Simulation& sim, const std::string& value, bool local) {
-    const std::string typed = undouble_apostrophes(value);
+    const std::string& typed = value;
     const std::string sql = std::string(
         "SELECT interface_details_temp.interface_ip FROM interface_details_temp "
         "JOIN dev_names ON interface_details_temp.dev_num = dev_names.dev_num "
@@ -125,7 +125,7 @@ std::string greatest_address(const std::vector<std::string>& addresses) {
 }
 
 bool interface_name_check(Simulation& sim, const std::string& value) {
-    if (!device_has_interface(sim, undouble_apostrophes(value))) {
+    if (!device_has_interface(sim, value)) {
         sim.cmd_output += "or particular interface not found for this router/switch";
         return false;
     }
@@ -189,7 +189,7 @@ bool vlan_id_number_check(Simulation& sim, const std::string& value) {
 bool vlanid_name_all_check(Simulation& sim, const std::string& value) {
     if (iequals(value, "all")) return device_has_vlans(sim);
     if (number_check(value)) return vlan_id_exists(sim, value);
-    if (vlan_name_exists(sim, undouble_apostrophes(value))) return true;
+    if (vlan_name_exists(sim, value)) return true;
     sim.cmd_output = "vlan name or vlan id doesn't exist or there is no entry in the vlan database";
     return false;
 }
@@ -211,7 +211,7 @@ bool logical_unit_vlanid_check(Simulation& sim, const std::string& value) {
 }
 
 bool vlan_members_check(Simulation& sim, const std::string& value) {
-    if (vlan_name_exists(sim, undouble_apostrophes(value))) return true;
+    if (vlan_name_exists(sim, value)) return true;
     sim.cmd_output = "This vlan member doesn't exist";
     return false;
 }
@@ -238,7 +238,7 @@ bool bgp_next_hop_check(Simulation& sim, const std::string& value, bool address_
                 "SELECT interface_details_temp.interface_name FROM interface_details_temp "
                 "JOIN dev_names ON interface_details_temp.dev_num = dev_names.dev_num "
                 "WHERE dev_names.dev_name = ? AND interface_details_temp.next_interface_ip = ?",
-                sim.cur_devname, undouble_apostrophes(value))
+                sim.cur_devname, value)
             .has_value();
     if (!far_end) {
         sim.cmd_output += " or neighbor ip address is not configured";

@@ -52,7 +52,7 @@ std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::st
     std::vector<GrammarRow> rows;
     if (level < 1 || level > kGrammarLevels) return rows;
     if (level > 1 && parent_chain.size() < static_cast<std::size_t>(level - 1)) return rows;
-    const std::string like = undouble_apostrophes(pattern);
+    const std::string& like = pattern;
     if (!sim.db.like_pattern_fits(like)) return rows;
     // The rows found for a word on an earlier key of the line (or an earlier
     // line) are kept until a table changes: the walk of each key reads only

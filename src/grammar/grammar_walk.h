@@ -72,9 +72,9 @@ struct WalkOptions {
 };
 
 // The rows of level k (1..10) whose command matches `pattern` (a LIKE pattern:
-// case-insensitive, "%" and "_" wildcards; a doubled apostrophe stands for
-// one) under the last row of the parent chain; at level 1 filtered by `mode`
-// ("om"/"cm") and `device_kind` instead. Ordered by Index.
+// case-insensitive, "%" and "_" wildcards, bound as a parameter) under the
+// last row of the parent chain; at level 1 filtered by `mode` ("om"/"cm") and
+// `device_kind` instead. Ordered by Index.
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
                                        const std::vector<std::int16_t>& parent_chain,
                                        const std::string& mode, int device_kind);

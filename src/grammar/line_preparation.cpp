@@ -11,7 +11,8 @@ std::string_view banner_inner(std::string_view banner) {
 }
 
 std::string prepared_line(const Simulation& sim, const std::string& typed) {
-    std::string line = double_apostrophes(typed);
+    // Words stay as typed, apostrophes included: every lookup binds them.
+    std::string line = typed;
     if (sim.cli_mode == "om") line = "omcmd " + line;
     return line;
 }

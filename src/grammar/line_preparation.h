@@ -14,8 +14,8 @@ struct Simulation;
 // The refusal of a line that lacks a value where one is expected.
 inline constexpr const char* kNoIdentifier = "syntax error, expecting <identifier>.";
 
-// A typed line prepared for the walk: apostrophes doubled and, in
-// operational mode, the verb "omcmd" put in front.
+// A typed line prepared for the walk: in operational mode, the verb "omcmd"
+// put in front; the words stay as typed (the lookups bind them).
 std::string prepared_line(const Simulation& sim, const std::string& typed);
 
 // A bracketed list of a line made one word whose blanks are "SPACE" markers:

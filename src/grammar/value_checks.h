@@ -15,8 +15,8 @@ struct Simulation;
 // True when `value` is acceptable for the placeholder word `identifier`
 // (compared exactly); false for a word that no check knows. The checks against
 // the configuration may leave a refusal message in sim.cmd_output; "<host>"
-// sets sim.dest_is_hostname. `value` arrives as the parser holds it: its
-// apostrophes doubled, a bracketed list joined by "SPACE".
+// sets sim.dest_is_hostname. `value` arrives as the parser holds it: as
+// typed, a bracketed list joined by "SPACE".
 bool identfier_syntax_validate(Simulation& sim, const std::string& identifier,
                                const std::string& value);
 

@@ -99,16 +99,4 @@ std::string replace_all(std::string_view s, std::string_view from, std::string_v
     return out;
 }
 
-std::string double_apostrophes(std::string_view s) { return replace_all(s, "'", "''"); }
-
-std::string undouble_apostrophes(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        out += s[i];
-        if (s[i] == '\'' && i + 1 < s.size() && s[i + 1] == '\'') ++i;
-    }
-    return out;
-}
-
 }  // namespace trallis

@@ -39,11 +39,4 @@ std::string_view trim_leading_blanks(std::string_view s);
 // Every occurrence of `from` (not empty) replaced by `to`.
 std::string replace_all(std::string_view s, std::string_view from, std::string_view to);
 
-// Each apostrophe doubled, as the grammar lookups and the value checks take
-// typed words.
-std::string double_apostrophes(std::string_view s);
-// Each pair of apostrophes read as one: the text as typed, from a line whose
-// apostrophes were doubled to stand inside a quoted literal.
-std::string undouble_apostrophes(std::string_view s);
-
 }  // namespace trallis

@@ -24,12 +24,13 @@ std::string inserted_indent(const std::vector<std::string>& lines, std::size_t b
     return indentation(lines[before]) + std::string(kIndentStep);
 }
 
-// The position of the variable line named `name` (letter case ignored) among
-// lines [from, to); `to` when there is none.
+// The position of the variable line named `name` among lines [from, to); `to`
+// when there is none. Names are compared with regard to case, as values are:
+// only block words ignore it.
 std::size_t variable_line(const std::vector<std::string>& lines, std::size_t from, std::size_t to,
                           std::string_view name) {
     for (std::size_t j = from; j < to; ++j)
-        if (line_kind(lines[j]) == LineKind::variable && iequals(variable_name(lines[j]), name))
+        if (line_kind(lines[j]) == LineKind::variable && variable_name(lines[j]) == name)
             return j;
     return to;
 }
@@ -232,7 +233,7 @@ bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vble
     if (!s.found()) return false;
     const std::size_t end = own_lines_end(lines, s.target);
     const std::size_t j = variable_line(lines, s.target + 1, end, *name);
-    return j < end && iequals(variable_value(lines[j]), value);
+    return j < end && variable_value(lines[j]) == value;
 }
 
 std::string get_interface_speed(Simulation& sim, const std::string& interface_name) {
@@ -263,7 +264,7 @@ void user_devicenames_find(Simulation& sim) {
                 break;
             }
             if (k != LineKind::variable || lines[j].find('=') == std::string::npos) continue;
-            if (iequals(variable_name(lines[j]), "hostname")) {
+            if (variable_name(lines[j]) == "hostname") {
                 row[1] = variable_value(lines[j]);
                 break;
             }

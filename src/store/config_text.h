@@ -94,8 +94,8 @@ std::string show_search_rvble(Simulation& sim, const std::string& vble,
 std::string search_rvble(const std::vector<std::string>& lines, std::string_view device,
                          const std::string& vble, const std::string& search_string);
 
-// True when the first named variable of the block holds `value` (without regard
-// to case), or when no variable is named.
+// True when the first named variable of the block holds `value` (with regard to
+// case), or when no variable is named.
 bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vbles,
                          const std::string& search_string, const std::string& value);
 

@@ -161,7 +161,8 @@ void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
             j = block_end(lines, j);
             continue;
         }
-        if (!top && kind == LineKind::variable && iequals(trimmed, variable_line)) {
+        // Block words ignore letter case; a variable's name and value do not.
+        if (!top && kind == LineKind::variable && trimmed == variable_line) {
             statement = j;
             break;
         }

@@ -58,7 +58,7 @@ void set_vlan_id(Simulation& sim, const std::string& name, std::int64_t dev, con
 }  // namespace
 
 std::string typed_value(const std::string& word) {
-    return undouble_apostrophes(replace_all(word, "SPACE", " "));
+    return replace_all(word, "SPACE", " ");
 }
 
 void set_vlan_parameter(Simulation& sim) {

@@ -18,7 +18,7 @@ namespace trallis {
 struct Simulation;
 
 // A typed value as the user typed it: a bracketed list's "SPACE" markers
-// back to blanks and each doubled apostrophe single again.
+// back to blanks.
 [[nodiscard]] std::string typed_value(const std::string& word);
 
 // One setting of a VLAN (words 1 name, 2 keyword, 3 value); creates the VLAN

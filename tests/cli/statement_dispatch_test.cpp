@@ -158,8 +158,8 @@ TEST_F(StatementDispatchTest, UnregisteredHandlersDoNothing) {
 }
 
 TEST_F(StatementDispatchTest, ApostrophesReachTheHandlersAsTyped) {
-    // The parser doubles them for the grammar's queries only.
-    EXPECT_TRUE(dispatch("interfaces ge-0/0/1 hold-time up 1''0 down 2"));
+    // One apostrophe as typed; nothing doubles it on the way.
+    EXPECT_TRUE(dispatch("interfaces ge-0/0/1 hold-time up 1'0 down 2"));
     EXPECT_EQ(calls, std::vector<std::string>{
                          "config_modify_exception_cmds(interfaces ge-0/0/1 hold-time up 1'0 down 2|"
                          "interfaces ge-0/0/1|hold-time)"});

@@ -119,7 +119,7 @@ TEST_F(StatementParserTest, AcceptedStatementWritesExactlyItsLine) {
         {"set interfaces ge-0/0/0 unit 0 family inet address 10.0.0.1/24", 24,
          "                         address = 10.0.0.1/24"},
         {"set interfaces ge-0/0/1 description it's", 31,
-         "               description = it''s"},
+         "               description = it's"},
         {"set interfaces ge-0/0/0 disable", 13, "               interface_status = disable"},
         {"set system name-server [ ns1 ns2 ]", 5, "          name-server = [ ns1 ns2 ]"},
         {"set system name-server [ns3 ns4] [x y]", 5, "          name-server = [ns3 ns4]"},
@@ -147,7 +147,7 @@ TEST_F(StatementParserTest, CmdWordsHoldKeywordsAndValues) {
     EXPECT_EQ(sim().cmd_words[0], "interfaces");
     EXPECT_EQ(sim().cmd_words[1], "ge-0/0/1");
     EXPECT_EQ(sim().cmd_words[2], "description");
-    EXPECT_EQ(sim().cmd_words[3], "it''s");
+    EXPECT_EQ(sim().cmd_words[3], "it's");
     EXPECT_EQ(sim().cmd_words[4], "");
     EXPECT_EQ(sim().router_vbles[0], "description");
 
@@ -211,7 +211,9 @@ TEST_F(StatementParserTest, PoeLinesOnModelsWithoutPoe) {
 
 TEST_F(StatementParserTest, RenameAndAnnotateCheckInsteadOfWriting) {
     const std::string before = text("jconfig_tmp.jcf");
-    EXPECT_TRUE(statementpath_check(sim(), "rename system host-name r1"));
+    EXPECT_TRUE(statementpath_check(sim(), "rename system host-name R1"));
+    // The value is compared with regard to case.
+    EXPECT_FALSE(statementpath_check(sim(), "rename system host-name r1"));
     EXPECT_FALSE(statementpath_check(sim(), "rename system host-name R5"));
     EXPECT_EQ(sim().cmd_output, "syntax error, expecting <identifier>.");
     EXPECT_FALSE(statementpath_check(sim(), "annotate interfaces ge-0/0/0 description x"));

@@ -151,8 +151,8 @@ TEST_F(GrammarWalkTest, AnAngleWordCanSelectAPlaceholderRowAsKeyword) {
     EXPECT_EQ(sim().cmd_words[1], "<host>");
 }
 
-TEST_F(GrammarWalkTest, DoubledApostropheMatchesOneApostrophe) {
-    WalkResult r = walk("omcmd o''c");
+TEST_F(GrammarWalkTest, AnApostropheMatchesAsTyped) {
+    WalkResult r = walk("omcmd o'c");
     ASSERT_EQ(r.outcome, WalkOutcome::walked);
     EXPECT_EQ(sim().cmd_words[0], "o'clock");
 }

@@ -56,6 +56,11 @@ const std::vector<std::string> kText = {
     "          hostname = never-read",
     "     End",
     "End",
+    "Begin R5",
+    "     Begin system",
+    "          HOSTNAME = QX",
+    "     End",
+    "End",
 };
 
 class ConfigTextTest : public ::testing::Test {
@@ -96,7 +101,9 @@ TEST_F(ConfigTextTest, ModifyJoinsSpaceMarkersAndWritesEveryName) {
     auto t = candidate();
     EXPECT_EQ(t[2], "          hostname = [main link]");
     EXPECT_EQ(t[3], "          domain-name = [main link]");
-    EXPECT_EQ(show_search_rvble(sim(), "HOSTNAME", "system"), "[main link]");
+    EXPECT_EQ(show_search_rvble(sim(), "hostname", "system"), "[main link]");
+    // A variable's name is compared with regard to case.
+    EXPECT_EQ(show_search_rvble(sim(), "HOSTNAME", "system"), "");
 }
 
 TEST_F(ConfigTextTest, ModifyInsertsAMissingVariable) {
@@ -160,7 +167,8 @@ TEST_F(ConfigTextTest, VariablesOfChildBlocksAreNotOwnLines) {
 
 TEST_F(ConfigTextTest, RenameCheck) {
     EXPECT_TRUE(config_rename_check(sim(), vars(""), "system", "x"));
-    EXPECT_TRUE(config_rename_check(sim(), vars("hostname"), "system", "r1"));
+    EXPECT_TRUE(config_rename_check(sim(), vars("hostname"), "system", "R1"));
+    EXPECT_FALSE(config_rename_check(sim(), vars("hostname"), "system", "r1"));
     EXPECT_FALSE(config_rename_check(sim(), vars("hostname"), "system", "R2"));
     EXPECT_FALSE(config_rename_check(sim(), vars("encrypted-password"), "system", "unassigned"));
     EXPECT_FALSE(config_rename_check(sim(), vars("hostname"), "", "R1"));
@@ -180,11 +188,13 @@ TEST_F(ConfigTextTest, HostNamesFromTheCommittedText) {
     sim().dev_list[1] = {"R2", "R2"};
     sim().dev_list[2] = {"R3", "old"};
     sim().dev_list[3] = {"R4", "R4x"};
+    sim().dev_list[4] = {"R5", "old"};
     user_devicenames_find(sim());
     EXPECT_EQ(sim().dev_list[0][1], "R1");
     EXPECT_EQ(sim().dev_list[1][1], "Core");      // written without blanks
     EXPECT_EQ(sim().dev_list[2][1], "R3");        // a child block comes first
     EXPECT_EQ(sim().dev_list[3][1], "R4x");       // no block: kept
+    EXPECT_EQ(sim().dev_list[4][1], "R5");        // "HOSTNAME" names no host
 }
 
 TEST_F(ConfigTextTest, RoutVarsOfARow) {

@@ -197,6 +197,13 @@ TEST_F(TextVerbs, RenameMessages) {
         {"[edit interfaces ge-0/0/0]", "rename description uplink to description core", "",
          "core"},
         {"[edit]", "rename interfaces ge-0/0/0 description core to description main", "", "main"},
+        // The old value is compared with regard to case.
+        {"[edit]", "rename interfaces ge-0/0/0 description MAIN to description other",
+         "syntax error, expecting <identifier>.", "main"},
+        // A value keeps its apostrophe as typed, one of it.
+        {"[edit]", "rename interfaces ge-0/0/0 description main to description bob's", "", "bob's"},
+        {"[edit]", "rename interfaces ge-0/0/0 description bob's to description o'neil", "",
+         "o'neil"},
     };
     for (const Case& c : cases) {
         sim.edit_banner = c.banner;
@@ -209,6 +216,14 @@ TEST_F(TextVerbs, RenameMessages) {
         EXPECT_EQ(text[ge0 + 3], std::string("               description = ") + c.description)
             << c.line;
     }
+    // A unit number ends a statement: the new unit is set, the old one stays.
+    sim.edit_banner = "[edit interfaces ge-0/0/0]";
+    sim.cmd_output.clear();
+    rename_check(sim, "rename unit 0 to unit 1");
+    EXPECT_EQ(sim.cmd_output, "");
+    const Lines text = candidate();
+    const std::size_t ge0 = find(text, "          Begin ge-0/0/0", find(text, "Begin R1"));
+    EXPECT_LT(find(text, "               Begin unit 0", ge0), find(text, "          End", ge0));
 }
 
 // ---- annotate -------------------------------------------------------------
@@ -244,6 +259,15 @@ TEST_F(TextVerbs, AnnotateInsertsReplacesAndCleansUp) {
     const std::size_t desc = find(text, "               description = uplink");
     EXPECT_EQ(text[desc - 1], "               \"to the core\"");
     ASSERT_EQ(text.size(), before.size() + 2);
+
+    // A value with an apostrophe, as the text holds it.
+    ASSERT_TRUE(set("set interfaces ge-0/0/0 description bob's"));
+    sim.edit_banner = "[edit interfaces ge-0/0/0]";
+    annotate_check(sim, "annotate description bob's \"his\"");
+    EXPECT_EQ(sim.cmd_output, "");
+    text = candidate();
+    const std::size_t bob = find(text, "               description = bob's");
+    EXPECT_EQ(text[bob - 1], "               \"his\"");
 }
 
 TEST_F(TextVerbs, AnnotateRefusalsLeaveTheTextAlone) {
@@ -258,6 +282,8 @@ TEST_F(TextVerbs, AnnotateRefusalsLeaveTheTextAlone) {
         {"[edit]", "annotate system core", "Comment should be with in double quotes"},
         // The statement must hold the typed value.
         {"[edit interfaces ge-0/0/0]", "annotate description other \"c\"",
+         "syntax error, expecting <identifier>."},
+        {"[edit interfaces ge-0/0/0]", "annotate description UPLINK \"c\"",
          "syntax error, expecting <identifier>."},
         // A statement the level holds no line for.
         {"[edit]", "annotate interfaces ge-0/0/0 \"c\"",

@@ -39,12 +39,12 @@ protected:
         read_active_device_kind(sim());
     }
     // cmd_words as the parser leaves them for a statement (verb left out):
-    // full keywords, typed values with their apostrophes doubled.
+    // full keywords, typed values as typed.
     void words(const std::string& statement) {
         sim().cmd_words = {};
         const auto w = words_of(statement);
         for (std::size_t i = 0; i < w.size() && i < sim().cmd_words.size(); ++i)
-            sim().cmd_words[i] = double_apostrophes(w[i]);
+            sim().cmd_words[i] = w[i];
     }
     // Rows of a query, each as its values joined by "|".
     std::vector<std::string> rows(const std::string& sql) {
