@@ -16,10 +16,10 @@ namespace {
 constexpr const char* kCannotInsert =
     "Not able to insert the comment,Please move to the correct hirarchy";
 
-// Key of a variable line: the block path inside its device and its name,
-// without regard to case.
+// Key of a variable line: the block path inside its device (block words
+// without regard to case) and its name (with regard to case, as everywhere).
 std::string variable_key(const std::vector<std::string>& path, const std::string& name) {
-    return to_lower(join_words(path)) + '\n' + to_lower(name);
+    return to_lower(join_words(path)) + '\n' + name;
 }
 
 // Walks the lines of a device block (from its Begin line) and calls

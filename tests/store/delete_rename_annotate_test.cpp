@@ -110,6 +110,10 @@ TEST_F(TextVerbs, DeleteResetsTheLevelToTheDefaultValues) {
              l[r1_host] = "          hostname = Edge";
              l[r3_host] = "          hostname = Far";
          }, true},
+        {"a name in other letters is another variable, kept like one", "R1",
+         "[edit interfaces ge-0/0/0]",
+         [&](Lines& l) { l[r1_desc] = "               DESCRIPTION = uplink"; },
+         [&](Lines& l) { l[r1_desc] = "               DESCRIPTION = uplink"; }, false},
         {"a level the device lacks changes nothing", "R1", "[edit interfaces ge-9/9/9]",
          [&](Lines& l) { l[r1_desc] = "               description = uplink"; },
          [&](Lines& l) { l[r1_desc] = "               description = uplink"; }, false},
