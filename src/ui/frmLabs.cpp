@@ -1,16 +1,14 @@
 #include "ui/frmLabs.h"
 
 #include <QCloseEvent>
-#include <QMenuBar>
 #include <QTreeWidget>
 
-#include "platform/text_file.h"
-#include "shell/lab_index.h"
 #include "shell/manual_destinations.h"
 #include "simulation/simulation.h"
 #include "ui/form_resizer.h"
 #include "ui/frmMain.h"
 #include "ui/frmviewandloadlab.h"
+#include "ui/manual_window.h"
 #include "ui/pdf_pane.h"
 #include "ui/window_position.h"
 
@@ -27,50 +25,27 @@ frmLabs::frmLabs(frmMain& main, Simulation& sim, Dialogs& dialogs, QWidget* pare
     setObjectName("frmLabs");
     setWindowTitle("Labs");
     setAttribute(Qt::WA_QuitOnClose, false);
-    auto* surface = new QWidget(this);
-    setCentralWidget(surface);
-    TreeView1_ = new QTreeWidget(surface);
-    TreeView1_->setObjectName("TreeView1");
-    TreeView1_->setHeaderHidden(true);
-    TreeView1_->setGeometry(0, 0, twips(2580), twips(7695));
-    AcroPDF1_ = new PdfPane(surface);
-    AcroPDF1_->setObjectName("AcroPDF1");
-    AcroPDF1_->setGeometry(twips(2640), 0, twips(9135), twips(7695));
+    const ManualPanes panes = add_manual_panes(*this, QRect(0, 0, twips(2580), twips(7695)), "AcroPDF1",
+                                               QRect(twips(2640), 0, twips(9135), twips(7695)));
+    TreeView1_ = panes.tree;
+    AcroPDF1_ = panes.viewer;
     connect(TreeView1_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
-
-    QMenu* file = menuBar()->addMenu("&File");
-    file->setObjectName("mnuFile");
-    mnuOnTop_ = file->addAction("&Always On Top");
-    mnuOnTop_->setObjectName("mnuOnTop");
-    mnuOnTop_->setCheckable(true);
+    mnuOnTop_ = add_manual_menu(*this, {"mnuFile", "&Always On Top", "mnuOnTop", "mnuExit", true});
     connect(mnuOnTop_, &QAction::triggered, this, [this] { mnuOnTop_Click(); });
-    file->addSeparator();
-    QAction* exit = file->addAction("E&xit");
-    exit->setObjectName("mnuExit");
-    connect(exit, &QAction::triggered, this, &QWidget::close);
 
     resize(twips(11865), twips(7995));
     if (main_.main_window_state() == "2")
         resize_form_controls(main_.resizer(), this, centralWidget());
     restore_window_position(*this, kLabsSection,
                             [this] { resize_form_controls(main_.resizer(), this, centralWidget()); });
-    build_tree();
+    fill_manual_tree(*TreeView1_, sim_.file(std::string(kLabManualIndex)));
     AcroPDF1_->open(QString::fromStdString(sim_.file(std::string(kLabManualFile)).string()));
 }
 
 frmLabs::~frmLabs() = default;
 
 frmviewandloadlab* frmLabs::view_and_load() const { return view_and_load_; }
-
-void frmLabs::build_tree() {
-    const auto tree = read_lab_tree(read_lines(sim_.file(std::string(kLabManualIndex))));
-    for (const LabSection& section : tree) {
-        auto* root = new QTreeWidgetItem(TreeView1_, {QString::fromStdString(section.title)});
-        for (const std::string& lab : section.labs)
-            new QTreeWidgetItem(root, {QString::fromStdString(lab)});
-    }
-}
 
 void frmLabs::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
@@ -87,15 +62,7 @@ void frmLabs::TreeView1_NodeClick(QTreeWidgetItem* node) {
 }
 
 void frmLabs::mnuOnTop_Click() {
-    const bool on_top = mnuOnTop_->isChecked();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
-    if (on_top)
-        setGeometry(0, 50, 800, 150);
-    else
-        setGeometry(0, 0, 800, 600);
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    show();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    place_on_top(*this, mnuOnTop_->isChecked(), QRect(0, 50, 800, 150), QRect(0, 0, 800, 600));
 }
 
 void frmLabs::closeEvent(QCloseEvent* event) {

@@ -44,8 +44,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void build_tree();
-
     frmMain& main_;
     Simulation& sim_;
     Dialogs& dialogs_;

@@ -1,7 +1,6 @@
 #include "ui/frmnetworkessential.h"
 
 #include <QCloseEvent>
-#include <QMenuBar>
 #include <QTreeWidget>
 
 #include "platform/text_file.h"
@@ -10,6 +9,7 @@
 #include "simulation/simulation.h"
 #include "ui/form_resizer.h"
 #include "ui/frmMain.h"
+#include "ui/manual_window.h"
 #include "ui/pdf_pane.h"
 
 namespace trallis::ui {
@@ -20,37 +20,19 @@ frmnetworkessential::frmnetworkessential(frmMain& main, Simulation& sim, QWidget
     setWindowTitle("Networking Essentials");
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
-    auto* surface = new QWidget(this);
-    setCentralWidget(surface);
-    TreeView1_ = new QTreeWidget(surface);
-    TreeView1_->setObjectName("TreeView1");
-    TreeView1_->setHeaderHidden(true);
-    TreeView1_->setGeometry(twips(120), 0, twips(2460), twips(7815));
-    acropdfnetess_ = new PdfPane(surface);
-    acropdfnetess_->setObjectName("acropdfnetess");
-    acropdfnetess_->setGeometry(twips(2640), 0, twips(9375), twips(7815));
+    const ManualPanes panes = add_manual_panes(*this, QRect(twips(120), 0, twips(2460), twips(7815)),
+                                               "acropdfnetess", QRect(twips(2640), 0, twips(9375), twips(7815)));
+    TreeView1_ = panes.tree;
+    acropdfnetess_ = panes.viewer;
     connect(TreeView1_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
-
-    QMenu* file = menuBar()->addMenu("&File");
-    file->setObjectName("mnufile");
-    mnualontop_ = file->addAction("Always On Top");
-    mnualontop_->setObjectName("mnualontop");
-    mnualontop_->setCheckable(true);
+    mnualontop_ = add_manual_menu(*this, {"mnufile", "Always On Top", "mnualontop", "mnuexit", false});
     connect(mnualontop_, &QAction::triggered, this, [this] { mnualontop_Click(); });
-    QAction* exit = file->addAction("E&xit");
-    exit->setObjectName("mnuexit");
-    connect(exit, &QAction::triggered, this, &QWidget::close);
 
     resize(twips(12120), twips(8070));
     if (main_.main_window_state() == "2")
         resize_form_controls(main_.resizer(), this, centralWidget());
-    const auto tree = read_lab_tree(read_lines(sim_.file(std::string(kNetworkingManualIndex))));
-    for (const LabSection& chapter : tree) {
-        auto* root = new QTreeWidgetItem(TreeView1_, {QString::fromStdString(chapter.title)});
-        for (const std::string& topic : chapter.labs)
-            new QTreeWidgetItem(root, {QString::fromStdString(topic)});
-    }
+    fill_manual_tree(*TreeView1_, sim_.file(std::string(kNetworkingManualIndex)));
     acropdfnetess_->open(QString::fromStdString(sim_.file(std::string(kNetworkingManualFile)).string()));
 }
 
@@ -65,15 +47,7 @@ void frmnetworkessential::TreeView1_NodeClick(QTreeWidgetItem* node) {
 }
 
 void frmnetworkessential::mnualontop_Click() {
-    const bool on_top = mnualontop_->isChecked();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
-    if (on_top)
-        setGeometry(0, 100, 800, 150);
-    else
-        setGeometry(0, 0, 500, 500);
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    show();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    place_on_top(*this, mnualontop_->isChecked(), QRect(0, 100, 800, 150), QRect(0, 0, 500, 500));
 }
 
 void frmnetworkessential::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,57 @@
+#include "ui/manual_window.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTreeWidget>
+
+#include "platform/text_file.h"
+#include "shell/lab_index.h"
+#include "ui/pdf_pane.h"
+
+namespace trallis::ui {
+
+ManualPanes add_manual_panes(QMainWindow& window, const QRect& tree_area, const QString& viewer_name,
+                             const QRect& viewer_area) {
+    auto* surface = new QWidget(&window);
+    window.setCentralWidget(surface);
+    ManualPanes panes;
+    panes.tree = new QTreeWidget(surface);
+    panes.tree->setObjectName("TreeView1");
+    panes.tree->setHeaderHidden(true);
+    panes.tree->setGeometry(tree_area);
+    panes.viewer = new PdfPane(surface);
+    panes.viewer->setObjectName(viewer_name);
+    panes.viewer->setGeometry(viewer_area);
+    return panes;
+}
+
+void fill_manual_tree(QTreeWidget& tree, const std::filesystem::path& index_file) {
+    for (const LabSection& section : read_lab_tree(read_lines(index_file))) {
+        auto* root = new QTreeWidgetItem(&tree, {QString::fromStdString(section.title)});
+        for (const std::string& topic : section.labs)
+            new QTreeWidgetItem(root, {QString::fromStdString(topic)});
+    }
+}
+
+QAction* add_manual_menu(QMainWindow& window, const ManualMenuNames& names) {
+    QMenu* file = window.menuBar()->addMenu("&File");
+    file->setObjectName(names.file);
+    QAction* on_top = file->addAction(names.on_top_text);
+    on_top->setObjectName(names.on_top);
+    on_top->setCheckable(true);
+    if (names.separator_before_exit) file->addSeparator();
+    QAction* exit = file->addAction("E&xit");
+    exit->setObjectName(names.exit);
+    QObject::connect(exit, &QAction::triggered, &window, &QWidget::close);
+    return on_top;
+}
+
+void place_on_top(QMainWindow& window, bool on_top, const QRect& on_top_area, const QRect& normal_area) {
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
+    window.setGeometry(on_top ? on_top_area : normal_area);
+    window.setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window.show();
+    window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+}  // namespace trallis::ui
