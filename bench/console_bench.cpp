@@ -9,31 +9,12 @@
 
 #include "cli/console.h"
 #include "cli/simulator_session.h"
+#include "mixed_session.h"
 #include "support/test_program.h"
 
 using namespace trallis;
 
 namespace {
-
-// One round of lines through both modes; it ends where it began.
-constexpr std::array<std::string_view, 16> kRound = {
-    "show interfaces terse",
-    "show   bogus   words",
-    "configure",
-    "edit interfaces",
-    "edit ge-0/0/0",
-    "set unit 0 family inet address 10.0.0.1/24",
-    "up",
-    "top edit protocols ospf",
-    "run show bogus",
-    "top",
-    "set system host-name R1",
-    "frobnicate",
-    "s",
-    "edit interfaces ge-0/0/0",
-    "exit",
-    "exit configuration-mode",
-};
 
 // Seconds per line for `lines` lines typed into a fresh simulation.
 double seconds_per_line(int lines) {
@@ -44,10 +25,10 @@ double seconds_per_line(int lines) {
     console.key_press(kKeyEnter);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < lines; ++i) {
-        if (i % 7 == 6) {
+        if (bench::recalled_line(i)) {
             console.key_up();  // run a recalled line now and then
         } else {
-            console.type(kRound[static_cast<std::size_t>(i) % kRound.size()]);
+            console.type(bench::mixed_line(i));
         }
         console.key_press(kKeyEnter);
     }

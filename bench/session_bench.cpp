@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mixed_session.h"
 #include "support/test_program.h"
 
 extern char** environ;
@@ -44,27 +45,6 @@ constexpr int kHelpLines = 300;
 constexpr std::string_view kDepthSevenHelp = "set interfaces ge-0/0/0 unit 0 family inet ";
 constexpr std::string_view kDepthSevenTab = "set interfaces ge-0/0/0 unit 0 family inet addr";
 
-// The mixed session of the console bench: both modes, a recalled line now
-// and then; a round ends where it began.
-constexpr std::array<std::string_view, 16> kRound = {
-    "show interfaces terse",
-    "show   bogus   words",
-    "configure",
-    "edit interfaces",
-    "edit ge-0/0/0",
-    "set unit 0 family inet address 10.0.0.1/24",
-    "up",
-    "top edit protocols ospf",
-    "run show bogus",
-    "top",
-    "set system host-name R1",
-    "frobnicate",
-    "s",
-    "edit interfaces ge-0/0/0",
-    "exit",
-    "exit configuration-mode",
-};
-
 std::string set_statement(int i) {
     const std::string n = std::to_string(i % 250);
     switch (i % 3) {
@@ -77,7 +57,7 @@ std::string set_statement(int i) {
 std::string mixed_session(int lines) {
     std::string s = "\n";
     for (int i = 0; i < lines; ++i) {
-        s += i % 7 == 6 ? std::string("{up}") : std::string(kRound[static_cast<std::size_t>(i) % kRound.size()]);
+        s += trallis::bench::recalled_line(i) ? std::string("{up}") : std::string(trallis::bench::mixed_line(i));
         s += '\n';
     }
     return s;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mixed_session.h"
 #include "shell/resizer.h"
 #include "support/test_program.h"
 #include "ui/console_widget.h"
@@ -27,27 +28,6 @@
 namespace {
 
 using namespace trallis;
-
-// One round of lines through both modes; it ends where it began. Every
-// seventh line is the last one recalled with the Up key.
-constexpr std::array<std::string_view, 16> kRound = {
-    "show interfaces terse",
-    "show   bogus   words",
-    "configure",
-    "edit interfaces",
-    "edit ge-0/0/0",
-    "set unit 0 family inet address 10.0.0.1/24",
-    "up",
-    "top edit protocols ospf",
-    "run show bogus",
-    "top",
-    "set system host-name R1",
-    "frobnicate",
-    "s",
-    "edit interfaces ge-0/0/0",
-    "exit",
-    "exit configuration-mode",
-};
 
 // No box is ever raised by these lines; any that is answers nothing.
 class NoDialogs final : public ui::Dialogs {
@@ -69,10 +49,10 @@ void press(QWidget* box, int key, const QString& text = {}) {
 
 // Types one line (or recalls the last one) and Enter.
 void type_line(QWidget* box, int i) {
-    if (i % 7 == 6) {
+    if (bench::recalled_line(i)) {
         press(box, Qt::Key_Up);
     } else {
-        for (char c : kRound[static_cast<std::size_t>(i) % kRound.size()]) {
+        for (char c : bench::mixed_line(i)) {
             const int key = c == ' ' ? Qt::Key_Space : Qt::Key_unknown;
             press(box, key, QString(QChar(c)));
         }
