@@ -59,6 +59,13 @@ ProgramFolder resolve_program_folder(const fs::path& installed, const fs::path& 
     return {copy, true};
 }
 
+fs::path executable_folder(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0);
+    return self.parent_path();
+}
+
 fs::path user_data_home() { return home_or("XDG_DATA_HOME", ".local/share"); }
 fs::path user_config_home() { return home_or("XDG_CONFIG_HOME", ".config"); }
 

@@ -12,6 +12,10 @@ struct ProgramFolder {
     bool per_user_copy = false;
 };
 
+// The folder of the running executable (from /proc/self/exe, else from
+// `argv0`).
+[[nodiscard]] std::filesystem::path executable_folder(const char* argv0);
+
 bool folder_writable(const std::filesystem::path& dir);
 
 // The folder the program works in. When `installed` is not writable the

@@ -22,7 +22,9 @@
 #include "cli/startup.h"
 #include "console_script.h"
 #include "platform/clock.h"
+#include "platform/program_folder.h"
 #include "platform/random_source.h"
+#include "platform/scratch_folder.h"
 #include "simulation/simulation.h"
 #include "shell/device_pick.h"
 #include "shell/lab_load.h"
@@ -91,13 +93,6 @@ bool parse_options(int argc, char** argv, Options& opt, std::string& problem) {
     return true;
 }
 
-fs::path executable_folder(const char* argv0) {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) self = fs::absolute(argv0);
-    return self.parent_path();
-}
-
 // The window program's executable, which the console never runs.
 constexpr const char* kWindowExecutable = "trallis";
 
@@ -109,26 +104,6 @@ void copy_program_folder(const fs::path& from, const fs::path& to) {
         fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
     }
 }
-
-// A temporary folder, removed when the run ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "trallis-console-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 int run(const Options& opt, const char* argv0) {
     std::string script;
@@ -143,7 +118,7 @@ int run(const Options& opt, const char* argv0) {
     std::string error;
     if (!parse_script(script, steps, error)) return usage(error);
 
-    ScratchFolder scratch;
+    ScratchFolder scratch("trallis-console");
     fs::path folder;
     if (opt.program_folder) {
         folder = *opt.program_folder;

@@ -7,8 +7,6 @@
 //
 // Without --program-folder it works in a temporary copy of the built
 // program folder, so the tables of build/program stay as they are.
-#include <stdlib.h>
-
 #include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
@@ -17,8 +15,10 @@
 
 #include "designer/designer.h"
 #include "platform/clock.h"
+#include "platform/program_folder.h"
 #include "platform/database.h"
 #include "platform/random_source.h"
+#include "platform/scratch_folder.h"
 #include "simulation/simulation.h"
 #include "ui/design_picture.h"
 
@@ -57,32 +57,6 @@ int usage(const std::string& why) {
     return 2;
 }
 
-fs::path executable_folder(const char* argv0) {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) self = fs::absolute(argv0);
-    return self.parent_path();
-}
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "trallis-design-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +76,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     try {
-        ScratchFolder scratch;
+        ScratchFolder scratch("trallis-design");
         fs::path folder;
         if (folder_arg) {
             folder = *folder_arg;
