@@ -116,16 +116,25 @@ std::string render_bgp_config(Simulation& sim) {
     return out;
 }
 
-std::string render_router_config(Simulation& sim) {
-    bool found = false, closed = false;
-    const std::vector<std::string> block =
-        device_block_lines(read_lines(sim.file(kCommittedText)), sim.cur_devname, found, closed);
-    if (!found) return {};
-    std::string out = "version \"9.6I0\";";
-    out += kCrLf;
-    out += "global {";
+BracedConfig braced_device_config(Simulation& sim, const BracedLineHook& each) {
+    BracedConfig config;
+    const std::vector<std::string> block = device_block_lines(read_lines(sim.file(kCommittedText)),
+                                                              sim.cur_devname, config.found, config.closed);
+    if (!config.found) return config;
+    config.text = "version \"9.6I0\";";
+    config.text += kCrLf;
+    config.text += "global {";
     for (const std::string& line : block) {
         std::string converted = brace_line(line);
+        each(line, converted);
+        config.text += kCrLf;
+        config.text += converted;
+    }
+    return config;
+}
+
+std::string render_router_config(Simulation& sim) {
+    BracedConfig config = braced_device_config(sim, [&sim](const std::string& line, std::string& converted) {
         const std::string word = trim_blanks(converted);
         if (line.find("Begin") != std::string::npos && word == "protocols{") {
             const std::string options = render_routing_options_config(sim);
@@ -134,14 +143,12 @@ std::string render_router_config(Simulation& sim) {
             converted += kCrLf;
             converted += render_bgp_config(sim);
         }
-        out += kCrLf;
-        out += converted;
+    });
+    if (config.closed) {
+        config.text += kCrLf;
+        config.text += "}";
     }
-    if (closed) {
-        out += kCrLf;
-        out += "}";
-    }
-    return out;
+    return config.text;
 }
 
 }  // namespace trallis

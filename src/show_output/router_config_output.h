@@ -3,6 +3,7 @@
 // tables hold.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,19 @@ std::string brace_line(const std::string& line);
 // whether the closing line was found.
 std::vector<std::string> device_block_lines(const std::vector<std::string>& text,
                                             const std::string& device, bool& found, bool& closed);
+
+// The opening of a device's "show configuration": the version line, "global {"
+// and every line of the device's committed block in brace notation, each on a
+// line of its own. `found` is false (and the text empty) when the committed
+// text has no block of the device; `closed` tells whether the block's closing
+// line was found (its brace is not in the text).
+struct BracedConfig {
+    bool found = false;
+    bool closed = false;
+    std::string text;
+};
+// Sees each line of the block with its brace form, which it may add to.
+using BracedLineHook = std::function<void(const std::string& line, std::string& converted)>;
+[[nodiscard]] BracedConfig braced_device_config(Simulation& sim, const BracedLineHook& each);
 
 }  // namespace trallis

@@ -1,13 +1,11 @@
 #include "show_output/switch_config_output.h"
 
-#include <vector>
+#include <string>
 
-#include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "show_output/router_config_output.h"
 #include "show_output/switch_config_blocks.h"
 #include "simulation/simulation.h"
-#include "store/config_text.h"
 #include "simulation/device_lookup.h"
 
 namespace trallis {
@@ -60,25 +58,16 @@ std::string render_vlans_config(Simulation& sim) {
 }
 
 std::string render_switch_config(Simulation& sim) {
-    bool found = false, closed = false;
-    const std::vector<std::string> block =
-        device_block_lines(read_lines(sim.file(kCommittedText)), sim.cur_devname, found, closed);
-    if (!found) return {};
-    std::string out = "version \"9.6I0\";";
-    out += kCrLf;
-    out += "global {";
-    for (const std::string& line : block) {
-        std::string converted = brace_line(line);
+    BracedConfig config = braced_device_config(sim, [&sim](const std::string& line, std::string& converted) {
         if (line.find("Begin") != std::string::npos && trim_blanks(converted) == "me0{") {
             // The VLAN units stand just before the management interface; their
             // text ends with a line end, which leaves one empty line between.
             const std::string units = render_vlan_units_config(sim);
             if (!units.empty()) converted = units + std::string(kCrLf) + converted;
         }
-        out += kCrLf;
-        out += converted;
-    }
-    if (!closed) return out;
+    });
+    std::string& out = config.text;
+    if (!config.closed) return out;
     out += kCrLf;
     out += render_vlans_config(sim);
     out += kCrLf;
