@@ -22,22 +22,12 @@ using namespace trallis::designer;
 
 // Answers nothing: the timed paths ask nothing. (The export of more than
 // six devices tells so each time; that message is not printed.)
-class SilentPrompts final : public DesignerPrompts {
+class SilentPrompts final : public WindowlessPrompts {
 public:
     void message(const std::string&, const std::string&, Icon) override {}
     Answer ask(const std::string&, const std::string&, Icon, Buttons) override {
         return Answer::no;
     }
-    std::optional<std::string> input(const std::string&, const std::string&,
-                                     const std::string&) override {
-        return std::nullopt;
-    }
-    std::string choose_file(const FileChoice&) override { return {}; }
-    void choose_modules(SlotDialog&) override {}
-    void pick_interface(InterfacePicker&) override {}
-    void assign_addresses(AddressDialog&) override {}
-    void show_properties(const DeviceProperties&) override {}
-    void remove_connections(RemoveConnectionDialog&) override {}
 };
 
 // 100 EX2200 switches of 20 ports on a 10 x 10 grid; switch i is cabled to

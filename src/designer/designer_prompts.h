@@ -47,4 +47,20 @@ public:
     virtual void remove_connections(RemoveConnectionDialog& dialog) = 0;
 };
 
+// Prompts for a designer run without windows: every input box and file
+// dialog is cancelled and every modal dialog closes untouched; the messages
+// and questions are left to the run.
+class WindowlessPrompts : public DesignerPrompts {
+public:
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::string choose_file(const FileChoice&) override { return {}; }
+    void choose_modules(SlotDialog&) override {}
+    void pick_interface(InterfacePicker&) override {}
+    void assign_addresses(AddressDialog&) override {}
+    void show_properties(const DeviceProperties&) override {}
+    void remove_connections(RemoveConnectionDialog&) override {}
+};
+
 }  // namespace trallis::designer

@@ -30,7 +30,7 @@ namespace {
 
 // Prints messages; every question is answered as a user who wants no change
 // would answer it (nothing else is asked on this path).
-class PrintingPrompts final : public DesignerPrompts {
+class PrintingPrompts final : public WindowlessPrompts {
 public:
     void message(const std::string& text, const std::string&, Icon) override {
         std::cout << "[message] " << text << "\n";
@@ -39,16 +39,6 @@ public:
         std::cout << "[question] " << text << "\n";
         return Answer::cancel;
     }
-    std::optional<std::string> input(const std::string&, const std::string&,
-                                     const std::string&) override {
-        return std::nullopt;
-    }
-    std::string choose_file(const FileChoice&) override { return {}; }
-    void choose_modules(SlotDialog&) override {}
-    void pick_interface(InterfacePicker&) override {}
-    void assign_addresses(AddressDialog&) override {}
-    void show_properties(const DeviceProperties&) override {}
-    void remove_connections(RemoveConnectionDialog&) override {}
 };
 
 int usage(const std::string& why) {
