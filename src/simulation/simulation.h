@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/random_source.h"
+#include "platform/text_util.h"
 #include "simulation/console_text.h"
 #include "simulation/observer.h"
 #include "simulation/statement_handlers.h"
@@ -122,7 +123,7 @@ private:
 // mode, then the prompt.
 inline std::string banner_and_prompt(const Simulation& sim) {
     if (sim.edit_banner.empty()) return sim.cli_prompt;
-    return sim.edit_banner + "\r\n" + sim.cli_prompt;
+    return sim.edit_banner + std::string(kCrLf) + sim.cli_prompt;
 }
 
 }  // namespace trallis
