@@ -57,13 +57,14 @@ struct YesNoColumn {
     std::string_view family;
     std::string_view column;
 };
-constexpr std::array<YesNoColumn, 6> kYesNoColumns = {{
+constexpr std::array<YesNoColumn, 7> kYesNoColumns = {{
     {"interface_details", "int_status"},
     {"static_routes", "route_active"},
     {"area", "con_to_backbone"},
     {"poe_details", "int_status"},
     {"stp_details", "stp_status"},
     {"stp_interfacedet", "norootport"},
+    {"vstp_interfacedet", "int_status"},
 }};
 
 bool is_yes_no(std::string_view table, std::string_view column) {

@@ -19,7 +19,7 @@ const std::vector<std::string> kDumped = {
     "then_actions_pmt", "gropus_pmt",            "neighbors_pmt",
     "area_pmt",         "ospf_interfaces_pmt",   "ospf_neighbors_pmt",
     "poe_details_pmt",  "BGP_details_pmt",       "BGP_negdetails_pmt",
-    "hostnames",        "switch_macaddr"};
+    "vstp_interfacedet_pmt", "hostnames",        "switch_macaddr"};
 
 // Everything a load may change, to compare before and after.
 std::vector<std::string> every_loaded_table() {
@@ -66,6 +66,9 @@ void fill_network(Database& db) {
         DELETE FROM BGP_details_pmt; INSERT INTO BGP_details_pmt VALUES (65001, '1.1.1.1', 1);
         DELETE FROM BGP_negdetails_pmt;
         INSERT INTO BGP_negdetails_pmt VALUES ('ext', 'external', 65002, '10.0.0.2', 0, 1, 90);
+        DELETE FROM vstp_interfacedet_pmt;
+        INSERT INTO vstp_interfacedet_pmt VALUES
+            (2, 'SW1', 10, 'sales', 'ge-0/0/1', 'UA', 'UA', 1, 0, 'UA', 'UA', 'UA', 0);
         INSERT INTO hostnames VALUES (4, 'R1', 10, 20, 3), (9, 'SW1', 110, -5, 7);
         INSERT INTO switch_macaddr VALUES ('00A0.c914.a1b2', 'SW1');
     )SQL");
@@ -138,6 +141,10 @@ TEST_F(TableDumpTest, WrittenFormat) {
     // switch network being kept whole.
     EXPECT_NE(text.find("<vlan_details_pmt>\r\n<vlan_interfacedet_pmt>\r\n<stp_details_pmt>\r\n"
                         "<stp_interfacedet_pmt>\r\n<vstp_details_pmt>\r\n<vstp_interfacedet_pmt>\r\n"
+                        "dev_num : 2\r\ndev_name : SW1\r\nvlan_id : 10\r\nvlan_name : sales\r\n"
+                        "int_name : ge-0/0/1\r\nblock : UA\r\nlog : UA\r\nint_status : True\r\n"
+                        "cost : 0\r\nedge : UA\r\nmode : UA\r\nnorootport : UA\r\n"
+                        "port_priority : 0\r\n[EOR]\r\n"
                         "<switch_macaddr>\r\nmac_addr : 00A0.c914.a1b2\r\ndev_name : SW1\r\n[EOR]\r\n"
                         "<hostnames>"),
               std::string::npos);
