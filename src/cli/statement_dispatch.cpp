@@ -286,7 +286,11 @@ bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
     install_statement_handlers(sim);
     bool result = true;
     if (sim.cmd_words[1] == "host-name") {
-        if (!set_host_name(sim, words.back(), changed_before)) return false;
+        // A host-name statement without its name (an annotate or rename of
+        // "system host-name") names no host: the last word would be the
+        // keyword itself.
+        if (!sim.cmd_words[2].empty() && !set_host_name(sim, words.back(), changed_before))
+            return false;
     } else {
         result = run_statement_handlers(sim, changed_before);
     }

@@ -200,5 +200,14 @@ TEST_F(StatementDispatchTest, AHostNameInUseIsRefusedWithNothingChanged) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(StatementDispatchTest, AHostNameStatementWithoutItsNameRenamesNoDevice) {
+    // What an annotate or rename of "system host-name" hands over: the
+    // statement ends on the keyword, so there is no name to take.
+    EXPECT_TRUE(dispatch("system host-name"));
+    EXPECT_EQ(sim().cur_hostname, "R1");
+    EXPECT_EQ(sim().dev_list[0][1], "R1");
+    EXPECT_TRUE(calls.empty());
+}
+
 }  // namespace
 }  // namespace trallis
