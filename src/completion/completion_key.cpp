@@ -22,8 +22,8 @@ bool completing_verb(const std::string& verb) {
 // The second word of "quit", "exit" and "load", which take one option word.
 std::string option_word(const std::vector<std::string>& words) {
     if (words.size() == 2 && (words[0] == "quit" || words[0] == "exit" || words[0] == "load")) {
-        if (istarts_with("configuration-mode", words[1])) return "configuration-mode";
-        if (istarts_with("override", words[1])) return "override";
+        if (option_prefix("configuration-mode", words[1])) return "configuration-mode";
+        if (option_prefix("override", words[1])) return "override";
     }
     return std::string(kCommandNotFound);
 }

@@ -39,11 +39,11 @@ std::string fixed_answer(const std::vector<std::string>& e, bool first_word_comp
     if (first_word_completed && n == 1 && first == "load") return "override";
     for (const char* v : {"delete", "commit", "rollback", "show", "up", "quit", "exit"})
         if (first == v) return "<Carriage Return>";
-    if (n == 1) return istarts_with("save", first) ? "<File Name>" : std::string(kCommandsNotAvailable);
-    if (istarts_with("configuration-mode", e[1]) || (n == 3 && istarts_with("override", e[1])))
+    if (n == 1) return option_prefix("save", first) ? "<File Name>" : std::string(kCommandsNotAvailable);
+    if (option_prefix("configuration-mode", e[1]) || (n == 3 && option_prefix("override", e[1])))
         return "<Carriage Return>";
-    if (n == 2 && istarts_with("override", e[1])) return "<File Name>";
-    if (n == 2 && istarts_with("save", first)) return "<Carriage Return>";
+    if (n == 2 && option_prefix("override", e[1])) return "<File Name>";
+    if (n == 2 && option_prefix("save", first)) return "<Carriage Return>";
     return std::string(kCommandsNotAvailable);
 }
 

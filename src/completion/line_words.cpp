@@ -25,6 +25,10 @@ std::string splice_edit_path(const std::string& first, const std::vector<std::st
     return out;
 }
 
+bool option_prefix(std::string_view keyword, std::string_view word) {
+    return keyword.starts_with(word);
+}
+
 bool split_rename_at_to(const std::string& line, RenameSplit& out) {
     const std::vector<std::string> words = split_at_blanks(line);
     if (words.empty() || words.front() != "rename") return false;

@@ -24,6 +24,11 @@ bool below_top(const Simulation& sim);
 std::string splice_edit_path(const std::string& first, const std::vector<std::string>& words,
                              std::string_view edit_banner);
 
+// The option word that `keyword` stands for: the keyword begins with `word`,
+// letter case included, as exit and load compare their option words, so
+// that Tab and ? offer no word that Enter would refuse.
+bool option_prefix(std::string_view keyword, std::string_view word);
+
 // A `rename` line taken apart at the separate word "to": the words before it,
 // and the text up to the next separate "to" (or the end).
 struct RenameSplit {

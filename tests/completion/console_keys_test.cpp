@@ -190,6 +190,7 @@ TEST_F(ConsoleKeysTest, ConfigurationMode) {
         {"delete system ?", "delete system " + fixed("<Carriage Return>") + top + "delete system "},
         {"exit conf?", "exit conf" + fixed("<Carriage Return>") + top + "exit conf"},
         {"load over?", "load over" + fixed("<File Name>") + top + "load over"},
+        {"load OVER x ?", "load OVER x " + fixed("Commands Not Available") + top + "load OVER x "},
         // Space completes the option word first.
         {"exit conf ?", "exit configuration-mode  " + fixed("<Carriage Return>") + top +
                             "exit configuration-mode "},
@@ -205,6 +206,9 @@ TEST_F(ConsoleKeysTest, ConfigurationMode) {
         {"set s\t", "set system"},
         {"exit conf\t", "exit configuration-mode"},
         {"load o ", "load override  "},
+        // Only in the letter case that exit and load accept.
+        {"exit CONF\t", "exit CONF\t"},
+        {"load OVER ", "load OVER "},
         {"commit c\t", "commit c\t"},
         {"s\t", "s\n\nAmbigiuos Command\nPossible completions:\n" + entry("set", "Set a parameter") +
                     entry("save", "Save configuration to ASCII file") +
