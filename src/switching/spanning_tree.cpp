@@ -143,13 +143,16 @@ void refresh_vstp_topology(Simulation& sim, std::int64_t vlan_id) {
 void compute_vstp_topology(Simulation& sim, std::int64_t vlan_id) {
     const CommittedNetwork net = read_network(sim.db);
     const auto members = vlan_members(sim.db, vlan_id);
-    const auto bridges = bridges_of(
+    auto bridges = bridges_of(
         net, [&](const std::string& name) { return members.contains(to_lower(name)); },
         [&](const std::string& name) -> std::optional<std::int64_t> {
             auto it = members.find(to_lower(name));
             if (it == members.end()) return std::nullopt;
             return it->second;
         });
+    // The root mark of the STP settings belongs to the common tree: a VLAN's
+    // root is elected by its members' priorities alone.
+    for (TreeBridge& b : bridges) b.root_mark = false;
     write_rows(sim.db, "tempvstp", elect_spanning_tree(bridges).rows, vlan_id);
 }
 

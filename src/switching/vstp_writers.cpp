@@ -9,6 +9,7 @@
 
 #include "grammar/value_checks.h"
 #include "platform/database.h"
+#include "platform/text_util.h"
 #include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
 #include "switching/vlan_writers.h"
@@ -31,12 +32,15 @@ std::optional<DbValue> whole(const std::string& text) {
     return DbValue{static_cast<std::int64_t>(*n)};
 }
 
+// The VLAN word "all" in any letters, as the value check accepts it.
+bool all_vlans(const std::string& vlan_word) { return iequals(vlan_word, "all"); }
+
 // The device's VSTP bridge rows of the VLAN word: every VLAN for "all", else
 // the VLAN of that id (digits only) or of that name.
 std::vector<DbRow> vlan_rows(Simulation& sim, const std::string& vlan_word) {
     const std::int64_t dev = current_device_number(sim);
     const std::string select = "SELECT vlan_id, vlan_name FROM vstp_details_temp WHERE dev_num = ?";
-    if (vlan_word == "all") return sim.db.query(select + " ORDER BY rowid", dev);
+    if (all_vlans(vlan_word)) return sim.db.query(select + " ORDER BY rowid", dev);
     if (number_check(vlan_word)) {
         auto id = whole(vlan_word);
         if (!id) return {};
@@ -97,7 +101,7 @@ void set_interface(Simulation& sim, const std::string& vlan_word) {
 
 // A VLAN named by its name must have its id: before that it has no VSTP rows.
 bool vlan_word_known(Simulation& sim, const std::string& vlan_word) {
-    if (vlan_word == "all" || number_check(vlan_word)) return true;
+    if (all_vlans(vlan_word) || number_check(vlan_word)) return true;
     return sim.db
         .query_one("SELECT 1 FROM vlan_details_temp WHERE vlan_name = ? AND dev_ref = ? AND vlan_id IS NOT NULL",
                    typed_value(vlan_word), current_device_number(sim))
@@ -113,7 +117,7 @@ bool set_vstp_vlan_parameter(Simulation& sim) {
         return false;
     }
     if (w[4] == "interface") {
-        if (w[3] == "all") set_vstp_all_vlans_interface(sim);
+        if (all_vlans(w[3])) set_vstp_all_vlans_interface(sim);
         else set_vstp_vlan_interface(sim);
         return true;
     }

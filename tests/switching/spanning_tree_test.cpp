@@ -105,6 +105,18 @@ TEST_F(SpanningTree, VlanTreeAmongItsMembers) {
                   stp_port_line("ge-0/0/1", 128, mac3, "BLK", "DIS"));
 }
 
+TEST_F(SpanningTree, RootMarkLeadsTheCommonTreeOnly) {
+    db().run("UPDATE stp_details_pmt SET root_switch = 1 WHERE dev_name = 'SW3'");
+    priority("SW1", 4096);
+    EXPECT_EQ(elect_stp_root_bridge(sim()), "SW3#00A0.c914.e5f6");
+    // A VLAN's root comes from its members' priorities, then MACs: SW2.
+    member("SW1", 10);
+    member("SW2", 10);
+    refresh_vstp_topology(sim(), 10);
+    EXPECT_EQ(rows("SELECT devname, ports FROM tempvstp WHERE rootswitch = 1 ORDER BY rowid"),
+              (Rows{"SW2|ge-0/0/0", "SW2|ge-0/0/1", "SW2|ge-0/0/2"}));
+}
+
 TEST_F(SpanningTree, VlanOfOneMemberHasNoRows) {
     member("SW1", 10);
     member("SW3", 10);

@@ -198,6 +198,14 @@ TEST_F(SwitchingWriters, VstpRowsPerVlanAndInterface) {
     // A VLAN known by its name only has no VSTP rows yet: refused.
     EXPECT_FALSE(run("set_vstp_vlan_parameter", "protocols vstp vlan draft bridge-priority 4096"));
     EXPECT_EQ(sim().cmd_output, "vlan name or vlan id doesn't exist or there is no entry in the vlan database");
+
+    // "all" in other letters, which the value check takes as all, is every VLAN.
+    EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan ALL max-age 30"));
+    EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan All interface ge-0/0/0 edge"));
+    EXPECT_EQ(rows("SELECT max_age FROM vstp_details_temp ORDER BY rowid"), (Rows{"30", "30", "30"}));
+    EXPECT_EQ(rows("SELECT vlan_id FROM vstp_interfacedet_temp WHERE int_name = 'ge-0/0/0' AND edge = 'edge' "
+                   "ORDER BY rowid"),
+              (Rows{"10", "20", "40"}));
 }
 
 TEST_F(SwitchingWriters, SavedSwitchNetworkLoadsBackWhole) {
