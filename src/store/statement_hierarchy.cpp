@@ -151,7 +151,9 @@ void show_check(Simulation& sim, const std::string& typed_line) {
     const std::string start_word(split(rest, ' ').front());
     int s = 0;
     for (int k = 1; k <= U; ++k)
-        if (icontains(S[static_cast<std::size_t>(k)], start_word)) {
+        // The start word in its own letter case: a lower-case parent line
+        // holding the same letters is no start line.
+        if (S[static_cast<std::size_t>(k)].find(start_word) != std::string::npos) {
             s = k;
             break;
         }

@@ -48,6 +48,14 @@ TEST_F(StatementHierarchyTest, RendersBlocksAndTheLeafInBraces) {
     EXPECT_EQ(show_at("[edit system]"), "");
 }
 
+TEST_F(StatementHierarchyTest, TheListingStartsAtTheLineHoldingTheStartWordInItsCase) {
+    // "vlans" holds the letters of "VLANS" in another case: the listing
+    // below [edit vlans] starts at the block of that name all the same.
+    write_lines(sim().file(kStatementText),
+                {"vlans {", "    VLANS {", "        description = x;", "    }", "}"});
+    EXPECT_EQ(show_at("[edit vlans]"), "VLANS {\r\n    description = x;\r\n}");
+}
+
 TEST_F(StatementHierarchyTest, OneLineServesAsBlockAndLeaf) {
     sim().hierarchy_lines = {"", "     Begin system"};
     create_current_config(sim());
