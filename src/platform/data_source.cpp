@@ -107,7 +107,14 @@ bool write_data_source_entry(const fs::path& config_home, const fs::path& progra
     ini.set(kEngineSection, "Threads", "3");
     ini.set(kEngineSection, "UserCommitSync", "Yes");
     ini.set(kSourcesSection, src, "MIcrosoft Access Driver (*.mdb)");
-    return ini.save(file);
+    // The entry holds the connection password: only the user may read the
+    // folder and the file (the folder first, so no new file is ever open to others).
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (!ini.save(file)) return false;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    return !ec;
 }
 
 std::string connect_string(const fs::path& config_home) {

@@ -32,7 +32,8 @@ std::filesystem::path data_source_file(const std::filesystem::path& config_home)
 
 // Writes (or rewrites) the entry for the database in `program_folder`. The
 // connection password is a setting: kept when the user's file has one,
-// otherwise taken from the program folder's shipped `datasource.ini`.
+// otherwise taken from the program folder's shipped `datasource.ini`. The
+// file and its folder are readable by the user alone.
 // Failures are ignored, as a registry write's would be; returns false then.
 bool write_data_source_entry(const std::filesystem::path& config_home,
                              const std::filesystem::path& program_folder);

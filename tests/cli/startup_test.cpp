@@ -30,6 +30,11 @@ TEST(Startup, OpensTheShippedDatabaseAndWritesTheDataSourceEntry) {
     EXPECT_EQ(ini.get("plovek", "PWD"), "");
     EXPECT_TRUE(ini.has("plovek/Engines/Jet", "ImplicitCommitSync"));
     EXPECT_EQ(ini.get("ODBC Data Sources", "plovek"), "MIcrosoft Access Driver (*.mdb)");
+    // It holds the connection password: neither the file nor its folder is open to others.
+    const fs::path entry = data_source_file(h.config.path());
+    for (const fs::path& p : {entry, entry.parent_path()})
+        EXPECT_EQ(fs::status(p).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none) << p;
 
     // A second start from another folder only moves DBQ; nothing is duplicated.
     test::TempDir other;
