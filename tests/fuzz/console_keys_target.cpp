@@ -15,6 +15,7 @@
 #include "cli/simulator_session.h"
 #include "fuzz_support.h"
 #include "platform/text_file.h"
+#include "store/config_text.h"
 #include "store/config_text_shape.h"
 
 using namespace trallis;
@@ -35,10 +36,12 @@ void check_after_key(const Simulation& sim, const Console& console) {
     fuzz::require(sim.console.last_line() == last_line_of(console.text()), "the last line is the text's");
 }
 
+// Runs after every Enter, so it compares bytes rather than making lines.
 void check_texts(const Simulation& sim) {
-    const auto candidate = read_lines(sim.file("jconfig_tmp.jcf"));
-    fuzz::require(fuzz::blocks_pair(candidate), "the candidate text's Begin and End lines pair");
-    fuzz::require(candidate == read_lines(sim.file("jconfig_tmp1.jcf")),
+    const std::string candidate = read_text(sim.file(kCandidateText));
+    fuzz::require(fuzz::blocks_pair(std::string_view(candidate)),
+                  "the candidate text's Begin and End lines pair");
+    fuzz::require(candidate == read_text(sim.file(kScratchText)),
                   "the scratch twin holds the candidate text");
 }
 

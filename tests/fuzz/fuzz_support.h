@@ -49,4 +49,7 @@ inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {
 // program reads them (by their kind).
 bool blocks_pair(const std::vector<std::string>& lines);
 
+// The same check over a text's bytes, without making its lines.
+bool blocks_pair(std::string_view text);
+
 }  // namespace trallis::fuzz
