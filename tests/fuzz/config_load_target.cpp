@@ -67,8 +67,8 @@ bool run_loader(Simulation& sim, Loader loader, const fs::path& text) {
 
 void check_accepted(const Simulation& sim, Loader loader, const fs::path& text_file) {
     const auto loaded = read_lines(text_file);
-    const auto candidate = read_lines(sim.file(kCandidateText));
-    require(candidate == loaded, "the loaded text is the candidate text");
+    const std::string candidate = read_text(sim.file(kCandidateText));
+    require(lines_of(candidate) == loaded, "the loaded text is the candidate text");
     require(read_lines(sim.file(kScratchText)) == loaded, "the loaded text is the scratch twin");
     require(blocks_pair(candidate), "the loaded text's Begin and End lines pair");
     if (loader == Loader::load_override) return;

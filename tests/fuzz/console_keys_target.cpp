@@ -39,7 +39,7 @@ void check_after_key(const Simulation& sim, const Console& console) {
 // Runs after every Enter, so it compares bytes rather than making lines.
 void check_texts(const Simulation& sim) {
     const std::string candidate = read_text(sim.file(kCandidateText));
-    fuzz::require(fuzz::blocks_pair(std::string_view(candidate)),
+    fuzz::require(fuzz::blocks_pair(candidate),
                   "the candidate text's Begin and End lines pair");
     fuzz::require(candidate == read_text(sim.file(kScratchText)),
                   "the scratch twin holds the candidate text");

@@ -78,32 +78,15 @@ void write_input(const fs::path& file, std::string_view bytes) {
     require(static_cast<bool>(out), "the input file is written");
 }
 
-namespace {
-
-// Counts one line into the open blocks; false when an End has no Begin.
-bool count_line(std::string_view line, long& depth) {
-    const LineKind kind = line_kind(line);
-    if (kind == LineKind::block) ++depth;
-    return !(kind == LineKind::end && --depth < 0);
-}
-
-}  // namespace
-
-bool blocks_pair(const std::vector<std::string>& lines) {
-    long depth = 0;
-    for (const std::string& line : lines)
-        if (!count_line(line, depth)) return false;
-    return depth == 0;
-}
-
 bool blocks_pair(std::string_view text) {
-    // Lines as read_lines makes them: split at "\n", a "\r" before it dropped.
     long depth = 0;
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!count_line(line, depth)) return false;
+        const LineKind kind = line_kind(line);
+        if (kind == LineKind::block) ++depth;
+        if (kind == LineKind::end && --depth < 0) return false;
         if (nl == std::string_view::npos) break;
         text.remove_prefix(nl + 1);
     }

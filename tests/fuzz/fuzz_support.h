@@ -45,11 +45,8 @@ inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {
 }
 
 // Whether the Begin and End lines of a configuration text pair: no End
-// without its Begin, none left open at the end. Lines are read as the
-// program reads them (by their kind).
-bool blocks_pair(const std::vector<std::string>& lines);
-
-// The same check over a text's bytes, without making its lines.
+// without its Begin, none left open at the end. The text's lines are cut as
+// read_lines cuts them, without making them, and read by their kind.
 bool blocks_pair(std::string_view text);
 
 }  // namespace trallis::fuzz
