@@ -33,7 +33,7 @@ int run(int argc, char** argv) {
     } else if (mode == "probe" && argc == 3) {
         ok = write_probe_pdf(argv[2], error);
     } else if (mode == "picture" && argc == 5) {
-        ok = write_network_picture(argv[2], argv[3], argv[4], error);
+        ok = write_network_picture(argv[2], argv[3], argv[4], error).has_value();
     } else {
         return usage();
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/database.h"
@@ -34,6 +35,8 @@ struct Device {
 struct Cable {
     std::string from, from_port, to, to_port;
 };
+
+using Box = PictureBox;
 
 struct Network {
     std::vector<Device> devices;
@@ -114,30 +117,52 @@ void text_at(cairo_t* cr, const std::string& text, const char* font, double x, d
     g_object_unref(layout);
 }
 
-// The name of a port, just outside its device on the cable towards the far
-// device, on the side the cable leaves to, so that the labels of cables that
-// leave one device in different directions do not overlap.
-void port_label(cairo_t* cr, const Device& self, const Device& far, const std::string& port) {
-    const double dx = far.cx() - self.cx(), dy = far.cy() - self.cy();
-    const double length = std::hypot(dx, dy);
-    if (length < 1) return;
-    const double ux = dx / length, uy = dy / length;
-    const double reach = self.size / 2 + 22;
-    const double x = self.cx() + ux * reach, y = self.cy() + uy * reach;
+PangoLayout* label_layout(cairo_t* cr, const std::string& text) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* fd = pango_font_description_from_string("DejaVu Sans 8");
     pango_layout_set_font_description(layout, fd);
     pango_font_description_free(fd);
-    pango_layout_set_text(layout, port.c_str(), -1);
-    int w = 0, h = 0;
-    pango_layout_get_pixel_size(layout, &w, &h);
-    double left = x + 4;                       // cable to the right or straight down
-    if (ux < -0.2) left = x - w - 4;           // cable to the left
-    if (std::abs(ux) <= 0.2) left = x + 5;     // steep cable: beside it
-    const double top = std::abs(ux) > 0.9 ? y - h - 2 : y - h / 2.0;
-    cairo_move_to(cr, left, top);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    return layout;
+}
+
+bool overlaps(const Box& a, const Box& b, double gap = 0) {
+    return a.x < b.x + b.w + gap && b.x < a.x + a.w + gap && a.y < b.y + b.h + gap &&
+           b.y < a.y + a.h + gap;
+}
+
+// The box a device covers in the picture: its symbol and its name below it.
+Box device_box(const Device& d) { return Box{d.x, d.y, d.size, d.size + 16}; }
+
+// Where the label of `port` goes: beside the cable from `self` towards `far`,
+// on one side of it, a little way out from the device. The first place along
+// the cable (and then on the other side) that is clear of every device and of
+// the labels placed so far wins, so the two labels of one cable, and the
+// labels of cables that leave one device close together, never overlap.
+Box place_label(const Device& self, const Device& far, double w, double h,
+                const std::vector<Box>& taken) {
+    const double dx = far.cx() - self.cx(), dy = far.cy() - self.cy();
+    const double length = std::max(std::hypot(dx, dy), 1.0);
+    const double ux = dx / length, uy = dy / length;
+    const double nx = -uy, ny = ux;  // the cable's normal
+    // How far the box's centre must stand off the cable so the box clears it.
+    const double clear = w / 2 * std::abs(nx) + h / 2 * std::abs(ny) + 3;
+    Box first{};
+    for (int step = 0; step < 12; ++step) {
+        for (int s : {1, -1}) {
+            const double along = self.size / 2 + 8 + step * 8 + (w / 2) * std::abs(ux) +
+                                 (h / 2) * std::abs(uy);
+            const double cx = self.cx() + ux * along + nx * s * clear;
+            const double cy = self.cy() + uy * along + ny * s * clear;
+            const Box box{cx - w / 2, cy - h / 2, w, h};
+            if (step == 0 && s == 1) first = box;
+            if (box.x < 0 || box.y < 0) continue;
+            const bool clash = std::any_of(taken.begin(), taken.end(),
+                                           [&](const Box& t) { return overlaps(box, t, 1); });
+            if (!clash) return box;
+        }
+    }
+    return first;
 }
 
 void draw_router(cairo_t* cr, const Device& d) {
@@ -206,7 +231,39 @@ void draw_pc(cairo_t* cr, const Device& d) {
     cairo_stroke(cr);
 }
 
-void draw(cairo_t* cr, const Network& net, int width, int height) {
+// A port label placed in the picture: its text and its box.
+struct Label {
+    std::string text;
+    Box box;
+};
+
+// Places every port label: devices first as obstacles, then the two labels of
+// each cable, which land on opposite sides of it since each end looks along
+// the cable from its own device.
+std::vector<Label> place_labels(cairo_t* cr, const Network& net) {
+    std::vector<Box> taken;
+    for (const Device& d : net.devices) taken.push_back(device_box(d));
+    std::vector<Label> labels;
+    for (const Cable& c : net.cables) {
+        const Device* a = find(net, c.from);
+        const Device* b = find(net, c.to);
+        if (!a || !b) continue;
+        for (const auto& [self, far, port] :
+             {std::tuple{a, b, &c.from_port}, std::tuple{b, a, &c.to_port}}) {
+            PangoLayout* layout = label_layout(cr, *port);
+            int w = 0, h = 0;
+            pango_layout_get_pixel_size(layout, &w, &h);
+            g_object_unref(layout);
+            const Box box = place_label(*self, *far, w, h, taken);
+            taken.push_back(box);
+            labels.push_back(Label{*port, box});
+        }
+    }
+    return labels;
+}
+
+void draw(cairo_t* cr, const Network& net, const std::vector<Label>& labels, int width,
+          int height) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_fill(cr);
@@ -219,11 +276,17 @@ void draw(cairo_t* cr, const Network& net, int width, int height) {
         cairo_move_to(cr, a->cx(), a->cy());
         cairo_line_to(cr, b->cx(), b->cy());
         cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.55, 0.1, 0.1);
-        port_label(cr, *a, *b, c.from_port);
-        port_label(cr, *b, *a, c.to_port);
+    }
+    cairo_set_source_rgb(cr, 0.55, 0.1, 0.1);
+    for (const Label& l : labels) {
+        PangoLayout* layout = label_layout(cr, l.text);
+        cairo_move_to(cr, l.box.x, l.box.y);
+        pango_cairo_show_layout(cr, layout);
+        g_object_unref(layout);
     }
     for (const Device& d : net.devices) {
+        // Showing a label leaves a current point; a shape must not join it.
+        cairo_new_path(cr);
         switch (d.kind) {
         case Kind::router: draw_router(cr, d); break;
         case Kind::switch_: draw_switch(cr, d); break;
@@ -232,30 +295,54 @@ void draw(cairo_t* cr, const Network& net, int width, int height) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         text_at(cr, d.name, "DejaVu Sans Bold 10", d.cx(), d.y + d.size + 2, true);
     }
+    cairo_new_path(cr);
+}
+
+// Draws the network into a new image surface large enough for its devices
+// and labels; `layout` receives the boxes.
+cairo_surface_t* render(const Network& net, NetworkPicture& layout) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* measure = cairo_create(scratch);
+    const std::vector<Label> labels = place_labels(measure, net);
+    cairo_destroy(measure);
+    cairo_surface_destroy(scratch);
+    double right = 0, bottom = 0;
+    for (const Device& d : net.devices) {
+        const Box box = device_box(d);
+        layout.devices.push_back(box);
+        right = std::max(right, box.x + box.w);
+        bottom = std::max(bottom, box.y + box.h);
+    }
+    for (const Label& l : labels) {
+        layout.labels.push_back(l.box);
+        right = std::max(right, l.box.x + l.box.w);
+        bottom = std::max(bottom, l.box.y + l.box.h);
+    }
+    layout.width = static_cast<int>(right) + kMarginPixels;
+    layout.height = static_cast<int>(bottom) + kMarginPixels;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout.width, layout.height);
+    cairo_t* cr = cairo_create(surface);
+    draw(cr, net, labels, layout.width, layout.height);
+    cairo_destroy(cr);
+    return surface;
 }
 
 }  // namespace
 
-bool write_network_picture(const std::filesystem::path& dump, const std::filesystem::path& schema,
-                           const std::filesystem::path& out, std::string& error) {
+std::optional<NetworkPicture> write_network_picture(const std::filesystem::path& dump,
+                                                    const std::filesystem::path& schema,
+                                                    const std::filesystem::path& out,
+                                                    std::string& error) {
     Network net;
-    if (!read_network(dump, schema, net, error)) return false;
-    double right = 0, bottom = 0;
-    for (const Device& d : net.devices) {
-        right = std::max(right, d.x + d.size);
-        bottom = std::max(bottom, d.y + d.size + 16);
-    }
-    const int width = static_cast<int>(right) + kMarginPixels;
-    const int height = static_cast<int>(bottom) + kMarginPixels;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(surface);
-    draw(cr, net, width, height);
-    cairo_destroy(cr);
+    if (!read_network(dump, schema, net, error)) return std::nullopt;
+    NetworkPicture layout;
+    cairo_surface_t* surface = render(net, layout);
     const cairo_status_t status = cairo_surface_write_to_png(surface, out.c_str());
     cairo_surface_destroy(surface);
-    if (status == CAIRO_STATUS_SUCCESS) return true;
+    if (status == CAIRO_STATUS_SUCCESS) return layout;
     error = out.string() + ": " + cairo_status_to_string(status);
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace trallis::labdocs

@@ -5,14 +5,32 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace trallis::labdocs {
 
+// A rectangle of the picture, in pixels.
+struct PictureBox {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where things went in a drawn picture: each device (its symbol and its name
+// below it) and each port label.
+struct NetworkPicture {
+    int width = 0, height = 0;
+    std::vector<PictureBox> devices;
+    std::vector<PictureBox> labels;
+};
+
 // Draws the network of `dump` (checked against the tables of `schema`) into
-// `out` as PNG data. False with `error` set when the dump is malformed, a
-// device has no hot spot, or the file could not be written.
-bool write_network_picture(const std::filesystem::path& dump, const std::filesystem::path& schema,
-                           const std::filesystem::path& out, std::string& error);
+// `out` as PNG data and tells where things went. None with `error` set when
+// the dump is malformed, a device has no hot spot, or the file could not be
+// written.
+std::optional<NetworkPicture> write_network_picture(const std::filesystem::path& dump,
+                                                    const std::filesystem::path& schema,
+                                                    const std::filesystem::path& out,
+                                                    std::string& error);
 
 }  // namespace trallis::labdocs
