@@ -47,7 +47,11 @@ private:
             end_text();
             return true;
         }
-        if (open_ && (open_->kind == Block::Kind::paragraph || open_->kind == Block::Kind::bullet)) {
+        // A bullet item goes on only over indented lines: a line at the margin
+        // after a list is the paragraph that follows it.
+        const bool indented = line[0] == ' ' || line[0] == '\t';
+        if (open_ && (open_->kind == Block::Kind::paragraph ||
+                      (open_->kind == Block::Kind::bullet && indented))) {
             open_->text += " " + trim(line);
             return true;
         }

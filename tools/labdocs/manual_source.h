@@ -5,9 +5,9 @@
 //   # DEST | HEADING       a chapter: starts a page, named destination DEST
 //   ## DEST | HEADING      a section inside it, likewise
 //   ### HEADING            a heading without destination
-//   > TEXT                 a line of console text (monospaced, kept as is)
-//   - TEXT                 a bullet item (following lines that do not start a
-//                          block continue it)
+//   > TEXT                 a line of console text (monospaced, kept as is and
+//                          never wrapped: the box's font shrinks to fit it)
+//   - TEXT                 a bullet item (following indented lines continue it)
 //   blank line             ends a paragraph or item
 //   any other line         paragraph text, joined to the lines around it
 #pragma once

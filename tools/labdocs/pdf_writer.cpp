@@ -16,6 +16,10 @@ constexpr double kPageWidth = 595.0;
 constexpr double kPageHeight = 842.0;
 constexpr double kMargin = 57.0;
 constexpr double kTextWidth = kPageWidth - 2 * kMargin;
+// The code font's sizes in points, from the one a code box starts with down
+// to the smallest one it may shrink to.
+constexpr double kCodeFontLargest = 9;
+constexpr double kCodeFontSmallest = 6.5;
 
 struct Style {
     const char* font;
@@ -79,9 +83,9 @@ public:
     bool finish(std::string& error) {
         cairo_surface_finish(surface_);
         const cairo_status_t status = cairo_surface_status(surface_);
-        if (status == CAIRO_STATUS_SUCCESS) return true;
-        error = cairo_status_to_string(status);
-        return false;
+        if (!error_.empty()) error = error_;
+        else if (status != CAIRO_STATUS_SUCCESS) error = cairo_status_to_string(status);
+        return error_.empty() && status == CAIRO_STATUS_SUCCESS;
     }
 
 private:
@@ -105,18 +109,42 @@ private:
         if (b.kind == Block::Kind::chapter) chapter_outline_ = id;
     }
 
+    // A code box never wraps a line, since a learner types what it shows: its
+    // font shrinks until the widest line fits, and a line that does not fit
+    // even at the smallest size fails the manual.
     void console_block(const std::string& text, const Style& st) {
-        PangoLayout* layout = make_layout(text, st.font, st.indent, PANGO_ALIGN_LEFT);
+        const double box = kTextWidth - st.indent;
+        PangoLayout* layout = nullptr;
+        double size = kCodeFontLargest;
+        for (;; size -= 0.25) {
+            const std::string font = "DejaVu Sans Mono " + std::to_string(size);
+            layout = make_layout(text, font.c_str(), st.indent, PANGO_ALIGN_LEFT);
+            pango_layout_set_width(layout, -1);
+            int w = 0, h = 0;
+            pango_layout_get_size(layout, &w, &h);
+            if (static_cast<double>(w) / PANGO_SCALE <= box) break;
+            g_object_unref(layout);
+            layout = nullptr;
+            if (size - 0.25 < kCodeFontSmallest) {
+                const auto nl = text.find('\n');
+                fail("a code line does not fit its box: " + text.substr(0, nl));
+                return;
+            }
+        }
         int w = 0, h = 0;
         pango_layout_get_size(layout, &w, &h);
         const double height = static_cast<double>(h) / PANGO_SCALE;
         if (y_ + height > kPageHeight - kMargin && y_ > kMargin) new_page();
         cairo_set_source_rgb(cr_, 0.93, 0.94, 0.96);
-        cairo_rectangle(cr_, kMargin + st.indent - 6, y_ - 4, kTextWidth - st.indent + 6, height + 8);
+        cairo_rectangle(cr_, kMargin + st.indent - 6, y_ - 4, box + 6, height + 8);
         cairo_fill(cr_);
         show(layout, st.indent, 0);
         y_ += height + 6;
         g_object_unref(layout);
+    }
+
+    void fail(const std::string& what) {
+        if (error_.empty()) error_ = what;
     }
 
     PangoLayout* make_layout(const std::string& text, const char* font, double indent,
@@ -168,6 +196,7 @@ private:
     cairo_t* cr_;
     double y_ = kMargin;
     int chapter_outline_ = 0;
+    std::string error_;
 };
 
 }  // namespace
