@@ -1,9 +1,9 @@
 #include "cli/startup.h"
 
 #include "platform/data_source.h"
+#include "platform/file_set.h"
 #include "platform/program_folder.h"
 #include "platform/schema_check.h"
-#include "platform/text_file.h"
 #include "schema_text.h"
 
 namespace trallis {
@@ -20,7 +20,7 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         return result;
     }
     for (const char* sub : {"", "config", "user"})
-        remove_scratch_files(result.program_folder / sub);
+        recover_interrupted_writes(result.program_folder / sub);
     if (!write_data_source_entry(config_home, result.program_folder))
         result.warning = "The settings could not be written to " +
                          data_source_file(config_home).string() + ".";

@@ -20,9 +20,10 @@ struct StartupResult {
 // `installed` is the folder of the executable. Never creates the database:
 // a missing or unreadable one, or one without every table and column of our
 // schema, stops start-up with a message and is left exactly as it was.
-// Scratch files of an interrupted rewrite are removed from the program
-// folder and its config/ and user/ folders. A data source entry that cannot
-// be written is a warning.
+// What interrupted writes left in the program folder and its config/ and
+// user/ folders is finished there: a set of files that was being replaced is
+// put back (or kept when it had landed whole), and the writers' own files are
+// removed. A data source entry that cannot be written is a warning.
 StartupResult start_up(const std::filesystem::path& installed,
                        const std::filesystem::path& config_home,
                        const std::filesystem::path& data_home);

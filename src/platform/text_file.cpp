@@ -5,7 +5,6 @@
 #include <string_view>
 #include <system_error>
 
-#include <signal.h>
 #include <unistd.h>
 
 namespace trallis {
@@ -14,26 +13,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kScratchMark = ".tmp";
+constexpr std::string_view kScratchMark = "~trallis-";
 
-// The scratch file of a rewrite: the file's name, the mark and the writer's
-// process number, in the same folder so that the rename stays on one disk.
-fs::path scratch_path(const fs::path& file) {
-    fs::path scratch = file;
-    scratch += std::string(kScratchMark) + std::to_string(::getpid());
-    return scratch;
+struct RoleWord {
+    ScratchRole role;
+    std::string_view word;
+};
+constexpr RoleWord kRoleWords[] = {
+    {ScratchRole::new_copy, "new"},
+    {ScratchRole::old_copy, "old"},
+    {ScratchRole::set_list, "set"},
+};
+
+std::string_view role_word(ScratchRole role) {
+    for (const RoleWord& r : kRoleWords)
+        if (r.role == role) return r.word;
+    return {};
 }
 
-// The process number of a scratch file's name; 0 when the name is none.
-pid_t scratch_writer(const std::string& name) {
-    const auto mark = name.rfind(kScratchMark);
-    if (mark == std::string::npos || mark == 0) return 0;
-    const std::string digits = name.substr(mark + kScratchMark.size());
-    if (digits.empty() || digits.size() > 9 ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
-    return static_cast<pid_t>(std::stol(digits));
+// The test hook of rename_file. A process-wide setting on purpose: the
+// writers are free functions, and only tests ever change it.
+struct FaultState {
+    RenameFault fault;
+    int counted = 0;
+    bool stopped = false;
+};
+FaultState& fault_state() {
+    static FaultState state;
+    return state;
 }
+
+bool process_stopped() { return fault_state().stopped; }
 
 // The lines, each followed by CR LF.
 std::string crlf_lines(const std::vector<std::string>& lines) {
@@ -75,27 +85,73 @@ std::vector<std::string> lines_of(const std::string& bytes) {
     return lines;
 }
 
-bool write_text(const fs::path& file, const std::string& bytes) {
-    const fs::path scratch = scratch_path(file);
-    {
-        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(scratch, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(scratch, file, ec);
-    if (ec) {
-        fs::remove(scratch, ec);
+fs::path scratch_file(const fs::path& file, ScratchRole role) {
+    return scratch_file(file, role, static_cast<long>(::getpid()));
+}
+
+fs::path scratch_file(const fs::path& file, ScratchRole role, long writer) {
+    const std::string name = "." + file.filename().string() + std::string(kScratchMark) +
+                             std::string(role_word(role)) + "-" + std::to_string(writer);
+    return file.parent_path() / name;
+}
+
+std::optional<ScratchName> parse_scratch_name(const std::string& name) {
+    const auto mark = name.rfind(kScratchMark);
+    if (name.empty() || name[0] != '.' || mark == std::string::npos || mark < 2) return std::nullopt;
+    const std::string rest = name.substr(mark + kScratchMark.size());
+    const auto dash = rest.find('-');
+    if (dash == std::string::npos) return std::nullopt;
+    const std::string digits = rest.substr(dash + 1);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    for (const RoleWord& r : kRoleWords)
+        if (rest.compare(0, dash, r.word) == 0 && dash == r.word.size())
+            return ScratchName{name.substr(1, mark - 1), r.role, std::stol(digits)};
+    return std::nullopt;
+}
+
+bool write_new_copy(const fs::path& file, const std::string& bytes) {
+    if (process_stopped()) return false;
+    const fs::path scratch = scratch_file(file, ScratchRole::new_copy);
+    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (out) return true;
+    out.close();
+    remove_file(scratch);
+    return false;
+}
+
+bool rename_file(const fs::path& from, const fs::path& to) {
+    FaultState& f = fault_state();
+    if (f.stopped) return false;
+    ++f.counted;
+    if (f.counted == f.fault.nth) {
+        f.stopped = f.fault.process_stops;
         return false;
     }
-    return true;
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+void remove_file(const fs::path& file) {
+    if (process_stopped()) return;
+    std::error_code ec;
+    fs::remove(file, ec);
+}
+
+void set_rename_fault(RenameFault fault) { fault_state() = FaultState{fault, 0, false}; }
+
+int renames_counted() { return fault_state().counted; }
+
+bool write_text(const fs::path& file, const std::string& bytes) {
+    if (!write_new_copy(file, bytes)) return false;
+    const fs::path scratch = scratch_file(file, ScratchRole::new_copy);
+    if (rename_file(scratch, file)) return true;
+    remove_file(scratch);
+    return false;
 }
 
 bool write_lines(const fs::path& file, const std::vector<std::string>& lines) {
@@ -121,20 +177,6 @@ bool copy_text_file(const fs::path& from, const fs::path& to) {
 void check_written(bool written, const fs::path& file) {
     if (!written)
         throw fs::filesystem_error("cannot write", file, std::make_error_code(std::errc::io_error));
-}
-
-void remove_scratch_files(const fs::path& folder) {
-    std::error_code ec;
-    std::vector<fs::path> leftovers;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const pid_t writer = scratch_writer(it->path().filename().string());
-        if (writer == 0) continue;
-        // Another running copy of the program may be in the middle of a write.
-        if (writer != ::getpid() && ::kill(writer, 0) == 0) continue;
-        leftovers.push_back(it->path());
-    }
-    for (const auto& f : leftovers) fs::remove(f, ec);
 }
 
 std::string join_crlf(const std::vector<std::string>& lines) {

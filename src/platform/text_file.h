@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,51 @@ bool copy_text_file(const std::filesystem::path& from, const std::filesystem::pa
 // reported failure, so that the command that wrote it fails as a whole.
 void check_written(bool written, const std::filesystem::path& file);
 
-// Removes the scratch files that an interrupted rewrite left in `folder` (not
-// in its subfolders); a scratch file of a process still running stays.
-void remove_scratch_files(const std::filesystem::path& folder);
+// ---- the files the writers make beside a file --------------------------------
+//
+// Each is hidden and named so that no user would choose the name: "." + the
+// file's name + "~trallis-" + its role + "-" + the writer's process number,
+// as in ".lab.jcf~trallis-new-4711".
+
+enum class ScratchRole {
+    new_copy,  // the new bytes, before they replace the file
+    old_copy,  // the file's old bytes, kept until a set of files stands
+    set_list,  // the list of a set of files being replaced together
+};
+
+// The file of `role` beside `file`, of this process or of the process `writer`.
+std::filesystem::path scratch_file(const std::filesystem::path& file, ScratchRole role);
+std::filesystem::path scratch_file(const std::filesystem::path& file, ScratchRole role, long writer);
+
+// What the name of a file the writers made says; none for any other name.
+struct ScratchName {
+    std::string file;  // the name of the file it belongs to, in the same folder
+    ScratchRole role;
+    long writer;       // the process number of its writer
+};
+std::optional<ScratchName> parse_scratch_name(const std::string& name);
+
+// Writes the bytes to the new copy of `file` (scratch_file(file, new_copy)),
+// leaving the file itself alone; false (and no new copy) when they could not
+// be written.
+[[nodiscard]] bool write_new_copy(const std::filesystem::path& file, const std::string& bytes);
+// Renames a file, replacing `to`: every rename by which the writers replace a
+// file goes through here. False when it failed.
+[[nodiscard]] bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes a file if it is there.
+void remove_file(const std::filesystem::path& file);
+
+// For tests: counts the renames of rename_file from now on and makes the
+// `nth` of them fail (0: none). With `process_stops`, every later rename,
+// removal and write fails as well, as if the process had been killed at that
+// rename, so that its files stay as a kill leaves them.
+struct RenameFault {
+    int nth = 0;
+    bool process_stops = false;
+};
+void set_rename_fault(RenameFault fault);
+// The renames of rename_file since the last set_rename_fault.
+int renames_counted();
 
 // Joins lines with CR LF between them (no line end after the last).
 std::string join_crlf(const std::vector<std::string>& lines);

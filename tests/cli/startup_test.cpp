@@ -101,11 +101,22 @@ TEST(Startup, RefusesADatabaseWithoutTheSchemaAndLeavesItAlone) {
 TEST(Startup, RemovesLeftoverScratchFilesAndWarnsOfUnwritableSettings) {
     test::TempDir program;
     fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
-    const fs::path leftovers[] = {program.path() / "jconfig_tmp.jcf.tmp999999999",
-                                  program.path() / "config" / "lab.tbl.tmp999999998"};
+    // Files that writers killed long ago (no process has these numbers) left.
+    const fs::path leftovers[] = {program.path() / ".jconfig_tmp.jcf~trallis-new-999999999",
+                                  program.path() / "config" / ".lab.tbl~trallis-old-999999998",
+                                  program.path() / "user" / ".net.jpg~trallis-new-999999997",
+                                  // as the export of earlier versions named them
+                                  program.path() / "user" / "net.tbl.exporting",
+                                  program.path() / "user" / "net.jcf.exporting"};
     for (const auto& f : leftovers) ASSERT_TRUE(write_text(f, "half"));
-    const fs::path kept = program.path() / "user" / "notes.tmp";
-    ASSERT_TRUE(write_text(kept, "mine"));
+    // The user's own files, whatever their names, and a file of a writer
+    // that still runs (process 1 always does).
+    const fs::path kept[] = {program.path() / "user" / "notes.tmp",
+                             program.path() / "config" / "x.tmp123",
+                             program.path() / "config" / "week.tmp2024",
+                             program.path() / "user" / "notes.exporting",
+                             program.path() / "user" / ".net.jcf~trallis-new-1"};
+    for (const auto& f : kept) ASSERT_TRUE(write_text(f, "mine"));
     // A file, not a folder, where the settings folder should be.
     test::TempDir config;
     ASSERT_TRUE(write_text(config.path() / "trallis", "in the way"));
@@ -114,7 +125,7 @@ TEST(Startup, RemovesLeftoverScratchFilesAndWarnsOfUnwritableSettings) {
     auto r = start_up(program.path(), config.path(), data.path());
     ASSERT_TRUE(r.db) << r.error;
     for (const auto& f : leftovers) EXPECT_FALSE(fs::exists(f)) << f;
-    EXPECT_TRUE(fs::exists(kept));
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
     EXPECT_NE(r.warning.find("could not be written"), std::string::npos) << r.warning;
 
     Homes h;

@@ -57,8 +57,7 @@ TEST(TextFile, ScratchWrittenButNotRenamedKeepsOldFile) {
     test::TempDir dir;
     const auto f = dir.path() / "d.jcf";
     ASSERT_TRUE(write_lines(f, {"whole"}));
-    std::filesystem::path scratch = f;
-    scratch += ".tmp" + std::to_string(::getpid());
+    const std::filesystem::path scratch = scratch_file(f, ScratchRole::new_copy);
     std::filesystem::create_directory(scratch);  // the scratch name is taken: the write fails
     EXPECT_FALSE(write_lines(f, {"half"}));
     EXPECT_EQ(read_lines(f), std::vector<std::string>{"whole"});

@@ -1,0 +1,76 @@
+// Files of one folder replaced together: a saved configuration's text and
+// table dump, an export's three files, the configuration texts that a commit
+// or a load rewrites.
+//
+// The new bytes of every file are written beside it first (the only step that
+// needs space), then a list of the set is written and each file is renamed
+// aside and its new copy renamed into its place; the old copies go only once
+// every file stands. A failure at any step puts the old files back by
+// renames alone. A kill at any moment leaves the list behind, and
+// recover_interrupted_writes at the next start puts the old files back (or,
+// when every new file had landed, keeps the new ones): the folder then holds
+// the old set whole or the new set whole, and none of the writers' files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace trallis {
+
+class FileSet {
+public:
+    FileSet();
+    // A set neither kept nor put back is put back; new copies that never
+    // landed are removed.
+    ~FileSet();
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    // A text unique to this set, for files that carry a mark of the set they
+    // were written with.
+    [[nodiscard]] const std::string& id() const { return id_; }
+
+    // Writes the new bytes of `file` beside it; false when they could not be
+    // written. Every file of a set lies in the folder of the first.
+    [[nodiscard]] bool stage(const std::filesystem::path& file, const std::string& bytes);
+    // The same with lines, each followed by CR LF.
+    [[nodiscard]] bool stage_lines(const std::filesystem::path& file,
+                                   const std::vector<std::string>& lines);
+
+    // Puts every staged file in place, keeping the old files until keep() or
+    // put_back(). False when a step failed: the old files are back then.
+    [[nodiscard]] bool land();
+    // The new files stay; the old copies and the list go.
+    void keep();
+    // Every file as it was before land(), by renames only.
+    void put_back();
+
+    // land() and keep() at once.
+    [[nodiscard]] bool replace();
+
+private:
+    struct Member {
+        std::filesystem::path file;
+        bool had_old = false;  // the file was there when the set landed
+        bool old_aside = false;
+        bool new_in_place = false;
+    };
+    void drop_new_copies();
+
+    std::string id_;
+    std::vector<Member> members_;
+    std::filesystem::path list_;  // the set's list while it is landed
+    bool landed_ = false;
+};
+
+// Finishes in `folder` (not its subfolders) what writers that are no longer
+// running left: a set that was landing is put back or kept as above, and
+// every file the writers made beside a file is removed (so are the new
+// copies "X.jcf.exporting", "X.tbl.exporting" and "X.jpg.exporting" of the
+// export of earlier versions). Files of a writer that still runs are left
+// alone; those named after this process are taken for leftovers of an
+// earlier process of the same number.
+void recover_interrupted_writes(const std::filesystem::path& folder);
+
+}  // namespace trallis
