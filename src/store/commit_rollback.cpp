@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/table_families.h"
-#include "store/text_snapshot.h"
 
 namespace trallis {
 
@@ -51,22 +51,23 @@ void commit_check(Simulation& sim, const std::string& command_line) {
     const auto candidate = sim.file(kCandidateText);
     const auto rollback_copy = sim.file(kRollbackText);
 
-    TextSnapshot texts;
-    texts.keep(rollback_copy);
-    texts.keep(committed);
     try {
-        const auto committed_lines = read_lines(committed);
-        const auto candidate_lines = read_lines(candidate);
+        // The new texts are written whole before any table changes; they are
+        // put in place just before the tables commit, and a failure of either
+        // puts the old texts back by renames, which need no space.
+        FileSet texts;
+        if (!texts.stage_lines(rollback_copy, read_lines(committed)) ||
+            !texts.stage_lines(committed, read_lines(candidate)))
+            throw std::runtime_error("cannot write the configuration text");
         Transaction t(sim.db);
         for (auto family : kFamilies) {
             copy_table(sim.db, member(family, "_pmt"), member(family, "_roll"));
             copy_table(sim.db, member(family, "_temp"), member(family, "_pmt"));
         }
-        if (!write_lines(rollback_copy, committed_lines) || !write_lines(committed, candidate_lines))
-            throw std::runtime_error("cannot write the configuration text");
+        if (!texts.land()) throw std::runtime_error("cannot write the configuration text");
         t.commit();
+        texts.keep();
     } catch (const std::exception&) {
-        texts.restore();
         sim.config_changed = changed;
         sim.cmd_output = "commit failed";
         return;
@@ -88,21 +89,20 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
         sim.cmd_output = "The configuration has not been yet comitted to rollback";
         return;
     }
-    TextSnapshot texts;
-    texts.keep(sim.file(kCandidateText));
-    texts.keep(sim.file(kScratchText));
     try {
-        const auto lines = read_lines(sim.file(kRollbackText));
+        // Texts first, put in place only with the tables, as commit does.
+        FileSet texts;
+        if (!stage_candidate_texts(sim, texts, read_lines(sim.file(kRollbackText))))
+            throw std::runtime_error("cannot write the configuration text");
         Transaction t(sim.db);
         // Whole rows, the routing mark of the interface rows included, so that
         // an interface comes back with its OSPF or RIP membership.
         for (auto family : kRollbackFamilies)
             copy_table(sim.db, member(family, "_roll"), member(family, "_temp"));
-        if (!write_candidate_texts(sim, lines))
-            throw std::runtime_error("cannot write the configuration text");
+        if (!texts.land()) throw std::runtime_error("cannot write the configuration text");
         t.commit();
+        texts.keep();
     } catch (const std::exception&) {
-        texts.restore();
         sim.cmd_output = "rollback failed";
         return;
     }

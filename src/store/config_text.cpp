@@ -1,6 +1,7 @@
 #include "store/config_text.h"
 
 #include "grammar/grammar_walk.h"
+#include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
@@ -280,6 +281,11 @@ bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& line
         return true;
     texts.restore();
     return false;
+}
+
+bool stage_candidate_texts(Simulation& sim, FileSet& texts, const std::vector<std::string>& lines) {
+    return texts.stage_lines(sim.file(kCandidateText), lines) &&
+           texts.stage_lines(sim.file(kScratchText), lines);
 }
 
 bool backup_candidate_text(Simulation& sim) {

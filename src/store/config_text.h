@@ -15,6 +15,7 @@ namespace trallis {
 
 struct Simulation;
 struct GrammarRow;
+class FileSet;
 
 // The working files of the configuration text.
 inline constexpr const char* kCandidateText = "jconfig_tmp.jcf";
@@ -114,6 +115,10 @@ void user_devicenames_find(Simulation& sim);
 // Writes `lines` into the candidate text and its scratch twin, or into
 // neither: false, with both as they were, when one could not be written.
 [[nodiscard]] bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines);
+// Stages `lines` for the candidate text and its scratch twin in `texts`, for
+// an operation that replaces them together with other files or tables.
+[[nodiscard]] bool stage_candidate_texts(Simulation& sim, FileSet& texts,
+                                         const std::vector<std::string>& lines);
 
 // ---- the statement's backup ------------------------------------------------
 

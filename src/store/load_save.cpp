@@ -1,20 +1,20 @@
 #include "store/load_save.h"
 
-#include <array>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/config_text_shape.h"
 #include "store/file_names.h"
+#include "store/set_stamp.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
-#include "store/text_snapshot.h"
 
 namespace trallis {
 
@@ -58,35 +58,45 @@ std::vector<std::string> current_devices(Database& db) {
     return names;
 }
 
+// A configuration text as read from a file, its set stamp taken off.
+struct StampedText {
+    std::vector<std::string> lines;
+    std::optional<std::string> stamp;
+};
+
 // Reads a configuration text and checks it against the devices; throws
 // LoadFailed with the reason when it is missing or not whole.
-std::vector<std::string> whole_text(const fs::path& file,
-                                    const std::vector<std::string>& devices) {
+StampedText whole_text(const fs::path& file, const std::vector<std::string>& devices) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) throw LoadFailed("cannot read " + file.string());
-    auto lines = read_lines(file);
-    const std::string fault = config_text_fault(lines, devices);
+    StampedText text{read_lines(file), std::nullopt};
+    text.stamp = take_set_stamp(text.lines);
+    const std::string fault = config_text_fault(text.lines, devices);
     if (!fault.empty()) throw LoadFailed(file.filename().string() + " " + fault);
-    return lines;
+    return text;
 }
 
-// Everything a load replaces, as it was before, to put back when it fails.
+// The settings a load replaces besides tables and texts (which their
+// transaction and file set put back), to put back when it fails.
 struct LoadUndo {
     explicit LoadUndo(Simulation& s)
-        : sim(s), guard_band(s.poe_guard_band), management(s.poe_management) {
-        for (const char* name : {kCommittedText, kCandidateText, kScratchText})
-            texts.keep(s.file(name));
-    }
+        : sim(s), guard_band(s.poe_guard_band), management(s.poe_management) {}
     void restore() {
-        texts.restore();
         sim.poe_guard_band = guard_band;
         sim.poe_management = management;
     }
     Simulation& sim;
-    TextSnapshot texts;
     decltype(Simulation::poe_guard_band) guard_band;
     decltype(Simulation::poe_management) management;
 };
+
+// The working texts of the program folder, each to hold `lines`.
+[[nodiscard]] bool stage_working_files(Simulation& sim, FileSet& texts,
+                                       const std::vector<std::string>& lines) {
+    for (const char* name : {kCommittedText, kCandidateText, kScratchText})
+        if (!texts.stage_lines(sim.file(name), lines)) return false;
+    return true;
+}
 
 // The console after a load: the first device, operational mode.
 void take_loaded_network(Simulation& sim, const decltype(Simulation::dev_list)& devices,
@@ -129,10 +139,16 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         if (!dump) throw LoadFailed(reason);
         const auto names = dump_device_names(*dump);
         if (names.empty() || names.size() > devices.size()) throw LoadFailed("device count");
-        const auto text = whole_text(chosen, names);
+        const StampedText text = whole_text(chosen, names);
+        if (!same_set(text.stamp, dump->stamp))
+            throw LoadFailed(chosen.filename().string() + " and its table dump are of two saves");
 
+        // The new texts are written before any table changes and put in place
+        // just before the tables commit; a failure puts the old ones back.
+        FileSet texts;
+        if (!stage_working_files(sim, texts, text.lines))
+            throw LoadFailed("cannot write the working texts");
         Transaction t(sim.db);
-        if (!write_working_files(sim, text)) throw LoadFailed("cannot write the working texts");
         progress.set(2);
         progress.set(3);
         // The switch tables and PoE settings of the network before go with it.
@@ -158,7 +174,9 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
                     sim.db.run("INSERT INTO " + std::string(table) + " (dev_num, dev_name) VALUES (?, ?)",
                                r.integer(std::size_t{0}), r.text(std::size_t{1}));
         }
+        if (!texts.land()) throw LoadFailed("cannot write the working texts");
         t.commit();
+        texts.keep();
     } catch (const std::exception& e) {
         undo.restore();
         return {kLoadFailedMessage, "", e.what()};
@@ -190,16 +208,30 @@ bool copy_to_working_files(Simulation& sim, const fs::path& source) {
 }
 
 bool write_working_files(Simulation& sim, const std::vector<std::string>& lines) {
-    TextSnapshot texts;
-    const std::array<fs::path, 3> targets = {sim.file(kCommittedText), sim.file(kCandidateText),
-                                             sim.file(kScratchText)};
-    for (const auto& f : targets) texts.keep(f);
-    for (const auto& f : targets) {
-        if (!write_lines(f, lines)) {
-            texts.restore();
+    FileSet texts;
+    return stage_working_files(sim, texts, lines) && texts.replace();
+}
+
+bool write_saved_pair(Simulation& sim, const fs::path& text,
+                      const std::vector<std::string>& text_lines, std::string& reason) {
+    const fs::path tables = tbl_path_for(text);
+    reason = "cannot write " + text.string();
+    // A name ending in .tbl would put the dump over the text.
+    if (tables == text) return false;
+    try {
+        FileSet pair;
+        std::vector<std::string> stamped_text = {set_stamp_line(pair.id())};
+        stamped_text.insert(stamped_text.end(), text_lines.begin(), text_lines.end());
+        std::vector<std::string> stamped_tables = saved_table_lines(sim);
+        stamped_tables.insert(stamped_tables.begin(), set_stamp_line(pair.id()));
+        if (!pair.stage_lines(text, stamped_text) || !pair.stage_lines(tables, stamped_tables) ||
+            !pair.replace())
             return false;
-        }
+    } catch (const std::exception& e) {
+        reason = e.what();
+        return false;
     }
+    note_tables_saved(sim);
     return true;
 }
 
@@ -229,23 +261,10 @@ ButtonResult load_lab_network(Simulation& sim, const fs::path& text) {
 
 ButtonResult cmdSaveConfig_Click(Simulation& sim, const fs::path& chosen) {
     if (chosen.empty()) return {};
-    const fs::path tables = tbl_path_for(chosen);
-    TextSnapshot files;
-    files.keep(chosen);
-    files.keep(tables);
     // The committed text with the committed tables.
-    const auto committed = read_lines(sim.file(kCommittedText));
-    std::string reason = "cannot write " + chosen.string();
-    bool saved = false;
-    try {
-        saved = write_lines(chosen, committed) && save_tables(sim, tables);
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
-    if (!saved) {
-        files.restore();
+    std::string reason;
+    if (!write_saved_pair(sim, chosen, read_lines(sim.file(kCommittedText)), reason))
         return {kSaveFailedMessage, "", reason};
-    }
     return {};
 }
 
@@ -264,12 +283,13 @@ void load_check(Simulation& sim, const std::string& command_line) {
     }
     std::vector<std::string> lines;
     try {
-        lines = whole_text(source, current_devices(sim.db));
+        lines = whole_text(source, current_devices(sim.db)).lines;
     } catch (const LoadFailed&) {
         sim.cmd_output = kLoadFailedMessage;
         return;
     }
-    if (!write_candidate_texts(sim, lines)) {
+    FileSet texts;
+    if (!stage_candidate_texts(sim, texts, lines) || !texts.replace()) {
         sim.cmd_output = kLoadFailedMessage;
         return;
     }
@@ -293,20 +313,10 @@ void save_check(Simulation& sim, const std::string& command_line) {
         sim.cmd_output = "File Not Found";
         return;
     }
-    const fs::path text = sim.file("config") / (words[1] + ".jcf");
-    const fs::path tables = sim.file("config") / (words[1] + ".tbl");
-    TextSnapshot files;
-    files.keep(text);
-    files.keep(tables);
-    bool saved = false;
-    try {
-        // The candidate text with the committed tables.
-        saved = write_lines(text, read_lines(candidate)) && save_tables(sim, tables);
-    } catch (const std::exception&) {
-        saved = false;
-    }
-    if (!saved) {
-        files.restore();
+    // The candidate text with the committed tables.
+    std::string reason;
+    if (!write_saved_pair(sim, sim.file("config") / (words[1] + ".jcf"), read_lines(candidate),
+                          reason)) {
         sim.cmd_output = kSaveFailedMessage;
         return;
     }

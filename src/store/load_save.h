@@ -23,6 +23,13 @@ struct Simulation;
 // The same with the lines of a text already read.
 [[nodiscard]] bool write_working_files(Simulation& sim, const std::vector<std::string>& lines);
 
+// Writes a saved configuration as one set: `text_lines` into `text` and the
+// dump of the committed tables into the .tbl beside it, both stamped alike.
+// False, with `reason` set and both files as they were, when they could not
+// be written.
+[[nodiscard]] bool write_saved_pair(Simulation& sim, const std::filesystem::path& text,
+                                    const std::vector<std::string>& text_lines, std::string& reason);
+
 // The file dialog that a button shows before calling its action.
 struct FileDialogRequest {
     std::string title;
@@ -61,9 +68,10 @@ ButtonResult load_lab_network(Simulation& sim, const std::filesystem::path& text
 
 // The configuration-mode commands: `load override NAME` copies NAME.jcf of the
 // program folder into the candidate text when it is a whole text with one
-// block for each device of the network (otherwise nothing changes); `save NAME` writes the candidate
-// text and a dump of the committed tables to config/NAME.jcf and .tbl. NAME is
-// a plain file name. Both answer in sim.cmd_output.
+// block for each device of the network (otherwise nothing changes); `save
+// NAME` writes the candidate text and a dump of the committed tables to
+// config/NAME.jcf and .tbl as one set. NAME is a plain file name. Both answer
+// in sim.cmd_output.
 void load_check(Simulation& sim, const std::string& command_line);
 void save_check(Simulation& sim, const std::string& command_line);
 

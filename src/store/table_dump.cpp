@@ -12,6 +12,7 @@
 #include "platform/text_util.h"
 #include "simulation/model_limits.h"
 #include "simulation/simulation.h"
+#include "store/set_stamp.h"
 #include "store/table_families.h"
 
 namespace trallis {
@@ -266,7 +267,7 @@ void append_description(std::string_view description, std::vector<std::string>& 
     }
 }
 
-bool save_tables(Simulation& sim, const fs::path& file) {
+std::vector<std::string> saved_table_lines(Simulation& sim) {
     std::vector<std::string> lines;
     for (auto table : kSavedTables) append_table_section(sim.db, table, lines);
     for (auto table : kSwitchTables) append_table_section(sim.db, table, lines);
@@ -278,9 +279,17 @@ bool save_tables(Simulation& sim, const fs::path& file) {
     append_description(sim.net_description, lines);
     lines.push_back("<netpath>");
     lines.push_back(sim.net_picture_path);
-    if (!write_lines(file, lines)) return false;
+    return lines;
+}
+
+void note_tables_saved(Simulation& sim) {
     // A network drawn by host positions needs no hot-spot file.
     if (sim.diagram_by_hosts) sim.net_table_path.clear();
+}
+
+bool save_tables(Simulation& sim, const fs::path& file) {
+    if (!write_lines(file, saved_table_lines(sim))) return false;
+    note_tables_saved(sim);
     return true;
 }
 
@@ -297,13 +306,16 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
         set_error(error, file.filename().string() + ": a NUL byte");
         return std::nullopt;
     }
-    const std::vector<std::string> lines = lines_of(bytes);
+    std::vector<std::string> lines = lines_of(bytes);
 
     TableDump dump;
+    dump.stamp = take_set_stamp(lines);
+    // Line numbers in messages count the file's own lines.
+    const std::size_t first_line = dump.stamp ? 2 : 1;
     std::vector<std::vector<ColumnInfo>> layouts;
     std::vector<std::string> values;  // of the row being collected
     auto fail = [&](std::size_t n, const std::string& what) {
-        set_error(error, file.filename().string() + " line " + std::to_string(n + 1) + ": " + what);
+        set_error(error, file.filename().string() + " line " + std::to_string(n + first_line) + ": " + what);
         return std::nullopt;
     };
 

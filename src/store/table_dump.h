@@ -41,10 +41,16 @@ void append_table_section(Database& db, std::string_view table, std::vector<std:
 // Appends "<description>" and the description (one line per line of it).
 void append_description(std::string_view description, std::vector<std::string>& out);
 
-// Writes the dump of a saved configuration: devices, models, the committed
-// routing and PoE tables, BGP, the committed VLAN, STP and VSTP tables, the designer's host positions (rows only while
-// diagram_by_hosts, which then empties net_table_path), the description and
-// the picture path. False when the file could not be written.
+// The dump of a saved configuration: devices, models, the committed routing
+// and PoE tables, BGP, the committed VLAN, STP and VSTP tables, the designer's
+// host positions (rows only while diagram_by_hosts), the description and the
+// picture path.
+std::vector<std::string> saved_table_lines(Simulation& sim);
+// Once that dump is written: a network drawn by host positions needs no
+// hot-spot file, so net_table_path is emptied while diagram_by_hosts.
+void note_tables_saved(Simulation& sim);
+// Both, into one file (a dump without the text that goes with it). False
+// when the file could not be written.
 [[nodiscard]] bool save_tables(Simulation& sim, const std::filesystem::path& file);
 
 // ---- reading ---------------------------------------------------------------
@@ -60,9 +66,11 @@ struct TableDump {
     std::vector<DumpSection> sections;
     std::optional<std::string> description;   // lines joined by CR LF
     std::optional<std::string> picture_path;  // from "<netpath>"
+    std::optional<std::string> stamp;         // of the set it was saved with
 };
 
-// Reads and checks a dump file: every line, no NUL byte, the sections that
+// Reads and checks a dump file (a set stamp before its first section is taken
+// off into `stamp`): every line, no NUL byte, the sections that
 // every dump holds (dev_names, devmodel_info, interface_details_pmt), each
 // section once, device names present and unique. None when the file is
 // missing or fails a check;

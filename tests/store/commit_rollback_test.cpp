@@ -208,5 +208,66 @@ TEST_F(CommitRollback, CommitThatCannotWriteItsTextChangesNothing) {
     EXPECT_EQ(read_text(sim.file("jconfig_roolback.jcf")), "earlier copy\r\n");
 }
 
+// Makes the next database commit fail (as a full disk fails it) once a row
+// has gone into `table`: the row breaks a deferred constraint of two
+// temporary tables, which only the commit checks.
+void fail_commit_after_writing(Database& db, const std::string& table) {
+    db.exec_script(
+        "PRAGMA foreign_keys = ON;"
+        "CREATE TEMP TABLE commit_guard (id INTEGER PRIMARY KEY);"
+        "CREATE TEMP TABLE commit_breaker (guard INTEGER REFERENCES commit_guard (id) "
+        "DEFERRABLE INITIALLY DEFERRED);"
+        "CREATE TEMP TRIGGER break_commit AFTER INSERT ON main." + table +
+        " BEGIN INSERT INTO commit_breaker VALUES (1); END;");
+}
+
+// The texts are written before the commit that fails: the committed text,
+// the rollback copy, the candidate and the tables stay as they were, and no
+// scratch file is left.
+TEST_F(CommitRollback, DatabaseCommitThatFailsChangesNothing) {
+    struct Case {
+        const char* line;
+        const char* answer;
+        const char* written_table;  // a table the command writes
+    };
+    const Case cases[] = {{"commit", "commit failed", "interface_details_pmt"},
+                          {"rollback", "rollback failed", "interface_details_temp"}};
+    for (const Case& c : cases) {
+        test::TestProgram program;
+        Simulation& s = program.sim();
+        test::open_default_lab(s);
+        set_candidates(program.db(), "A", 1);
+        set_candidate_text(s, "marker A");
+        commit_check(s, "commit");
+        ASSERT_EQ(s.cmd_output, "commit complete");
+        set_candidates(program.db(), "B", 2);
+        set_candidate_text(s, "marker B");
+
+        std::map<std::string, std::string> texts;
+        for (const char* f : {"jconfig_pmt.jcf", "jconfig_roolback.jcf", "jconfig_tmp.jcf",
+                              "jconfig_tmp1.jcf"})
+            texts[f] = read_text(s.file(f));
+        std::map<std::string, std::vector<std::string>> tables;
+        for (auto f : kFamilies)
+            for (auto suffix : {"_temp", "_pmt", "_roll"})
+                tables[member(f, suffix)] = test::table_rows(program.db(), member(f, suffix));
+        const auto files = std::distance(fs::directory_iterator(program.folder()),
+                                         fs::directory_iterator());
+
+        fail_commit_after_writing(program.db(), c.written_table);
+        if (std::string(c.line) == "commit")
+            commit_check(s, c.line);
+        else
+            roolback_check(s, c.line);
+        EXPECT_EQ(s.cmd_output, c.answer) << c.line;
+        for (const auto& [f, bytes] : texts) EXPECT_EQ(read_text(s.file(f)), bytes) << c.line << " " << f;
+        for (const auto& [t, rows] : tables)
+            EXPECT_EQ(test::table_rows(program.db(), t), rows) << c.line << " " << t;
+        EXPECT_EQ(std::distance(fs::directory_iterator(program.folder()), fs::directory_iterator()),
+                  files)
+            << c.line;
+    }
+}
+
 }  // namespace
 }  // namespace trallis

@@ -5,6 +5,7 @@
 #include "platform/text_file.h"
 #include "store/commit_rollback.h"
 #include "store/load_save.h"
+#include "store/set_stamp.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
 #include "support/test_program.h"
@@ -204,6 +205,10 @@ TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
         with_text("unpaired", without(good_text, 3, 1)),
         with_text("extraend", plus(good_text, {"End"})),
         with_text("outside", plus({"hostname = X"}, good_text)),
+        // A text and a dump of two different saves.
+        spoilt("twosaves", plus({"<set-stamp a>"}, good_text), "<set-stamp b>\r\n" + good_dump),
+        spoilt("stampedtext", plus({"<set-stamp a>"}, good_text), good_dump),
+        spoilt("stampeddump", good_text, "<set-stamp a>\r\n" + good_dump),
     };
 
     sim.net_description = "default";
@@ -345,7 +350,13 @@ TEST_F(LoadSave, SaveCommandWritesCandidateTextAndCommittedTablesIntoConfig) {
     save_check(sim, "save mylab");
     EXPECT_EQ(sim.cmd_output, "");
     EXPECT_TRUE(sim.config_changed);
-    EXPECT_EQ(read_lines(sim.file("config") / "mylab.jcf"), candidate);
+    // Both files begin with one stamp of the save.
+    auto text = read_lines(sim.file("config") / "mylab.jcf");
+    auto tables = read_lines(sim.file("config") / "mylab.tbl");
+    const auto stamp = take_set_stamp(text);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(take_set_stamp(tables), stamp);
+    EXPECT_EQ(text, candidate);
     const std::string dump = read_text(sim.file("config") / "mylab.tbl");
     EXPECT_NE(dump.find("group_name : committed"), std::string::npos);
     EXPECT_EQ(dump.find("group_name : candidate"), std::string::npos);
