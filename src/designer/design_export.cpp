@@ -1,11 +1,12 @@
 #include "designer/design_export.h"
 
 #include <array>
-#include <system_error>
 
+#include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/model_limits.h"
+#include "store/set_stamp.h"
 #include "store/table_dump.h"
 
 namespace trallis::designer {
@@ -236,8 +237,6 @@ std::vector<std::string> table_dump_lines(Database& db, const std::optional<std:
     return out;
 }
 
-fs::path scratch_of(const fs::path& p) { return p.string() + ".exporting"; }
-
 }  // namespace
 
 std::vector<std::string> configuration_skeleton(Database& db) {
@@ -281,6 +280,11 @@ bool export_design(Database& db, const ExportInput& in, PictureRenderer* rendere
     const fs::path base = export_base(jcf);
     const fs::path tbl = base.string() + ".tbl";
     const fs::path jpg = base.string() + ".jpg";
+    // A name ending in .tbl or .jpg would put one file of the export over another.
+    if (jcf == tbl || jcf == jpg) {
+        error = "The network could not be exported to " + jcf.string() + "; nothing was written";
+        return false;
+    }
     const std::optional<std::string> picture =
         renderer ? renderer->bmp(export_picture(in.canvas)) : std::nullopt;
     if (!picture) {
@@ -291,29 +295,21 @@ bool export_design(Database& db, const ExportInput& in, PictureRenderer* rendere
     rebuild_devices(db);
     rebuild_interfaces(db);
     build_poe_table(db);
-    const std::vector<std::string> tables = table_dump_lines(db, in.description);
-    const std::vector<std::string> text = configuration_skeleton(db);
+    // The text and the dump carry the stamp of the set; the picture is
+    // replaced with them all the same.
+    FileSet files;
+    std::vector<std::string> tables = table_dump_lines(db, in.description);
+    tables.insert(tables.begin(), set_stamp_line(files.id()));
+    std::vector<std::string> text = configuration_skeleton(db);
+    text.insert(text.begin(), set_stamp_line(files.id()));
 
-    const std::array<fs::path, 3> targets = {jcf, jpg, tbl};
-    std::error_code ec;
-    auto clean = [&] {
-        for (const fs::path& p : targets) fs::remove(scratch_of(p), ec);
-    };
-    if (!write_lines(scratch_of(jcf), text) || !write_text(scratch_of(jpg), *picture) ||
-        !write_lines(scratch_of(tbl), tables)) {
-        clean();
+    if (!files.stage_lines(jcf, text) || !files.stage(jpg, *picture) ||
+        !files.stage_lines(tbl, tables) || !files.land()) {
         error = "The network could not be exported to " + jcf.string() + "; nothing was written";
         return false;
     }
-    for (const fs::path& p : targets) {
-        fs::rename(scratch_of(p), p, ec);
-        if (ec) {
-            clean();
-            error = "The network could not be exported to " + jcf.string();
-            return false;
-        }
-    }
     t.commit();
+    files.keep();
     return true;
 }
 

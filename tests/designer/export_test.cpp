@@ -7,6 +7,7 @@
 #include "designer/design_export.h"
 #include "platform/text_file.h"
 #include "store/load_save.h"
+#include "store/set_stamp.h"
 
 namespace trallis::test {
 namespace {
@@ -50,8 +51,14 @@ TEST_F(ExportTest, TwoRoutersByteExactAndOpenedBySimulator) {
     prompts.files = {user("two.lab.jcf").string()};
     d().export_network();
     EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
-    EXPECT_EQ(read_text(user("two.lab.jcf")), read_text(expected("two_routers.jcf")));
-    EXPECT_EQ(read_text(user("two.lab.tbl")), read_text(expected("two_routers.tbl")));
+    // Byte for byte but the stamp that both files begin with, new at every export.
+    auto text = read_lines(user("two.lab.jcf"));
+    auto tables = read_lines(user("two.lab.tbl"));
+    const auto stamp = take_set_stamp(text);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(take_set_stamp(tables), stamp);
+    EXPECT_EQ(join_crlf(text) + "\r\n", read_text(expected("two_routers.jcf")));
+    EXPECT_EQ(join_crlf(tables) + "\r\n", read_text(expected("two_routers.tbl")));
     EXPECT_EQ(read_text(user("two.lab.jpg")), "BM picture");
     ASSERT_EQ(picture.drawn.lines.size(), 1u);
     EXPECT_EQ(picture.drawn.lines[0].width, 1);  // every cable 1 pixel wide

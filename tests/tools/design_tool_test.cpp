@@ -9,6 +9,7 @@
 
 #include "platform/database.h"
 #include "platform/text_file.h"
+#include "store/set_stamp.h"
 #include "support/test_program.h"
 
 namespace trallis::test {
@@ -40,8 +41,14 @@ TEST(DesignTool, ExportsADesignThatTheSimulatorOpens) {
               0)
         << read_text(dir.path() / "design.out");
     EXPECT_EQ(read_text(dir.path() / "design.out"), "");
-    EXPECT_EQ(read_text(jcf), read_text(expected("two_routers.jcf")));
-    EXPECT_EQ(read_text(program / "user" / "two.tbl"), read_text(expected("two_routers.tbl")));
+    // Byte for byte but the stamp that both files begin with, new at every export.
+    auto text = read_lines(jcf);
+    auto tables = read_lines(program / "user" / "two.tbl");
+    const auto stamp = take_set_stamp(text);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(take_set_stamp(tables), stamp);
+    EXPECT_EQ(join_crlf(text) + "\r\n", read_text(expected("two_routers.jcf")));
+    EXPECT_EQ(join_crlf(tables) + "\r\n", read_text(expected("two_routers.tbl")));
     EXPECT_EQ(read_text(program / "user" / "two.jpg").substr(0, 2), "BM");
 
     ASSERT_TRUE(write_text(dir.path() / "open.keys",
