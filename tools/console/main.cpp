@@ -93,6 +93,9 @@ bool parse_options(int argc, char** argv, Options& opt, std::string& problem) {
     return true;
 }
 
+// The temporary folders of the runs: TMPDIR/trallis-console-PID-XXXXXX.
+constexpr const char* kScratchPrefix = "trallis-console";
+
 // The window program's executable, which the console never runs.
 constexpr const char* kWindowExecutable = "trallis";
 
@@ -118,7 +121,9 @@ int run(const Options& opt, const char* argv0) {
     std::string error;
     if (!parse_script(script, steps, error)) return usage(error);
 
-    ScratchFolder scratch("trallis-console");
+    // Runs that were killed never removed their folders: those go first.
+    ScratchFolder::remove_abandoned(kScratchPrefix);
+    ScratchFolder scratch(kScratchPrefix);
     fs::path folder;
     if (opt.program_folder) {
         folder = *opt.program_folder;

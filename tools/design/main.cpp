@@ -6,17 +6,21 @@
 //   trallis-design [--program-folder DIR] DESIGN.dgm --export OUT.jcf
 //
 // Without --program-folder it works in a temporary copy of the built
-// program folder, so the tables of build/program stay as they are.
+// program folder, so the tables of build/program stay as they are. It starts
+// up as the window program does, and first finishes an export that was
+// interrupted in the folder it exports to.
 #include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "cli/startup.h"
 #include "designer/designer.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "platform/database.h"
+#include "platform/file_set.h"
 #include "platform/random_source.h"
 #include "platform/scratch_folder.h"
 #include "simulation/simulation.h"
@@ -27,6 +31,9 @@ using namespace trallis;
 using namespace trallis::designer;
 
 namespace {
+
+// The temporary folders of the runs: TMPDIR/trallis-design-PID-XXXXXX.
+constexpr const char* kScratchPrefix = "trallis-design";
 
 // Prints messages; every question is answered as a user who wants no change
 // would answer it (nothing else is asked on this path).
@@ -66,7 +73,9 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     try {
-        ScratchFolder scratch("trallis-design");
+        // Runs that were killed never removed their folders: those go first.
+        ScratchFolder::remove_abandoned(kScratchPrefix);
+        ScratchFolder scratch(kScratchPrefix);
         fs::path folder;
         if (folder_arg) {
             folder = *folder_arg;
@@ -74,16 +83,23 @@ int main(int argc, char** argv) {
             folder = scratch.path() / "program";
             fs::copy(executable_folder(argv[0]) / "program", folder, fs::copy_options::recursive);
         }
-        auto db = Database::open_existing(folder / "junos_cmds.db");
+        StartupResult started = start_up(folder, scratch.path() / "config", scratch.path() / "data");
+        if (!started.db) {
+            std::cerr << "trallis-design: " << started.error << "\n";
+            return 1;
+        }
+        // An export interrupted there before is finished first, wherever it lies.
+        const fs::path export_file = fs::absolute(*out);
+        recover_interrupted_writes(export_file.parent_path());
         SystemClock clock;
         RandomSource random;
-        Simulation sim(*db, folder, clock, random);
+        Simulation sim(*started.db, started.program_folder, clock, random);
         PrintingPrompts prompts;
         ui::BmpPictureRenderer renderer;
         Designer designer(sim, prompts);
         designer.set_picture_renderer(&renderer);
         if (!designer.open_design_file(fs::absolute(*design))) return 1;
-        return designer.export_to(fs::absolute(*out)) ? 0 : 1;
+        return designer.export_to(export_file) ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "trallis-design: " << e.what() << "\n";
         return 1;
