@@ -590,7 +590,8 @@ bool Designer::write_design(std::string path) {
 void Designer::save_design() {
     guarded([&] {
         give_up_cable();
-        if (!network_designed_) {
+        // A design file names at least one device: the reader refuses any other.
+        if (!network_designed_ || !has_devices()) {
             prompts_.message("No Network has been designed to save", "", Icon::critical);
             return;
         }
@@ -737,18 +738,24 @@ bool Designer::close(bool cancel_exit) {
 void Designer::export_network() {
     guarded([&] {
         give_up_cable();
-        if (!network_designed_) {
-            prompts_.message("No network has been designed to export", "Network Designer",
-                             Icon::critical);
-            return;
-        }
+        if (nothing_to_export()) return;
         const std::string path = prompts_.choose_file(
             {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true});
         if (!path.empty()) export_to(path);
     });
 }
 
+bool Designer::has_devices() { return sim_.db.query_one("SELECT 1 FROM hostnames").has_value(); }
+
+bool Designer::nothing_to_export() {
+    // A refused host name marks the network designed without making a device.
+    if (network_designed_ && has_devices()) return false;
+    prompts_.message("No network has been designed to export", "Network Designer", Icon::critical);
+    return true;
+}
+
 bool Designer::export_to(const fs::path& jcf) {
+    if (nothing_to_export()) return false;
     ExportInput in{canvas_, std::nullopt};
     if (description_edited_ && description_ != kDescriptionPlaceholder) in.description = description_;
     std::string error;
@@ -759,7 +766,8 @@ bool Designer::export_to(const fs::path& jcf) {
     }
     const auto devices = sim_.db.query_one("SELECT COUNT(*) FROM hostnames");
     if (devices && devices->integer(0) > 6)
-        prompts_.message("The network was exported; the simulator opens at most six devices of it",
+        prompts_.message("The network was exported, but the simulator cannot open a network of "
+                         "more than six devices",
                          "", Icon::none);
     return true;
 }

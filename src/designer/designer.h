@@ -129,6 +129,9 @@ private:
     std::string user_folder() const;
     bool write_design(std::string path);
     void take_snapshot();
+    bool has_devices();
+    // True (and the message shown) when there is no device to export.
+    bool nothing_to_export();
     bool apply_design(const DesignFile& design, const std::string& path);
     std::string design_error(const DesignFile& design);
 
