@@ -50,7 +50,7 @@ bool AddressDialog::key_passes(char c) {
     return (c >= '0' && c <= '9') || c == '.' || c == '\b' || c == '\t' || c == '\r';
 }
 
-std::string AddressDialog::dotted_quad_error(const std::string& text, bool mask) {
+std::string dotted_quad_error(const std::string& text, bool mask) {
     const auto parts = split(text, '.');
     if (parts.size() != 4)
         return mask ? "wrong subnet mask address format" : "wrong IP address format";
@@ -75,9 +75,7 @@ bool AddressDialog::assign(std::string& address_box, std::string& mask_box) {
     }
     if (auto e = dotted_quad_error(address_box, false); !e.empty()) return refuse(e);
     if (auto e = dotted_quad_error(mask_box, true); !e.empty()) return refuse(e);
-    if (db_.query_one("SELECT 1 FROM IP_Info WHERE ipadd = ? COLLATE BINARY AND "
-                      "(hostname <> ? OR mediatype <> ?)",
-                      address_box, host_, interface_label_)) {
+    if (address_in_use(db_, address_box, host_, interface_label_)) {
         address_box.clear();
         mask_box.clear();
         focus_address_ = true;
@@ -92,6 +90,15 @@ bool AddressDialog::assign(std::string& address_box, std::string& mask_box) {
     address_box.clear();
     mask_box.clear();
     return true;
+}
+
+bool address_in_use(Database& db, const std::string& address, const std::string& host,
+                    const std::string& iface) {
+    return db
+        .query_one("SELECT 1 FROM IP_Info WHERE ipadd = ? COLLATE BINARY AND "
+                   "(hostname <> ? OR mediatype <> ?)",
+                   address, host, iface)
+        .has_value();
 }
 
 DeviceProperties device_properties(Database& db, const std::string& host,

@@ -41,8 +41,6 @@ public:
 
 private:
     void fill_lines();
-    // The message for an address or mask text, empty when it is well formed.
-    static std::string dotted_quad_error(const std::string& text, bool mask);
 
     Database& db_;
     DesignerPrompts& prompts_;
@@ -52,6 +50,15 @@ private:
     int selected_ = -1;
     bool focus_address_ = false;
 };
+
+// The message for an address (or, with `mask`, a mask) text: empty when it
+// is four numbers from 0 to 255 joined by ".".
+std::string dotted_quad_error(const std::string& text, bool mask);
+
+// True when an interface other than `iface` of `host`, of any device, holds
+// the address text `address`.
+bool address_in_use(Database& db, const std::string& address, const std::string& host,
+                    const std::string& iface);
 
 // What "Device Properties" lists for a device.
 struct DeviceProperties {

@@ -5,6 +5,10 @@
 
 namespace trallis::designer {
 
+bool on_canvas(double px, double py) {
+    return 0 <= px && px < kCanvasWidth && 0 <= py && py < kCanvasHeight;
+}
+
 bool on_icon(int x, int y, double px, double py) {
     return x < px && px < x + kIconSize && y < py && py < y + kIconSize;
 }

@@ -38,6 +38,9 @@ struct Canvas {
     std::vector<CanvasLabel> labels;
 };
 
+// True when (px, py) lies on the design area: a drop there places or moves a
+// device, a drop anywhere else is refused.
+bool on_canvas(double px, double py);
 // True when (px, py) lies strictly inside the icon at (x, y).
 bool on_icon(int x, int y, double px, double py);
 // True when (px, py) lies strictly inside the 40 x 40 square at (x, y), where

@@ -40,16 +40,24 @@ void append_interface(const DesignInterface& i, std::vector<std::string>& out) {
     out.push_back(std::to_string(i.srno));
 }
 
+// The largest value a number line may hold, either sign.
+constexpr double kNumberLimit = 1e9;
+
+enum class NumberRead { ok, not_a_number, out_of_range };
+
 // The numeric value of a line, blanks around it ignored, made whole.
-std::optional<std::int64_t> number_of(std::string_view line) {
+NumberRead number_of(std::string_view line, std::int64_t& value) {
     const std::string t = trim_blanks(line);
-    if (t.empty()) return std::nullopt;
     double v = 0;
     const char* end = t.data() + t.size();
     auto [p, ec] = std::from_chars(t.data(), end, v);
-    if (ec != std::errc() || p != end || !std::isfinite(v) || std::fabs(v) > 1e9)
-        return std::nullopt;
-    return static_cast<std::int64_t>(std::nearbyint(v));
+    if (t.empty() || p != end || (ec != std::errc() && ec != std::errc::result_out_of_range) ||
+        std::isnan(v))
+        return NumberRead::not_a_number;
+    if (ec == std::errc::result_out_of_range || std::fabs(v) > kNumberLimit)
+        return NumberRead::out_of_range;
+    value = static_cast<std::int64_t>(std::nearbyint(v));
+    return NumberRead::ok;
 }
 
 class Reader {
@@ -59,15 +67,20 @@ public:
 
     std::optional<DesignFile> read() {
         DesignFile d;
-        if (!read_devices(d)) return std::nullopt;
-        if (at(kDeviceIndex) && !read_counters(d)) return std::nullopt;
-        if (at(kDescription)) read_description(d);
-        if (at(kConnectors) && !read_cables(d)) return std::nullopt;
-        if (pos_ < lines_.size()) return fail("unexpected line");
+        if (!read_devices(d) || !expect(kDeviceIndex) || !read_counters(d) ||
+            !expect(kDescription))
+            return std::nullopt;
+        read_description(d);
+        if (!expect(kConnectors) || !read_cables(d)) return std::nullopt;
+        if (d.devices.empty()) {
+            pos_ = 0;
+            return fail("the design holds no device");
+        }
         return d;
     }
 
 private:
+    int line() const { return static_cast<int>(pos_) + 1; }
     bool at(std::string_view marker) {
         if (pos_ < lines_.size() && lines_[pos_] == marker) {
             ++pos_;
@@ -75,15 +88,22 @@ private:
         }
         return false;
     }
+    bool expect(std::string_view marker) {
+        if (at(marker)) return true;
+        const std::string m(marker);
+        return fail(pos_ < lines_.size() ? m + " expected" : "the file ends before " + m), false;
+    }
     std::nullopt_t fail(const std::string& what) {
-        error_ = "line " + std::to_string(pos_ + 1) + ": " + what;
+        error_ = "line " + std::to_string(line()) + ": " + what;
         return std::nullopt;
     }
     bool take_number(std::int64_t& v, const char* what) {
         if (pos_ >= lines_.size()) return fail(std::string("missing ") + what), false;
-        auto n = number_of(lines_[pos_]);
-        if (!n) return fail(std::string("not a number: ") + what), false;
-        v = *n;
+        switch (number_of(lines_[pos_], v)) {
+            case NumberRead::not_a_number: return fail(std::string("not a number: ") + what), false;
+            case NumberRead::out_of_range: return fail(std::string("out of range: ") + what), false;
+            case NumberRead::ok: break;
+        }
         ++pos_;
         return true;
     }
@@ -94,12 +114,14 @@ private:
             const std::string& line = lines_[pos_];
             if (line.size() >= 2 && line.front() == '<' && line.back() == '>') {
                 model = line.substr(1, line.size() - 2);
+                if (!is_device_model(model)) return fail("unknown model " + model), false;
                 ++pos_;
             } else if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
                 if (model.empty()) return fail("a device before any model line"), false;
                 DesignDevice dev;
                 dev.model = model;
                 dev.host = line.substr(1, line.size() - 2);
+                dev.line = this->line();
                 ++pos_;
                 std::int64_t x = 0, y = 0;
                 if (!take_number(x, "x position") || !take_number(y, "y position")) return false;
@@ -117,6 +139,7 @@ private:
     bool read_interface(DesignDevice& dev) {
         if (pos_ + 11 > lines_.size()) return fail("incomplete interface record"), false;
         DesignInterface i;
+        i.line = line();
         i.name = lines_[pos_++];
         i.address = lines_[pos_++];
         i.mask = lines_[pos_++];
@@ -137,7 +160,10 @@ private:
         i.label_x = static_cast<int>(lx);
         i.label_y = static_cast<int>(ly);
         i.srno = static_cast<int>(srno);
-        if (i.name.empty()) return fail("an interface without a name"), false;
+        if (i.name.empty()) {
+            pos_ = static_cast<std::size_t>(i.line - 1);
+            return fail("an interface without a name"), false;
+        }
         dev.interfaces.push_back(std::move(i));
         return true;
     }
@@ -147,7 +173,10 @@ private:
         for (int& v : c) {
             std::int64_t n = 0;
             if (!take_number(n, "counter")) return false;
-            if (n < 0 || n > 32767) return fail("counter out of range"), false;
+            if (n < 0 || n > 32767) {
+                --pos_;
+                return fail("out of range: counter"), false;
+            }
             v = static_cast<int>(n);
         }
         d.counters = c;
@@ -156,17 +185,23 @@ private:
 
     void read_description(DesignFile& d) {
         std::vector<std::string> text;
-        while (pos_ < lines_.size() && lines_[pos_] != kConnectors) text.push_back(lines_[pos_++]);
+        while (pos_ < lines_.size() && lines_[pos_] != kConnectors)
+            text.push_back(unescape_marker_line(lines_[pos_++], {kConnectors}));
         d.description = join_crlf(text);
     }
 
     bool read_cables(DesignFile& d) {
         while (pos_ < lines_.size()) {
+            const int first = line();
             std::array<std::int64_t, 5> v{};
             for (auto& n : v)
                 if (!take_number(n, "cable value")) return false;
+            if (v[4] < 0 || v[4] > 0xFFFFFF) {
+                --pos_;
+                return fail("out of range: cable colour"), false;
+            }
             d.cables.push_back({static_cast<int>(v[0]), static_cast<int>(v[1]),
-                                static_cast<int>(v[2]), static_cast<int>(v[3]), v[4]});
+                                static_cast<int>(v[2]), static_cast<int>(v[3]), v[4], first});
         }
         return true;
     }
@@ -196,14 +231,8 @@ std::vector<std::string> design_file_lines(const DesignFile& design) {
     for (int c : counters) out.push_back(number_line(c));
     out.emplace_back(kDescription);
     const std::string description = replace_all(design.description.value_or(""), "\r\n", "\n");
-    for (auto piece : split(description, '\n')) {
-        // A description line that reads as the cable marker would end the
-        // description early: it is written with a blank in front.
-        if (piece == kConnectors)
-            out.push_back(" " + std::string(piece));
-        else
-            out.emplace_back(piece);
-    }
+    for (auto piece : split(description, '\n'))
+        out.push_back(escape_marker_line(piece, {kConnectors}));
     out.emplace_back(kConnectors);
     for (const DesignCable& c : design.cables) {
         out.push_back(number_line(c.x1));
@@ -215,45 +244,84 @@ std::vector<std::string> design_file_lines(const DesignFile& design) {
     return out;
 }
 
+std::string design_line_error(int line, const std::string& what) {
+    return line > 0 ? "line " + std::to_string(line) + ": " + what : what;
+}
+
 std::optional<DesignFile> parse_design_file(const std::vector<std::string>& lines,
                                             std::string& error) {
     return Reader(lines, error).read();
 }
 
+namespace {
+
+struct CableEnd {
+    std::string host, iface, far_host, far_iface;
+    const DesignInterface* row;
+};
+
+// The interfaces of every device, each checked on its own.
+std::string interface_error(const DesignDevice& dev, std::map<int, std::vector<CableEnd>>& cables) {
+    std::set<std::string> names;
+    for (const DesignInterface& i : dev.interfaces) {
+        const std::string which = "interface " + i.name + " of " + dev.host;
+        if (!names.insert(to_lower(i.name)).second) return design_line_error(i.line, which + " twice");
+        if (i.cable < 0) return design_line_error(i.line + kCableLine, "a negative cable number");
+        if (i.connected != (i.cable > 0))
+            return design_line_error(i.line + kCableLine, which + " is half connected");
+        // A free interface names no far end: a far end would read as a
+        // cable going one way.
+        if (!i.connected && (i.far_host != "UA" || i.far_interface != "UA"))
+            return design_line_error(i.line + kFarHostLine, which + " has no cable but names a far end");
+        if (i.cable > 0)
+            cables[i.cable].push_back({to_lower(dev.host), to_lower(i.name), to_lower(i.far_host),
+                                       to_lower(i.far_interface), &i});
+    }
+    return {};
+}
+
+std::string cable_error(int number, const std::vector<CableEnd>& ends) {
+    const std::string cable = "cable " + std::to_string(number);
+    if (ends.size() != 2) return design_line_error(ends.back().row->line + kCableLine, cable + " has not two ends");
+    const CableEnd& a = ends[0];
+    const CableEnd& b = ends[1];
+    if (a.far_host != b.host || a.far_iface != b.iface || b.far_host != a.host ||
+        b.far_iface != a.iface || a.host == b.host)
+        return design_line_error(b.row->line + kFarHostLine, "the ends of " + cable + " do not name each other");
+    // A connector joins interfaces of its own medium only.
+    if (a.row->category != b.row->category)
+        return design_line_error(b.row->line + kCategoryLine,
+                       cable + " joins interfaces of two media, " + a.row->category + " and " +
+                           b.row->category);
+    return {};
+}
+
+}  // namespace
+
 std::string design_consistency_error(const DesignFile& design) {
     std::set<std::string> hosts;
-    struct End {
-        std::string host, iface, far_host, far_iface;
-    };
-    std::map<int, std::vector<End>> cables;
+    std::map<int, std::vector<CableEnd>> cables;
     for (const DesignDevice& dev : design.devices) {
-        if (dev.host.empty()) return "a device without a host name";
-        if (!hosts.insert(to_lower(dev.host)).second) return "host name " + dev.host + " twice";
-        std::set<std::string> names;
-        for (const DesignInterface& i : dev.interfaces) {
-            if (!names.insert(to_lower(i.name)).second)
-                return "interface " + i.name + " of " + dev.host + " twice";
-            if (i.cable < 0) return "a negative cable number";
-            if (i.connected != (i.cable > 0))
-                return "interface " + i.name + " of " + dev.host + " is half connected";
-            if (i.cable > 0)
-                cables[i.cable].push_back({to_lower(dev.host), to_lower(i.name),
-                                           to_lower(i.far_host), to_lower(i.far_interface)});
-        }
+        if (dev.host.empty()) return design_line_error(dev.line, "a device without a host name");
+        if (!hosts.insert(to_lower(dev.host)).second)
+            return design_line_error(dev.line, "host name " + dev.host + " twice");
+        if (auto e = interface_error(dev, cables); !e.empty()) return e;
     }
-    if (cables.size() != design.cables.size())
-        return "the interfaces name " + std::to_string(cables.size()) + " cables, the file draws " +
-               std::to_string(design.cables.size());
     int expected = 1;
     for (const auto& [number, ends] : cables) {
-        if (number != expected++) return "cable numbers have a gap";
-        if (ends.size() != 2) return "cable " + std::to_string(number) + " has not two ends";
-        const End& a = ends[0];
-        const End& b = ends[1];
-        if (a.far_host != b.host || a.far_iface != b.iface || b.far_host != a.host ||
-            b.far_iface != a.iface || a.host == b.host)
-            return "the ends of cable " + std::to_string(number) + " do not name each other";
+        if (number != expected++)
+            return design_line_error(ends.front().row->line + kCableLine, "cable numbers have a gap");
+        if (auto e = cable_error(number, ends); !e.empty()) return e;
     }
+    const std::size_t drawn = design.cables.size();
+    if (cables.size() > drawn)
+        return design_line_error(cables.at(static_cast<int>(drawn) + 1).front().row->line + kCableLine,
+                       "the interfaces name " + std::to_string(cables.size()) +
+                           " cables, the file draws " + std::to_string(drawn));
+    if (cables.size() < drawn)
+        return design_line_error(design.cables[cables.size()].line,
+                       "the file draws " + std::to_string(drawn) + " cables, the interfaces name " +
+                           std::to_string(cables.size()));
     return {};
 }
 

@@ -7,7 +7,10 @@
 //   <deviceindex>       then the three counters behind R, SW and PC names
 //   <description>       then the description's lines
 //   <connectors>        then five number lines per cable: X1, X2, Y1, Y2, colour
-// Number lines carry a blank before a value that is not negative.
+// Number lines carry a blank before a value that is not negative. The three
+// markers stand in every file, and a file names at least one device. A
+// description line that reads as "<connectors>" is written with one more
+// blank in front and read back without it.
 #pragma once
 
 #include <array>
@@ -30,6 +33,7 @@ struct DesignInterface {
     int label_x = 0;
     int label_y = 0;
     int srno = 0;
+    int line = 0;  // of the record's first line in the file read; 0 when not read
 };
 
 struct DesignDevice {
@@ -38,11 +42,13 @@ struct DesignDevice {
     int x = 0;
     int y = 0;
     std::vector<DesignInterface> interfaces;
+    int line = 0;  // of the host line in the file read; 0 when not read
 };
 
 struct DesignCable {
     int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     std::int64_t colour = 0;
+    int line = 0;  // of the cable's first line in the file read; 0 when not read
 };
 
 struct DesignFile {
@@ -60,10 +66,22 @@ std::vector<std::string> design_file_lines(const DesignFile& design);
 std::optional<DesignFile> parse_design_file(const std::vector<std::string>& lines,
                                             std::string& error);
 
+// "line N: what" for a line of a design read from a file (line > 0), the
+// bare reason otherwise.
+std::string design_line_error(int line, const std::string& what);
+
+// Line offsets within an interface record.
+inline constexpr int kAddressLine = 1;
+inline constexpr int kMaskLine = 2;
+inline constexpr int kFarHostLine = 4;
+inline constexpr int kCableLine = 6;
+inline constexpr int kCategoryLine = 7;
+
 // Checks what the file must keep true of a design: every cable number 1 to
-// the number of cables joins exactly two interface rows that name each
-// other, host names are unique and interface names unique per host. The
-// reason when it does not, else empty.
+// the number of cables joins exactly two interface rows of one medium that
+// name each other, an interface without a cable names no far end, host
+// names are unique and interface names unique per host. The reason when it
+// does not (with its line for a design read from a file), else empty.
 std::string design_consistency_error(const DesignFile& design);
 
 }  // namespace trallis::designer

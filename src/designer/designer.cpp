@@ -8,8 +8,8 @@
 #include "designer/address_dialog.h"
 #include "designer/cable_dialogs.h"
 #include "designer/design_export.h"
+#include "designer/design_rules.h"
 #include "designer/device_interfaces.h"
-#include "grammar/value_checks.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
@@ -134,7 +134,7 @@ std::string Designer::accepted_host_name(const std::string& answer) {
     }
     // Host names become device names of the exported network and its
     // configuration text: they follow the simulator's host-name rule.
-    if (!identfier_syntax_validate(sim_, "<host-name>", name) || breaks_config_text(name)) {
+    if (!host_name_allowed(sim_, name)) {
         prompts_.message("A hostname may hold only letters and digits, at most 10 of them", "",
                          Icon::critical);
         return {};
@@ -590,7 +590,8 @@ bool Designer::write_design(std::string path) {
 void Designer::save_design() {
     guarded([&] {
         give_up_cable();
-        if (!network_designed_) {
+        // A design file names at least one device: the reader refuses any other.
+        if (!network_designed_ || !has_devices()) {
             prompts_.message("No Network has been designed to save", "", Icon::critical);
             return;
         }
@@ -600,48 +601,39 @@ void Designer::save_design() {
     });
 }
 
-std::string Designer::design_error(const DesignFile& design) {
-    if (auto e = design_consistency_error(design); !e.empty()) return e;
+std::string Designer::store_design(const DesignFile& design) {
+    Transaction t(sim_.db);
+    pgmexit();
     for (const DesignDevice& dev : design.devices) {
-        if (!sim_.db.query_one("SELECT Sno FROM devicetemplate WHERE device = ? COLLATE BINARY",
-                               dev.model))
-            return "unknown model " + dev.model;
-        if (!identfier_syntax_validate(sim_, "<host-name>", dev.host) ||
-            breaks_config_text(dev.host))
-            return "host name " + dev.host + " is not valid";
+        auto sno = sim_.db.query_one(
+            "SELECT Sno FROM devicetemplate WHERE device = ? COLLATE BINARY ORDER BY rowid",
+            dev.model);
+        sim_.db.run("INSERT INTO hostnames (hostname, xpos, ypos, devtempid) VALUES (?, ?, ?, ?)",
+                    dev.host, dev.x, dev.y, sno->integer(0));
+        for (const DesignInterface& i : dev.interfaces) {
+            if (auto e = stored_address_error(sim_.db, dev, i); !e.empty()) return e;
+            sim_.db.run("INSERT INTO IP_Info (mediatype, ipadd, maskadd, hostname, connected, "
+                        "todevice, tointerface, lineno, media_cat, label_x, label_y, Srno) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        i.name, i.address, i.mask, dev.host, i.connected ? 1 : 0, i.far_host,
+                        i.far_interface, i.cable, i.category, i.label_x, i.label_y, i.srno);
+        }
     }
+    // The switches of the design, and only they, keep or get a MAC address.
+    std::vector<std::string> switches;
+    for (const DesignDevice& dev : design.devices)
+        if (kind_of_model(dev.model) == DeviceKind::sw) switches.push_back(dev.host);
+    for (const DbRow& r : sim_.db.query("SELECT dev_name FROM switch_macaddr")) {
+        const bool kept = std::any_of(switches.begin(), switches.end(),
+                                      [&](const std::string& s) { return iequals(s, r.text(0)); });
+        if (!kept) sim_.db.run("DELETE FROM switch_macaddr WHERE dev_name = ?", r.text(0));
+    }
+    for (const std::string& s : switches) ensure_switch_mac(sim_.db, sim_.random, s);
+    t.commit();
     return {};
 }
 
-bool Designer::apply_design(const DesignFile& design, const std::string& path) {
-    {
-        Transaction t(sim_.db);
-        pgmexit();
-        for (const DesignDevice& dev : design.devices) {
-            auto sno = sim_.db.query_one(
-                "SELECT Sno FROM devicetemplate WHERE device = ? COLLATE BINARY ORDER BY rowid",
-                dev.model);
-            sim_.db.run("INSERT INTO hostnames (hostname, xpos, ypos, devtempid) VALUES (?, ?, ?, ?)",
-                        dev.host, dev.x, dev.y, sno->integer(0));
-            for (const DesignInterface& i : dev.interfaces)
-                sim_.db.run("INSERT INTO IP_Info (mediatype, ipadd, maskadd, hostname, connected, "
-                            "todevice, tointerface, lineno, media_cat, label_x, label_y, Srno) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                            i.name, i.address, i.mask, dev.host, i.connected ? 1 : 0, i.far_host,
-                            i.far_interface, i.cable, i.category, i.label_x, i.label_y, i.srno);
-        }
-        // The switches of the design, and only they, keep or get a MAC address.
-        std::vector<std::string> switches;
-        for (const DesignDevice& dev : design.devices)
-            if (kind_of_model(dev.model) == DeviceKind::sw) switches.push_back(dev.host);
-        for (const DbRow& r : sim_.db.query("SELECT dev_name FROM switch_macaddr")) {
-            const bool kept = std::any_of(switches.begin(), switches.end(),
-                                          [&](const std::string& s) { return iequals(s, r.text(0)); });
-            if (!kept) sim_.db.run("DELETE FROM switch_macaddr WHERE dev_name = ?", r.text(0));
-        }
-        for (const std::string& s : switches) ensure_switch_mac(sim_.db, sim_.random, s);
-        t.commit();
-    }
+void Designer::apply_design(const DesignFile& design, const std::string& path) {
     cable_drawing_ = moving_device_ = move_armed_ = false;
     design_path_ = path;
     network_designed_ = description_edited_ = true;
@@ -665,7 +657,6 @@ bool Designer::apply_design(const DesignFile& design, const std::string& path) {
     }
     repaint();
     take_snapshot();
-    return true;
 }
 
 bool Designer::open_design_file(const fs::path& file) {
@@ -675,14 +666,16 @@ bool Designer::open_design_file(const fs::path& file) {
     if (!fs::is_regular_file(file, ec))
         error = "the file does not exist";
     else if (design = parse_design_file(read_lines(file), error); design)
-        error = design_error(*design);
+        error = design_rule_error(sim_, *design);
+    if (error.empty()) error = store_design(*design);
     if (!error.empty()) {
         prompts_.message("The design file " + file.filename().string() +
                              " cannot be opened: " + error,
                          "", Icon::critical);
         return false;
     }
-    return apply_design(*design, file.string());
+    apply_design(*design, file.string());
+    return true;
 }
 
 void Designer::open_design() {
@@ -737,18 +730,24 @@ bool Designer::close(bool cancel_exit) {
 void Designer::export_network() {
     guarded([&] {
         give_up_cable();
-        if (!network_designed_) {
-            prompts_.message("No network has been designed to export", "Network Designer",
-                             Icon::critical);
-            return;
-        }
+        if (nothing_to_export()) return;
         const std::string path = prompts_.choose_file(
             {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true});
         if (!path.empty()) export_to(path);
     });
 }
 
+bool Designer::has_devices() { return sim_.db.query_one("SELECT 1 FROM hostnames").has_value(); }
+
+bool Designer::nothing_to_export() {
+    // A refused host name marks the network designed without making a device.
+    if (network_designed_ && has_devices()) return false;
+    prompts_.message("No network has been designed to export", "Network Designer", Icon::critical);
+    return true;
+}
+
 bool Designer::export_to(const fs::path& jcf) {
+    if (nothing_to_export()) return false;
     ExportInput in{canvas_, std::nullopt};
     if (description_edited_ && description_ != kDescriptionPlaceholder) in.description = description_;
     std::string error;
@@ -759,7 +758,8 @@ bool Designer::export_to(const fs::path& jcf) {
     }
     const auto devices = sim_.db.query_one("SELECT COUNT(*) FROM hostnames");
     if (devices && devices->integer(0) > 6)
-        prompts_.message("The network was exported; the simulator opens at most six devices of it",
+        prompts_.message("The network was exported, but the simulator cannot open a network of "
+                         "more than six devices",
                          "", Icon::none);
     return true;
 }

@@ -129,8 +129,13 @@ private:
     std::string user_folder() const;
     bool write_design(std::string path);
     void take_snapshot();
-    bool apply_design(const DesignFile& design, const std::string& path);
-    std::string design_error(const DesignFile& design);
+    bool has_devices();
+    // True (and the message shown) when there is no device to export.
+    bool nothing_to_export();
+    // Stores a design's rows, all or nothing; the reason when a row is refused.
+    std::string store_design(const DesignFile& design);
+    // Takes the stored design's window state.
+    void apply_design(const DesignFile& design, const std::string& path);
 
     Simulation& sim_;
     DesignerPrompts& prompts_;

@@ -1,5 +1,6 @@
 #include "designer/device_interfaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "designer/design_catalogue.h"
@@ -48,41 +49,54 @@ std::vector<BuiltIn> built_in_rows(Database& db, const std::string& model) {
     return rows;
 }
 
+void add_numbered(std::vector<PortSpec>& ports, const std::string& stem, int count,
+                  const std::string& category) {
+    for (int p = 0; p < count; ++p) ports.push_back({stem + std::to_string(p), category});
+}
+
 // Built-in ports of a model with modules: the J-series' Gigabit Ethernet
 // ports and the M7i's Fast Ethernet ports; other rows name no port.
-void add_module_model_ports(Database& db, const std::string& host, const std::string& model) {
+std::vector<PortSpec> module_model_ports(Database& db, const std::string& model) {
+    std::vector<PortSpec> ports;
     for (const BuiltIn& b : built_in_rows(db, model)) {
-        std::string stem;
-        if (is_j_series(model) && b.kind == "GigabitEthernet") stem = "ge-0/0/";
-        if (model == "M7i" && b.kind == "FastEthernet") stem = "fe-1/3/";
-        if (stem.empty()) continue;
-        const std::int64_t base = largest_srno(db);
-        for (int p = 0; p < b.ports; ++p)
-            insert_row(db, stem + std::to_string(p), host, "Ethernet", base + p + 1);
+        if (is_j_series(model) && b.kind == "GigabitEthernet")
+            add_numbered(ports, "ge-0/0/", b.ports, "Ethernet");
+        if (model == "M7i" && b.kind == "FastEthernet")
+            add_numbered(ports, "fe-1/3/", b.ports, "Ethernet");
     }
+    return ports;
 }
 
 // Built-in ports of a model without modules (the PC: "Ethernet0").
-void add_plain_model_ports(Database& db, const std::string& host, const std::string& model) {
-    for (const BuiltIn& b : built_in_rows(db, model)) {
-        const bool ge = b.kind == "GigabitEthernet";
-        const std::string stem = ge ? "ge-0/0/" : b.kind;
-        const std::int64_t base = largest_srno(db);
-        for (int p = 0; p < b.ports; ++p)
-            insert_row(db, stem + std::to_string(p), host, media_category(b.kind), base + p + 1);
-    }
+std::vector<PortSpec> plain_model_ports(Database& db, const std::string& model) {
+    std::vector<PortSpec> ports;
+    for (const BuiltIn& b : built_in_rows(db, model))
+        add_numbered(ports, b.kind == "GigabitEthernet" ? "ge-0/0/" : b.kind, b.ports,
+                     media_category(b.kind));
+    return ports;
+}
+
+bool is_ex2200(const std::string& model) { return model.rfind("EX2200", 0) == 0; }
+
+std::vector<PortSpec> switch_ports(const std::string& model) {
+    std::vector<PortSpec> ports;
+    if (is_ex2200(model)) add_numbered(ports, "ge-0/1/", 4, "Ethernet");
+    add_numbered(ports, "ge-0/0/", 16, "Ethernet");
+    return ports;
+}
+
+// Each row numbered on from the largest Srno of the table.
+void insert_ports(Database& db, const std::string& host, const std::vector<PortSpec>& ports) {
+    std::int64_t srno = largest_srno(db);
+    for (const PortSpec& p : ports) insert_row(db, p.name, host, p.category, ++srno);
 }
 
 void add_switch_ports(Database& db, RandomSource& random, const std::string& host,
                       const std::string& model) {
-    if (model.rfind("EX2200", 0) == 0) {
-        std::int64_t srno = largest_srno(db);
-        for (int p = 0; p < 4; ++p) insert_switch_port(db, "ge-0/1/" + std::to_string(p), host, ++srno);
-        for (int p = 0; p < 16; ++p) insert_switch_port(db, "ge-0/0/" + std::to_string(p), host, ++srno);
-    } else {
-        // These models number their ports 1 to 16 whatever rows exist.
-        for (int p = 0; p < 16; ++p) insert_switch_port(db, "ge-0/0/" + std::to_string(p), host, p + 1);
-    }
+    // The EX2200 models number their ports on; the others 1 to 16 whatever
+    // rows exist.
+    std::int64_t srno = is_ex2200(model) ? largest_srno(db) : 0;
+    for (const PortSpec& p : switch_ports(model)) insert_switch_port(db, p.name, host, ++srno);
     ensure_switch_mac(db, random, host);
 }
 
@@ -157,10 +171,16 @@ void add_slot_interfaces(Database& db, const std::string& host,
                               ? 0
                               : std::atoi(count_text.c_str());
         const std::int64_t base = largest_srno(db);
-        for (int p = 0; p < count && p < 64; ++p)
+        for (int p = 0; p < count && p < kMaxModulePorts; ++p)
             insert_row(db, type + "-" + slot + "/" + std::to_string(p), host,
                        media_category(type), base + p + 1);
     }
+}
+
+std::vector<PortSpec> built_in_ports(Database& db, const std::string& model) {
+    if (kind_of_model(model) == DeviceKind::sw) return switch_ports(model);
+    if (!has_model_row(db, model)) return {};
+    return takes_modules(db, model) ? module_model_ports(db, model) : plain_model_ports(db, model);
 }
 
 void build_device_interfaces(Database& db, DesignerPrompts& prompts, RandomSource& random,
@@ -171,7 +191,7 @@ void build_device_interfaces(Database& db, DesignerPrompts& prompts, RandomSourc
     }
     if (!has_model_row(db, model)) return;
     if (!takes_modules(db, model)) {
-        add_plain_model_ports(db, host, model);
+        insert_ports(db, host, plain_model_ports(db, model));
         return;
     }
     std::array<std::string, kSlotChoices> choices{};
@@ -180,8 +200,31 @@ void build_device_interfaces(Database& db, DesignerPrompts& prompts, RandomSourc
         prompts.choose_modules(dialog);
         choices = dialog.choices();
     }
-    add_module_model_ports(db, host, model);
+    insert_ports(db, host, module_model_ports(db, model));
     add_slot_interfaces(db, host, choices);
+}
+
+std::optional<std::string> interface_category(Database& db, const std::string& model,
+                                              const std::string& name) {
+    for (const PortSpec& p : built_in_ports(db, model))
+        if (p.name == name) return p.category;
+    if (kind_of_model(model) != DeviceKind::router || !takes_modules(db, model))
+        return std::nullopt;
+    // A module's port: its type code, "-", the slot, "/" and the port number
+    // as add_slot_interfaces writes them.
+    const auto dash = name.find('-');
+    const auto slash = name.rfind('/');
+    if (dash == std::string::npos || slash == std::string::npos || slash < dash)
+        return std::nullopt;
+    const std::string type = name.substr(0, dash);
+    const std::string slot = name.substr(dash + 1, slash - dash - 1);
+    const std::string port = name.substr(slash + 1);
+    const int number = all_digits(port) ? std::atoi(port.c_str()) : kMaxModulePorts;
+    if (!is_module_type_code(type) || number >= kMaxModulePorts || std::to_string(number) != port)
+        return std::nullopt;
+    const std::vector<std::string> slots = SlotDialog(db, model, "").module_slots();
+    if (std::find(slots.begin(), slots.end(), slot) == slots.end()) return std::nullopt;
+    return media_category(type);
 }
 
 std::string new_switch_mac(Database& db, RandomSource& random) {

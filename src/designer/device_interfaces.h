@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "designer/slot_dialog.h"
 #include "platform/database.h"
@@ -19,6 +21,22 @@ class DesignerPrompts;
 // "GigabitEthernet", ... give "Ethernet"; "se" "Serial"; "so" "Sonet";
 // "t1", "t3", "e1" their own upper-case names; any other kind itself.
 std::string media_category(std::string_view kind);
+
+// An interface that a model gives: its name and medium category.
+struct PortSpec {
+    std::string name;
+    std::string category;
+};
+
+// The interfaces a model has without modules: a switch's ports, the
+// J-series' Gigabit Ethernet and the M7i's Fast Ethernet ports, the PC's
+// "Ethernet0".
+std::vector<PortSpec> built_in_ports(Database& db, const std::string& model);
+
+// The category of the interface `name` when a device of `model` can be given
+// it, built in or by a module in one of the model's slots; none otherwise.
+std::optional<std::string> interface_category(Database& db, const std::string& model,
+                                              const std::string& name);
 
 // Builds the IP_Info rows of the new device `host` of `model`, opening the
 // slot dialog through `prompts` where the model takes modules.

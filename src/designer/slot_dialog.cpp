@@ -3,6 +3,8 @@
 #include <array>
 
 #include "designer/design_catalogue.h"
+#include "designer/designer_prompts.h"
+#include "platform/text_util.h"
 
 namespace trallis::designer {
 
@@ -29,12 +31,34 @@ constexpr std::array<ModuleCode, 9> kModuleCodes = {{
 
 bool chosen(const std::string& text) { return !text.empty() && text != kEmptySlot; }
 
+std::string_view type_of(std::string_view code) { return code.substr(code.find('-') + 1); }
+
+// Ports, "-" and a type code, such as "2-t1": 1 to kMaxModulePorts ports.
+bool typed_slot_code(std::string_view text) {
+    const auto dash = text.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 2) return false;
+    int ports = 0;
+    for (char c : text.substr(0, dash)) {
+        if (c < '0' || c > '9') return false;
+        ports = ports * 10 + (c - '0');
+    }
+    return ports >= 1 && ports <= kMaxModulePorts && is_module_type_code(text.substr(dash + 1));
+}
+
 }  // namespace
 
-std::string slot_code(std::string_view description, bool pics_only) {
+bool is_module_type_code(std::string_view code) {
+    for (const ModuleCode& m : kModuleCodes)
+        if (type_of(m.code) == code) return true;
+    return false;
+}
+
+std::optional<std::string> slot_code(std::string_view description, bool pics_only) {
     for (const ModuleCode& m : kModuleCodes)
         if (m.description == description && (m.pic || !pics_only)) return std::string(m.code);
-    return std::string(description);
+    const std::string typed = trim_blanks(description);
+    if (typed_slot_code(typed)) return typed;
+    return std::nullopt;
 }
 
 std::vector<ModuleRow> module_rows(Database& db, const std::string& model) {
@@ -112,21 +136,38 @@ void SlotDialog::fill_fpc_selection(Database& db, const std::string& model,
         for (SlotCombo& c : combos_) c.items.push_back(row.description);
 }
 
-void SlotDialog::accept() {
-    choices_.fill(std::string());
+std::string SlotDialog::slot(std::size_t index) const {
+    if (form_ == Form::fpc_selection)
+        return std::string(index < 4 ? "0/" : "1/") + std::to_string(index % 4);
+    if (is_j_series(model_)) return std::to_string(index + 1) + "/0";
+    return "0/" + std::to_string(index);
+}
+
+std::vector<std::string> SlotDialog::module_slots() const {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < combos_.size(); ++i)
+        if (combos_[i].visible && combos_[i].enabled) out.push_back(slot(i));
+    return out;
+}
+
+bool SlotDialog::accept(DesignerPrompts& prompts) {
     const bool fpc = form_ == Form::fpc_selection;
+    std::array<std::string, kSlotChoices> entries{};
     for (std::size_t i = 0; i < combos_.size(); ++i) {
-        const std::string& text = combos_[i].text;
-        if (!chosen(text)) continue;
-        std::string prefix;
-        if (fpc)
-            prefix = std::string(i < 4 ? "0/" : "1/") + std::to_string(i % 4);
-        else if (is_j_series(model_))
-            prefix = std::to_string(i + 1) + "/0";
-        else
-            prefix = "0/" + std::to_string(i);
-        choices_[i] = prefix + "#" + slot_code(text, fpc);
+        const SlotCombo& combo = combos_[i];
+        if (!chosen(combo.text)) continue;
+        const auto code = slot_code(combo.text, fpc);
+        if (!code) {
+            prompts.message(combo.label + ": choose a module from the list, or type the number "
+                                          "of ports, \"-\" and a type code (se, fe, ge, so, t1, "
+                                          "t3 or e1), such as 2-t1",
+                            "", Icon::none);
+            return false;
+        }
+        entries[i] = slot(i) + "#" + *code;
     }
+    choices_ = entries;
+    return true;
 }
 
 }  // namespace trallis::designer

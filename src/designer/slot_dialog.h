@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ namespace trallis::designer {
 
 inline constexpr std::string_view kEmptySlot = "(empty)";
 inline constexpr std::size_t kSlotChoices = 16;
+// The most ports that one module gives.
+inline constexpr int kMaxModulePorts = 64;
+
+class DesignerPrompts;
 
 struct SlotCombo {
     std::string label;               // "PIM1", "PIC0", ...
@@ -40,10 +45,18 @@ public:
     std::vector<SlotCombo>& combos() { return combos_; }
     const std::vector<SlotCombo>& combos() const { return combos_; }
 
-    // OK (Select & Close): the combos become slot entries. A dialog closed
-    // without it leaves every entry empty.
-    void accept();
+    // OK (Select & Close): the combos become slot entries. A text typed into
+    // a combo counts only as ports, "-" and a type code ("2-t1"): any other
+    // is refused with a message through `prompts`, and then the dialog stays
+    // open and no entry is set. A dialog closed without OK leaves every
+    // entry empty.
+    [[nodiscard]] bool accept(DesignerPrompts& prompts);
     const std::array<std::string, kSlotChoices>& choices() const { return choices_; }
+
+    // The slot of combo `index` ("1/0", "0/2", "1/3") and the slots of the
+    // combos that take a module.
+    std::string slot(std::size_t index) const;
+    std::vector<std::string> module_slots() const;
 
 private:
     void fill_slot_selection(Database& db, const std::string& model, const std::string& host);
@@ -61,9 +74,14 @@ private:
 };
 
 // The slot code of a module description: "2-port T1 PIM" gives "2-t1"; a
-// text that is none of the known descriptions passes unchanged. The FPC
-// dialog knows only the PIC descriptions.
-std::string slot_code(std::string_view description, bool pics_only);
+// text typed as ports, "-" and a type code gives itself without blanks
+// around; any other text gives none. The FPC dialog knows only the PIC
+// descriptions.
+std::optional<std::string> slot_code(std::string_view description, bool pics_only);
+
+// Whether `code` is the type code of a module ("se", "fe", "ge", "so", "t1",
+// "t3", "e1").
+bool is_module_type_code(std::string_view code);
 
 // The module rows of a model: (description, slot count), in table order.
 struct ModuleRow {

@@ -99,4 +99,25 @@ std::string replace_all(std::string_view s, std::string_view from, std::string_v
     return out;
 }
 
+namespace {
+
+bool reads_as_marker(std::string_view line, Markers markers) {
+    const std::string_view text = trim_leading_blanks(line);
+    for (std::string_view m : markers)
+        if (text == m) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string escape_marker_line(std::string_view line, Markers markers) {
+    return reads_as_marker(line, markers) ? " " + std::string(line) : std::string(line);
+}
+
+std::string unescape_marker_line(std::string_view line, Markers markers) {
+    if (!line.empty() && line.front() == ' ' && reads_as_marker(line, markers))
+        line.remove_prefix(1);
+    return std::string(line);
+}
+
 }  // namespace trallis

@@ -1,6 +1,7 @@
 // Small text functions for single-byte text (ASCII letter case only).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,5 +39,13 @@ std::string trim_blanks(std::string_view s);
 std::string_view trim_leading_blanks(std::string_view s);
 // Every occurrence of `from` (not empty) replaced by `to`.
 std::string replace_all(std::string_view s, std::string_view from, std::string_view to);
+
+// A line of free text (a description) in a file whose reader stops at marker
+// lines: a line that reads as one of `markers` after its leading blanks is
+// written with one more blank in front, and read back with one blank less,
+// so that every line comes back as it was written.
+using Markers = std::initializer_list<std::string_view>;
+std::string escape_marker_line(std::string_view line, Markers markers);
+std::string unescape_marker_line(std::string_view line, Markers markers);
 
 }  // namespace trallis

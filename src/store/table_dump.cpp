@@ -46,6 +46,12 @@ constexpr std::array<std::string_view, 3> kRequiredTables = {"dev_names", "devmo
 constexpr std::array<std::string_view, 2> kDeviceNameTables = {"dev_names", "devmodel_info"};
 constexpr std::string_view kDeviceNameColumn = "dev_name";
 
+// The lines that end a description: a description line that reads as one
+// of them is written with a blank in front (and read back without it).
+constexpr std::string_view kPictureMarker = "<netpath>";
+constexpr std::string_view kCoordinatesMarker = "<dev_coordinates>";
+constexpr Markers kDescriptionEnds = {kPictureMarker, kCoordinatesMarker};
+
 // The families whose candidate is set from the loaded committed rows.
 constexpr std::array<std::string_view, 13> kLoadedFamilies = {
     "static_routes", "interface_details", "from_matchconditions", "to_matchconditions",
@@ -261,7 +267,7 @@ void append_description(std::string_view description, std::vector<std::string>& 
             description.substr(start, nl == std::string_view::npos ? std::string_view::npos
                                                                    : nl - start);
         if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
-        out.emplace_back(piece);
+        out.push_back(escape_marker_line(piece, kDescriptionEnds));
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
@@ -277,7 +283,7 @@ std::vector<std::string> saved_table_lines(Simulation& sim) {
     append_table_section(sim.db, "switch_macaddr", lines);
     append_table_section(sim.db, "hostnames", lines, sim.diagram_by_hosts);
     append_description(sim.net_description, lines);
-    lines.push_back("<netpath>");
+    lines.emplace_back(kPictureMarker);
     lines.push_back(sim.net_picture_path);
     return lines;
 }
@@ -326,13 +332,13 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
             std::string text;
             bool first = true;
             for (++n; n < lines.size(); ++n) {
-                if (lines[n] == "<netpath>") {
+                if (lines[n] == kPictureMarker) {
                     dump.picture_path = n + 1 < lines.size() ? lines[n + 1] : std::string();
                     break;
                 }
-                if (lines[n] == "<dev_coordinates>") break;
+                if (lines[n] == kCoordinatesMarker) break;
                 if (!first) text += "\r\n";
-                text += lines[n];
+                text += unescape_marker_line(lines[n], kDescriptionEnds);
                 first = false;
             }
             dump.description = std::move(text);

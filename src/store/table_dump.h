@@ -9,6 +9,8 @@
 //   <netpath>                then the path of the network's picture
 //   <dev_coordinates>        (shipped labs) hot-spot lines follow; not read here
 // Yes/no columns read "True"/"False"; a table without rows is its header alone.
+// A description line that reads as "<netpath>" or "<dev_coordinates>" is
+// written with one more blank in front and read back without it.
 //
 // The reader accepts only the sections that our writers produce; any other
 // section or a malformed line fails the whole load and leaves the tables as

@@ -149,8 +149,7 @@ void DesignerDialogs::choose_modules(SlotDialog& model) {
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
         for (std::size_t i = 0; i < combos.size(); ++i)
             model.combos()[i].text = combos[i]->currentText().toStdString();
-        model.accept();
-        dialog.accept();
+        if (model.accept(*this)) dialog.accept();
     });
     dialog.exec();
 }

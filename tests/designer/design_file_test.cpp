@@ -22,6 +22,14 @@ protected:
         d().click_description();
         d().set_description("Two lines\r\n<connectors>");
     }
+    // Every row of the three design tables.
+    std::string table_rows() {
+        std::string rows;
+        for (const char* table : {"hostnames", "IP_Info", "switch_macaddr"})
+            for (const DbRow& r : db().query(std::string("SELECT * FROM ") + table + " ORDER BY rowid"))
+                for (std::size_t c = 0; c < r.values.size(); ++c) rows += r.text(c) + "|";
+        return rows;
+    }
     std::string save_as(const std::string& name) {
         prompts.files.push_back(path(name));
         d().save_design();
@@ -56,6 +64,7 @@ TEST_F(DesignFileTest, SavedDesignOpensBackByteIdentical) {
     EXPECT_EQ(d().positions().size(), 3u);
     EXPECT_EQ(d().cable_count(), 1);
     EXPECT_EQ(d().canvas().lines[0].width, 1);  // files keep no widths
+    EXPECT_EQ(d().description(), "Two lines\r\n<connectors>");
     EXPECT_EQ(count("SELECT COUNT(*) FROM switch_macaddr WHERE dev_name = 'SW1'"), 1);
     EXPECT_TRUE(d().close(false));  // just opened: nothing to save
     EXPECT_TRUE(prompts.questions.empty());
@@ -65,7 +74,8 @@ TEST_F(DesignFileTest, SavedDesignOpensBackByteIdentical) {
     for (const std::string& description : std::vector<std::string>
          {"\r\nPlease enter the Description of the Network here\r\n",
           "Please enter the description of the network here\r\n", std::string()}) {
-        ASSERT_TRUE(write_text(path("p.dgm"), "<PC>\r\n[PC1]\r\n 1\r\n 1\r\n<description>\r\n" +
+        ASSERT_TRUE(write_text(path("p.dgm"), "<PC>\r\n[PC1]\r\n 1\r\n 1\r\n<deviceindex>\r\n 0\r\n 0\r\n 1\r\n"
+                                                  "<description>\r\n" +
                                                   description + "<connectors>\r\n"));
         prompts.files.push_back(path("p.dgm"));
         d().open_design();
@@ -74,36 +84,128 @@ TEST_F(DesignFileTest, SavedDesignOpensBackByteIdentical) {
     }
 }
 
+TEST_F(DesignFileTest, EveryKindOfInterfaceOpensBack) {
+    place("PC", 100, 100);
+    place("J2350", 200, 100, "", {"2-port T1 PIM", "2-port Synchronous Serial PIM", "3-e1"});
+    place("M10i", 300, 100, "", {"2-port Sonet PIC", "", "", "", "2-fe", "", "", "1-port Gigabit Ethernet PIC"});
+    place("M7i", 400, 100, "", {"", "", "4-port FE PIC", "1-t3"});
+    place("EX2200-24P-4G", 100, 300);
+    place("EX8200-48F", 300, 300);
+    prompts.addresses = {{{4, "10.9.9.9", "255.255.255.252"}}};
+    (void)d().press(MouseButton::right, 110, 310);
+    d().configure_device();  // a switch port may be given an address
+    cable("Ethernet", {110, 110}, {110, 310});
+    const std::string saved = save_as("kinds.dgm");
+    ASSERT_NE(saved.find("e1-3/0/2\r\n"), std::string::npos);
+    ASSERT_NE(saved.find("fe-1/0/1\r\n"), std::string::npos);
+    ASSERT_NE(saved.find("t3-0/3/0\r\n"), std::string::npos);
+    designer = std::make_unique<Designer>(program.sim(), prompts);
+    prompts.files.push_back(path("kinds.dgm"));
+    d().open_design();
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    EXPECT_EQ(save_as("kinds2.dgm"), saved);
+}
+
+// `text` with its first `from` replaced by `to`.
+std::string edited(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
     small_design();
     const std::string good = save_as("good.dgm");
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"unknown model", "<J9999>\r\n[R1]\r\n 1\r\n 1\r\n<deviceindex>\r\n 0\r\n 0\r\n 0\r\n"},
-        {"position not a number", "<PC>\r\n[PC1]\r\n x\r\n 1\r\n"},
-        {"short interface record", "<PC>\r\n[PC1]\r\n 1\r\n 1\r\nEthernet0\r\nUA\r\n"},
-        {"bad connected", "<PC>\r\n[PC1]\r\n 1\r\n 1\r\nEthernet0\r\nUA\r\nUA\r\nYes\r\nUA\r\nUA\r\n"
-                          "0\r\nEthernet\r\n0\r\n0\r\n1\r\n"},
-        {"interface before device", "Ethernet0\r\n"},
-        {"duplicate host", "<PC>\r\n[PC1]\r\n 1\r\n 1\r\n[pc1]\r\n 2\r\n 2\r\n"},
-        {"bad host name", "<PC>\r\n[P-C]\r\n 1\r\n 1\r\n"},
-        {"cable without rows", "<PC>\r\n[PC1]\r\n 1\r\n 1\r\n<deviceindex>\r\n 0\r\n 0\r\n 1\r\n"
-                               "<description>\r\n\r\n<connectors>\r\n 1\r\n 2\r\n 3\r\n 4\r\n 0\r\n"},
-        {"incomplete cable", "<PC>\r\n[PC1]\r\n 1\r\n 1\r\n<connectors>\r\n 1\r\n 2\r\n"},
-        {"half a cable", good.substr(0, good.find("<connectors>"))},
-        {"counter not a number", "<deviceindex>\r\n 0\r\n a\r\n 0\r\n"},
+    // A PC's interface record and the three sections of a design with one PC.
+    auto pc_port = [](const std::string& name) {
+        return name + "\r\nUA\r\nUA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet\r\n0\r\n0\r\n1\r\n";
     };
+    const std::string pc = "<PC>\r\n[PC1]\r\n 1\r\n 1\r\n";
+    const std::string sections = "<deviceindex>\r\n 0\r\n 0\r\n 1\r\n<description>\r\n\r\n<connectors>\r\n";
+    const std::string r1_port1 = "ge-0/0/1\r\nUA\r\nUA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet";
+    const std::string sw1_port3 = "ge-0/0/3\r\nNA\r\nNA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet";
+    struct Case {
+        std::string name;
+        std::string content;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"unknown model", "<J9999>\r\n[R1]\r\n 1\r\n 1\r\n" + sections, "line 1: unknown model J9999"},
+        {"position not a number", "<PC>\r\n[PC1]\r\n x\r\n 1\r\n", "line 3: not a number: x position"},
+        {"short interface record", pc + "Ethernet0\r\nUA\r\n", "line 5: incomplete interface record"},
+        {"bad connected", pc + edited(pc_port("Ethernet0"), "False", "Yes") + sections,
+         "line 8: connected is neither True nor False"},
+        {"interface before device", "Ethernet0\r\n", "line 1: an interface before any device"},
+        {"duplicate host", pc + "[pc1]\r\n 2\r\n 2\r\n" + sections, "line 5: host name pc1 twice"},
+        {"bad host name", "<PC>\r\n[P-C]\r\n 1\r\n 1\r\n" + sections, "line 2: host name P-C is not valid"},
+        {"cable without rows", pc + sections + " 1\r\n 2\r\n 3\r\n 4\r\n 0\r\n",
+         "line 12: the file draws 1 cables, the interfaces name 0"},
+        {"incomplete cable", pc + sections + " 1\r\n 2\r\n", "line 14: missing cable value"},
+        {"counter not a number", "<deviceindex>\r\n 0\r\n a\r\n 0\r\n", "line 3: not a number: counter"},
+        // Empty and cut files: every section marker stands in a design file,
+        // and a design holds a device.
+        {"empty file", "", "line 1: the file ends before <deviceindex>"},
+        {"cut after the first device", good.substr(0, good.find("<EX3200-24P>")),
+         "line 49: the file ends before <deviceindex>"},
+        {"cut before the counters", good.substr(0, good.find("<deviceindex>")),
+         "line 233: the file ends before <deviceindex>"},
+        {"cut before the description", good.substr(0, good.find("<description>")),
+         "line 237: the file ends before <description>"},
+        {"cut before the cables", good.substr(0, good.rfind("<connectors>")),
+         "line 240: the file ends before <connectors>"},
+        {"cut after the cable marker", good.substr(0, good.rfind("<connectors>") + 14),
+         "line 11: the interfaces name 1 cables, the file draws 0"},
+        {"no section markers", pc + pc_port("Ethernet0"), "line 16: the file ends before <deviceindex>"},
+        {"markers out of order", pc + "<description>\r\n<deviceindex>\r\n", "line 5: <deviceindex> expected"},
+        {"no device", sections, "line 1: the design holds no device"},
+        // What the dialogs refuse.
+        {"invalid address", edited(good, "10.0.0.1", "999.1.1.1"), "line 6: Invalid IP address"},
+        {"address hello", edited(good, "10.0.0.1", "hello"), "line 6: wrong IP address format"},
+        {"invalid mask", edited(good, "255.255.255.0", "255.255.255.300"),
+         "line 7: Invalid Subnet mask address"},
+        {"mask hello", edited(good, "255.255.255.0", "hello"), "line 7: wrong subnet mask address format"},
+        {"address without mask", edited(good, "255.255.255.0", "UA"), "line 7: an address without a mask"},
+        {"duplicate address", edited(good, r1_port1, edited(r1_port1, "UA\r\nUA", "10.0.0.1\r\n255.0.0.0")),
+         "line 17: This IP address is already assigned"},
+        {"cable between media", edited(good, "1\r\nEthernet", "1\r\nSerial"),
+         "line 60: cable 1 joins interfaces of two media, Serial and Ethernet"},
+        {"free interface naming a far end",
+         edited(good, r1_port1, edited(r1_port1, "False\r\nUA\r\nUA", "False\r\nSW1\r\nge-0/0/5")),
+         "line 20: interface ge-0/0/1 of R1 has no cable but names a far end"},
+        {"unknown media kind", edited(good, r1_port1, edited(r1_port1, "0\r\nEthernet", "0\r\nToken")),
+         "line 23: interface ge-0/0/1 is of the category Ethernet"},
+        {"switch with a T1 port",
+         edited(good, sw1_port3, edited(edited(sw1_port3, "ge", "t1"), "Ethernet", "T1")),
+         "line 86: not an interface of the model EX3200-24P"},
+        {"PC with two interfaces", pc + pc_port("Ethernet0") + pc_port("Ethernet1") + sections,
+         "line 16: not an interface of the model PC"},
+        {"position right of the canvas", edited(good, "[R1]\r\n 100", "[R1]\r\n 565"),
+         "line 3: the position of R1 lies outside the design area"},
+        {"position above the canvas", edited(good, "[R1]\r\n 100\r\n 100", "[R1]\r\n 100\r\n-125"),
+         "line 4: the position of R1 lies outside the design area"},
+        {"number too large", edited(good, "[R1]\r\n 100", "[R1]\r\n 99999999999999999999999"),
+         "line 3: out of range: x position"},
+        {"counter too large", edited(good, "<deviceindex>\r\n 2", "<deviceindex>\r\n 40000"),
+         "line 234: out of range: counter"},
+    };
+    // Interface names that no model gives: blanks, quotes, block words,
+    // bytes that are no text, a slot or a port that no module has.
+    for (const std::string name : {"ge-0/0/ 1", "ge-0/0/\"1", "Begin", "End", "ge-0/0/\x01",
+                                   "ge-0/0/\xe9", "ge-0/0/01", "se-4/0/0", "t1-1/0/64", "xx-1/0/0"})
+        cases.push_back({"interface " + name, edited(good, r1_port1, edited(r1_port1, "ge-0/0/1", name)),
+                         "line 16: not an interface of the model J2350"});
     const auto before = d().current_design();
-    const auto macs = db().query("SELECT mac_addr, dev_name FROM switch_macaddr");
-    for (const auto& [name, content] : cases) {
+    const std::string tables_before = table_rows();
+    for (const Case& c : cases) {
         prompts.messages.clear();
-        ASSERT_TRUE(write_text(path("bad.dgm"), content));
+        ASSERT_TRUE(write_text(path("bad.dgm"), c.content));
         prompts.files.push_back(path("bad.dgm"));
         d().open_design();
-        ASSERT_EQ(prompts.messages.size(), 1u) << name;
-        EXPECT_EQ(prompts.messages[0].rfind("The design file bad.dgm cannot be opened: ", 0), 0u)
-            << name << ": " << prompts.messages[0];
-        EXPECT_EQ(design_file_lines(d().current_design()), design_file_lines(before)) << name;
-        EXPECT_EQ(db().query("SELECT mac_addr, dev_name FROM switch_macaddr").size(), macs.size());
+        ASSERT_EQ(prompts.messages.size(), 1u) << c.name;
+        EXPECT_EQ(prompts.messages[0], "The design file bad.dgm cannot be opened: " + c.reason)
+            << c.name;
+        EXPECT_EQ(design_file_lines(d().current_design()), design_file_lines(before)) << c.name;
+        EXPECT_EQ(table_rows(), tables_before) << c.name;
     }
     EXPECT_EQ(d().design_path(), path("good.dgm"));
 }

@@ -8,6 +8,7 @@
 #include "platform/text_file.h"
 #include "store/load_save.h"
 #include "store/set_stamp.h"
+#include "store/table_dump.h"
 
 namespace trallis::test {
 namespace {
@@ -94,10 +95,47 @@ TEST_F(ExportTest, AllOrNone) {
 TEST_F(ExportTest, EmptyDesignAndCancelledDialog) {
     d().export_network();
     EXPECT_EQ(prompts.messages.back(), "No network has been designed to export");
+    // A refused host name, and an opened file without devices, make no
+    // device to export.
+    place("PC", 100, 100, "P-C");
+    ASSERT_TRUE(d().network_designed());
+    ASSERT_TRUE(write_text(user("empty.dgm"), "<deviceindex>\r\n 0\r\n 0\r\n 0\r\n"
+                                              "<description>\r\n\r\n<connectors>\r\n"));
+    prompts.files = {user("empty.dgm").string(), user("empty.jcf").string()};
+    d().open_design();
+    d().export_network();
+    EXPECT_EQ(prompts.messages.back(), "No network has been designed to export");
+    EXPECT_EQ(prompts.files.size(), 1u);  // no export dialog
+    EXPECT_FALSE(d().export_to(user("empty.jcf")));
+    EXPECT_FALSE(std::filesystem::exists(user("empty.jcf")));
+    prompts.files.clear();
     place("PC", 100, 100);
     prompts.messages.clear();
     d().export_network();  // dialog cancelled
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ExportTest, DescriptionLinesThatReadAsMarkers) {
+    two_routers();
+    const std::string description =
+        "<netpath>\r\nnot a picture\r\n <dev_coordinates>\r\n<dev_coordinates>\r\nend";
+    d().set_description(description);
+    prompts.files = {user("marks.jcf").string()};
+    d().export_network();
+    const std::string tbl = read_text(user("marks.tbl"));
+    EXPECT_EQ(tbl.substr(tbl.find("<description>")),
+              "<description>\r\n <netpath>\r\nnot a picture\r\n  <dev_coordinates>\r\n"
+              " <dev_coordinates>\r\nend\r\n");
+    const ButtonResult opened = cmdopenexport_Click(program.sim(), user("marks.jcf"));
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(program.sim().net_description, description);
+    EXPECT_EQ(program.sim().net_picture_path, user("marks.jpg").string());
+    // A saved configuration of the network keeps them the same way.
+    ASSERT_TRUE(save_tables(program.sim(), user("saved.tbl")));
+    const auto saved = read_table_dump(db(), user("saved.tbl"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->description, description);
+    EXPECT_EQ(saved->picture_path, user("marks.jpg").string());
 }
 
 TEST_F(ExportTest, PoePortsAndMoreThanSixDevices) {
@@ -109,7 +147,9 @@ TEST_F(ExportTest, PoePortsAndMoreThanSixDevices) {
     prompts.files = {user("big.jcf").string()};
     d().export_network();
     EXPECT_EQ(prompts.messages.back(),
-              "The network was exported; the simulator opens at most six devices of it");
+              "The network was exported, but the simulator cannot open a network of more "
+              "than six devices");
+    EXPECT_TRUE(std::filesystem::exists(user("big.tbl")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM poe_details_pmt WHERE dev_num = 1"), 8);
     EXPECT_EQ(count("SELECT COUNT(*) FROM poe_details_pmt WHERE dev_num = 2 AND "
                     "int_name LIKE 'ge-0/0/%'"),

@@ -76,7 +76,7 @@ public:
         modules.pop_front();
         for (std::size_t i = 0; i < texts.size() && i < d.combos().size(); ++i)
             d.combos()[i].text = texts[i];
-        d.accept();
+        (void)d.accept(*this);  // a refused text closes the dialog without entries
     }
     void pick_interface(InterfacePicker& p) override {
         picker_lists.push_back(p.interfaces());

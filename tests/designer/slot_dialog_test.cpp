@@ -44,7 +44,7 @@ TEST_F(DesignerTest, ChoicesBecomeSlotEntries) {
     SlotDialog j(db(), "J2350", "R1");
     j.combos()[1].text = "2-port T1 PIM";
     j.combos()[2].text = "2-port Synchronous Serial PIM";
-    j.accept();
+    ASSERT_TRUE(j.accept(prompts));
     EXPECT_EQ(j.choices()[0], "");
     EXPECT_EQ(j.choices()[1], "2/0#2-t1");
     EXPECT_EQ(j.choices()[2], "3/0#2-se");
@@ -52,14 +52,33 @@ TEST_F(DesignerTest, ChoicesBecomeSlotEntries) {
     SlotDialog m10(db(), "M10i", "R2");
     m10.combos()[7].text = "1-port Gigabit Ethernet PIC";
     m10.combos()[1].text = "2-port Serial PIC";
-    m10.accept();
+    ASSERT_TRUE(m10.accept(prompts));
     EXPECT_EQ(m10.choices()[7], "1/3#1-ge");
     EXPECT_EQ(m10.choices()[1], "0/1#2-se");
 
     SlotDialog m7(db(), "M7i", "R3");
-    m7.combos()[2].text = "3-so";  // a typed code passes unchanged
-    m7.accept();
+    m7.combos()[2].text = " 3-so ";  // a typed code counts, without its blanks
+    ASSERT_TRUE(m7.accept(prompts));
     EXPECT_EQ(m7.choices()[2], "0/2#3-so");
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // Typed texts that are not ports, "-" and a type code are refused, and
+    // the dialog sets no entry. The FPC dialog knows no PIM.
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"M7i", "hello"},  {"M7i", "2-xx"},  {"M7i", "-t1"},    {"M7i", "0-t1"},
+        {"M7i", "65-t1"},  {"M7i", "2-t1 x"}, {"M7i", "2 -t1"}, {"M7i", "2-T1"},
+        {"M7i", "Begin"},  {"M7i", "2-\"t1"}, {"M10i", "2-port T1 PIM"}};
+    for (const auto& [model, text] : refused) {
+        prompts.messages.clear();
+        SlotDialog dialog(db(), model, "R5");
+        dialog.combos()[0].text = "2-se";
+        dialog.combos()[1].text = text;
+        EXPECT_FALSE(dialog.accept(prompts)) << text;
+        ASSERT_EQ(prompts.messages.size(), 1u) << text;
+        EXPECT_EQ(prompts.messages[0].rfind("PIC1: choose a module from the list", 0), 0u)
+            << prompts.messages[0];
+        for (const std::string& e : dialog.choices()) EXPECT_EQ(e, "") << text;
+    }
 
     // A dialog closed by its close box leaves every entry empty.
     SlotDialog closed(db(), "J2320", "R4");

@@ -1,0 +1,34 @@
+// The rules of the designer's window and dialogs that a design read from a
+// file is held to as well: a design file opens only as a design that the
+// window itself could have drawn.
+#pragma once
+
+#include <string>
+
+#include "designer/design_file.h"
+#include "platform/database.h"
+
+namespace trallis {
+struct Simulation;
+}
+
+namespace trallis::designer {
+
+// Whether `name` may name a device: the simulator's host-name rule, and
+// nothing that would break the configuration text of the export.
+[[nodiscard]] bool host_name_allowed(Simulation& sim, const std::string& name);
+
+// The first rule of the window that the design breaks, as "line N: reason"
+// for a design read from a file; empty when it keeps them all. Models with
+// reference rows, valid host names, positions on the design area, the
+// interfaces that each device's model can have with their categories, and
+// address and mask pairs that the address dialog takes. An address held
+// twice is found as the rows are stored (address_in_use).
+std::string design_rule_error(Simulation& sim, const DesignFile& design);
+
+// The address dialog's test of an interface's address against the rows
+// stored so far: "line N: This IP address is already assigned" when another
+// interface holds it, else empty.
+std::string stored_address_error(Database& db, const DesignDevice& dev, const DesignInterface& i);
+
+}  // namespace trallis::designer
