@@ -9,6 +9,13 @@ namespace {
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
+// "12. " and the like: a numbered step.
+bool is_numbered_step(std::string_view line) {
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+    return digits > 0 && line.substr(digits, 2) == ". ";
+}
+
 class SourceReader {
 public:
     SourceReader(const std::filesystem::path& file, std::string& error)
@@ -47,6 +54,7 @@ private:
             end_text();
             return true;
         }
+        if (is_numbered_step(line)) return add(Block::Kind::paragraph, "", trim(line), true);
         // A bullet item goes on only over indented lines: a line at the margin
         // after a list is the paragraph that follows it.
         const bool indented = line[0] == ' ' || line[0] == '\t';
@@ -92,6 +100,18 @@ private:
 };
 
 }  // namespace
+
+std::optional<PromptLine> prompt_line(std::string_view line) {
+    constexpr std::string_view kUser = "user@";
+    if (!starts_with(line, kUser)) return std::nullopt;
+    const std::size_t mark = line.find_first_of(">#", kUser.size());
+    if (mark == std::string_view::npos || mark == kUser.size()) return std::nullopt;
+    const std::string_view host = line.substr(kUser.size(), mark - kUser.size());
+    if (host.find(' ') != std::string_view::npos) return std::nullopt;
+    const std::string_view rest = line.substr(mark + 1);
+    if (!rest.empty() && rest[0] != ' ') return std::nullopt;
+    return PromptLine{std::string(line.substr(0, mark + 1)), std::string(host), trim(rest)};
+}
 
 std::optional<ManualSource> read_manual_source(const std::filesystem::path& file,
                                                std::string& error) {

@@ -6,8 +6,13 @@
 //   ## DEST | HEADING      a section inside it, likewise
 //   ### HEADING            a heading without destination
 //   > TEXT                 a line of console text (monospaced, kept as is and
-//                          never wrapped: the box's font shrinks to fit it)
+//                          never wrapped: the box's font shrinks to fit it):
+//                          a prompt line "user@HOST> WORDS" or "user@HOST# WORDS"
+//                          is what the learner types at that prompt (a bare
+//                          prompt is the prompt expected there); any other line
+//                          is expected output of the line typed before it
 //   - TEXT                 a bullet item (following indented lines continue it)
+//   N. TEXT                a numbered step: always a paragraph of its own
 //   blank line             ends a paragraph or item
 //   any other line         paragraph text, joined to the lines around it
 #pragma once
@@ -15,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trallis::labdocs {
@@ -35,5 +41,15 @@ struct ManualSource {
 // Reads a source; none with `error` set (file:line) when a line is malformed.
 std::optional<ManualSource> read_manual_source(const std::filesystem::path& file,
                                                std::string& error);
+
+// A console line that shows a prompt: "user@R2#" and what is typed after it.
+struct PromptLine {
+    std::string prompt;   // "user@R2#" or "user@R2>"
+    std::string host;     // "R2"
+    std::string command;  // the words after the prompt's blank; "" for a bare prompt
+};
+
+// The prompt line that a console line is, or none when it is output.
+std::optional<PromptLine> prompt_line(std::string_view line);
 
 }  // namespace trallis::labdocs

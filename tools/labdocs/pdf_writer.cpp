@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace trallis::labdocs {
@@ -38,6 +39,25 @@ Style style_of(Block::Kind kind) {
     case Block::Kind::console: return {"DejaVu Sans Mono 9", 6, 10, 0};
     }
     return {"DejaVu Serif 10.5", 6, 0, 0};
+}
+
+// What the learner types (the prompt lines) stands in bold; the lines that
+// the console answers with stay regular.
+void mark_typed_lines(PangoLayout* layout, std::string_view text) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (prompt_line(text.substr(start, end - start))) {
+            PangoAttribute* bold = pango_attr_weight_new(PANGO_WEIGHT_BOLD);
+            bold->start_index = static_cast<guint>(start);
+            bold->end_index = static_cast<guint>(end);
+            pango_attr_list_insert(attrs, bold);
+        }
+        start = end + 1;
+    }
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
 }
 
 class PdfDocument {
@@ -119,6 +139,7 @@ private:
         for (;; size -= 0.25) {
             const std::string font = "DejaVu Sans Mono " + std::to_string(size);
             layout = make_layout(text, font.c_str(), st.indent, PANGO_ALIGN_LEFT);
+            mark_typed_lines(layout, text);
             pango_layout_set_width(layout, -1);
             int w = 0, h = 0;
             pango_layout_get_size(layout, &w, &h);
