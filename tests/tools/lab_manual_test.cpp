@@ -1,0 +1,206 @@
+// The lab manual followed as a learner follows it, one test per lab, the rows
+// read from the manual's own text source: the lab is loaded as Load Lab loads
+// it; every line that the manual shows at a prompt is typed at that prompt, on
+// the device that the prompt names (reached with the network diagram's device
+// pick); every other console line of the lab is a line that the console must
+// answer with, in the order shown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/console.h"
+#include "cli/simulator_session.h"
+#include "manual_source.h"
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+#include "shell/device_pick.h"
+#include "shell/lab_index.h"
+#include "shell/lab_load.h"
+#include "shell/manual_destinations.h"
+#include "support/test_program.h"
+
+namespace trallis {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One lab of the manual: its section's destination and title, and the
+// console lines of its steps and checks in the order they stand.
+struct ManualLab {
+    std::string destination;
+    std::string title;
+    std::vector<std::string> console_lines;
+};
+
+// Test names and failure messages name the lab by its title.
+void PrintTo(const ManualLab& lab, std::ostream* out) { *out << lab.title; }
+
+fs::path manual_source_path() { return test::data_folder() / "labs" / "lab_manual.txt"; }
+
+std::vector<ManualLab> manual_labs() {
+    std::string error;
+    const auto source = labdocs::read_manual_source(manual_source_path(), error);
+    std::vector<ManualLab> labs;
+    if (!source) return labs;  // LabManualIndex reports it
+    bool in_lab = false;
+    for (const labdocs::Block& b : source->blocks) {
+        using Kind = labdocs::Block::Kind;
+        if (b.kind == Kind::chapter) in_lab = false;
+        if (b.kind == Kind::section) {
+            labs.push_back(ManualLab{b.destination, b.text, {}});
+            in_lab = true;
+        }
+        if (b.kind == Kind::console && in_lab)
+            for (const std::string_view line : split(b.text, '\n'))
+                labs.back().console_lines.emplace_back(line);
+    }
+    return labs;
+}
+
+std::string without_trailing_blanks(std::string_view s) {
+    const std::size_t end = s.find_last_not_of(' ');
+    return std::string(s.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+std::string as_listing(const std::vector<std::string>& lines) {
+    std::ostringstream out;
+    for (const std::string& l : lines) out << "    | " << l << "\n";
+    return out.str();
+}
+
+// The learner at the console: types the manual's prompt lines and keeps the
+// console's answer to the last one.
+class Learner {
+public:
+    explicit Learner(Simulation& sim) : sim_(sim), console_(sim) {}
+
+    // The network diagram's device pick, when the prompt names another host.
+    void go_to(const std::string& host) {
+        if (sim_.prompt_user_host == "user@" + host) return;
+        if (auto text = select_console_device(sim_, host)) console_append(sim_, *text);
+    }
+
+    // Types a command at the prompt and waits out a ping or telnet. A line
+    // ending in "?" is help: no Enter follows, and the words before the "?"
+    // stay on the line, where the next command goes on from them when it
+    // starts with them (as a learner would) or is typed afresh.
+    void type(const std::string& command) {
+        const std::string pending = raw_typed_line(sim_);
+        std::string keys = command;
+        if (!pending.empty()) {
+            if (command.compare(0, pending.size(), pending) == 0)
+                keys = command.substr(pending.size());
+            else
+                for (std::size_t n = 0; n < pending.size(); ++n) console_.key_press(kKeyBackspace);
+        }
+        const std::string before = console_.text();
+        const std::size_t cut = before.rfind(kCrLf);
+        const std::size_t line_start = cut == std::string::npos ? 0 : cut + kCrLf.size();
+        console_.type(keys);
+        if (!command.ends_with("?")) console_.key_press(kKeyEnter);
+        for (int tick = 0; tick < 10 && (sim_.ping_running || sim_.telnet_connecting); ++tick)
+            console_.progress_tick();
+        const std::string shown = console_.text().substr(line_start);
+        answer_.clear();
+        for (const std::string_view line : split_text(shown))
+            answer_.push_back(without_trailing_blanks(line));
+        next_ = 1;  // line 0 is the typed line itself
+    }
+
+    const std::vector<std::string>& answer() const { return answer_; }
+
+    // Finds the line in the answer after the last line found.
+    bool find(const std::string& line) {
+        const auto from = answer_.begin() + static_cast<std::ptrdiff_t>(std::min(next_, answer_.size()));
+        const auto it = std::find(from, answer_.end(), line);
+        if (it == answer_.end()) return false;
+        next_ = static_cast<std::size_t>(it - answer_.begin()) + 1;
+        return true;
+    }
+
+private:
+    static std::vector<std::string_view> split_text(std::string_view text) {
+        std::vector<std::string_view> lines;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = text.find(kCrLf, start);
+            lines.push_back(text.substr(start, end - start));
+            if (end == std::string_view::npos) return lines;
+            start = end + kCrLf.size();
+        }
+    }
+
+    Simulation& sim_;
+    Console console_;
+    std::vector<std::string> answer_;
+    std::size_t next_ = 0;
+};
+
+class LabManual : public ::testing::TestWithParam<ManualLab> {};
+
+TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
+    const ManualLab& lab = GetParam();
+    ASSERT_FALSE(lab.console_lines.empty()) << lab.title << " shows no console line";
+    test::TestProgram program;
+    Simulation& sim = program.sim();
+    ASSERT_EQ(open_simulator(sim), "");
+    const LabLoadResult loaded = load_lab(sim, lab.title);
+    ASSERT_TRUE(loaded.loaded) << lab.title << ": " << loaded.message;
+    console_append(sim, loaded.console_text);
+
+    Learner learner(sim);
+    std::string typed;  // the manual's last prompt line with a command
+    for (const std::string& line : lab.console_lines) {
+        const auto at = labdocs::prompt_line(line);
+        if (at && at->command.empty()) {
+            EXPECT_EQ(sim.cli_prompt, at->prompt) << lab.title << ": the prompt after \"" << typed << "\"";
+            continue;
+        }
+        if (at) {
+            learner.go_to(at->host);
+            ASSERT_EQ(sim.cli_prompt, at->prompt)
+                << lab.title << ": \"" << line << "\" is typed at another prompt";
+            typed = line;
+            learner.type(at->command);
+            if (!at->command.ends_with("?")) {
+                EXPECT_EQ(learner.answer().front(), at->prompt + at->command)
+                    << lab.title << ": the console shows the line otherwise";
+            }
+            continue;
+        }
+        ASSERT_FALSE(typed.empty()) << lab.title << ": \"" << line << "\" stands before any typed line";
+        EXPECT_TRUE(learner.find(without_trailing_blanks(line)))
+            << lab.title << ": after \"" << typed << "\" the manual shows\n    | " << line
+            << "\nwhich is not (or not in this order) in the console's answer:\n"
+            << as_listing(learner.answer());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Labs, LabManual, ::testing::ValuesIn(manual_labs()),
+                         [](const ::testing::TestParamInfo<ManualLab>& row) {
+                             return row.param.destination;
+                         });
+
+// The manual has a section for every lab of the lab tree, under the lab's
+// title and named destination, and no other.
+TEST(LabManualIndex, TheManualsLabsAreTheLabTreesLabs) {
+    std::string error;
+    ASSERT_TRUE(labdocs::read_manual_source(manual_source_path(), error)) << error;
+    std::set<std::pair<std::string, std::string>> in_manual;
+    for (const ManualLab& lab : manual_labs()) in_manual.emplace(lab.destination, lab.title);
+
+    const auto index = read_lines(test::built_program_folder() / std::string(kLabManualIndex));
+    std::set<std::pair<std::string, std::string>> in_tree;
+    for (const LabSection& section : read_lab_tree(index))
+        for (const std::string& lab : section.labs) in_tree.emplace(topic_destination(index, lab), lab);
+    EXPECT_FALSE(in_tree.empty());
+    EXPECT_EQ(in_manual, in_tree);
+}
+
+}  // namespace
+}  // namespace trallis
