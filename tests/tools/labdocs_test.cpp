@@ -1,6 +1,7 @@
 // The manuals and network pictures that trallis-labdocs makes: code boxes
 // that never break a line, lists that end where the next paragraph begins,
-// and network pictures whose labels never overlap and whose shapes draw no
+// numbered steps that stay apart, prompt lines told from answers, and network
+// pictures whose labels never overlap and whose shapes draw no
 // stray lines.
 #include <gtest/gtest.h>
 
@@ -63,6 +64,57 @@ TEST_F(LabDocs, AListEndsWhereAParagraphAtTheMarginBegins) {
     EXPECT_EQ(source->blocks[2].text, "two");
     EXPECT_EQ(source->blocks[3].kind, K::paragraph);
     EXPECT_EQ(source->blocks[3].text, "After the list.");
+}
+
+TEST_F(LabDocs, EveryNumberedStepIsAParagraphOfItsOwn) {
+    struct Case {
+        std::string source;
+        std::vector<std::string> paragraphs;
+    };
+    const std::vector<Case> cases = {
+        {"5. Move to R2.\n6. Ping R2.\n", {"5. Move to R2.", "6. Ping R2."}},
+        {"Some text\n10. A step.\n", {"Some text", "10. A step."}},
+        {"1. A step\nthat goes on.\n", {"1. A step that goes on."}},
+        {"In 2. place\n1.5 is no step.\n", {"In 2. place 1.5 is no step."}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto source = read_manual_source(write_source(c.source), error);
+        ASSERT_TRUE(source) << error;
+        std::vector<std::string> paragraphs;
+        for (const Block& b : source->blocks)
+            if (b.kind == Block::Kind::paragraph) paragraphs.push_back(b.text);
+        EXPECT_EQ(paragraphs, c.paragraphs) << c.source;
+    }
+}
+
+TEST(ManualSource, APromptLineIsWhatIsTypedAtThatPrompt) {
+    struct Case {
+        const char* line;
+        bool is_prompt;
+        const char* prompt;
+        const char* host;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"user@R2# set system host-name Edge2", true, "user@R2#", "R2", "set system host-name Edge2"},
+        {"user@SW1> show vlans", true, "user@SW1>", "SW1", "show vlans"},
+        {"user@R1> ?", true, "user@R1>", "R1", "?"},
+        {"user@R1#", true, "user@R1#", "R1", ""},
+        {"user@R1>show version", false, "", "", ""},  // the console's own echo
+        {"user@>", false, "", "", ""},
+        {"user@R 1> ping", false, "", "", ""},
+        {"commit complete", false, "", "", ""},
+        {"  user@R1> show", false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto p = prompt_line(c.line);
+        ASSERT_EQ(p.has_value(), c.is_prompt) << c.line;
+        if (!p) continue;
+        EXPECT_EQ(p->prompt, c.prompt) << c.line;
+        EXPECT_EQ(p->host, c.host) << c.line;
+        EXPECT_EQ(p->command, c.command) << c.line;
+    }
 }
 
 bool overlap(const PictureBox& a, const PictureBox& b) {
