@@ -2,10 +2,17 @@
 // and turns to a named destination. Qt's PDF module cannot look up named
 // destinations, so a name is found among the document's outline entries,
 // which our manuals title with the destination's name.
+//
+// The pane keeps the reader's place: the page at the top of the view and
+// how far down it the view begins. A change of the pane's size makes every
+// page taller or shorter; the pane then scrolls back to the same place
+// instead of keeping the scroll offset in pixels.
 #pragma once
 
 #include <QPdfView>
 #include <QString>
+
+#include "shell/reading_position.h"
 
 class QPdfBookmarkModel;
 class QPdfDocument;
@@ -28,9 +35,21 @@ public:
 
     QPdfDocument* pdf() const { return document_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
 private:
+    // The pages as the view lays them out now.
+    shell::PageColumn page_column() const;
+    // Scrolls to `reading_`, while the view has anything to scroll.
+    void show_reading_position();
+
     QPdfDocument* document_;
     QPdfBookmarkModel* outline_;
+    shell::ReadingPosition reading_;
+    // Set while the pane itself scrolls: the place stays as it was.
+    bool keeping_place_ = false;
 };
 
 // The page of a named destination in a loaded document (its outline entry of
