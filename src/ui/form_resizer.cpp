@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -117,6 +118,11 @@ void resize_form_controls(shell::Resizer& resizer, QWidget* window, QWidget* sur
         }
         w->setGeometry(u.left, u.top, u.width, u.keep_height ? w->height() : u.height);
     }
+}
+
+void rescale_laid_out(shell::Resizer& resizer, QWidget* window, QWidget* surface) {
+    if (QLayout* layout = window->layout()) layout->activate();
+    resize_form_controls(resizer, window, surface);
 }
 
 }  // namespace trallis::ui

@@ -29,4 +29,12 @@ void mark_line(QWidget* widget, int thickness);
 void resize_form_controls(shell::Resizer& resizer, QWidget* window, QWidget* surface,
                           bool except_pictures = false);
 
+// Rescales once the window's layout (if it has one) has brought `surface` to
+// the window's present size. The first rescale of a window records its
+// reference: a window calls this at its designed size, before a stored
+// placement or a maximised state applies, so that the designed geometry is
+// the reference on every start, and not the size a central widget has before
+// its window is first laid out.
+void rescale_laid_out(shell::Resizer& resizer, QWidget* window, QWidget* surface);
+
 }  // namespace trallis::ui

@@ -34,9 +34,10 @@ frmLabs::frmLabs(frmMain& main, Simulation& sim, Dialogs& dialogs, QWidget* pare
     mnuOnTop_ = add_manual_menu(*this, {"mnuFile", "&Always On Top", "mnuOnTop", "mnuExit", true});
     connect(mnuOnTop_, &QAction::triggered, this, [this] { mnuOnTop_Click(); });
 
-    resize(twips(11865), twips(7995));
-    if (main_.main_window_state() == "2")
-        resize_form_controls(main_.resizer(), this, centralWidget());
+    size_manual_window(*this, panes, QSize(twips(11865), twips(7995)));
+    // The opening rescale (which the maximised main window asks for) takes
+    // the designed geometry as the reference on every start.
+    rescale_laid_out(main_.resizer(), this, centralWidget());
     restore_window_position(*this, kLabsSection,
                             [this] { resize_form_controls(main_.resizer(), this, centralWidget()); });
     fill_manual_tree(*TreeView1_, sim_.file(std::string(kLabManualIndex)));

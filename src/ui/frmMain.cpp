@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -73,10 +72,8 @@ frmMain::frmMain(Simulation& sim, Dialogs& dialogs, QWidget* parent)
     // Opening: placement, the lab manual flag, the status bar hidden. The
     // layout is brought to the designed size before the first rescale
     // records it, so that the designed geometry is the reference.
-    restore_window_position(*this, shell::kMainWindowSection, [this] {
-        layout()->activate();
-        resize_controls();
-    });
+    restore_window_position(*this, shell::kMainWindowSection,
+                            [this] { rescale_laid_out(resizer_, this, centralWidget()); });
     sim_.labs_window_open = false;
     statusBar()->hide();
 }

@@ -29,9 +29,10 @@ frmnetworkessential::frmnetworkessential(frmMain& main, Simulation& sim, QWidget
     mnualontop_ = add_manual_menu(*this, {"mnufile", "Always On Top", "mnualontop", "mnuexit", false});
     connect(mnualontop_, &QAction::triggered, this, [this] { mnualontop_Click(); });
 
-    resize(twips(12120), twips(8070));
-    if (main_.main_window_state() == "2")
-        resize_form_controls(main_.resizer(), this, centralWidget());
+    size_manual_window(*this, panes, QSize(twips(12120), twips(8070)));
+    // The opening rescale (which the maximised main window asks for) takes
+    // the designed geometry as the reference on every start.
+    rescale_laid_out(main_.resizer(), this, centralWidget());
     fill_manual_tree(*TreeView1_, sim_.file(std::string(kNetworkingManualIndex)));
     acropdfnetess_->open(QString::fromStdString(sim_.file(std::string(kNetworkingManualFile)).string()));
 }

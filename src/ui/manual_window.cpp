@@ -1,8 +1,10 @@
 #include "ui/manual_window.h"
 
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/text_file.h"
 #include "shell/lab_index.h"
@@ -23,6 +25,15 @@ ManualPanes add_manual_panes(QMainWindow& window, const QRect& tree_area, const 
     panes.viewer->setObjectName(viewer_name);
     panes.viewer->setGeometry(viewer_area);
     return panes;
+}
+
+void size_manual_window(QMainWindow& window, const ManualPanes& panes, const QSize& designed) {
+    window.resize(designed);
+    window.layout()->activate();
+    const QRect used = panes.tree->geometry().united(panes.viewer->geometry());
+    const QSize room = window.centralWidget()->size();
+    window.resize(designed + QSize(std::max(0, used.right() + 1 - room.width()),
+                                   std::max(0, used.bottom() + 1 - room.height())));
 }
 
 void fill_manual_tree(QTreeWidget& tree, const std::filesystem::path& index_file) {

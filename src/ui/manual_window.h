@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <filesystem>
 
@@ -24,6 +25,11 @@ struct ManualPanes {
 // `viewer_name` on a new central surface of `window`, at the given places.
 [[nodiscard]] ManualPanes add_manual_panes(QMainWindow& window, const QRect& tree_area,
                                            const QString& viewer_name, const QRect& viewer_area);
+
+// Gives the window its designed client size, grown by what the panes would
+// miss of their designed places under the menu bar, so that they show whole
+// at the designed size.
+void size_manual_window(QMainWindow& window, const ManualPanes& panes, const QSize& designed);
 
 // Fills `tree` from a section-block index file: a top node per section,
 // its topics beneath.
