@@ -59,7 +59,12 @@ QAction* add_manual_menu(QMainWindow& window, const ManualMenuNames& names) {
 
 void place_on_top(QMainWindow& window, bool on_top, const QRect& on_top_area, const QRect& normal_area) {
     window.setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
-    window.setGeometry(on_top ? on_top_area : normal_area);
+    // The place is the frame's, as for every placed window; the size is
+    // the client area's. A maximised window leaves that state to take it.
+    const QRect& area = on_top ? on_top_area : normal_area;
+    window.setWindowState(window.windowState() & ~Qt::WindowMaximized);
+    window.move(area.topLeft());
+    window.resize(area.size());
     window.setAttribute(Qt::WA_ShowWithoutActivating, true);
     window.show();
     window.setAttribute(Qt::WA_ShowWithoutActivating, false);

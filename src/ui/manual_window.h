@@ -49,7 +49,8 @@ struct ManualMenuNames {
 [[nodiscard]] QAction* add_manual_menu(QMainWindow& window, const ManualMenuNames& names);
 
 // Keeps the window above the others (at `on_top_area`) or not (at
-// `normal_area`) and shows it again without taking the focus.
+// `normal_area`) and shows it again without taking the focus. An area's
+// left and top place the window's frame; its size is the client area's.
 void place_on_top(QMainWindow& window, bool on_top, const QRect& on_top_area, const QRect& normal_area);
 
 }  // namespace trallis::ui
