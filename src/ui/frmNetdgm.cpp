@@ -15,6 +15,7 @@
 #include "shell/device_pick.h"
 #include "shell/hotspots.h"
 #include "simulation/simulation.h"
+#include "ui/banners.h"
 #include "ui/form_resizer.h"
 #include "ui/window_position.h"
 
@@ -24,8 +25,10 @@ namespace {
 
 constexpr const char* kDiagramSection = "frmNetdgm";
 
-QLabel* label(QWidget* parent, const QString& text, int left, int top, int width) {
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top,
+             int width) {
     auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
     l->setGeometry(twips(left), twips(top), twips(width), twips(300));
     return l;
 }
@@ -51,14 +54,16 @@ void DiagramPicture::mouseMoveEvent(QMouseEvent* event) {
     QLabel::mouseMoveEvent(event);
 }
 
-frmNetdgm::frmNetdgm(Simulation& sim, QWidget* parent) : QWidget(parent, Qt::Window), sim_(sim) {
+frmNetdgm::frmNetdgm(Simulation& sim, shell::Resizer& resizer, QWidget* parent)
+    : QWidget(parent, Qt::Window), sim_(sim), resizer_(resizer) {
     setObjectName("frmNetdgm");
     setWindowTitle("Network Diagram");
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(twips(11880), twips(8340));
 
-    label(this, "Network Description:", 120, 1440, 2400);
+    add_banners(this, windowTitle());
+    label(this, "lblNetDesc", "Network Description:", 120, 1440, 2400);
     txtNetDesc_ = new QPlainTextEdit(this);
     txtNetDesc_->setObjectName("txtNetDesc");
     txtNetDesc_->setReadOnly(true);
@@ -73,13 +78,13 @@ frmNetdgm::frmNetdgm(Simulation& sim, QWidget* parent) : QWidget(parent, Qt::Win
     imgNetDgm_->setMouseTracking(true);
     framenetdgm_->setWidget(imgNetDgm_);
 
-    label(this, "Select Device to Configure:", 9120, 2280, 2700);
+    label(this, "lblSelectDevice", "Select Device to Configure:", 9120, 2280, 2700);
     cboDeviceList_ = new QComboBox(this);
     cboDeviceList_->setObjectName("cboDeviceList");
     cboDeviceList_->setGeometry(twips(9120), twips(2640), twips(2415), twips(375));
     auto* select = button(this, "cmdSelectExit", "&Select && Exit",
                           "Select the Device And Exit Network Diagram.", 9120, 3120);
-    label(this, "Device Configuration Details", 9120, 3600, 2700);
+    label(this, "lblDeviceConf", "Device Configuration Details", 9120, 3600, 2700);
     lstdeviceconf_ = new QListWidget(this);
     lstdeviceconf_->setObjectName("lstdeviceconf");
     lstdeviceconf_->setGeometry(twips(9120), twips(3960), twips(2640), twips(3600));
@@ -92,8 +97,11 @@ frmNetdgm::frmNetdgm(Simulation& sim, QWidget* parent) : QWidget(parent, Qt::Win
     connect(imgNetDgm_, &DiagramPicture::pressed, this, &frmNetdgm::imgNetDgm_MouseDown);
     connect(imgNetDgm_, &DiagramPicture::moved, this, &frmNetdgm::imgNetDgm_MouseMove);
 
-    // Opening.
-    restore_window_position(*this, kDiagramSection, [] {});
+    // Opening. The designed geometry is the rescaling reference, also for
+    // a window that opens maximised.
+    rescale_laid_out(resizer_, this, this);
+    restore_window_position(*this, kDiagramSection,
+                            [this] { resize_form_controls(resizer_, this, this); });
     txtNetDesc_->setPlainText(QString::fromStdString(sim_.net_description));
     QImageReader reader(QString::fromStdString(sim_.net_picture_path));
     // An export's picture is bitmap data under a .jpg name: go by the content.
@@ -168,6 +176,15 @@ bool frmNetdgm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmNetdgm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The controls follow the window; the picture keeps its own size (its
+    // frame scrolls it when it no longer fits) and the hot spots on it keep
+    // their places.
+    resize_form_controls(resizer_, this, this);
+    imgNetDgm_->adjustSize();
 }
 
 void frmNetdgm::closeEvent(QCloseEvent* event) {

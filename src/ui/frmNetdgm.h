@@ -15,7 +15,10 @@ class QScrollArea;
 
 namespace trallis {
 struct Simulation;
+namespace shell {
+class Resizer;
 }
+}  // namespace trallis
 
 namespace trallis::ui {
 
@@ -36,7 +39,8 @@ protected:
 class frmNetdgm : public QWidget {
     Q_OBJECT
 public:
-    explicit frmNetdgm(Simulation& sim, QWidget* parent = nullptr);
+    // `resizer` holds the run's rescaling records, shared by every window.
+    frmNetdgm(Simulation& sim, shell::Resizer& resizer, QWidget* parent = nullptr);
 
     QComboBox* device_box() const { return cboDeviceList_; }
     QListWidget* configuration_list() const { return lstdeviceconf_; }
@@ -54,6 +58,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // A press on a hot spot clicks it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -65,6 +70,7 @@ private:
     void select_console_device(const std::string& name);
 
     Simulation& sim_;
+    shell::Resizer& resizer_;
     QPlainTextEdit* txtNetDesc_ = nullptr;
     QScrollArea* framenetdgm_ = nullptr;
     DiagramPicture* imgNetDgm_ = nullptr;

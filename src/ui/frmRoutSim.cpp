@@ -4,8 +4,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +13,7 @@
 #include "platform/clock.h"
 #include "shell/window_placement.h"
 #include "simulation/simulation.h"
+#include "ui/banners.h"
 #include "ui/console_widget.h"
 #include "ui/dialogs.h"
 #include "ui/form_resizer.h"
@@ -26,52 +25,6 @@
 namespace trallis::ui {
 
 namespace {
-
-// The two banner pictures over the buttons; the left one names the
-// variant of the window (its caption).
-QPixmap banner_left(QSize size, const QString& variant) {
-    QPixmap pm(size);
-    QPainter p(&pm);
-    QLinearGradient g(0, 0, size.width(), 0);
-    g.setColorAt(0, QColor(12, 36, 84));
-    g.setColorAt(1, QColor(28, 86, 160));
-    p.fillRect(pm.rect(), g);
-    p.setPen(Qt::white);
-    QFont title(QStringLiteral("Arial"));
-    title.setPixelSize(size.height() * 2 / 5);
-    title.setBold(true);
-    p.setFont(title);
-    p.drawText(QRect(18, 0, size.width() - 18, size.height() * 3 / 5),
-               Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("trallis"));
-    QFont sub(QStringLiteral("Arial"));
-    sub.setPixelSize(size.height() / 6);
-    p.setFont(sub);
-    p.drawText(QRect(20, size.height() * 3 / 5 + 4, size.width() - 20, size.height() / 4),
-               Qt::AlignLeft | Qt::AlignTop, variant);
-    return pm;
-}
-
-QPixmap banner_right(QSize size) {
-    QPixmap pm(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, size.width(), 0);
-    g.setColorAt(0, QColor(28, 86, 160));
-    g.setColorAt(1, QColor(12, 36, 84));
-    p.fillRect(pm.rect(), g);
-    // Three routers in a ring.
-    const int h = size.height();
-    const QPointF nodes[] = {{size.width() * 0.30, h * 0.70},
-                             {size.width() * 0.55, h * 0.28},
-                             {size.width() * 0.80, h * 0.70}};
-    p.setPen(QPen(QColor(180, 210, 255), 2));
-    for (int i = 0; i < 3; ++i) p.drawLine(nodes[i], nodes[(i + 1) % 3]);
-    p.setBrush(QColor(230, 240, 255));
-    p.setPen(QPen(QColor(12, 36, 84), 2));
-    const double r = h * 0.13;
-    for (const QPointF& n : nodes) p.drawEllipse(n, r * 1.4, r);
-    return pm;
-}
 
 constexpr const char* kButtonNames[] = {"cmdopenexport", "cmdSaveConfig", "cmdLoadConfig",
                                         "cmdNwDgm",      "cmdViewLabs",   "cmdExit",
@@ -101,18 +54,9 @@ void frmRoutSim::build() {
     resize(twips(11880), twips(8310));
     setMouseTracking(true);
 
-    Picture1_ = new QLabel(this);
-    Picture1_->setObjectName("Picture1");
-    Picture1_->setGeometry(0, 0, twips(6255), twips(1300));
-    Picture2_ = new QLabel(this);
-    Picture2_->setObjectName("Picture2");
-    Picture2_->setGeometry(twips(6240), 0, twips(5760), twips(1300));
-    for (QLabel* pic : {Picture1_, Picture2_}) {
-        mark_picture_box(pic);
-        pic->setScaledContents(true);
-    }
-    Picture1_->setPixmap(banner_left(Picture1_->size(), windowTitle()));
-    Picture2_->setPixmap(banner_right(Picture2_->size()));
+    const Banners banners = add_banners(this, windowTitle());
+    Picture1_ = banners.left;
+    Picture2_ = banners.right;
 
     cmdopenexport_ = make_button("cmdopenexport", "&Open Exported File", 0, 1320, 1935, 460);
     cmdSaveConfig_ = make_button("cmdSaveConfig", "&Save Config", 1920, 1320, 1935, 460);
@@ -285,7 +229,7 @@ frmNetdgm* frmRoutSim::diagram() const { return diagram_; }
 
 void frmRoutSim::cmdNwDgm_Click() {
     if (!diagram_) {
-        diagram_ = new frmNetdgm(sim_);
+        diagram_ = new frmNetdgm(sim_, resizer_);
         connect(diagram_, &frmNetdgm::closed, this, [this] { txtConsole_->setFocus(); });
     }
     diagram_->show();
