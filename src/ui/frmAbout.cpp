@@ -35,12 +35,13 @@ frmAbout::frmAbout(QWidget* parent)
     lblVersion_ = new QLabel(kProgramVersion, this);
     lblVersion_->setObjectName("lblVersion");
     lblVersion_->setGeometry(twips(1050), twips(780), twips(3885), twips(225));
-    auto* rights = new QLabel("Copyright (c) 2026 the trallis authors. All rights reserved.", this);
+    auto* rights = new QLabel("Copyright (c) 2026 the trallis authors", this);
     rights->setObjectName("lblDescription");
     rights->setWordWrap(true);
     rights->setGeometry(twips(1050), twips(1125), twips(3885), twips(330));
 
     auto* line = new QFrame(this);
+    line->setObjectName("Line1");
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(twips(120), twips(1560), twips(5490), 2);
 

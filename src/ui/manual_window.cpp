@@ -1,5 +1,6 @@
 #include "ui/manual_window.h"
 
+#include <QHeaderView>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -20,6 +21,10 @@ ManualPanes add_manual_panes(QMainWindow& window, const QRect& tree_area, const 
     panes.tree = new QTreeWidget(surface);
     panes.tree->setObjectName("TreeView1");
     panes.tree->setHeaderHidden(true);
+    // A title wider than the tree widens its column: the tree scrolls
+    // sideways instead of cutting titles off.
+    panes.tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    panes.tree->header()->setStretchLastSection(false);
     panes.tree->setGeometry(tree_area);
     panes.viewer = new PdfPane(surface);
     panes.viewer->setObjectName(viewer_name);
@@ -39,8 +44,11 @@ void size_manual_window(QMainWindow& window, const ManualPanes& panes, const QSi
 void fill_manual_tree(QTreeWidget& tree, const std::filesystem::path& index_file) {
     for (const LabSection& section : read_lab_tree(read_lines(index_file))) {
         auto* root = new QTreeWidgetItem(&tree, {QString::fromStdString(section.title)});
-        for (const std::string& topic : section.labs)
-            new QTreeWidgetItem(root, {QString::fromStdString(topic)});
+        root->setToolTip(0, root->text(0));
+        for (const std::string& topic : section.labs) {
+            auto* item = new QTreeWidgetItem(root, {QString::fromStdString(topic)});
+            item->setToolTip(0, item->text(0));
+        }
     }
 }
 

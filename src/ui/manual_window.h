@@ -32,7 +32,7 @@ struct ManualPanes {
 void size_manual_window(QMainWindow& window, const ManualPanes& panes, const QSize& designed);
 
 // Fills `tree` from a section-block index file: a top node per section,
-// its topics beneath.
+// its topics beneath, each with its title as its tip.
 void fill_manual_tree(QTreeWidget& tree, const std::filesystem::path& index_file);
 
 // The object names and texts of a manual window's File menu.

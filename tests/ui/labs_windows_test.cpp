@@ -7,6 +7,7 @@
 #include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -97,6 +98,11 @@ private slots:
         QVERIFY(!w.findChild<QAction*>("mnujunos")->isEnabled());
         QCOMPARE(labs->tree()->topLevelItemCount(), 12);
         QCOMPARE(labs->viewer()->current_page(), 0);
+        // A title wider than the tree can be read: the tree scrolls sideways
+        // and the title is its node's tip.
+        const QString stp = "Lab Exercises on Spanning tree protocol and VSTP";
+        QCOMPARE(node(labs->tree(), stp)->toolTip(0), stp);
+        QTRY_VERIFY(labs->tree()->horizontalScrollBar()->maximum() > 0);
 
         // A section node turns the manual to the section's page.
         QTreeWidgetItem* ospf = node(labs->tree(), "OSPF Labs");
@@ -220,6 +226,12 @@ private slots:
             QPointer<frmAbout> about = w.about_box();
             QVERIFY(about && about->isVisible());
             QCOMPARE(about->version_label()->text(), QString("Version 2.1.0"));
+            // The rights notice shows whole above the separator.
+            const auto* rights = about->findChild<QLabel*>("lblDescription");
+            const int needed = rights->heightForWidth(rights->width());
+            QVERIFY2(needed <= rights->height() &&
+                         rights->y() + needed <= about->findChild<QWidget*>("Line1")->y(),
+                     qPrintable(QString::number(needed)));
             w.mnuabout_Click();
             QCOMPARE(w.about_box(), about.data());
             QVERIFY(QTest::qWaitForWindowExposed(about));
@@ -255,6 +267,11 @@ private slots:
         QCOMPARE(diagram->configuration_list()->item(1)->text(), QString("Interface: ge-0/0/0"));
         QCOMPARE(int(diagram->hot_spots().size()), 3);
         QVERIFY(!diagram->picture()->pixmap().isNull());
+        // The two banners fill the band across the top.
+        for (const char* name : {"Picture1", "Picture2"}) {
+            const auto* banner = diagram->findChild<QLabel*>(name);
+            QVERIFY2(banner && !banner->pixmap().isNull() && banner->y() == 0, name);
+        }
         QTest::mouseClick(diagram->hot_spots()[1], Qt::LeftButton);
         QTRY_VERIFY(!diagram);
         QCOMPARE(p.sim().cur_devname, std::string("R2"));
