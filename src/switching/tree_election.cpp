@@ -83,6 +83,10 @@ private:
     bool electable(std::size_t i) const {
         return counts(i) && nodes_[i].bridge->has_row && !mac(i).empty();
     }
+    // A switch that counts: the only kind of device a root port may face, and
+    // the only kind that carries the tree on to devices further out. A device
+    // without a MAC (a router, a PC) is a leaf.
+    bool relays(std::size_t i) const { return counts(i) && !mac(i).empty(); }
 
     // The representative of each device's connected part (by any link).
     std::vector<std::size_t> connected_parts() const {
@@ -128,16 +132,16 @@ private:
             }
     }
 
-    // Among the candidates, the lowest priority, then the lowest MAC (the
-    // first of equal ones); none when that MAC is empty: a device without a
-    // MAC is never found by its address.
+    // Among the candidates that relay, the lowest priority, then the lowest
+    // MAC (the first of equal ones); none when no candidate relays.
     std::optional<std::size_t> preferred(const std::vector<std::size_t>& candidates) const {
         std::optional<std::size_t> best;
-        for (std::size_t c : candidates)
+        for (std::size_t c : candidates) {
+            if (!relays(c)) continue;
             if (!best || priority(c) < priority(*best) ||
                 (priority(c) == priority(*best) && mac(c) < mac(*best)))
                 best = c;
-        if (best && mac(*best).empty()) return std::nullopt;
+        }
         return best;
     }
 
@@ -154,49 +158,64 @@ private:
         add_row(w, port, false);
     }
 
-    // A bridge F two hops out, met from root neighbour N.
-    void two_hop(std::size_t n, std::size_t f, const std::vector<std::size_t>& neighbours) {
+    // A bridge F two hops out, met from root neighbour N: N's ports toward F
+    // are designated, and F takes its root port toward its preferred root
+    // neighbour. True when F has a preferred neighbour.
+    bool two_hop(std::size_t n, std::size_t f, const std::vector<std::size_t>& neighbours) {
         std::vector<std::size_t> candidates;
         for (const auto& l : nodes_[f].links_by_far) {
             const bool neighbour = std::find(neighbours.begin(), neighbours.end(), l.far) != neighbours.end();
-            if (neighbour && counts(l.far)) candidates.push_back(l.far);
+            if (neighbour) candidates.push_back(l.far);
             if (l.far == n) add_row(n, l.far_port, false);
         }
-        if (preferred(candidates) == n) add_root_port(f, n);
+        const auto w = preferred(candidates);
+        if (w == n) add_root_port(f, n);
+        return w.has_value();
     }
 
     void grow_from(std::size_t root) {
+        // Each neighbour once, however many cables join it to the root.
         std::vector<std::size_t> neighbours;
         for (const auto& l : nodes_[root].links) {
-            neighbours.push_back(l.far);
+            if (std::find(neighbours.begin(), neighbours.end(), l.far) == neighbours.end())
+                neighbours.push_back(l.far);
             add_row(root, l.port, false, true);
         }
         std::vector<bool> placed(nodes_.size(), false);
         placed[root] = true;
         for (std::size_t n : neighbours) placed[n] = true;
         std::vector<std::size_t> layer;
-        // Each entry in turn, an entry standing twice processed twice.
-        for (std::size_t n : neighbours)
+        std::vector<std::pair<std::size_t, std::size_t>> met;  // (neighbour, two-hop bridge)
+        for (std::size_t n : neighbours) {
+            bool root_port = false;
             for (const auto& l : nodes_[n].links_by_far) {
                 if (l.far == root) {
-                    add_row(n, l.port, true);
+                    // The first cable to the root; a parallel one is blocked here.
+                    if (!root_port) add_row(n, l.port, true);
+                    root_port = true;
                 } else if (std::find(neighbours.begin(), neighbours.end(), l.far) != neighbours.end()) {
                     designate_between(n, l.port, l.far, l.far_port);
-                } else {
-                    two_hop(n, l.far, neighbours);
-                    if (!placed[l.far]) layer.push_back(l.far);
-                    placed[l.far] = true;
+                } else if (std::find(met.begin(), met.end(), std::pair{n, l.far}) == met.end()) {
+                    met.emplace_back(n, l.far);
+                    // A bridge without a preferred neighbour waits for a
+                    // layer further out that offers a switch to face.
+                    if (two_hop(n, l.far, neighbours) && !placed[l.far]) {
+                        layer.push_back(l.far);
+                        placed[l.far] = true;
+                    }
                 }
             }
+        }
         while (!layer.empty()) layer = next_layer(layer, placed);
     }
 
-    // Three hops out and further: ports toward the next layer are designated,
-    // and each bridge of the next layer takes its root port toward its
-    // preferred bridge of this layer.
+    // Three hops out and further: the switches of this layer designate their
+    // ports toward bridges not yet placed, which form the next layer; each
+    // takes its root port toward its preferred switch of this layer.
     std::vector<std::size_t> next_layer(const std::vector<std::size_t>& layer, std::vector<bool>& placed) {
         std::vector<std::size_t> next;
-        for (std::size_t n : layer)
+        for (std::size_t n : layer) {
+            if (!relays(n)) continue;
             for (const auto& l : nodes_[n].links_by_far) {
                 const bool is_new = std::find(next.begin(), next.end(), l.far) != next.end();
                 if (placed[l.far] && !is_new) continue;
@@ -204,11 +223,12 @@ private:
                 add_row(n, l.port, false);
                 placed[l.far] = true;
             }
+        }
         for (std::size_t f : next) {
             std::vector<std::size_t> candidates;
             for (const auto& l : nodes_[f].links_by_far)
-                if (std::find(layer.begin(), layer.end(), l.far) != layer.end() && counts(l.far))
-                    candidates.push_back(l.far);
+                if (std::find(layer.begin(), layer.end(), l.far) != layer.end()) candidates.push_back(l.far);
+            // None only when F's own rows name no cable to this layer.
             if (auto w = preferred(candidates)) add_root_port(f, *w);
         }
         return next;

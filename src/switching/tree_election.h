@@ -8,20 +8,27 @@
 //   electable bridges (a MAC row, a settings row, and for a VLAN membership):
 //   a bridge marked as root first, else the lowest priority, then the lowest
 //   MAC among those tied. A missing priority counts as 32768.
-// - Every cabled port of the root is designated. Each root neighbour's ports
-//   toward the root are root ports; on a link between two root neighbours the
-//   end with the lower priority (then the lower MAC) is designated and the
-//   other end gets nothing.
+// - Every cabled port of the root is designated. Each root neighbour's first
+//   port toward the root (in table order) is its root port; a second cable to
+//   the root is blocked at the neighbour's end. On a link between two root
+//   neighbours the end with the lower priority (then the lower MAC) is
+//   designated and the other end gets nothing.
+// - Only switches that count (a MAC row; for a VLAN membership) relay: a root
+//   port faces only such a switch, and only such a switch carries the tree on
+//   to devices further out. A router or PC is a leaf.
 // - A bridge two hops away takes its root port toward its preferred neighbour:
-//   among its neighbours one hop from the root that count (all of them for the
-//   plain tree, members for a VLAN), the lowest priority, then the lowest MAC;
-//   no preferred neighbour when that MAC is empty (a device without a MAC).
-//   The neighbours' ports toward it are designated.
-// - Further out the same two-hop rule applies layer by layer; ports between two
-//   bridges of one layer (two hops out or more) get no role.
-// A port without a role is blocked. Up to two hops the rows, their order and
-// their repetitions are those of the long-standing computation: a neighbour
-// cabled twice to the root is processed twice, so its rows appear twice.
+//   among its neighbours one hop from the root that relay, the lowest
+//   priority, then the lowest MAC. The neighbours' ports toward it are
+//   designated. A bridge without a switch among those neighbours waits for a
+//   layer further out.
+// - Further out the same rule applies layer by layer; ports between two
+//   bridges of one layer (two hops out or more) get no role. A bridge's first
+//   port toward its preferred bridge is its root port; every other cable
+//   between the two is blocked at its end.
+// A port without a role is blocked, and no port has more than one row.
+// Up to two hops the rows and their order are those of the long-standing
+// computation, apart from the repetitions it gave parallel cables and the
+// routers it let a root port face.
 #pragma once
 
 #include <cstdint>
