@@ -18,17 +18,13 @@ std::int64_t current_device_number(Simulation& sim) {
 }
 
 void read_active_device_kind(Simulation& sim) {
-    // The table names devices by their device names; a host-name statement
-    // gives a device another name, whose row is then found by the device name.
-    for (const std::string* name : {&sim.cur_hostname, &sim.cur_devname}) {
-        if (auto row = sim.db.query_one(
-                "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE "
-                "ORDER BY rowid",
-                *name)) {
-            sim.dev_type = static_cast<std::int16_t>(row->integer(0));
-            sim.dev_model = row->text(1);
-            return;
-        }
+    // The table names devices by their device names. A host name may equal
+    // another device's name (in other letters too), so it is never looked up.
+    if (auto row = sim.db.query_one(
+            "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE ORDER BY rowid",
+            sim.cur_devname)) {
+        sim.dev_type = static_cast<std::int16_t>(row->integer(0));
+        sim.dev_model = row->text(1);
     }
 }
 

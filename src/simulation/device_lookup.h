@@ -18,7 +18,7 @@ std::optional<std::int64_t> device_number(Database& db, std::string_view dev_nam
 // dev_num of the active device (0 when it has none).
 std::int64_t current_device_number(Simulation& sim);
 // dev_type and dev_model of the active device from table Device, found by its
-// host name or else by its device name (both kept when it has no row).
+// device name (both kept when it has no row).
 void read_active_device_kind(Simulation& sim);
 
 }  // namespace trallis
