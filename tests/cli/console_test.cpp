@@ -296,7 +296,6 @@ TEST_F(ConsoleTest, QuitAfterTelnetReturnsToTheOriginAndDeletesItsLogins) {
     sim().dev_model = "EX3200-24P";
     sim().prompt_user_host = "user@R2";
     sim().rebuild_prompt();
-    sim().db.run("UPDATE Device SET Device_Name = 'Core1' WHERE Device_Name = 'R1'");
     console_append(sim(), "\r\n" + sim().cli_prompt);
     console.type("quit\n");
     EXPECT_TRUE(console.text().ends_with("user@R2>quit\r\nConnection closed.\r\nuser@Core1>"));
