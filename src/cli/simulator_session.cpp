@@ -89,6 +89,7 @@ std::string open_simulator_steps(Simulation& sim) {
     sim.observer->clock_shown(clock_text(sim.clock.now()));
     sim.config_changed = false;
     sim.config_loaded = false;
+    sim.config_rolled_back = false;
     sim.committed_once = false;
     sim.poe_guard_band = 0;
     sim.poe_management.clear();

@@ -101,6 +101,8 @@ struct Simulation {
     std::optional<std::string> candidate_backup;
     bool committed_once = false;
     bool config_loaded = false;
+    // A rollback since the last commit: that commit refreshes the host names.
+    bool config_rolled_back = false;
     ConsoleText console;         // the console's whole text (txtConsole)
     // Enabled state of the window's buttons as last set (absent: enabled),
     // and that of the ping's buttons when the running ping started.

@@ -16,12 +16,14 @@ namespace trallis {
 
 namespace {
 
-// The families whose candidate rollback restores; the VLAN, PoE, STP, VSTP and
-// BGP candidates stay as they are.
-constexpr std::array<std::string_view, 10> kRollbackFamilies = {
-    "interface_details", "static_routes", "from_matchconditions", "to_matchconditions",
-    "then_actions",      "gropus",        "neighbors",            "area",
-    "ospf_interfaces",   "ospf_neighbors"};
+// The families whose candidate rollback restores, so that the tables agree
+// with the restored text; the BGP candidates stay as they are.
+constexpr std::array<std::string_view, 17> kRollbackFamilies = {
+    "interface_details", "static_routes",     "from_matchconditions", "to_matchconditions",
+    "then_actions",      "gropus",            "neighbors",            "area",
+    "ospf_interfaces",   "ospf_neighbors",    "vlan_details",         "vlan_interfacedet",
+    "poe_details",       "stp_details",       "stp_interfacedet",     "vstp_details",
+    "vstp_interfacedet"};
 
 bool at_top_with_verb_alone(const Simulation& sim, const std::string& command_line) {
     return sim.edit_banner == "[edit]" && words_of(command_line).size() == 1;
@@ -33,6 +35,15 @@ void refresh_after_loaded_commit(Simulation& sim) {
     user_devicenames_find(sim);
     sim.cur_devname = sim.dev_list[0][0];
     sim.cur_hostname = sim.dev_list[0][1];
+    sim.set_prompt_host(sim.cur_hostname);
+}
+
+// After a commit of a rolled-back text: the host names follow the new
+// committed text; the current device stays current.
+void refresh_after_rolled_back_commit(Simulation& sim) {
+    user_devicenames_find(sim);
+    for (const auto& row : sim.dev_list)
+        if (!row[0].empty() && row[0] == sim.cur_devname) sim.cur_hostname = row[1];
     sim.set_prompt_host(sim.cur_hostname);
 }
 
@@ -75,8 +86,11 @@ void commit_check(Simulation& sim, const std::string& command_line) {
     sim.cmd_output = "commit complete";
     if (sim.config_loaded) {
         refresh_after_loaded_commit(sim);
-        sim.config_loaded = false;
+    } else if (sim.config_rolled_back) {
+        refresh_after_rolled_back_commit(sim);
     }
+    sim.config_loaded = false;
+    sim.config_rolled_back = false;
     sim.committed_once = true;
 }
 
@@ -107,6 +121,7 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
         return;
     }
     sim.config_changed = true;
+    sim.config_rolled_back = true;
     sim.cmd_output = "rollback complete";
 }
 

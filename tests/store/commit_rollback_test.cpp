@@ -14,10 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 10> kRestored = {
-    "interface_details", "static_routes", "from_matchconditions", "to_matchconditions",
-    "then_actions",      "gropus",        "neighbors",            "area",
-    "ospf_interfaces",   "ospf_neighbors"};
+// Every family but BGP's.
+constexpr std::array<std::string_view, 17> kRestored = {
+    "interface_details", "static_routes",     "from_matchconditions", "to_matchconditions",
+    "then_actions",      "gropus",            "neighbors",            "area",
+    "ospf_interfaces",   "ospf_neighbors",    "vlan_details",         "vlan_interfacedet",
+    "poe_details",       "stp_details",       "stp_interfacedet",     "vstp_details",
+    "vstp_interfacedet"};
 
 bool restored_by_rollback(std::string_view family) {
     return std::find(kRestored.begin(), kRestored.end(), family) != kRestored.end();
@@ -70,7 +73,7 @@ TEST_F(CommitRollback, CommitMovesCommittedToRollbackAndCandidateToCommitted) {
     EXPECT_EQ(read_text(sim.file("jconfig_pmt.jcf")), read_text(sim.file("jconfig_tmp.jcf")));
 }
 
-TEST_F(CommitRollback, RollbackRestoresTheTenRoutingFamiliesAndLeavesTheOthers) {
+TEST_F(CommitRollback, RollbackRestoresEveryFamilyButBgp) {
     set_candidates(db, "A", 1);
     // An OSPF interface in the first committed configuration keeps its mark.
     db.run("UPDATE interface_details_temp SET interface_protocol = 'o'");
@@ -185,6 +188,29 @@ TEST_F(CommitRollback, CommitAfterALoadReturnsToTheFirstDeviceUnderItsNewHostNam
     EXPECT_EQ(sim.cur_hostname, "Core");
     EXPECT_EQ(sim.dev_list[1][1], "R2");
     EXPECT_EQ(sim.cli_prompt, "user@Core#");
+}
+
+TEST_F(CommitRollback, CommitAfterARollbackGivesTheHostNamesOfTheTextOnTheSameDevice) {
+    sim.cur_devname = "R2";
+    sim.cur_hostname = "R2";
+    sim.prompt_char = "#";
+    commit_check(sim, "commit");
+    auto text = read_lines(sim.file("jconfig_tmp.jcf"));
+    std::replace(text.begin(), text.end(), std::string("          hostname = R2"),
+                 std::string("          hostname = Edge1"));
+    write_lines(sim.file("jconfig_tmp.jcf"), text);
+    // The host-name statement renames at once; the text follows at commit.
+    sim.dev_list[1][1] = sim.cur_hostname = "Edge1";
+    commit_check(sim, "commit");
+    EXPECT_EQ(sim.dev_list[1][1], "Edge1");
+
+    roolback_check(sim, "rollback");
+    commit_check(sim, "commit");
+    EXPECT_EQ(sim.cur_devname, "R2");
+    EXPECT_EQ(sim.cur_hostname, "R2");
+    EXPECT_EQ(sim.dev_list[1][1], "R2");
+    EXPECT_EQ(sim.cli_prompt, "user@R2#");
+    EXPECT_FALSE(sim.config_rolled_back);
 }
 
 TEST_F(CommitRollback, CommitThatCannotWriteItsTextChangesNothing) {
