@@ -98,6 +98,17 @@ struct LoadUndo {
     return true;
 }
 
+// An STP row for every device that the loaded tables give none (an export,
+// a save without switch sections), committed as well, so that the spanning
+// tree stands before the first commit. A device's own rows stay.
+void give_stp_rows(Database& db, const std::vector<DbRow>& devices) {
+    for (const char* table : {"stp_details_temp", "stp_details_pmt"})
+        for (const DbRow& r : devices)
+            db.run("INSERT INTO " + std::string(table) + " (dev_num, dev_name) SELECT ?, ? "
+                   "WHERE NOT EXISTS (SELECT 1 FROM " + std::string(table) + " WHERE dev_name = ?)",
+                   r.integer(std::size_t{0}), r.text(std::size_t{1}), r.text(std::size_t{1}));
+}
+
 // The console after a load: the first device, operational mode.
 void take_loaded_network(Simulation& sim, const decltype(Simulation::dev_list)& devices,
                          const std::optional<DbRow>& device_row) {
@@ -166,14 +177,7 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
             "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? ORDER BY rowid",
             devices[0][1]);
 
-        if (exported) {
-            // An STP row for every device of an exported network, committed
-            // as well, so that the spanning tree stands before the first commit.
-            for (const char* table : {"stp_details_temp", "stp_details_pmt"})
-                for (const DbRow& r : rows)
-                    sim.db.run("INSERT INTO " + std::string(table) + " (dev_num, dev_name) VALUES (?, ?)",
-                               r.integer(std::size_t{0}), r.text(std::size_t{1}));
-        }
+        give_stp_rows(sim.db, rows);
         if (!texts.land()) throw LoadFailed("cannot write the working texts");
         t.commit();
         texts.keep();

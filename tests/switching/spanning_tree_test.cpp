@@ -2,6 +2,8 @@
 // into tempstp and tempvstp, and the VLAN's port table.
 #include "switching/spanning_tree.h"
 
+#include "store/commit_rollback.h"
+
 #include "switching/stp_port_table.h"
 #include "switching/switch_fixture.h"
 
@@ -35,6 +37,31 @@ TEST_F(SpanningTree, OpenedNetworkElectsTheLowestMacWithoutACommit) {
     // and SW3's port stays blocked.
     EXPECT_EQ(tempstp_of("SW1"), (Rows{"ge-0/0/2|0|1", "ge-0/0/0|1|0", "ge-0/0/1|0|1"}));
     EXPECT_EQ(tempstp_of("SW3"), (Rows{"ge-0/0/1|1|0"}));
+}
+
+TEST_F(SpanningTree, EveryLoadGivesTheTreeOfOpenExportedFile) {
+    compute_stp_topology(sim());
+    const Rows opened = tempstp();
+    ASSERT_FALSE(opened.empty());
+    // Load Config of the export, whose dump has no switch sections, before
+    // and after a commit; then of a save with them.
+    ASSERT_EQ(cmdLoadConfig_Click(sim(), test::switch_triangle_export()).message, "");
+    compute_stp_topology(sim());
+    EXPECT_EQ(tempstp(), opened);
+    sim().edit_banner = "[edit]";
+    commit_check(sim(), "commit");
+    ASSERT_EQ(sim().cmd_output, "commit complete");
+    compute_stp_topology(sim());
+    EXPECT_EQ(tempstp(), opened);
+    priority("SW3", 4096);
+    const auto saved = program.sim().file("config") / "tree.jcf";
+    ASSERT_EQ(cmdSaveConfig_Click(sim(), saved).message, "");
+    compute_stp_topology(sim());
+    const Rows with_priority = tempstp();
+    ASSERT_EQ(cmdLoadConfig_Click(sim(), saved).message, "");
+    compute_stp_topology(sim());
+    EXPECT_EQ(tempstp(), with_priority);  // the saved rows stay, none added
+    EXPECT_EQ(rows("SELECT count(*) FROM stp_details_pmt"), Rows{"5"});
 }
 
 TEST_F(SpanningTree, RootByPriorityThenTieBrokenAmongTheTied) {

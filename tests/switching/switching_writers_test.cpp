@@ -242,9 +242,13 @@ TEST_F(SwitchingWriters, SavedSwitchNetworkLoadsBackWhole) {
     ASSERT_EQ(cmdLoadConfig_Click(sim(), file).message, "");
     EXPECT_EQ(contents(), saved);
 
-    // An older dump without the switch sections leaves them empty.
+    // An older dump without the switch sections leaves them empty, but for
+    // the STP row that every device gets with its default settings.
     ASSERT_EQ(cmdLoadConfig_Click(sim(), test::switch_triangle_export()).message, "");
-    EXPECT_TRUE(rows("SELECT vlan_name FROM vlan_details_temp UNION ALL SELECT dev_name FROM stp_details_pmt").empty());
+    EXPECT_TRUE(rows("SELECT vlan_name FROM vlan_details_temp UNION ALL SELECT int_name FROM stp_interfacedet_pmt")
+                    .empty());
+    EXPECT_EQ(rows("SELECT dev_name, bridge_priority FROM stp_details_pmt ORDER BY rowid"),
+              (Rows{"SW1|32768", "SW2|32768", "SW3|32768", "R1|32768", "PC1|32768"}));
 }
 
 }  // namespace
