@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/statement_handlers_install.h"
+#include "grammar/line_preparation.h"
 #include "platform/database.h"
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
@@ -51,6 +52,7 @@ struct Arg {
         word,        // word `pos`
         two_words,   // word `pos`, a blank, word `pos` + 1
         statement,   // the joined statement
+        word_text,   // the text that word `pos` stands for: a bracket group's blanks back
         text_word,   // `text` followed by word `pos`
         text,        // `text` itself
         word_choice  // `text` when word `pos` is `when`, else `otherwise`
@@ -71,6 +73,7 @@ Arg make_arg(Arg::Kind kind, std::size_t pos = 0, std::string_view text = {}) {
 }
 Arg word(std::size_t pos) { return make_arg(Arg::Kind::word, pos); }
 Arg two_words(std::size_t pos) { return make_arg(Arg::Kind::two_words, pos); }
+Arg list_text(std::size_t pos) { return make_arg(Arg::Kind::word_text, pos); }
 Arg statement() { return make_arg(Arg::Kind::statement); }
 Arg text_word(std::string_view text, std::size_t pos) {
     return make_arg(Arg::Kind::text_word, pos, text);
@@ -141,9 +144,9 @@ const std::vector<DispatchRow>& dispatch_rows() {
          {{"config_modify_exception_cmds",
            {statement(), text_word("interfaces ", 1), text("hold-time")}}}},
         // 16, 17 RIP export and import lists
-        {{is(4, {"export"})}, {{"add_export_policy", {word(3), word(5)}}}},
+        {{is(4, {"export"})}, {{"add_export_policy", {word(3), list_text(5)}}}},
         {{is(6, {"import"})},
-         {{"add_import_policy", {word(5), word(7)}}, {"add_group_name", {word(3), word(5)}}}},
+         {{"add_import_policy", {word(5), list_text(7)}}, {"add_group_name", {word(3), word(5)}}}},
         // 18, 19, 20 policy terms
         {{is(5, {"from"}), filled(6)}, {{"add_from_match_cond", {word(2), word(4), two_words(6)}}}},
         {{is(5, {"to"}), filled(6)}, {{"add_to_match_cond", {word(2), word(4), two_words(6)}}}},
@@ -187,6 +190,7 @@ std::string arg_text(const Simulation& sim, const Arg& arg) {
         case Arg::Kind::two_words:
             return typed_word(sim, arg.pos) + " " + typed_word(sim, arg.pos + 1);
         case Arg::Kind::statement: return joined_words(sim);
+        case Arg::Kind::word_text: return cmd_word_text(sim, arg.pos);
         case Arg::Kind::text_word: return std::string(arg.text) + typed_word(sim, arg.pos);
         case Arg::Kind::text: return std::string(arg.text);
         case Arg::Kind::word_choice:

@@ -34,8 +34,11 @@ namespace {
 
 class Parse {
 public:
-    Parse(Simulation& sim, std::vector<std::string> words)
-        : sim_(sim), words_(std::move(words)),
+    Parse(Simulation& sim, JoinedLine line)
+        : sim_(sim), words_(std::move(line.words)),
+          // Word k of the list is the word of level k (word 0 is the verb).
+          bracket_word_level_(static_cast<int>(line.group.value_or(0))),
+          bracket_word_text_(std::move(line.group_text)),
           rename_like_(words_[0] == "rename" || words_[0] == "annotate"),
           changed_before_(sim.config_changed) {}
 
@@ -79,11 +82,13 @@ private:
         // names kept in tables alone may hold "Begin" or "End".
         const bool written = std::any_of(sim_.router_vbles.begin(), sim_.router_vbles.end(),
                                          [](const std::string& v) { return !v.empty(); });
-        if (written && breaks_config_text(value)) {
+        // `value` is the word of level k, or empty after an end marker.
+        const std::string text = value.empty() ? value : word_text(sim_, k, value);
+        if (written && breaks_config_text(text)) {
             sim_.cmd_output = kNoIdentifier;
             return false;
         }
-        config_modify(sim_, sim_.router_vbles, path, value);
+        config_modify(sim_, sim_.router_vbles, path, text);
         return true;
     }
 
@@ -120,6 +125,8 @@ private:
 
     Simulation& sim_;
     std::vector<std::string> words_;
+    int bracket_word_level_;  // the level of the word made from a bracket group, 0 none
+    std::string bracket_word_text_;
     bool rename_like_;
     bool rename_refused_ = false;
     bool changed_before_;  // the flag before the walk, for a refusal after it
@@ -129,6 +136,8 @@ bool Parse::run() {
     WalkOptions options;
     options.edit_stop = true;
     options.placeholder_message = kNoIdentifier;
+    options.bracket_word_level = bracket_word_level_;
+    options.bracket_word_text = bracket_word_text_;
     options.step_action = [this](const GrammarStep& step, const WalkResult& r) {
         if (step.kind == StepKind::keyword) sim_.cmd_output.clear();
         if (step.kind == StepKind::keyword && step.row.is_placeholder()) {
@@ -136,7 +145,7 @@ bool Parse::run() {
             // word a lone "[" leaves) is a value like any other: it must pass
             // the value check, and the statement stores the word as typed.
             sim_.cmd_output = kNoIdentifier;
-            if (!identfier_syntax_validate(sim_, step.row.command, step.word)) return false;
+            if (!identfier_syntax_validate(sim_, step.row.command, step.word, step.level)) return false;
             sim_.cmd_words[static_cast<std::size_t>(step.level - 1)] = step.word;
         }
         if (step.level >= 2)
@@ -219,11 +228,8 @@ bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
     backup_candidate_text(sim);
     for (auto& w : sim.cmd_words) w.clear();
 
-    std::string line = prepared_line(sim, cmd_typed);
-    line = join_bracket_group(line);
-
-    std::vector<std::string> words = split_at_blanks(line);
-    if (words.size() < 2) {
+    JoinedLine line = split_joined_line(prepared_line(sim, cmd_typed));
+    if (line.words.size() < 2) {
         // A verb alone names no statement.
         sim.cmd_output = "syntax error, expecting <Statement>.";
         return false;
@@ -232,7 +238,7 @@ bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
     // lock, and the tables change all together or not at all.
     try {
         Transaction transaction(sim.db);
-        const bool accepted = Parse(sim, std::move(words)).run();
+        const bool accepted = Parse(sim, std::move(line)).run();
         transaction.commit();
         return accepted;
     } catch (...) {

@@ -11,11 +11,6 @@ namespace trallis {
 
 namespace {
 
-// The grammar words of a prepared line: the words after the verb, with a
-// bracketed list made one word.
-std::string grammar_text(const std::vector<std::string>& line_words) {
-    return join_bracket_group(join_words(line_words, 1));
-}
 
 }  // namespace
 
@@ -32,9 +27,10 @@ std::string command_complete(Simulation& sim, const std::string& cmd_typed_banne
     }
 
     const std::vector<std::string> line = split_at_blanks(prepared);
-    const std::string text = grammar_text(line);
-    if (text.empty()) return std::string(kCommandNotFound);
-    std::vector<std::string> words = split_at_blanks(text);
+    // The grammar words after the verb, with a bracketed list made one word.
+    JoinedLine joined = split_joined_line(join_words(line, 1));
+    if (joined.words.size() == 1 && joined.words[0].empty()) return std::string(kCommandNotFound);
+    std::vector<std::string> words = std::move(joined.words);
     words.insert(words.begin(), line.front());  // words[0] is the verb
     const int n = static_cast<int>(words.size()) - 1;
 
@@ -47,6 +43,10 @@ std::string command_complete(Simulation& sim, const std::string& cmd_typed_banne
         // placeholders are tried, so that a value check may extend it.
         WalkOptions options;
         options.count = count;
+        if (joined.group) {
+            options.bracket_word_level = static_cast<int>(*joined.group) + 1;
+            options.bracket_word_text = joined.group_text;
+        }
         options.step_action = [&sim, count](const GrammarStep& step, const WalkResult&) {
             if (step.kind == StepKind::placeholder)
                 sim.cmd_words[static_cast<std::size_t>(step.level - 1)].clear();

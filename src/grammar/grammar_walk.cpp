@@ -87,7 +87,7 @@ std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
                                            const std::string& word) {
     if (level < 2) return std::nullopt;
     for (GrammarRow& row : grammar_lookup(sim, level, "<%", parent_chain))
-        if (identfier_syntax_validate(sim, row.command, word)) return std::move(row);
+        if (identfier_syntax_validate(sim, row.command, word, level)) return std::move(row);
     return std::nullopt;
 }
 
@@ -110,6 +110,8 @@ WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
                         const std::string& mode, int device_kind, const WalkOptions& options) {
     WalkResult result;
     for (auto& w : sim.cmd_words) w.clear();
+    sim.bracket_word_level = options.bracket_word_level;
+    sim.bracket_word_text = options.bracket_word_text;
 
     const int available = words.empty() ? 0 : static_cast<int>(words.size()) - 1;
     int count = options.count < 0 ? available : std::min(options.count, available);

@@ -66,6 +66,11 @@ struct WalkOptions {
     // When not empty, sim.cmd_output receives this text before the placeholder
     // rows of a level are tried (the value checks may extend or replace it).
     std::string placeholder_message;
+    // The level whose word the line preparation made from a bracket group
+    // (0 none) and the text it stands for; the walk keeps them in
+    // sim.bracket_word_level and sim.bracket_word_text beside cmd_words.
+    int bracket_word_level = 0;
+    std::string bracket_word_text;
     // Runs after each match, before the walk goes deeper; returning false ends
     // the walk with `ended_by_step`.
     std::function<bool(const GrammarStep&, const WalkResult&)> step_action;
@@ -106,8 +111,9 @@ std::vector<std::int16_t> parent_chain_of(const std::vector<GrammarStep>& steps)
 // Walks words[1..] of a prepared word list (words[0] is the verb) in the
 // given mode ("om"/"cm") for the device kind. Empties and fills
 // sim.cmd_words: slot k-1 receives the row's command for a keyword, the typed
-// word for a placeholder. At most ten levels are walked: a keyword row at
-// level 10 ends the walk whatever follows it.
+// word for a placeholder; the bracket word is set from the options. At
+// most ten levels are walked: a keyword row at level 10 ends the walk
+// whatever follows it.
 WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
                         const std::string& mode, int device_kind, const WalkOptions& options = {});
 

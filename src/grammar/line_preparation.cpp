@@ -17,11 +17,14 @@ std::string prepared_line(const Simulation& sim, const std::string& typed) {
     return line;
 }
 
-// A bracketed list becomes one word whose blanks are "SPACE" markers.
-std::string join_bracket_group(const std::string& line) {
+namespace {
+
+// A line whose bracketed list became one word whose blanks are "SPACE"
+// markers, with that word's position among the words and the text it stands for.
+JoinedLine join_group(const std::string& line) {
     const auto open = line.find('[');
-    if (open == std::string::npos) return line;
-    if (line.find(']') == std::string::npos) return replace_all(line, "[", "");
+    if (open == std::string::npos) return {{line}, std::nullopt, {}};
+    if (line.find(']') == std::string::npos) return {{replace_all(line, "[", "")}, std::nullopt, {}};
     // The group runs to the next "]" (or to a second "[", or the end); the text
     // after it runs to the next bracket of either kind.
     const std::string group_and_rest =
@@ -37,9 +40,35 @@ std::string join_bracket_group(const std::string& line) {
         // One blank separates the group from what follows it, never two.
         after = std::string(trim_leading_blanks(after));
     }
-    std::string out = line.substr(0, open) + replace_all(group, " ", "SPACE") + " " + after;
+    const std::string before = line.substr(0, open);
+    std::string out = before + replace_all(group, " ", std::string(kBlankMarker)) + " " + after;
     while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+    // The group begins the word after the blanks before it, or joins the word
+    // that its "[" follows without a blank.
+    const std::vector<std::string> before_words = split_at_blanks(before);
+    return {{out}, before_words.size() - 1, before_words.back() + group};
+}
+
+}  // namespace
+
+std::string join_bracket_group(const std::string& line) { return join_group(line).words.front(); }
+
+JoinedLine split_joined_line(const std::string& line) {
+    JoinedLine joined = join_group(line);
+    joined.words = split_at_blanks(joined.words.front());
+    return joined;
+}
+
+bool is_bracket_word(const Simulation& sim, int level) {
+    return level > 0 && level == sim.bracket_word_level;
+}
+
+std::string word_text(const Simulation& sim, int level, const std::string& word) {
+    return is_bracket_word(sim, level) ? sim.bracket_word_text : word;
+}
+
+std::string cmd_word_text(const Simulation& sim, std::size_t slot) {
+    return word_text(sim, static_cast<int>(slot) + 1, sim.cmd_words[slot]);
 }
 
 std::vector<std::string> banner_path_words(const std::string& banner) {

@@ -3,6 +3,7 @@
 // word, the words of the current edit position.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,35 @@ inline constexpr const char* kNoIdentifier = "syntax error, expecting <identifie
 // put in front; the words stay as typed (the lookups bind them).
 std::string prepared_line(const Simulation& sim, const std::string& typed);
 
+// The marker that stands for each blank of a bracket group in the word made
+// from the group.
+inline constexpr std::string_view kBlankMarker = "SPACE";
+
 // A bracketed list of a line made one word whose blanks are "SPACE" markers:
 // the text before the first "[", the text up to the "]" after it with every
 // blank a "SPACE", one blank, the text after that "]" up to the next bracket;
 // trailing blanks removed. Without a "]" every "[" is dropped.
 std::string join_bracket_group(const std::string& line);
+
+// A line split at single blanks after join_bracket_group, the position in
+// `words` of the word made from its bracket group (none without a group),
+// and the text that word stands for: the group as typed, blanks and all.
+struct JoinedLine {
+    std::vector<std::string> words;
+    std::optional<std::size_t> group;
+    std::string group_text;
+};
+JoinedLine split_joined_line(const std::string& line);
+
+// Whether the word of grammar level `level` (cmd_words[level - 1]) is the word
+// made from the statement's bracket group (sim.bracket_word_level).
+bool is_bracket_word(const Simulation& sim, int level);
+// The text that `word`, the word of level `level`, stands for: the word made
+// from the bracket group stands for the group as typed; every other word for
+// itself, whatever its letters spell ("AEROSPACE" is a name like any other).
+std::string word_text(const Simulation& sim, int level, const std::string& word);
+// The text that cmd_words[slot] stands for.
+std::string cmd_word_text(const Simulation& sim, std::size_t slot);
 
 // The inner text of a banner line: without its brackets.
 std::string_view banner_inner(std::string_view banner);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grammar/config_checks.h"
+#include "grammar/line_preparation.h"
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
 
@@ -43,6 +44,10 @@ struct Check {
     std::string_view exact_keyword{};            // keyword compared with regard to case
     AddressForm address = AddressForm::prefixed;
     ConfigRule config = nullptr;                 // checks against the configuration
+    // How the rule takes a bracket group's blanks: a name holds none, a list
+    // is checked in the text with its blanks between the items; any other
+    // rule gets the word as the parser holds it.
+    enum class Blanks { held, refused, separate_items } blanks = Blanks::held;
 };
 
 bool config_rule(Simulation& sim, const Check& c, const std::string& v) {
@@ -137,21 +142,15 @@ bool host_rule(Simulation& sim, const Check&, const std::string& v) {
     return true;
 }
 
-// Names joined by "SPACE": at least one, each letters, digits and "-".
+// Names separated by blanks: at least one, each letters, digits and "-".
 bool policy_list_rule(Simulation&, const Check&, const std::string& v) {
-    bool found = false;
-    std::size_t start = 0;
-    const std::string list = v + "SPACE";
-    for (std::size_t pos; (pos = list.find("SPACE", start)) != std::string::npos;
-         start = pos + 5) {
-        std::string_view piece(list.data() + start, pos - start);
-        if (piece.empty()) continue;
-        if (piece.size() > 255) return false;
-        for (char ch : piece)
+    const std::vector<std::string> names = words_of(v);
+    for (const std::string& name : names) {
+        if (name.size() > 255) return false;
+        for (char ch : name)
             if (!is_alnum(ch) && ch != '-') return false;
-        found = true;
     }
-    return found;
+    return !names.empty();
 }
 
 // Address with prefix length, bare address, or area id.
@@ -187,6 +186,7 @@ Check name(std::string_view w, std::uint64_t max, char extra = 0) {
     c.lo = 1;
     c.hi = max;
     c.extra = extra;
+    c.blanks = Check::Blanks::refused;
     return c;
 }
 Check group_name(std::string_view w, std::uint64_t max) {
@@ -219,7 +219,11 @@ Check address(std::string_view w, AddressForm form) {
     c.address = form;
     return c;
 }
-Check rule(std::string_view w, Rule r) { return Check{w, r}; }
+Check rule(std::string_view w, Rule r, Check::Blanks blanks = Check::Blanks::held) {
+    Check c{w, r};
+    c.blanks = blanks;
+    return c;
+}
 Check config(std::string_view w, ConfigRule r) {
     Check c{w, config_rule};
     c.config = r;
@@ -265,7 +269,7 @@ const std::vector<Check>& vocabulary() {
         keywords("<management>", {"static"}),
         keywords("<poe_priority>", {"high", "low"}),
         keywords("<stp-mode>", {"shared", "point-to-point"}),
-        rule("<vlan-name>", vlan_name_rule),
+        rule("<vlan-name>", vlan_name_rule, Check::Blanks::refused),
         config("<vlan.logical-interface-number>", vlan_logical_interface_check),
         config("<logical_unit_vlanid>", logical_unit_vlanid_check),
         rule("<vlan-id-low-vlan-id-high>", vlan_range_rule),
@@ -286,7 +290,7 @@ const std::vector<Check>& vocabulary() {
                                   "5.461mhz", "8.192mhz", "16.384mhz"}),
         rule("<host>", host_rule),
         keywords("<protocol>", {"ospf", "rip", "bgp"}),
-        rule("<policy-names>", policy_list_rule),
+        rule("<policy-names>", policy_list_rule, Check::Blanks::separate_items),
         config("<router-id>", router_id_check),
         config("<local_router-id>", local_router_id_check),
     };
@@ -344,10 +348,17 @@ bool breaks_config_text(std::string_view value) {
 bool is_placeholder_word(std::string_view word) { return find_check(word) != nullptr; }
 
 bool identfier_syntax_validate(Simulation& sim, const std::string& identifier,
-                               const std::string& value) {
+                               const std::string& value, int level) {
     const Check* c = find_check(identifier);
     if (!c) return false;
-    return c->rule(sim, *c, value);
+    const std::string text = word_text(sim, level, value);
+    switch (c->blanks) {
+        case Check::Blanks::held: return c->rule(sim, *c, value);
+        case Check::Blanks::refused:
+            return text.find(' ') == std::string::npos && c->rule(sim, *c, value);
+        case Check::Blanks::separate_items: return c->rule(sim, *c, text);
+    }
+    return false;
 }
 
 }  // namespace trallis

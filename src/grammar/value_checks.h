@@ -16,9 +16,13 @@ struct Simulation;
 // (compared exactly); false for a word that no check knows. The checks against
 // the configuration may leave a refusal message in sim.cmd_output; "<host>"
 // sets sim.dest_is_hostname. `value` arrives as the parser holds it: as
-// typed, a bracketed list joined by "SPACE".
+// typed, or, for the word made from a bracket group, with "SPACE" markers for
+// the group's blanks. `level` is the grammar level of the word (0 for a value
+// from elsewhere). Only the bracket word stands for a text with blanks (the
+// group as typed): a list takes its items from that text, and a name, which
+// holds no blank, is refused.
 bool identfier_syntax_validate(Simulation& sim, const std::string& identifier,
-                               const std::string& value);
+                               const std::string& value, int level = 0);
 
 // True when the text has at least one character and only the digits 0-9.
 bool number_check(std::string_view value);

@@ -1,5 +1,6 @@
 #include "routing/rip_writers.h"
 
+#include "platform/text_util.h"
 #include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
 #include "store/table_families.h"
@@ -35,24 +36,12 @@ void replace_policy_list(Simulation& sim, const PolicyListTable& t, const std::s
     std::int64_t index = next_index(sim.db, table);
     const std::string insert = "INSERT INTO " + table + " (\"index\", " + t.name_column + ", " +
                                t.policy_column + ", dev_num) VALUES (?, ?, ?, ?)";
-    for (const std::string& policy : policy_names(list))
+    for (const std::string& policy : words_of(list))
         sim.db.run(insert, index++, name, policy, dev);
     sim.config_changed = true;
 }
 
 }  // namespace
-
-std::vector<std::string> policy_names(const std::string& list) {
-    std::vector<std::string> names;
-    std::size_t from = 0;
-    for (;;) {
-        const auto marker = list.find("SPACE", from);
-        std::string piece = list.substr(from, marker == std::string::npos ? marker : marker - from);
-        if (!piece.empty()) names.push_back(std::move(piece));
-        if (marker == std::string::npos) return names;
-        from = marker + 5;
-    }
-}
 
 void add_export_policy(Simulation& sim, const std::string& group, const std::string& list) {
     replace_policy_list(sim, kExportLists, group, list);

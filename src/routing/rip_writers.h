@@ -4,15 +4,13 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace trallis {
 
 struct Simulation;
 
-// The policy names of a list word: the pieces between "SPACE" markers, empty
-// pieces passed over ("SPACEp1SPACEp2SPACE" and "p1SPACEp2" give p1, p2).
-std::vector<std::string> policy_names(const std::string& list);
+// `list` is the text of a policy list: names separated by blanks (a bracket
+// group's), or one name.
 
 // Replaces the export list of RIP group `group` of the active device.
 void add_export_policy(Simulation& sim, const std::string& group, const std::string& list);

@@ -81,6 +81,11 @@ struct Simulation {
     // ---- simulator window fields ----------------------------------------
     std::string cmd_output;
     std::array<std::string, kCmdWords> cmd_words{};
+    // The word of cmd_words that the line preparation made from the line's
+    // bracket group: its level (1..10), 0 when the line had none, and the text
+    // it stands for (the group as typed).
+    int bracket_word_level = 0;
+    std::string bracket_word_text;
     std::array<std::string, kRouterVbles> router_vbles{};
     bool delete_confirm_pending = false;
     bool skip_next_down = false;

@@ -156,9 +156,7 @@ void find_rout_vbles(Simulation& sim, const GrammarRow& row) {
 
 void config_modify(Simulation& sim, const std::array<std::string, 4>& vbles,
                    const std::string& search_string, const std::string& value) {
-    const std::string written = value.find("SPACE") != std::string::npos
-                                    ? "[" + replace_all(value, "SPACE", " ") + "]"
-                                    : value;
+    const std::string written = value.find(' ') != std::string::npos ? "[" + value + "]" : value;
     for (const std::string& name : vbles) {
         if (name.empty()) continue;
         std::vector<std::string> lines = read_lines(sim.file(kCandidateText));

@@ -74,11 +74,12 @@ std::size_t block_end(const std::vector<std::string>& lines, std::size_t begin);
 // router_vbles := the row's routvar1..routvar4 ("" for none).
 void find_rout_vbles(Simulation& sim, const GrammarRow& row);
 
-// Writes each named variable with `value` into the block at `search_string`
-// of the active device. A value holding "SPACE" is written as
-// "[" + the value with blanks for the markers + "]". A rewritten line goes to
-// hierarchy_lines and sets render_hierarchy_pending and config_changed; a
-// missing variable is inserted as the block's last own line.
+// Writes each named variable with `value`, the text of the statement's value
+// (blanks only from a bracket group), into the block at `search_string` of
+// the active device; a value holding blanks is written between "[" and "]".
+// A rewritten line goes to hierarchy_lines and sets render_hierarchy_pending
+// and config_changed; a missing variable is inserted as the block's last own
+// line.
 void config_modify(Simulation& sim, const std::array<std::string, 4>& vbles,
                    const std::string& search_string, const std::string& value);
 

@@ -9,7 +9,6 @@
 #include "platform/database.h"
 #include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
-#include "switching/vlan_writers.h"
 
 namespace trallis {
 
@@ -53,7 +52,7 @@ std::optional<std::pair<std::string_view, DbValue>> port_setting(const std::stri
                                                                  const std::string& value) {
     if (keyword == "edge") return std::pair{std::string_view("edge"), DbValue{std::string("edge")}};
     if (keyword == "no-root-port") return std::pair{std::string_view("norootport"), DbValue{std::int64_t{1}}};
-    if (keyword == "mode") return std::pair{std::string_view("mode"), DbValue{typed_value(value)}};
+    if (keyword == "mode") return std::pair{std::string_view("mode"), DbValue{value}};
     if (keyword == "priority") {
         if (auto v = whole(value)) return std::pair{std::string_view("port_priority"), *v};
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "grammar/line_preparation.h"
 #include "grammar/value_checks.h"
 #include "platform/database.h"
 #include "platform/text_util.h"
@@ -57,14 +58,11 @@ void set_vlan_id(Simulation& sim, const std::string& name, std::int64_t dev, con
 
 }  // namespace
 
-std::string typed_value(const std::string& word) {
-    return replace_all(word, "SPACE", " ");
-}
-
 void set_vlan_parameter(Simulation& sim) {
-    const std::string name = typed_value(sim.cmd_words[1]);
+    // Values as the text they stand for: a bracket group's blanks back.
+    const std::string name = cmd_word_text(sim, 1);
     const std::string& keyword = sim.cmd_words[2];
-    const std::string value = typed_value(sim.cmd_words[3]);
+    const std::string value = cmd_word_text(sim, 3);
     const VlanColumn* column = nullptr;
     for (const auto& c : kVlanColumns)
         if (c.keyword == keyword) column = &c;
@@ -112,7 +110,7 @@ void set_vlan_interface_member(Simulation& sim) {
     const auto& w = sim.cmd_words;
     const std::int64_t dev = current_device_number(sim);
     if (!w[8].empty() && w[6] == "vlan") {
-        const std::string vlan = typed_value(w[8]);
+        const std::string vlan = cmd_word_text(sim, 8);
         Transaction t(sim.db);
         if (sim.db.run("UPDATE vlan_interfacedet_temp SET vlan_name = ? WHERE int_name = ? AND dev_ref = ?",
                        vlan, w[1], dev) == 0)
@@ -120,7 +118,7 @@ void set_vlan_interface_member(Simulation& sim) {
                        w[1], vlan, dev);
         t.commit();
     } else if (w[6] == "port-mode") {
-        sim.db.run("UPDATE vlan_details_temp SET port_mode = ? WHERE dev_ref = ?", typed_value(w[7]), dev);
+        sim.db.run("UPDATE vlan_details_temp SET port_mode = ? WHERE dev_ref = ?", cmd_word_text(sim, 7), dev);
     }
 }
 

@@ -17,10 +17,6 @@ namespace trallis {
 
 struct Simulation;
 
-// A typed value as the user typed it: a bracketed list's "SPACE" markers
-// back to blanks.
-[[nodiscard]] std::string typed_value(const std::string& word);
-
 // One setting of a VLAN (words 1 name, 2 keyword, 3 value); creates the VLAN
 // when the device has none of that name. A vlan-id gives the VLAN its VSTP
 // rows, or moves them to the new id.

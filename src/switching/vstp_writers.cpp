@@ -12,7 +12,6 @@
 #include "platform/text_util.h"
 #include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
-#include "switching/vlan_writers.h"
 
 namespace trallis {
 
@@ -36,7 +35,8 @@ std::optional<DbValue> whole(const std::string& text) {
 bool all_vlans(const std::string& vlan_word) { return iequals(vlan_word, "all"); }
 
 // The device's VSTP bridge rows of the VLAN word: every VLAN for "all", else
-// the VLAN of that id (digits only) or of that name.
+// the VLAN of that id (digits only) or of that name. The word stands as typed:
+// its value check lets only the name of an existing VLAN through.
 std::vector<DbRow> vlan_rows(Simulation& sim, const std::string& vlan_word) {
     const std::int64_t dev = current_device_number(sim);
     const std::string select = "SELECT vlan_id, vlan_name FROM vstp_details_temp WHERE dev_num = ?";
@@ -46,7 +46,7 @@ std::vector<DbRow> vlan_rows(Simulation& sim, const std::string& vlan_word) {
         if (!id) return {};
         return sim.db.query(select + " AND vlan_id = ? ORDER BY rowid", dev, std::get<std::int64_t>(*id));
     }
-    return sim.db.query(select + " AND vlan_name = ? ORDER BY rowid", dev, typed_value(vlan_word));
+    return sim.db.query(select + " AND vlan_name = ? ORDER BY rowid", dev, vlan_word);
 }
 
 std::optional<Setting> bridge_setting(const std::string& keyword, const std::string& value) {
@@ -69,7 +69,7 @@ std::optional<Setting> port_setting(const std::string& keyword, const std::strin
     }
     if (keyword == "disable") return Setting{"int_status", DbValue{std::int64_t{1}}};
     if (keyword == "edge") return Setting{"edge", DbValue{std::string("edge")}};
-    if (keyword == "mode") return Setting{"mode", DbValue{typed_value(value)}};
+    if (keyword == "mode") return Setting{"mode", DbValue{value}};
     if (keyword == "no-root-port") return Setting{"norootport", DbValue{std::string("no-root-port")}};
     if (keyword == "priority") {
         if (auto v = whole(value)) return Setting{"port_priority", *v};
@@ -104,7 +104,7 @@ bool vlan_word_known(Simulation& sim, const std::string& vlan_word) {
     if (all_vlans(vlan_word) || number_check(vlan_word)) return true;
     return sim.db
         .query_one("SELECT 1 FROM vlan_details_temp WHERE vlan_name = ? AND dev_ref = ? AND vlan_id IS NOT NULL",
-                   typed_value(vlan_word), current_device_number(sim))
+                   vlan_word, current_device_number(sim))
         .has_value();
 }
 

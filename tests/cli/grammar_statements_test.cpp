@@ -364,6 +364,13 @@ TEST_F(ShippedGrammarTest, ConfigurationStatementsWriteTheirVariablesIntoTheDefa
          "encrypted-password", "abc"},
         {"set interfaces ge-0/0/1 description uplink", "interfaces ge-0/0/1", "description",
          "uplink"},
+        // Only a bracket group is written with blanks; a value spelling the
+        // marker stands as typed.
+        {"set system host-name SPACEX", "system", "hostname", "SPACEX"},
+        {"set interfaces ge-0/0/1 description MYSPACE", "interfaces ge-0/0/1", "description",
+         "MYSPACE"},
+        {"set interfaces ge-0/0/1 description [ AEROSPACE x ]", "interfaces ge-0/0/1",
+         "description", "[ AEROSPACE x ]"},
         {"set interfaces ge-0/0/1 disable", "interfaces ge-0/0/1", "interface_status", "disable"},
         {"set interfaces so-0/1/0 speed oc12", "interfaces so-0/1/0", "speed", "oc12"},
         {"set interfaces so-0/1/0 encapsulation ppp", "interfaces so-0/1/0", "encapsulation",

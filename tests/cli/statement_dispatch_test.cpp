@@ -40,6 +40,7 @@ protected:
     // Dispatches the words (positions 0.. of cmd_words) as an accepted statement.
     bool dispatch(const std::string& line) {
         sim().cmd_words = {};
+        sim().bracket_word_level = 0;
         const auto words = split_words(line);
         for (std::size_t i = 0; i < words.size(); ++i) sim().cmd_words[i] = words[i];
         std::vector<std::string> typed{"set"};
@@ -98,6 +99,7 @@ TEST_F(StatementDispatchTest, EachRowReachesItsHandlersWithItsWords) {
         {"interfaces ge-0/0/1 hold-time up 10 down 20",
          {"config_modify_exception_cmds(interfaces ge-0/0/1 hold-time up 10 down 20|"
           "interfaces ge-0/0/1|hold-time)"}},
+        // A list typed without brackets is one word as typed.
         {"protocols rip group G1 export SPACEp1SPACEp2SPACE",
          {"add_export_policy(G1|SPACEp1SPACEp2SPACE)"}},
         {"protocols rip group G1 neighbor ge-0/0/1 import p1",
@@ -133,6 +135,15 @@ TEST_F(StatementDispatchTest, EachRowReachesItsHandlersWithItsWords) {
         EXPECT_TRUE(dispatch(c.words)) << c.words;
         EXPECT_EQ(calls, c.calls) << c.words;
     }
+}
+
+TEST_F(StatementDispatchTest, ListsFromABracketGroupPassTheGroupAsTyped) {
+    sim().cmd_words = {"protocols", "rip", "group", "G1", "neighbor", "ge-0/0/1", "import", "SPACEp1SPACEp2SPACE"};
+    sim().bracket_word_level = 8;
+    sim().bracket_word_text = " p1 p2 ";
+    calls.clear();
+    EXPECT_TRUE(statement_dispatch(sim(), {"set"}, changed_before));
+    EXPECT_EQ(calls, (std::vector<std::string>{"add_import_policy(ge-0/0/1| p1 p2 )", "add_group_name(G1|ge-0/0/1)"}));
 }
 
 TEST_F(StatementDispatchTest, ShowLinesNoHandlerAnsweredGoToTheShowOutput) {

@@ -71,8 +71,10 @@ TEST_F(ValueChecksTest, TextOnlyWords) {
         {"<deadinterval_sec>", {"1", "65535"}, {"0", "65536"}},
         {"<clock-rate>", {"2.048mhz", "16.384MHZ"}, {"2.048"}},
         {"<protocol>", {"ospf", "RIP", "bgp"}, {"isis"}},
-        {"<policy-names>", {"p1SPACEp2", "p1", "SPACEp1SPACEp2SPACE"},
-         {"p1SPACEp_2", "", "SPACE", "SPACESPACE"}},
+        // A word typed without brackets is one name, whatever its letters.
+        {"<policy-names>", {"p1", "AEROSPACE", "SPACE"}, {"p_2", "", "p1SPACEp_2"}},
+        {"<vlan-name>", {"AEROSPACE"}, {}},
+        {"<host-name>", {"SPACEX"}, {}},
         // Names that hold "Begin" or "End" are names like any other; the
         // statement refuses them only where it writes them into the text.
         {"<text>", {"Begin x", "the End"}, {}},
@@ -94,6 +96,40 @@ TEST_F(ValueChecksTest, TextOnlyWords) {
             EXPECT_EQ(sim().cmd_output, "kept") << c.word << " " << v;
         }
     }
+}
+
+// A bracket group stands for its text: a list takes its items from it, a
+// name holds no blank, and any other check gets the joined word.
+TEST_F(ValueChecksTest, BracketGroupWords) {
+    struct GroupCase {
+        const char* word;
+        const char* group;  // the text between the brackets
+        bool accepted;
+    };
+    const std::vector<GroupCase> cases = {
+        {"<policy-names>", " p1 p2 ", true},
+        {"<policy-names>", "p1 p2", true},
+        {"<policy-names>", "AEROSPACE x", true},
+        {"<policy-names>", "p1 p_2", false},
+        {"<policy-names>", " ", false},
+        {"<vlan-name>", "a b", false},
+        {"<vlan-name>", "sales", true},
+        {"<host-name>", "a b", false},
+        {"<host-name>", " R1", false},
+        {"<group-name>", "g 1", false},
+        {"<text>", "front office", true},
+    };
+    constexpr int kLevel = 3;
+    for (const GroupCase& c : cases) {
+        std::string joined = c.group;
+        for (std::size_t at; (at = joined.find(' ')) != std::string::npos;) joined.replace(at, 1, "SPACE");
+        sim().bracket_word_level = kLevel;
+        sim().bracket_word_text = c.group;
+        EXPECT_EQ(identfier_syntax_validate(sim(), c.word, joined, kLevel), c.accepted)
+            << c.word << " [" << c.group << "]";
+    }
+    // The same letters as a word of another level are a name as typed.
+    EXPECT_TRUE(identfier_syntax_validate(sim(), "<vlan-name>", "aSPACEb", kLevel - 1));
 }
 
 TEST_F(ValueChecksTest, SpeedFollowsTheInterfaceType) {

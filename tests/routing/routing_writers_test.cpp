@@ -144,19 +144,27 @@ TEST_F(RoutingWritersTest, DisableAndStaticRoutesWriteTheCandidateOnly) {
 
 // ---- RIP and policies ------------------------------------------------------------
 
-TEST_F(RoutingWritersTest, PolicyListsAreSplitAtTheirMarkersAndReplacedWhole) {
+TEST_F(RoutingWritersTest, PolicyListsAreSplitAtTheirBlanksAndReplacedWhole) {
     struct Case {
         const char* list;
-        std::vector<std::string> names;
+        Rows names;
     };
     const std::vector<Case> cases = {
-        {"p1", {"p1"}},
-        {"SPACEp1SPACEp2SPACE", {"p1", "p2"}},
-        {"p1SPACEp2", {"p1", "p2"}},
-        {"SPACESPACEp1SPACESPACE", {"p1"}},
-        {"", {}},
+        {"p1", {{"p1"}}},
+        {"[ p1 p2 ]", {{"p1"}, {"p2"}}},
+        {"[p1 p2]", {{"p1"}, {"p2"}}},
+        {"[p1]", {{"p1"}}},
+        // Only a bracket group has blanks: a name may spell the marker.
+        {"AEROSPACE", {{"AEROSPACE"}}},
+        {"[AEROSPACE x]", {{"AEROSPACE"}, {"x"}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(policy_names(c.list), c.names) << c.list;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(set(std::string("protocols rip group G0 export ") + c.list)) << c.list;
+        EXPECT_EQ(rows("SELECT export_policy FROM gropus_temp WHERE group_name = 'G0' ORDER BY \"index\""),
+                  c.names)
+            << c.list;
+    }
+    sim().db.run("DELETE FROM gropus_temp");
 
     // Another device's group of the same name, with the largest index.
     sim().db.run("INSERT INTO gropus_temp VALUES (7, 'G1', 'other', 2)");

@@ -96,8 +96,8 @@ TEST_F(ConfigTextTest, StrictSearchIsNotMisledByAShorterSibling) {
     EXPECT_EQ(show_search_rvble(sim(), "speed", "interfaces ge-0/0/1"), "unassigned");
 }
 
-TEST_F(ConfigTextTest, ModifyJoinsSpaceMarkersAndWritesEveryName) {
-    config_modify(sim(), vars("hostname", "domain-name"), "system", "mainSPACElink");
+TEST_F(ConfigTextTest, ModifyBracketsBlanksAndWritesEveryName) {
+    config_modify(sim(), vars("hostname", "domain-name"), "system", "main link");
     auto t = candidate();
     EXPECT_EQ(t[2], "          hostname = [main link]");
     EXPECT_EQ(t[3], "          domain-name = [main link]");

@@ -42,6 +42,7 @@ protected:
     // full keywords, typed values as typed.
     void words(const std::string& statement) {
         sim().cmd_words = {};
+        sim().bracket_word_level = 0;  // no word made from a bracket group
         const auto w = words_of(statement);
         for (std::size_t i = 0; i < w.size() && i < sim().cmd_words.size(); ++i)
             sim().cmd_words[i] = w[i];

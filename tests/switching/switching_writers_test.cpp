@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(SwitchingWriters, VlanRowsFollowTheirStatements) {
-    run("set_vlan_parameter", "vlans sales description it'sSPACEoffice");
+    EXPECT_EQ(refusal("set vlans sales description [it's office]"), "");
     EXPECT_EQ(vlans(), Rows{"none|sales|it's office|||0||1"});
     EXPECT_FALSE(vlan_id_exists(sim(), "0"));  // no id: never found as an id
     EXPECT_TRUE(vstp().empty());
@@ -70,6 +70,28 @@ TEST_F(SwitchingWriters, VlanRowsFollowTheirStatements) {
     run("set_vlan_parameter", "vlans sales vlan-id 20");
     EXPECT_EQ(vlans(), (Rows{"20|sales|it's office|600||0||1", "20|sales||||0||2"}));
     EXPECT_EQ(vstp(), (Rows{"1|20|sales", "2|20|sales"}));
+}
+
+TEST_F(SwitchingWriters, OnlyABracketGroupHasBlanks) {
+    struct Case {
+        const char* line;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"set vlans AEROSPACE vlan-id 30", ""},
+        {"set interfaces ge-0/0/1 unit 0 family ethernet-switching vlan members AEROSPACE", ""},
+        {"set protocols vstp vlan AEROSPACE bridge-priority 4096", ""},
+        {"set vlans AEROSPACE description MYSPACE", ""},
+        {"set vlans [a b] vlan-id 40", "syntax error, expecting <identifier>."},
+        {"set vlans [ lab ] vlan-id 40", "syntax error, expecting <identifier>."},
+        {"set vlans [lab] vlan-id 40", ""},
+        {"set system host-name [a b]", "syntax error, expecting <identifier>."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refusal(c.line), c.refusal) << c.line;
+    EXPECT_EQ(vlans(), (Rows{"30|AEROSPACE|MYSPACE|||0||1", "40|lab||||0||1"}));
+    EXPECT_EQ(rows("SELECT vlan_name FROM vlan_interfacedet_temp"), Rows{"AEROSPACE"});
+    EXPECT_EQ(rows("SELECT vlan_name, bridge_priority FROM vstp_details_temp ORDER BY rowid"),
+              (Rows{"AEROSPACE|4096", "lab|32768"}));
 }
 
 TEST_F(SwitchingWriters, UnitAddressMembersAndPortMode) {
