@@ -15,15 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every family but BGP's.
-constexpr std::array<std::string_view, 17> kRestored = {
-    "interface_details", "static_routes",     "from_matchconditions", "to_matchconditions",
-    "then_actions",      "gropus",            "neighbors",            "area",
-    "ospf_interfaces",   "ospf_neighbors",    "vlan_details",         "vlan_interfacedet",
-    "poe_details",       "stp_details",       "stp_interfacedet",     "vstp_details",
-    "vstp_interfacedet"};
-
 bool restored_by_rollback(std::string_view family) {
-    return std::find(kRestored.begin(), kRestored.end(), family) != kRestored.end();
+    return family != "BGP_details" && family != "BGP_negdetails";
 }
 
 // Replaces every candidate table with one row tagged `tag`.
