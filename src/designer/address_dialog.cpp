@@ -24,8 +24,9 @@ bool octet(std::string_view part) {
 
 }  // namespace
 
-AddressDialog::AddressDialog(Database& db, DesignerPrompts& prompts, std::string host)
-    : db_(db), prompts_(prompts), host_(std::move(host)) {
+AddressDialog::AddressDialog(Database& db, DesignerPrompts& prompts, ActionBoundary boundary,
+                             std::string host)
+    : db_(db), prompts_(prompts), boundary_(std::move(boundary)), host_(std::move(host)) {
     fill_lines();
     if (!lines_.empty()) interface_label_ = lines_.front().name;
 }
@@ -75,14 +76,21 @@ bool AddressDialog::assign(std::string& address_box, std::string& mask_box) {
     }
     if (auto e = dotted_quad_error(address_box, false); !e.empty()) return refuse(e);
     if (auto e = dotted_quad_error(mask_box, true); !e.empty()) return refuse(e);
-    if (address_in_use(db_, address_box, host_, interface_label_)) {
+    bool duplicate = false;
+    const bool done = boundary_([&] {
+        duplicate = address_in_use(db_, address_box, host_, interface_label_);
+        if (!duplicate)
+            db_.run("UPDATE IP_Info SET ipadd = ?, maskadd = ? WHERE hostname = ? AND "
+                    "mediatype = ?",
+                    address_box, mask_box, host_, interface_label_);
+    });
+    if (!done) return false;
+    if (duplicate) {
         address_box.clear();
         mask_box.clear();
         focus_address_ = true;
         return refuse("This IP address is already assigned");
     }
-    db_.run("UPDATE IP_Info SET ipadd = ?, maskadd = ? WHERE hostname = ? AND mediatype = ?",
-            address_box, mask_box, host_, interface_label_);
     if (index < static_cast<int>(lines_.size())) {
         lines_[index].address = address_box;
         lines_[index].mask = mask_box;

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "designer/designer_prompts.h"
 #include "platform/database.h"
 
 namespace trallis::designer {
-
-class DesignerPrompts;
 
 class AddressDialog {
 public:
@@ -19,8 +18,10 @@ public:
         std::string mask;
     };
 
-    // Fills the lists from the device's interface rows.
-    AddressDialog(Database& db, DesignerPrompts& prompts, std::string host);
+    // Fills the lists from the device's interface rows. Assign writes through
+    // `boundary`.
+    AddressDialog(Database& db, DesignerPrompts& prompts, ActionBoundary boundary,
+                  std::string host);
 
     const std::string& host() const { return host_; }
     // The interface being assigned; "X" when the device has none.
@@ -31,7 +32,8 @@ public:
     // A click on line `index` of the interface list.
     void click_line(int index);
     // Assign: checks the two boxes and stores them, or shows why not. The
-    // boxes are emptied as the dialog empties them; true when stored.
+    // boxes are emptied as the dialog empties them; true when stored. A
+    // failure to store keeps both boxes as typed.
     bool assign(std::string& address_box, std::string& mask_box);
     // True when the last refusal put the focus back into the address box.
     bool focus_address() const { return focus_address_; }
@@ -44,6 +46,7 @@ private:
 
     Database& db_;
     DesignerPrompts& prompts_;
+    ActionBoundary boundary_;
     std::string host_;
     std::string interface_label_ = "X";
     std::vector<Line> lines_;

@@ -22,7 +22,7 @@ bool RemoveConnectionDialog::remove(int index) {
         return false;
     }
     const std::string iface = interfaces_[index];
-    remove_cable_(iface);
+    if (!boundary_([&] { remove_cable_(iface); })) return false;
     interfaces_.erase(interfaces_.begin() + index);
     prompts_.message("The Connection has been removed successfully", "Connection Removal Success",
                      Icon::none);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace trallis::designer {
+#include "designer/designer_prompts.h"
 
-class DesignerPrompts;
+namespace trallis::designer {
 
 // Lists the free interfaces of one device; the window calls select() with the
 // chosen line (-1 for none) or cancel().
@@ -32,12 +32,14 @@ private:
 };
 
 // Lists the connected interfaces of one device; Remove asks, then removes the
-// cable of the selected interface through `remove_cable`.
+// cable of the selected interface through `remove_cable`, run inside
+// `boundary`.
 class RemoveConnectionDialog {
 public:
-    RemoveConnectionDialog(DesignerPrompts& prompts, std::vector<std::string> interfaces,
+    RemoveConnectionDialog(DesignerPrompts& prompts, ActionBoundary boundary,
+                           std::vector<std::string> interfaces,
                            std::function<void(const std::string&)> remove_cable)
-        : prompts_(prompts), interfaces_(std::move(interfaces)),
+        : prompts_(prompts), boundary_(std::move(boundary)), interfaces_(std::move(interfaces)),
           remove_cable_(std::move(remove_cable)) {}
 
     const std::vector<std::string>& interfaces() const { return interfaces_; }
@@ -46,6 +48,7 @@ public:
 
 private:
     DesignerPrompts& prompts_;
+    ActionBoundary boundary_;
     std::vector<std::string> interfaces_;
     std::function<void(const std::string&)> remove_cable_;
 };

@@ -27,19 +27,29 @@ constexpr std::string_view kNoFreeInterfaces = "There are no free interfaces for
 
 // Every entry point: a failure of the database or of a file is a message,
 // and the design is redrawn from the tables, which the failed step's
-// transaction left as they were.
+// transaction left as they were. True when the action completed.
 template <typename F>
-void Designer::guarded(F&& action) {
+bool Designer::guarded(F&& action, bool redraw) {
     try {
         action();
+        return true;
     } catch (const std::exception& e) {
         prompts_.message(std::string("The designer could not complete this action: ") + e.what(),
                          "", Icon::critical);
+        if (!redraw) return false;
         try {
             repaint();
         } catch (const std::exception&) {
         }
     }
+    return false;
+}
+
+ActionBoundary Designer::boundary() {
+    // A dialog's action changes the canvas only once its tables are written;
+    // the action that opened the dialog redraws when it closes (a new device
+    // is not in the tables whole while its address dialog is open).
+    return [this](const std::function<void()>& action) { return guarded(action, false); };
 }
 
 Designer::Designer(Simulation& sim, DesignerPrompts& prompts) : sim_(sim), prompts_(prompts) {
@@ -88,6 +98,12 @@ int Designer::row_of_host(const std::string& host) const {
 // ---- drops -------------------------------------------------------------------
 
 void Designer::drop(const std::string& palette_text, double x, double y) {
+    // A device released beyond the canvas (over the frame or the palette)
+    // stays where it was.
+    if (!on_canvas(x, y)) {
+        drop_outside();
+        return;
+    }
     guarded([&] {
         const bool connector = connector_of(palette_text).has_value();
         if (!palette_text.empty() && !connector) {
@@ -110,7 +126,7 @@ void Designer::drop(const std::string& palette_text, double x, double y) {
 }
 
 void Designer::drop_outside() {
-    moving_device_ = false;
+    moving_device_ = move_armed_ = false;
     pointer_ = Pointer::normal;
     prompts_.message("you are trying to draw beyond design area", "", Icon::none);
 }
@@ -173,7 +189,7 @@ void Designer::new_device(const std::string& model, double x, double y) {
     sim_.db.run("INSERT INTO hostnames (hostname, devtempid) VALUES (?, ?)", sel_hostname_,
                 model_row->integer(0));
     build_device_interfaces(sim_.db, prompts_, sim_.random, sel_hostname_, model);
-    AddressDialog dialog(sim_.db, prompts_, sel_hostname_);
+    AddressDialog dialog(sim_.db, prompts_, boundary(), sel_hostname_);
     prompts_.assign_addresses(dialog);
     const PositionRow row{whole(x), whole(y), model, sel_hostname_};
     sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", row.x, row.y,
@@ -338,25 +354,45 @@ void Designer::draw_label(int cable, int own_row, int other_row, const std::stri
     canvas_.labels.push_back({p.x, p.y, label_text(iface)});
 }
 
-void Designer::erase_labels(int cable, const std::string& host) {
-    auto erase = [&](const std::string& h) -> std::string {
+std::vector<Point> Designer::label_places(int cable, const std::string& host) {
+    std::vector<Point> places;
+    auto place = [&](const std::string& h) -> std::string {
         auto r = sim_.db.query_one(
             "SELECT label_x, label_y, todevice FROM IP_Info WHERE lineno = ? AND hostname = ?",
             cable, h);
         if (!r) return {};
-        const int lx = static_cast<int>(r->integer(0));
-        const int ly = static_cast<int>(r->integer(1));
-        std::erase_if(canvas_.labels,
-                      [&](const CanvasLabel& l) { return l.x == lx && l.y == ly; });
+        places.push_back({static_cast<int>(r->integer(0)), static_cast<int>(r->integer(1))});
         return r->text(2);
     };
-    const std::string far = erase(host);
-    if (!far.empty()) erase(far);
+    const std::string far = place(host);
+    if (!far.empty()) place(far);
+    return places;
+}
+
+void Designer::erase_labels(const std::vector<Point>& places) {
+    for (const Point& p : places)
+        std::erase_if(canvas_.labels,
+                      [&](const CanvasLabel& l) { return l.x == p.x && l.y == p.y; });
 }
 
 // ---- moves -------------------------------------------------------------------
 
 void Designer::move_device(double x, double y) {
+    moving_device_ = move_armed_ = false;
+    pointer_ = Pointer::normal;
+    // The lines live only here: a move that fails puts them back, as its
+    // transaction puts the tables back.
+    const std::vector<CableLine> before = canvas_.lines;
+    try {
+        move_device_ends(x, y);
+    } catch (...) {
+        canvas_.lines = before;
+        throw;
+    }
+    repaint();
+}
+
+void Designer::move_device_ends(double x, double y) {
     assert(sel_device_index_ >= 0 && sel_device_index_ < static_cast<int>(positions_.size()));
     const PositionRow old = positions_[sel_device_index_];
     const int nx = whole(x), ny = whole(y);
@@ -378,7 +414,7 @@ void Designer::move_device(double x, double y) {
         } else {
             continue;
         }
-        erase_labels(cable, old.host);
+        erase_labels(label_places(cable, old.host));
         const int far_row = row_of_host(r.text(2));
         if (far_row < 0) continue;
         draw_label(cable, sel_device_index_, far_row, r.text(1), nx, ny);
@@ -388,16 +424,12 @@ void Designer::move_device(double x, double y) {
             draw_label(cable, far_row, sel_device_index_, far_if->text(0), positions_[far_row].x,
                        positions_[far_row].y);
     }
-    // The position table takes the new place only now: the labels above were
-    // placed against the device's old row, as a finished cable places them.
-    positions_[sel_device_index_] = {nx, ny, drag_model_, sel_hostname_};
     sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", nx, ny,
                 sel_hostname_);
     t.commit();
-    moving_device_ = false;
-    repaint();
-    pointer_ = Pointer::normal;
-    move_armed_ = false;
+    // The position table takes the new place only now: the labels above were
+    // placed against the device's old row, as a finished cable places them.
+    positions_[sel_device_index_] = {nx, ny, drag_model_, sel_hostname_};
 }
 
 // ---- drawing -----------------------------------------------------------------
@@ -425,7 +457,7 @@ void Designer::repaint() {
 
 void Designer::configure_device() {
     guarded([&] {
-        AddressDialog dialog(sim_.db, prompts_, sel_hostname_);
+        AddressDialog dialog(sim_.db, prompts_, boundary(), sel_hostname_);
         prompts_.assign_addresses(dialog);
         sel_model_.clear();
     });
@@ -448,27 +480,39 @@ void Designer::double_click() {
 
 // ---- removal -----------------------------------------------------------------
 
-// Takes line `cable` out; the lines above it move down one number.
-void Designer::drop_line(int cable) {
-    if (cable >= 1 && cable <= cable_count()) canvas_.lines.erase(canvas_.lines.begin() + cable - 1);
+// Frees an interface row of a removed cable.
+void Designer::free_interface(const std::string& host, const std::string& iface) {
+    sim_.db.run("UPDATE IP_Info SET connected = 0, todevice = 'UA', tointerface = 'UA', "
+                "lineno = 0, label_x = 0, label_y = 0 WHERE hostname = ? AND mediatype = ?",
+                host, iface);
+}
+
+// The cables above a removed one move down one number in the tables.
+void Designer::renumber_cables_above(int cable) {
     sim_.db.run("UPDATE IP_Info SET lineno = lineno - 1 WHERE lineno > ?", cable);
 }
 
+// Takes line `cable` off the canvas; the lines above it move down one number.
+void Designer::drop_line(int cable) {
+    if (cable >= 1 && cable <= cable_count()) canvas_.lines.erase(canvas_.lines.begin() + cable - 1);
+}
+
+// The tables first, the canvas once they are written: a failure on the way
+// leaves both as they were.
 void Designer::remove_cable(const std::string& host, const std::string& iface) {
     auto row = sim_.db.query_one(
         "SELECT todevice, tointerface, lineno FROM IP_Info WHERE hostname = ? AND mediatype = ?",
         host, iface);
     if (!row) return;
     const int cable = static_cast<int>(row->integer(2));
+    const std::vector<Point> labels = label_places(cable, host);
     Transaction t(sim_.db);
-    erase_labels(cable, host);
-    const char* free_sql =
-        "UPDATE IP_Info SET connected = 0, todevice = 'UA', tointerface = 'UA', lineno = 0, "
-        "label_x = 0, label_y = 0 WHERE hostname = ? AND mediatype = ?";
-    sim_.db.run(free_sql, host, iface);
-    sim_.db.run(free_sql, row->text(0), row->text(1));
-    if (cable > 0) drop_line(cable);
+    free_interface(host, iface);
+    free_interface(row->text(0), row->text(1));
+    if (cable > 0) renumber_cables_above(cable);
     t.commit();
+    erase_labels(labels);
+    if (cable > 0) drop_line(cable);
 }
 
 void Designer::remove_connection() {
@@ -479,7 +523,7 @@ void Designer::remove_connection() {
                  sel_hostname_))
             names.push_back(r.text(0));
         const std::string host = sel_hostname_;
-        RemoveConnectionDialog dialog(prompts_, std::move(names),
+        RemoveConnectionDialog dialog(prompts_, boundary(), std::move(names),
                                       [&](const std::string& iface) { remove_cable(host, iface); });
         prompts_.remove_connections(dialog);
         repaint();
@@ -488,18 +532,22 @@ void Designer::remove_connection() {
 
 void Designer::do_remove_device() {
     const std::string host = sel_hostname_;
+    // The canvas follows once the tables are written, cable by cable in the
+    // order the tables lost them.
+    std::vector<Point> labels;
+    std::vector<int> dropped;
     Transaction t(sim_.db);
     while (auto r = sim_.db.query_one(
                "SELECT lineno, todevice, tointerface FROM IP_Info WHERE hostname = ? AND "
                "connected <> 0 AND lineno <> 0 ORDER BY lineno LIMIT 1",
                host)) {
         const int cable = static_cast<int>(r->integer(0));
-        erase_labels(cable, host);
-        sim_.db.run("UPDATE IP_Info SET connected = 0, todevice = 'UA', tointerface = 'UA', "
-                    "lineno = 0, label_x = 0, label_y = 0 WHERE hostname = ? AND mediatype = ?",
-                    r->text(1), r->text(2));
+        const auto places = label_places(cable, host);
+        labels.insert(labels.end(), places.begin(), places.end());
+        free_interface(r->text(1), r->text(2));
         sim_.db.run("DELETE FROM IP_Info WHERE hostname = ? AND lineno = ?", host, cable);
-        drop_line(cable);
+        renumber_cables_above(cable);
+        dropped.push_back(cable);
     }
     sim_.db.run("DELETE FROM IP_Info WHERE hostname = ?", host);
     sim_.db.run("DELETE FROM hostnames WHERE hostname = ?", host);
@@ -507,6 +555,8 @@ void Designer::do_remove_device() {
     // still win a spanning-tree election in the exported network.
     sim_.db.run("DELETE FROM switch_macaddr WHERE dev_name = ?", host);
     t.commit();
+    erase_labels(labels);
+    for (int cable : dropped) drop_line(cable);
     if (sel_device_index_ >= 0 && sel_device_index_ < static_cast<int>(positions_.size()))
         positions_.erase(positions_.begin() + sel_device_index_);
     prompts_.message("The device and all its connections have been removed successfully",
@@ -577,7 +627,17 @@ bool Designer::network_saved() {
 }
 
 bool Designer::write_design(std::string path) {
-    if (fs::path(path).extension().empty()) path += ".dgm";
+    if (fs::path(path).extension().empty()) {
+        path += ".dgm";
+        // The file dialog asked about the name as typed; the file written is
+        // another one.
+        std::error_code ec;
+        if (fs::exists(path, ec) &&
+            prompts_.ask(fs::path(path).filename().string() +
+                             " already exists.\r\nDo you want to replace it?",
+                         "Save Network As", Icon::warning, Buttons::yes_no) != Answer::yes)
+            return false;
+    }
     if (!write_lines(path, design_file_lines(current_design()))) {
         prompts_.message("The design could not be saved to " + path, "", Icon::critical);
         return false;
@@ -700,7 +760,9 @@ bool Designer::close(bool cancel_exit) {
             pgmexit();
             return;
         }
-        if (!network_designed_ || network_saved()) {
+        // A name answered with blanks or refused marks the network designed
+        // without making a device: an empty design never saved asks nothing.
+        if (!network_designed_ || network_saved() || (!snapshot_ && !has_devices())) {
             closes = true;
             return;
         }

@@ -106,7 +106,9 @@ public:
 
 private:
     template <typename F>
-    void guarded(F&& action);
+    bool guarded(F&& action, bool redraw = true);
+    // The boundary as the dialogs take it.
+    ActionBoundary boundary();
     void reset_state();
     void give_up_cable();
     int device_at(double x, double y, const std::string& skip_host = {}) const;
@@ -118,9 +120,14 @@ private:
     void finish_cable(int far_row, const std::string& far_if);
     std::vector<std::string> free_interfaces(const std::string& host);
     void draw_label(int cable, int own_row, int other_row, const std::string& iface, int x, int y);
-    void erase_labels(int cable, const std::string& host);
+    // Where the two labels of a cable stand (one end's host given).
+    std::vector<Point> label_places(int cable, const std::string& host);
+    void erase_labels(const std::vector<Point>& places);
     void move_device(double x, double y);
+    void move_device_ends(double x, double y);
     void remove_cable(const std::string& host, const std::string& iface);
+    void free_interface(const std::string& host, const std::string& iface);
+    void renumber_cables_above(int cable);
     void drop_line(int cable);
     void do_remove_device();
     void repaint();

@@ -3,6 +3,7 @@
 // from a script.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,13 @@ class RemoveConnectionDialog;
 class SlotDialog;
 struct DeviceProperties;
 
-enum class Icon { none, critical, question };
+// The designer's error boundary as the dialogs reach it: runs an action that
+// writes to the design tables; a failure is shown as a message and leaves the
+// tables as they were. True when the action completed. A dialog's buttons act
+// from inside the dialog's own event loop, so they go through this too.
+using ActionBoundary = std::function<bool(const std::function<void()>&)>;
+
+enum class Icon { none, critical, question, warning };
 enum class Buttons { ok, ok_cancel, yes_no, yes_no_cancel };
 enum class Answer { ok, cancel, yes, no };
 

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "designer/address_dialog.h"
@@ -37,6 +38,7 @@ QMessageBox::Icon qt_icon(Icon icon) {
     switch (icon) {
         case Icon::critical: return QMessageBox::Critical;
         case Icon::question: return QMessageBox::Question;
+        case Icon::warning: return QMessageBox::Warning;
         case Icon::none: break;
     }
     return QMessageBox::NoIcon;
@@ -51,10 +53,24 @@ QString qt_filter(const std::string& filter) {
     return paren < 0 ? name : name.left(paren) + " " + name.mid(paren);
 }
 
-QPushButton* button(const QString& text, QDialog* dialog, QLayout* layout) {
+QPushButton* button(const char* name, const QString& text, QDialog* dialog, QLayout* layout) {
     auto* b = new QPushButton(text, dialog);
+    b->setObjectName(name);
     layout->addWidget(b);
     return b;
+}
+
+// Enter presses `act` (not the first button made), and only it.
+void enter_presses(QPushButton* act, QPushButton* other) {
+    other->setAutoDefault(false);
+    act->setDefault(true);
+}
+
+// The selected line of a list, -1 when none is: a list has a current line as
+// soon as it has the focus, which is no choice of the user's.
+int selected_row(const QListWidget* list) {
+    const auto items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
 }
 
 }  // namespace
@@ -166,14 +182,16 @@ void DesignerDialogs::pick_interface(InterfacePicker& picker) {
     layout->addWidget(list);
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
-    QObject::connect(button("Cancel", &dialog, row), &QPushButton::clicked, &dialog, [&] {
+    QPushButton* cancel = button("cmdclose", "Cancel", &dialog, row);
+    QPushButton* select = button("cmdselect", "Select and Close", &dialog, row);
+    enter_presses(select, cancel);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&] {
         picker.cancel();
         dialog.reject();
     });
-    QObject::connect(button("Select and Close", &dialog, row), &QPushButton::clicked, &dialog,
-                     [&] {
-                         if (picker.select(list->currentRow())) dialog.accept();
-                     });
+    QObject::connect(select, &QPushButton::clicked, &dialog, [&] {
+        if (picker.select(selected_row(list))) dialog.accept();
+    });
     dialog.exec();
 }
 
@@ -184,9 +202,12 @@ void DesignerDialogs::assign_addresses(AddressDialog& model) {
     layout->addWidget(new QLabel("Please Select the Interface to assign I.P. Address", &dialog), 0,
                       0, 1, 3);
     auto* name = new QLabel(q(model.interface_label()), &dialog);
+    name->setObjectName("lblintname");
     layout->addWidget(name, 1, 0, 1, 3);
     auto* address = new QLineEdit(&dialog);
+    address->setObjectName("txtipadd");
     auto* mask = new QLineEdit(&dialog);
+    mask->setObjectName("txtmaskadd");
     // Only digits and dots reach the boxes.
     const QRegularExpression digits("[0-9.]*");
     address->setValidator(new QRegularExpressionValidator(digits, address));
@@ -195,39 +216,40 @@ void DesignerDialogs::assign_addresses(AddressDialog& model) {
     layout->addWidget(address, 2, 1, 1, 2);
     layout->addWidget(new QLabel("Enter the Mask Address :", &dialog), 3, 0);
     layout->addWidget(mask, 3, 1, 1, 2);
-    const char* heads[] = {"Interface Name", "I.P. Address", "Mask Address"};
-    std::vector<QListWidget*> lists;
-    for (int c = 0; c < 3; ++c) {
-        layout->addWidget(new QLabel(heads[c], &dialog), 4, c);
-        lists.push_back(new QListWidget(&dialog));
-        layout->addWidget(lists.back(), 5, c);
-    }
-    auto refill = [&] {
-        for (QListWidget* l : lists) l->clear();
-        for (const AddressDialog::Line& line : model.lines()) {
-            lists[0]->addItem(q(line.name));
-            lists[1]->addItem(q(line.address));
-            lists[2]->addItem(q(line.mask));
-        }
-    };
-    refill();
-    QObject::connect(lists[0], &QListWidget::currentRowChanged, &dialog, [&](int row) {
-        model.click_line(row);
+    // One list with three columns: name, address and mask scroll together.
+    auto* list = new QTreeWidget(&dialog);
+    list->setObjectName("lstintname");
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels({"Interface Name", "I.P. Address", "Mask Address"});
+    list->setMinimumWidth(420);
+    for (const AddressDialog::Line& line : model.lines())
+        new QTreeWidgetItem(list, {q(line.name), q(line.address), q(line.mask)});
+    for (int c = 0; c < 3; ++c) list->resizeColumnToContents(c);
+    layout->addWidget(list, 4, 0, 1, 3);
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, &dialog, [&] {
+        const auto items = list->selectedItems();
+        if (items.isEmpty()) return;
+        model.click_line(list->indexOfTopLevelItem(items.first()));
         name->setText(q(model.interface_label()));
     });
     auto* close = new QPushButton("Close", &dialog);
+    close->setObjectName("cmdclose");
     auto* assign = new QPushButton("Assign", &dialog);
-    layout->addWidget(close, 6, 0);
-    layout->addWidget(assign, 6, 2);
+    assign->setObjectName("cmdipassign");
+    enter_presses(assign, close);
+    layout->addWidget(close, 5, 0);
+    layout->addWidget(assign, 5, 2);
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(assign, &QPushButton::clicked, &dialog, [&] {
         std::string a = address->text().toStdString(), m = mask->text().toStdString();
-        const int selected = model.selected();
         (void)model.assign(a, m);
         address->setText(q(a));
         mask->setText(q(m));
-        refill();
-        if (selected >= 0) lists[0]->setCurrentRow(selected);
+        const auto& lines = model.lines();
+        for (int i = 0; i < list->topLevelItemCount() && i < int(lines.size()); ++i) {
+            list->topLevelItem(i)->setText(1, q(lines[i].address));
+            list->topLevelItem(i)->setText(2, q(lines[i].mask));
+        }
         if (model.focus_address()) address->setFocus();
     });
     dialog.exec();
@@ -266,6 +288,7 @@ void DesignerDialogs::remove_connections(RemoveConnectionDialog& model) {
     layout->addWidget(
         new QLabel("Select the interface for which connection has to be removed", &dialog));
     auto* list = new QListWidget(&dialog);
+    list->setObjectName("lstRemInt");
     auto refill = [&] {
         list->clear();
         for (const std::string& name : model.interfaces()) list->addItem(q(name));
@@ -274,10 +297,11 @@ void DesignerDialogs::remove_connections(RemoveConnectionDialog& model) {
     layout->addWidget(list);
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
-    QObject::connect(button("Remove", &dialog, row), &QPushButton::clicked, &dialog, [&] {
-        if (model.remove(list->currentRow())) refill();
-    });
-    QObject::connect(button("Close", &dialog, row), &QPushButton::clicked, &dialog,
+    QObject::connect(button("cmdremove", "Remove", &dialog, row), &QPushButton::clicked, &dialog,
+                     [&] {
+                         if (model.remove(selected_row(list))) refill();
+                     });
+    QObject::connect(button("cmdclose", "Close", &dialog, row), &QPushButton::clicked, &dialog,
                      &QDialog::accept);
     dialog.exec();
 }

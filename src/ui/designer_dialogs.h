@@ -9,7 +9,9 @@ class QWidget;
 
 namespace trallis::ui {
 
-class DesignerDialogs final : public designer::DesignerPrompts {
+// Window tests answer the boxes and file dialogs by overriding them and work
+// the real dialogs.
+class DesignerDialogs : public designer::DesignerPrompts {
 public:
     // Boxes open over `parent` (may be set later; null: no parent).
     explicit DesignerDialogs(QWidget* parent = nullptr) : parent_(parent) {}

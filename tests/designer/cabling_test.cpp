@@ -237,6 +237,16 @@ TEST_F(CablingTest, MovesCarryOnlyTheirOwnCableEnds) {
     (void)d().press(MouseButton::left, 405, 255);
     d().release();
     EXPECT_EQ(d().positions()[0].x, 400);
+    // Released beyond the canvas, on either side: the device stays.
+    for (double x : {565.0, -125.0}) {
+        (void)d().press(MouseButton::left, 405, 255);
+        EXPECT_TRUE(d().mouse_move(true, 406, 256));
+        d().drop("Ethernet", x, 255);
+        EXPECT_EQ(prompts.messages.back(), "you are trying to draw beyond design area");
+        EXPECT_FALSE(d().moving_device());
+        EXPECT_EQ(d().positions()[0].x, 400);
+        EXPECT_EQ(count("SELECT xpos FROM hostnames WHERE hostname = 'R1'"), 400);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The questions around saving: the overwrite question about the file
+// actually written, and no save question for a design that holds nothing.
+#include "designer_fixture.h"
+
+#include "platform/text_file.h"
+
+namespace trallis::test {
+namespace {
+
+TEST_F(DesignerTest, SaveAsksAboutTheNameWritten) {
+    place("PC", 100, 100);
+    const std::string typed = (program.folder() / "user" / "net").string();
+    const std::string written = typed + ".dgm";
+    ASSERT_TRUE(write_text(written, "kept\r\n"));
+    const std::string question = "net.dgm already exists.\r\nDo you want to replace it?";
+
+    prompts.files = {typed};
+    prompts.answers = {Answer::no};
+    d().save_design();
+    EXPECT_EQ(prompts.questions.back(), question);
+    EXPECT_EQ(read_text(written), "kept\r\n");
+    // The save of the exit question asks too; No keeps the window open.
+    prompts.files = {typed};
+    prompts.answers = {Answer::yes, Answer::no};
+    EXPECT_FALSE(d().close(false));
+    EXPECT_EQ(prompts.questions.back(), question);
+    EXPECT_EQ(read_text(written), "kept\r\n");
+
+    prompts.files = {typed};
+    prompts.answers = {Answer::yes};
+    d().save_design();
+    EXPECT_EQ(read_text(written).rfind("<PC>\r\n[PC1]\r\n", 0), 0u);
+    // A name chosen with its extension was asked about by the file dialog.
+    prompts.questions.clear();
+    prompts.files = {written};
+    d().save_design();
+    EXPECT_TRUE(prompts.questions.empty());
+}
+
+TEST_F(DesignerTest, AnEmptyDesignNeverSavedAsksNothingAtExit) {
+    for (const std::string answer : {"   ", "Router-One"}) {
+        designer = std::make_unique<Designer>(program.sim(), prompts);
+        prompts.questions.clear();
+        prompts.inputs = {answer};
+        d().drop("PC", 100, 100);
+        EXPECT_TRUE(d().network_designed()) << answer;
+        EXPECT_TRUE(d().close(false)) << answer;
+        EXPECT_TRUE(prompts.questions.empty()) << answer;
+    }
+    // A design with a device is asked about.
+    prompts.answers = {Answer::cancel};
+    place("PC", 100, 100);
+    EXPECT_FALSE(d().close(false));
+    EXPECT_EQ(prompts.questions.back(), "Do you want to save the network");
+}
+
+}  // namespace
+}  // namespace trallis::test
