@@ -1,5 +1,7 @@
 #include "ui/frmnetdes.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -26,7 +28,12 @@ namespace {
 
 constexpr const char* kDesignerSection = "frmnetdes";
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+// The description holds single-byte text, shown and kept byte for byte as
+// the simulator shows its texts.
+QString from_bytes(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string to_bytes(const QString& s) { return s.toLatin1().toStdString(); }
 
 // A drop of a palette item: the palette's own item data (the canvas and the
 // frame take nothing else).
@@ -53,6 +60,10 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), canvas_background());
     paint_design(p, window_.model().canvas());
+    // The edge of the design area: drops beyond it are refused. (The
+    // exported picture has no such edge.)
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void DesignCanvas::mousePressEvent(QMouseEvent* e) {
@@ -130,7 +141,7 @@ frmnetdes::frmnetdes(Simulation& sim, DesignerPrompts& prompts, QWidget* parent)
     txtnetdes_->viewport()->installEventFilter(this);
     connect(txtnetdes_, &QTextEdit::textChanged, this, [this] {
         if (showing_description_) return;
-        model_->set_description(txtnetdes_->toPlainText().replace("\n", "\r\n").toStdString());
+        model_->set_description(to_bytes(txtnetdes_->toPlainText().replace("\n", "\r\n")));
     });
 
     framnetdes_ = new DesignFrame(*this);
@@ -140,6 +151,7 @@ frmnetdes::frmnetdes(Simulation& sim, DesignerPrompts& prompts, QWidget* parent)
     build_buttons();
     build_menus();
 
+    setMinimumHeight(twips(4680) + twips(1200));
     resize(twips(11775), twips(8070));
     // The opening: the model empties the design tables and starts afresh.
     model_ = std::make_unique<Designer>(sim_, prompts);
@@ -171,10 +183,14 @@ void frmnetdes::build_palette() {
         auto* group = new QTreeWidgetItem(treDevices_, {QString::fromUtf8(g.text.data(),
                                                                          int(g.text.size()))});
         group->setIcon(0, images[image]);
+        // The palette is narrow: a name cut short by the scroll bar is read
+        // in full as its tip.
+        group->setToolTip(0, group->text(0));
         group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);  // groups never drag
         for (auto leaf : g.leaves) {
             auto* item = new QTreeWidgetItem(group, {QString::fromUtf8(leaf.data(), int(leaf.size()))});
             item->setIcon(0, images[image]);
+            item->setToolTip(0, item->text(0));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         }
         ++image;
@@ -200,15 +216,37 @@ void frmnetdes::build_buttons() {
         {"cmdcancel", "&Cancel && Exit", "Dont Save and exit.", &frmnetdes::cmdcancel_Click},
         {"cmdexit", "E&xit", "Exit the network Designer window", &frmnetdes::cmdexit_Click},
     };
-    int x = twips(120);
     for (const Entry& e : entries) {
         auto* b = new QPushButton(e.text, centralWidget());
         b->setObjectName(e.name);
         b->setToolTip(e.tip);
-        b->setGeometry(x, twips(240), twips(2175), twips(450));
-        x += twips(2295);
         connect(b, &QPushButton::clicked, this, e.click);
+        buttons_.push_back(b);
     }
+}
+
+// The five buttons share the width: each gets the width its text needs and
+// an equal part of what is left, up to its design width.
+void frmnetdes::place_buttons(int width) {
+    const int gap = twips(120);
+    int spare = width - gap;
+    for (const QPushButton* b : buttons_) spare -= b->minimumSizeHint().width() + gap;
+    const int part = std::max(0, spare) / static_cast<int>(buttons_.size());
+    int x = gap;
+    for (QPushButton* b : buttons_) {
+        const int need = b->minimumSizeHint().width();
+        const int w = std::min(std::max(need, twips(2175)), need + part);
+        b->setGeometry(x, twips(240), w, twips(450));
+        x += w + gap;
+    }
+}
+
+// The narrowest window whose buttons all show: Exit is the last of them.
+int frmnetdes::minimum_width() const {
+    const int gap = twips(120);
+    int width = gap;
+    for (const QPushButton* b : buttons_) width += b->minimumSizeHint().width() + gap;
+    return width;
 }
 
 void frmnetdes::build_menus() {
@@ -244,7 +282,7 @@ void frmnetdes::refresh() {
 }
 
 void frmnetdes::show_description() {
-    const QString text = q(model_->description()).replace("\r\n", "\n");
+    const QString text = from_bytes(model_->description()).replace("\r\n", "\n");
     if (txtnetdes_->toPlainText() == text) return;
     showing_description_ = true;
     txtnetdes_->setPlainText(text);
@@ -275,10 +313,26 @@ void frmnetdes::picNetwork_MouseDown(Qt::MouseButton button, QPoint at, QPoint g
     QAction* remove_connection = menu.addAction("Remove Connection");
     QAction* remove_device = menu.addAction("Remove Device");
     QAction* chosen = menu.exec(global);
-    if (chosen == configure) model_->configure_device();
-    if (chosen == properties) model_->device_properties_menu();
-    if (chosen == remove_connection) model_->remove_connection();
-    if (chosen == remove_device) model_->remove_device();
+    if (chosen == configure) mnucondev_Click();
+    if (chosen == properties) mnudevprop_Click();
+    if (chosen == remove_connection) mnuremcon_Click();
+    if (chosen == remove_device) mnuremdev_Click();
+}
+
+void frmnetdes::mnucondev_Click() {
+    model_->configure_device();
+    refresh();
+}
+void frmnetdes::mnudevprop_Click() {
+    model_->device_properties_menu();
+    refresh();
+}
+void frmnetdes::mnuremcon_Click() {
+    model_->remove_connection();
+    refresh();
+}
+void frmnetdes::mnuremdev_Click() {
+    model_->remove_device();
     refresh();
 }
 
@@ -288,10 +342,22 @@ void frmnetdes::picNetwork_MouseMove(bool left_held, QPoint at) {
 }
 
 void frmnetdes::picNetwork_MouseUp(QPoint at) {
-    // The end of a device's drag is its drop.
-    if (model_->moving_device()) model_->drop(selected_palette_text(), at.x(), at.y());
+    // The end of a device's drag is its drop; the canvas has the mouse while
+    // the button is held, so the release may lie beyond the part of it shown.
+    if (model_->moving_device()) {
+        if (shows_canvas_point(at))
+            model_->drop(selected_palette_text(), at.x(), at.y());
+        else
+            model_->drop_outside();
+    }
     model_->release();
     refresh();
+}
+
+bool frmnetdes::shows_canvas_point(QPoint at) const {
+    const QWidget* viewport = framnetdes_->viewport();
+    const QRect shown(picNetwork_->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    return shown.intersected(picNetwork_->rect()).contains(at);
 }
 
 void frmnetdes::picNetwork_DblClick() {
@@ -338,6 +404,13 @@ void frmnetdes::resizeEvent(QResizeEvent* event) {
     const QSize area = centralWidget()->size();
     framnetdes_->setGeometry(twips(3120), twips(1200), std::max(0, area.width() - twips(3120)),
                              std::max(0, area.height() - twips(1200)));
+    // The description box reaches down to the window's bottom edge, not
+    // beyond it.
+    const int top = twips(4680);
+    txtnetdes_->setGeometry(0, top, twips(3135), std::max(twips(600), area.height() - top - 2));
+    place_buttons(area.width());
+    // The buttons know their widths once the style has polished them.
+    setMinimumWidth(minimum_width());
 }
 
 bool frmnetdes::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <memory>
+#include <vector>
 
 #include "designer/designer.h"
 #include "ui/design_picture.h"
@@ -87,6 +88,12 @@ public:
     void picNetwork_MouseUp(QPoint at);
     void picNetwork_DblClick();
 
+    // The device pop-up menu's entries.
+    void mnucondev_Click();
+    void mnudevprop_Click();
+    void mnuremcon_Click();
+    void mnuremdev_Click();
+
     // Shows the model's state: canvas, pointer and description.
     void refresh();
 
@@ -103,6 +110,11 @@ private:
     void build_buttons();
     void build_menus();
     void show_description();
+    void place_buttons(int width);
+    int minimum_width() const;
+    // True when canvas point `at` lies in the part of the canvas the frame
+    // shows.
+    bool shows_canvas_point(QPoint at) const;
 
     Simulation& sim_;
     std::unique_ptr<designer::Designer> model_;
@@ -111,6 +123,7 @@ private:
     DesignFrame* framnetdes_ = nullptr;
     DesignCanvas* picNetwork_ = nullptr;
     QTextEdit* txtnetdes_ = nullptr;
+    std::vector<QPushButton*> buttons_;
     bool cancel_exit_ = false;
     bool showing_description_ = false;
 };

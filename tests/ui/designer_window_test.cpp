@@ -1,13 +1,22 @@
 #include <QtTest/QtTest>
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
 
 #include "designer/scripted_prompts.h"
+#include "platform/text_file.h"
 #include "shell/lab_load.h"
 #include "support/test_program.h"
+#include "ui/designer_dialogs.h"
 #include "ui/frmMain.h"
 #include "ui/frmRoutSim.h"
 #include "ui/frmnetdes.h"
@@ -39,6 +48,73 @@ void drop_on(QWidget* target, QPoint at) {
     QCoreApplication::processEvents();
 }
 
+// The designer's real dialogs; only the message boxes and questions are
+// answered from a script (Yes or OK) and recorded.
+class RealDialogs final : public trallis::ui::DesignerDialogs {
+public:
+    void message(const std::string& text, const std::string&, trallis::designer::Icon) override {
+        messages.push_back(text);
+    }
+    trallis::designer::Answer ask(const std::string& text, const std::string&,
+                                  trallis::designer::Icon,
+                                  trallis::designer::Buttons b) override {
+        questions.push_back(text);
+        return b == trallis::designer::Buttons::ok_cancel ? trallis::designer::Answer::ok
+                                                          : trallis::designer::Answer::yes;
+    }
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+};
+
+// Works the next modal dialog once it is open.
+void work_next_dialog(std::function<void(QDialog&)> hands, int tries = 200) {
+    QTimer::singleShot(0, [hands = std::move(hands), tries]() mutable {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog)
+            hands(*dialog);
+        else if (tries > 0)
+            work_next_dialog(std::move(hands), tries - 1);
+    });
+}
+
+template <typename W>
+W* child(QDialog& d, const char* name) {
+    W* w = d.findChild<W*>(name);
+    if (!w) qFatal("no %s in the dialog", name);
+    return w;
+}
+
+// PC1 (100, 100) and PC2 (300, 100) joined by cable 1; PC3 (100, 300) free.
+trallis::designer::DesignFile two_cabled_pcs_and_a_free_one() {
+    using namespace trallis::designer;
+    DesignInterface e;
+    e.name = "Ethernet0";
+    e.category = "Ethernet";
+    DesignInterface a = e, b = e;
+    a.connected = b.connected = true;
+    a.cable = b.cable = 1;
+    a.far_interface = b.far_interface = "Ethernet0";
+    a.far_host = "PC2";
+    b.far_host = "PC1";
+    a.srno = 1;
+    b.srno = 2;
+    e.srno = 3;
+    DesignFile d;
+    d.devices = {{"PC", "PC1", 100, 100, {a}}, {"PC", "PC2", 300, 100, {b}},
+                 {"PC", "PC3", 100, 300, {e}}};
+    d.counters = std::array<int, 3>{0, 0, 3};
+    d.description = std::string(kDescriptionPlaceholder);
+    d.cables = {{110, 310, 110, 110, 0}};
+    return d;
+}
+
+void send_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
 }  // namespace
 
 class DesignerWindowTest : public QObject {
@@ -64,6 +140,8 @@ private slots:
         QCOMPARE(w.windowTitle(), QString("Network Designer"));
         QCOMPARE(w.palette()->topLevelItemCount(), 7);
         QCOMPARE(w.palette()->topLevelItem(3)->child(3)->text(0), QString("Gigabit Ethernet"));
+        // A name the scroll bar cuts short is read in full as the tip.
+        QCOMPARE(w.palette()->topLevelItem(6)->toolTip(0), QString("EX8200-Series Switches"));
         QCOMPARE(w.description_box()->toPlainText(),
                  QString("Please enter the description of the network here"));
         QVERIFY(p.sim().designer_open);
@@ -105,6 +183,186 @@ private slots:
         QCOMPARE(w.description_box()->toPlainText(), QString());
         QTest::keyClicks(w.description_box(), "Lab one");
         QCOMPARE(w.model().description(), std::string("Lab one"));
+    }
+
+    // The dialogs as a user works them: what a button or Enter does, and
+    // that a failure inside a dialog's own event loop is a message after
+    // which the dialog and the window go on.
+    void dialogCases() {
+        using trallis::designer::MouseButton;
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        const auto design = p.folder() / "user" / "three.dgm";
+        QVERIFY(trallis::write_lines(design,
+                                     trallis::designer::design_file_lines(
+                                         two_cabled_pcs_and_a_free_one())));
+        auto cable_rows = [&] {
+            return p.db().query_one("SELECT COUNT(*) FROM IP_Info WHERE connected <> 0")->integer(0);
+        };
+        auto address_of = [&](const char* host) {
+            return p.db().query_one("SELECT ipadd FROM IP_Info WHERE hostname = ?", host)->text(0);
+        };
+        auto fail_updates = [&] {
+            p.db().exec_script("CREATE TEMP TRIGGER full BEFORE UPDATE ON IP_Info "
+                               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+        };
+        auto configure = [](frmnetdes& w, int x, int y) {
+            (void)w.model().press(MouseButton::right, x, y);
+            w.mnucondev_Click();
+        };
+        auto remove_connection = [](frmnetdes& w) {
+            (void)w.model().press(MouseButton::right, 110, 110);
+            w.mnuremcon_Click();
+        };
+        auto type_address = [](QDialog& d, bool enter) {
+            auto* address = child<QLineEdit>(d, "txtipadd");
+            auto* mask = child<QLineEdit>(d, "txtmaskadd");
+            address->setFocus();
+            QTest::keyClicks(address, "10.0.0.1");
+            QTest::keyClick(address, Qt::Key_Tab);
+            QTest::keyClicks(mask, "255.255.255.0");
+            if (enter)
+                QTest::keyClick(mask, Qt::Key_Return);
+            else
+                child<QPushButton>(d, "cmdipassign")->click();
+        };
+        struct Case {
+            const char* name;
+            std::function<void(frmnetdes&)> act;     // opens the dialog, if any
+            std::function<void(QDialog&)> hands;     // works it and closes it
+            std::string message;                     // the last message; "" none
+            std::function<bool(frmnetdes&)> outcome;
+        };
+        const std::vector<Case> cases = {
+            {"picker: Select and Close with nothing selected",
+             [](frmnetdes& w) { w.picNetwork_DragDrop(QPoint(110, 310)); },
+             [](QDialog& d) {
+                 child<QListWidget>(d, "lstFreeInterfaces")->setFocus();
+                 child<QPushButton>(d, "cmdselect")->click();
+                 QVERIFY(d.isVisible());  // the picker stays open
+                 child<QPushButton>(d, "cmdclose")->click();
+             },
+             "Please Select the interface",
+             [](frmnetdes& w) { return !w.model().cable_drawing() && w.model().cable_count() == 1; }},
+            {"picker: Enter after choosing a line selects it",
+             [](frmnetdes& w) { w.picNetwork_DragDrop(QPoint(110, 310)); },
+             [](QDialog& d) {
+                 auto* list = child<QListWidget>(d, "lstFreeInterfaces");
+                 list->setCurrentRow(0);
+                 QTest::keyClick(list, Qt::Key_Return);
+             },
+             "", [](frmnetdes& w) { return w.model().cable_drawing() && w.model().cable_count() == 2; }},
+            {"remove connection: Remove and Yes with nothing selected", remove_connection,
+             [](QDialog& d) {
+                 child<QListWidget>(d, "lstRemInt")->setFocus();
+                 child<QPushButton>(d, "cmdremove")->click();
+                 child<QPushButton>(d, "cmdclose")->click();
+             },
+             "Please select the interface to be removed",
+             [&](frmnetdes& w) { return w.model().cable_count() == 1 && cable_rows() == 2; }},
+            {"address: Enter after the mask assigns",
+             [&](frmnetdes& w) { configure(w, 110, 310); },
+             [&](QDialog& d) {
+                 type_address(d, true);
+                 QVERIFY(d.isVisible());  // open for the next interface
+                 QCOMPARE(child<QTreeWidget>(d, "lstintname")->topLevelItem(0)->text(1),
+                          QString("10.0.0.1"));
+                 child<QPushButton>(d, "cmdclose")->click();
+             },
+             "", [&](frmnetdes&) { return address_of("PC3") == "10.0.0.1"; }},
+            {"a device released beyond the canvas stays",
+             [](frmnetdes& w) {
+                 send_mouse(w.canvas(), QEvent::MouseButtonPress, QPoint(110, 110), Qt::LeftButton);
+                 send_mouse(w.canvas(), QEvent::MouseMove, QPoint(140, 140), Qt::LeftButton);
+                 send_mouse(w.canvas(), QEvent::MouseButtonRelease, QPoint(-60, 50), Qt::NoButton);
+             },
+             nullptr, "you are trying to draw beyond design area",
+             [](frmnetdes& w) {
+                 return w.model().positions()[0].x == 100 && !w.model().moving_device() &&
+                        w.model().canvas().devices.size() == 3;
+             }},
+            {"a database failure during Assign",
+             [&](frmnetdes& w) {
+                 fail_updates();
+                 configure(w, 110, 310);
+             },
+             [&](QDialog& d) {
+                 type_address(d, false);
+                 QVERIFY(d.isVisible());
+                 // Nothing typed is lost.
+                 QCOMPARE(child<QLineEdit>(d, "txtipadd")->text(), QString("10.0.0.1"));
+                 child<QPushButton>(d, "cmdclose")->click();
+             },
+             "The designer could not complete this action: ",
+             [&](frmnetdes&) { return address_of("PC3") == "UA"; }},
+            {"a database failure during Remove",
+             [&](frmnetdes& w) {
+                 fail_updates();
+                 remove_connection(w);
+             },
+             [](QDialog& d) {
+                 auto* list = child<QListWidget>(d, "lstRemInt");
+                 list->setCurrentRow(0);
+                 child<QPushButton>(d, "cmdremove")->click();
+                 QVERIFY(d.isVisible());
+                 QCOMPARE(list->count(), 1);
+                 child<QPushButton>(d, "cmdclose")->click();
+             },
+             "The designer could not complete this action: ",
+             [&](frmnetdes& w) { return w.model().cable_count() == 1 && cable_rows() == 2; }},
+        };
+        for (const Case& c : cases) {
+            RealDialogs dialogs;
+            frmnetdes w(p.sim(), dialogs);
+            w.show();
+            QVERIFY2(w.model().open_design_file(design), c.name);
+            select_leaf(w, "Ethernet");
+            bool worked = false;
+            if (c.hands)
+                work_next_dialog([&](QDialog& d) {
+                    worked = true;
+                    c.hands(d);
+                    if (d.isVisible()) d.reject();  // a failed check above
+                });
+            c.act(w);
+            p.db().exec_script("DROP TRIGGER IF EXISTS full");
+            QVERIFY2(worked == bool(c.hands), c.name);
+            const std::string last = dialogs.messages.empty() ? "" : dialogs.messages.back();
+            if (c.message.empty())
+                QVERIFY2(last.empty(), (std::string(c.name) + ": " + last).c_str());
+            else
+                QVERIFY2(last.rfind(c.message, 0) == 0, (std::string(c.name) + ": " + last).c_str());
+            QVERIFY2(c.outcome(w), c.name);
+            QVERIFY2(w.isVisible(), c.name);  // the window goes on
+        }
+    }
+
+    void controlsInsideTheWindowAndDescriptionBytes() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        ScriptedPrompts prompts;
+        frmnetdes w(p.sim(), prompts);
+        w.show();
+        QCoreApplication::processEvents();
+        for (int width : {w.width(), w.minimumWidth()}) {
+            w.resize(width, w.height());
+            QCoreApplication::processEvents();
+            const QRect area = w.centralWidget()->rect();
+            QVERIFY(area.contains(w.description_box()->geometry()));
+            for (QPushButton* b : w.centralWidget()->findChildren<QPushButton*>())
+                QVERIFY2(area.contains(b->geometry()), qPrintable(b->objectName()));
+        }
+        // A description in single-byte text shows and stays byte for byte.
+        auto design = two_cabled_pcs_and_a_free_one();
+        design.description = std::string("Caf\xe9 \xbb lab");
+        const auto file = p.folder() / "user" / "latin.dgm";
+        QVERIFY(trallis::write_lines(file, trallis::designer::design_file_lines(design)));
+        QVERIFY(w.model().open_design_file(file));
+        w.refresh();
+        QCOMPARE(w.description_box()->toPlainText(), QString::fromUtf8("Caf\u00e9 \u00bb lab"));
+        w.description_box()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w.description_box(), " 2");
+        QCOMPARE(w.model().description(), std::string("Caf\xe9 \xbb lab 2"));
     }
 
     void scrollBarsFollowTheFrame() {
