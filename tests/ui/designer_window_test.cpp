@@ -77,6 +77,12 @@ void work_next_dialog(std::function<void(QDialog&)> hands, int tries = 200) {
     });
 }
 
+// A list that got the focus has a current line, but the user chose none.
+void focus_without_choice(QListWidget* list) {
+    list->setFocus();
+    list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+}
+
 template <typename W>
 W* child(QDialog& d, const char* name) {
     W* w = d.findChild<W*>(name);
@@ -237,7 +243,7 @@ private slots:
             {"picker: Select and Close with nothing selected",
              [](frmnetdes& w) { w.picNetwork_DragDrop(QPoint(110, 310)); },
              [](QDialog& d) {
-                 child<QListWidget>(d, "lstFreeInterfaces")->setFocus();
+                 focus_without_choice(child<QListWidget>(d, "lstFreeInterfaces"));
                  child<QPushButton>(d, "cmdselect")->click();
                  QVERIFY(d.isVisible());  // the picker stays open
                  child<QPushButton>(d, "cmdclose")->click();
@@ -254,7 +260,7 @@ private slots:
              "", [](frmnetdes& w) { return w.model().cable_drawing() && w.model().cable_count() == 2; }},
             {"remove connection: Remove and Yes with nothing selected", remove_connection,
              [](QDialog& d) {
-                 child<QListWidget>(d, "lstRemInt")->setFocus();
+                 focus_without_choice(child<QListWidget>(d, "lstRemInt"));
                  child<QPushButton>(d, "cmdremove")->click();
                  child<QPushButton>(d, "cmdclose")->click();
              },
@@ -320,8 +326,10 @@ private slots:
             bool worked = false;
             if (c.hands)
                 work_next_dialog([&](QDialog& d) {
-                    worked = true;
                     c.hands(d);
+                    // Reached only when the dialog's own loop went on
+                    // through every click of the hands.
+                    worked = true;
                     if (d.isVisible()) d.reject();  // a failed check above
                 });
             c.act(w);
