@@ -4,16 +4,7 @@
 namespace trallis::test {
 namespace {
 
-class CablingTest : public DesignerTest {
-protected:
-    // R1 at (100, 100), R2 at (300, 100), R3 at (300, 300), J2350s with
-    // ge-0/0/0 to ge-0/0/3 each.
-    void three_routers() {
-        place("J2350", 100, 100);
-        place("J2350", 300, 100);
-        place("J2350", 300, 300);
-    }
-};
+class CablingTest : public DesignerTest {};
 
 TEST_F(CablingTest, CableBetweenTwoRouters) {
     three_routers();

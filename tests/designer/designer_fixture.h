@@ -28,6 +28,13 @@ protected:
         if (!modules.empty()) prompts.modules.push_back(std::move(modules));
         d().drop(model, x, y);
     }
+    // R1 at (100, 100), R2 at (300, 100), R3 at (300, 300), J2350s with
+    // ge-0/0/0 to ge-0/0/3 each.
+    void three_routers() {
+        place("J2350", 100, 100);
+        place("J2350", 300, 100);
+        place("J2350", 300, 300);
+    }
     // Draws a cable: connector dropped at `from`, far device pressed at `to`,
     // the interfaces at lines `from_line` and `to_line` of the pickers.
     void cable(const std::string& connector, std::pair<int, int> from, std::pair<int, int> to,

@@ -9,12 +9,9 @@ namespace {
 
 class FailureTest : public DesignerTest {
 protected:
-    // R1 at (100, 100) and R2 at (300, 100) joined by cable 1, R3 at
-    // (300, 300) joined to R1 by cable 2.
+    // R1 joined to R2 by cable 1 and to R3 by cable 2.
     void three_routers_two_cables() {
-        place("J2350", 100, 100);
-        place("J2350", 300, 100);
-        place("J2350", 300, 300);
+        three_routers();
         cable("Ethernet", {110, 110}, {310, 110});
         cable("Ethernet", {110, 110}, {310, 310});
         ASSERT_EQ(d().cable_count(), 2);
