@@ -324,24 +324,29 @@ void Designer::pick_far_end(double x, double y) {
     improper_selection();
 }
 
+// The two rows and both labels are written together; a cable whose rows
+// cannot be written is given up, so no line stands without its rows.
 void Designer::finish_cable(int far_row, const std::string& far_if) {
     const int cable = cable_count();
-    {
+    CableLine& line = canvas_.lines.back();
+    line.x2 = press_x_;
+    line.y2 = press_y_;
+    try {
         Transaction t(sim_.db);
         const char* sql =
             "UPDATE IP_Info SET todevice = ?, tointerface = ?, lineno = ?, connected = 1 "
             "WHERE hostname = ? AND mediatype = ?";
         sim_.db.run(sql, cable_from_host_, cable_from_if_, cable, cable_to_host_, far_if);
         sim_.db.run(sql, cable_to_host_, far_if, cable, cable_from_host_, cable_from_if_);
+        const int first_row = row_of_host(cable_from_host_);
+        draw_label(cable, far_row, first_row, far_if, press_x_, press_y_);
+        draw_label(cable, first_row, far_row, cable_from_if_, positions_[first_row].x,
+                   positions_[first_row].y);
         t.commit();
+    } catch (...) {
+        canvas_.lines.pop_back();
+        throw;
     }
-    CableLine& line = canvas_.lines.back();
-    line.x2 = press_x_;
-    line.y2 = press_y_;
-    const int first_row = row_of_host(cable_from_host_);
-    draw_label(cable, far_row, first_row, far_if, press_x_, press_y_);
-    draw_label(cable, first_row, far_row, cable_from_if_, positions_[first_row].x,
-               positions_[first_row].y);
 }
 
 void Designer::draw_label(int cable, int own_row, int other_row, const std::string& iface, int x,

@@ -69,6 +69,8 @@ TEST_F(FailureTest, EachActionFailsWhole) {
              (void)d().press(MouseButton::right, 110, 110);
              d().remove_device();
          }},
+        {"finish a cable", "IP_Info",
+         [&] { cable("Ethernet", {310, 110}, {310, 310}); }},
         {"move", "IP_Info",
          [&] {
              (void)d().press(MouseButton::left, 105, 105);
@@ -88,6 +90,7 @@ TEST_F(FailureTest, EachActionFailsWhole) {
         EXPECT_NE(shown.find("database or disk is full"), std::string::npos) << shown;
         EXPECT_EQ(state(), before) << c.name;
         EXPECT_FALSE(d().moving_device()) << c.name;
+        EXPECT_FALSE(d().cable_drawing()) << c.name;
     }
     // The designer goes on: the same removal now succeeds.
     prompts.removals = {{0}};
