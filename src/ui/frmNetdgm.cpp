@@ -17,6 +17,7 @@
 #include "simulation/simulation.h"
 #include "ui/banners.h"
 #include "ui/form_resizer.h"
+#include "ui/text_bytes.h"
 #include "ui/window_position.h"
 
 namespace trallis::ui {
@@ -102,7 +103,7 @@ frmNetdgm::frmNetdgm(Simulation& sim, shell::Resizer& resizer, QWidget* parent)
     rescale_laid_out(resizer_, this, this);
     restore_window_position(*this, kDiagramSection,
                             [this] { resize_form_controls(resizer_, this, this); });
-    txtNetDesc_->setPlainText(QString::fromStdString(sim_.net_description));
+    txtNetDesc_->setPlainText(from_bytes(sim_.net_description));
     QImageReader reader(QString::fromStdString(sim_.net_picture_path));
     // An export's picture is bitmap data under a .jpg name: go by the content.
     reader.setDecideFormatFromContent(true);

@@ -18,6 +18,7 @@
 
 #include "simulation/simulation.h"
 #include "ui/form_resizer.h"
+#include "ui/text_bytes.h"
 #include "ui/window_position.h"
 
 namespace trallis::ui {
@@ -27,13 +28,6 @@ using namespace trallis::designer;
 namespace {
 
 constexpr const char* kDesignerSection = "frmnetdes";
-
-// The description holds single-byte text, shown and kept byte for byte as
-// the simulator shows its texts.
-QString from_bytes(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-std::string to_bytes(const QString& s) { return s.toLatin1().toStdString(); }
 
 // A drop of a palette item: the palette's own item data (the canvas and the
 // frame take nothing else).
