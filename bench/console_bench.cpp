@@ -16,6 +16,17 @@ using namespace trallis;
 
 namespace {
 
+// The engine's code of a key of the session.
+char key_code(const bench::MixedKey& key) {
+    switch (key.kind) {
+        case bench::MixedKey::Kind::tab: return kKeyTab;
+        case bench::MixedKey::Kind::ctrl_c: return kKeyCtrlC;
+        case bench::MixedKey::Kind::enter: return kKeyEnter;
+        case bench::MixedKey::Kind::character: break;
+    }
+    return key.character;
+}
+
 // Seconds per line for `lines` lines typed into a fresh simulation.
 double seconds_per_line(int lines) {
     test::TestProgram program;
@@ -28,7 +39,8 @@ double seconds_per_line(int lines) {
         if (bench::recalled_line(i)) {
             console.key_up();  // run a recalled line now and then
         } else {
-            console.type(bench::mixed_line(i));
+            for (const bench::MixedKey& key : bench::mixed_keys(bench::mixed_line(i)))
+                console.key_press(key_code(key));
         }
         console.key_press(kKeyEnter);
     }

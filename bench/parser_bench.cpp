@@ -3,16 +3,31 @@
 // against the tables, a variable written into the candidate text) and prints
 // the time per statement; then times the routing statements, each reaching
 // its writer through the shipped grammar and the dispatch, and prints the
-// median of each.
+// median of each. Last, `set` statements through the shipped grammar on the
+// three routers of the default network and on the six 24-port switches with
+// 100 VLANs each of tests/transcripts/exports/six_switches.jcf, each beside its
+// bound and beside a floor: a bare loop that takes the statement's words, does
+// one indexed lookup per word in the grammar tables and appends the word to a
+// string, plus one crash-safe write (scratch file and rename) of the
+// candidate text.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <time.h>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "cli/simulator_session.h"
 #include "cli/statement_parser.h"
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+#include "store/config_text.h"
+#include "store/load_save.h"
 #include "support/fixture_grammar.h"
 #include "support/test_program.h"
 
@@ -125,6 +140,141 @@ void routing_statements() {
     }
 }
 
+// ---- set statements beside the floor ----------------------------------------
+
+// A statement that rewrites a variable of the first router of three.
+std::string router_set(int i) {
+    const std::string k = std::to_string(i % 250);
+    switch (i % 3) {
+    case 0: return "set interfaces ge-0/0/" + std::to_string(i % 2) + " unit 0 family inet address 10." + k + ".0.1/24";
+    case 1: return "set system host-name Edge" + k;
+    default: return "set interfaces ge-0/0/1 description uplink" + k;
+    }
+}
+
+// A statement that rewrites a variable of the first switch of six.
+std::string switch_set(int i) {
+    const std::string k = std::to_string(i % 250);
+    const std::string port = "ge-0/0/" + std::to_string(i % 24);
+    switch (i % 3) {
+    case 0: return "set interfaces " + port + " description uplink" + k;
+    case 1: return "set system host-name Edge" + k;
+    default:
+        return "set interfaces " + port + " unit 0 family ethernet-switching port-mode " +
+               (i % 2 ? "access" : "trunk");
+    }
+}
+
+// The floor of a statement: one indexed lookup per word (the rows under the
+// word's parent, from the index on ref), the word appended to a string.
+class Floor {
+public:
+    explicit Floor(const std::filesystem::path& database) {
+        sqlite3_open_v2(database.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        for (int k = 1; k <= 10; ++k) {
+            const std::string sql = "SELECT \"index\", command FROM commands" + std::to_string(k) +
+                                    " WHERE ref = ?";
+            sqlite3_prepare_v2(db_, sql.c_str(), -1, &lookups_[static_cast<std::size_t>(k - 1)], nullptr);
+        }
+    }
+    ~Floor() {
+        for (sqlite3_stmt* s : lookups_) sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+
+    // Walks the words after the verb; `kind` is the device kind of level 1.
+    std::size_t statement(const std::string& line, int kind) {
+        out_.clear();
+        std::int64_t parent = kind;
+        const auto words = trallis::split_at_blanks(line);
+        for (std::size_t k = 1; k < words.size() && k <= lookups_.size(); ++k) {
+            sqlite3_stmt* s = lookups_[k - 1];
+            sqlite3_reset(s);
+            sqlite3_bind_int64(s, 1, parent);
+            std::int64_t next = parent;
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                const auto* command = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+                if (command && (command[0] == '<' || words[k].starts_with(command))) {
+                    next = sqlite3_column_int64(s, 0);
+                    if (command[0] != '<') break;
+                }
+            }
+            parent = next;
+            out_ += words[k];
+            out_ += ' ';
+        }
+        return out_.size();
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::array<sqlite3_stmt*, 10> lookups_{};
+    std::string out_;
+};
+
+struct SetFigures {
+    double statement_ms = 0;  // median of statementpath_check
+    double floor_ms = 0;      // median of the floor's lookups
+    double write_ms = 0;      // median of one crash-safe write of the candidate text
+};
+
+SetFigures time_sets(trallis::Simulation& sim, std::string (*line)(int), int kind) {
+    using namespace trallis;
+    Floor floor(sim.file("junos_cmds.db"));
+    const std::string candidate = read_text(sim.file(kCandidateText));
+    const std::filesystem::path copy = sim.file("floor_copy.jcf");
+    std::vector<double> statement, lookups, write;
+    std::size_t sink = 0;
+    sim.cli_mode = "cm";
+    for (int i = 0; i < 600; ++i) {
+        const std::string text = line(i);
+        auto t0 = std::chrono::steady_clock::now();
+        statementpath_check(sim, text);
+        statement.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        t0 = std::chrono::steady_clock::now();
+        sink += floor.statement(text, kind);
+        lookups.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        const std::string bytes = candidate + text;  // new bytes every time
+        t0 = std::chrono::steady_clock::now();
+        if (!write_text(copy, bytes)) std::fprintf(stderr, "parser_bench: cannot write %s\n", copy.c_str());
+        write.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (sink == 0) std::printf("(no words)\n");
+    return {median(statement), median(lookups), median(write)};
+}
+
+void print_sets(const char* network, const SetFigures& f, const char* bound) {
+    const double floor = f.floor_ms + f.write_ms;
+    std::printf("  %-14s set %7.3f ms (bound %s)   floor %.3f ms + one write %.3f ms = %.3f ms   "
+                "set / floor %.2f (bound 3)\n",
+                network, f.statement_ms, bound, f.floor_ms, f.write_ms, floor,
+                floor > 0 ? f.statement_ms / floor : 0);
+}
+
+void set_statements() {
+    using namespace trallis;
+    std::printf("\nset statements through the shipped grammar, median of 600, beside the floor:\n");
+    {
+        test::TestProgram program;
+        Simulation& sim = program.sim();
+        if (!open_simulator(sim).empty()) return;
+        print_sets("three routers", time_sets(sim, router_set, 1), "0.5");
+    }
+    {
+        test::TestProgram program;
+        Simulation& sim = program.sim();
+        const auto network =
+            std::filesystem::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six_switches.jcf";
+        if (!open_simulator(sim).empty() || !cmdLoadConfig_Click(sim, network).message.empty()) {
+            std::fprintf(stderr, "parser_bench: cannot load %s\n", network.c_str());
+            return;
+        }
+        print_sets("six switches", time_sets(sim, switch_set, 2), "1");
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -163,5 +313,6 @@ int main() {
                 "(wall clock), %.3f ms per statement (processor time)\n",
                 statements, accepted, total_ms / statements, cpu_ms / statements);
     routing_statements();
+    set_statements();
     return 0;
 }

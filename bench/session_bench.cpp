@@ -1,7 +1,7 @@
-// Times generated console sessions through trallis-console, and a long
-// session through the simulator window (bench/window_bench), for one or more
-// builds side by side in one run, and prints the medians per statement, line
-// and key next to the bounds they must keep.
+// Times generated console sessions through trallis-console, and sessions
+// through the simulator window (bench/window_bench), for one or more builds
+// side by side in one run, and prints the medians per statement, line and key
+// next to the bounds they must keep.
 //
 //   session_bench [--rounds N] [--window-lines N] [BUILD_FOLDER ...]
 //
@@ -10,7 +10,9 @@
 // difference between a session and its paired baseline session (the same
 // start, without the lines or keys being timed), divided by their number, so
 // the start of the program is not counted; the median over the rounds is
-// printed. Builds take turns within each round.
+// printed. Builds take turns within each round. Statements run on the three
+// routers of the default network and on the six 24-port switches with 100
+// VLANs each of tests/transcripts/exports/six_switches.jcf.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,9 +43,12 @@ constexpr int kSetStatements = 300;
 constexpr int kOperationalLines = 1000;
 constexpr int kHelpLines = 300;
 
-// Typed in configuration mode; seven grammar words deep at the key.
+// Typed in configuration mode; seven grammar words deep at the key. The Tab
+// key completes the word as the line without it spells it out, so the two
+// sessions compared run the same lines and differ by the key alone.
 constexpr std::string_view kDepthSevenHelp = "set interfaces ge-0/0/0 unit 0 family inet ";
-constexpr std::string_view kDepthSevenTab = "set interfaces ge-0/0/0 unit 0 family inet addr";
+constexpr std::string_view kDepthSevenTab = "set interfaces ge-0/0/0 unit 0 family inet addr{tab}";
+constexpr std::string_view kDepthSevenTabbed = "set interfaces ge-0/0/0 unit 0 family inet address";
 
 std::string set_statement(int i) {
     const std::string n = std::to_string(i % 250);
@@ -54,10 +59,23 @@ std::string set_statement(int i) {
     }
 }
 
+// A statement that rewrites a variable of the first switch of the six.
+std::string switch_set_statement(int i) {
+    const std::string n = std::to_string(i % 250);
+    const std::string port = "ge-0/0/" + std::to_string(i % 24);
+    switch (i % 3) {
+    case 0: return "set interfaces " + port + " description uplink" + n;
+    case 1: return "set system host-name Edge" + n;
+    default:
+        return "set interfaces " + port + " unit 0 family ethernet-switching port-mode " +
+               (i % 2 ? "access" : "trunk");
+    }
+}
+
 std::string mixed_session(int lines) {
     std::string s = "\n";
     for (int i = 0; i < lines; ++i) {
-        s += trallis::bench::recalled_line(i) ? std::string("{up}") : std::string(trallis::bench::mixed_line(i));
+        s += trallis::bench::recalled_line(i) ? std::string_view("{up}") : trallis::bench::mixed_line(i);
         s += '\n';
     }
     return s;
@@ -151,28 +169,37 @@ int main(int argc, char** argv) {
     std::string sets = "\nconfigure\n";
     for (int i = 0; i < kSetStatements; ++i) sets += set_statement(i) + "\n";
     const fs::path set = scripts.add("set", sets);
+    const fs::path switches = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six_switches.jcf";
+    const std::string switches_cm = "\n{load-config " + switches.string() + "}\nconfigure\n";
+    const fs::path sw_cm0 = scripts.add("sw_cm0", switches_cm);
+    std::string switch_sets = switches_cm;
+    for (int i = 0; i < kSetStatements; ++i) switch_sets += switch_set_statement(i) + "\n";
+    const fs::path sw_set = scripts.add("sw_set", switch_sets);
     const fs::path op = scripts.add("op", repeated("\n", "show interfaces terse", kOperationalLines));
     const fs::path help_a = scripts.add("help_a", repeated("\nconfigure\n", kDepthSevenHelp, kHelpLines));
     const fs::path help_b =
         scripts.add("help_b", repeated("\nconfigure\n", std::string(kDepthSevenHelp) + "?", kHelpLines));
-    const fs::path tab_a = scripts.add("tab_a", repeated("\nconfigure\n", kDepthSevenTab, kHelpLines));
+    const fs::path tab_a = scripts.add("tab_a", repeated("\nconfigure\n", kDepthSevenTabbed, kHelpLines));
     const fs::path tab_b =
-        scripts.add("tab_b", repeated("\nconfigure\n", std::string(kDepthSevenTab) + "{tab}", kHelpLines));
+        scripts.add("tab_b", repeated("\nconfigure\n", kDepthSevenTab, kHelpLines));
     const fs::path mixed_1k = scripts.add("mixed_1k", mixed_session(1000));
     const fs::path mixed_10k = scripts.add("mixed_10k", mixed_session(10000));
 
+    const std::string long_window = std::to_string(window_lines);
     std::vector<Measure> measures = {
         {"trallis-console start, no lines, ms", "", {}},
-        {"set statement, ms", "< 1", {}},
+        {"set statement, three routers, ms", "< 0.5", {}},
+        {"set statement, six switches, ms", "< 1", {}},
         {"operational line, ms", "< 0.3", {}},
         {"? at depth 7, ms", "< 1", {}},
         {"Tab at depth 7, ms", "< 1", {}},
         {"engine, per line over 1,000 lines, ms", "", {}},
         {"engine, per line over 10,000 lines, ms", "", {}},
         {"engine, 10,000 / 1,000", "<= 1.2", {}},
-        {"window, per line in lines 1-1000, ms", "", {}},
-        {"window, per line in the last 1000, ms", "", {}},
-        {"window, last / first", "<= 1.2", {}},
+        {"window, per line over 1,000 lines, ms", "", {}},
+        {"window, per line over " + long_window + " lines, ms", "", {}},
+        {"window, " + long_window + " / 1,000", "<= 1.2", {}},
+        {"window, switch show configuration, ms", "< 50", {}},
     };
 
     for (int r = 0; r < rounds; ++r) {
@@ -187,30 +214,32 @@ int main(int argc, char** argv) {
             const double t_om0 = time(om0), t_cm0 = time(cm0);
             measures[0].values[key].push_back(t_om0 * 1000);
             measures[1].values[key].push_back((time(set) - t_cm0) * 1000 / kSetStatements);
-            measures[2].values[key].push_back((time(op) - t_om0) * 1000 / kOperationalLines);
-            measures[3].values[key].push_back((time(help_b) - time(help_a)) * 1000 / kHelpLines);
-            measures[4].values[key].push_back((time(tab_b) - time(tab_a)) * 1000 / kHelpLines);
+            measures[2].values[key].push_back((time(sw_set) - time(sw_cm0)) * 1000 / kSetStatements);
+            measures[3].values[key].push_back((time(op) - t_om0) * 1000 / kOperationalLines);
+            measures[4].values[key].push_back((time(help_b) - time(help_a)) * 1000 / kHelpLines);
+            measures[5].values[key].push_back((time(tab_b) - time(tab_a)) * 1000 / kHelpLines);
             const double small = (time(mixed_1k) - t_om0) * 1000 / 1000;
             const double large = (time(mixed_10k) - t_om0) * 1000 / 10000;
-            measures[5].values[key].push_back(small);
-            measures[6].values[key].push_back(large);
-            measures[7].values[key].push_back(large / small);
+            measures[6].values[key].push_back(small);
+            measures[7].values[key].push_back(large);
+            measures[8].values[key].push_back(large / small);
         }
     }
-    // The window session is long: one run per build.
+    // The window sessions are long: one run per build.
     for (const fs::path& build : builds) {
         const fs::path window = build / "bench" / "window_bench";
         if (window_lines <= 0 || !fs::exists(window)) continue;
         std::string out;
         run_seconds(window, {std::to_string(window_lines)}, &out);
-        const double first = figure(out, "window_first_1000_ms");
-        const double last = figure(out, "window_last_1000_ms");
-        measures[8].values[build.string()].push_back(first);
-        measures[9].values[build.string()].push_back(last);
-        measures[10].values[build.string()].push_back(first > 0 ? last / first : 0);
+        const double small = figure(out, "window_1000_lines_ms");
+        const double large = figure(out, "window_long_session_ms");
+        measures[9].values[build.string()].push_back(small);
+        measures[10].values[build.string()].push_back(large);
+        measures[11].values[build.string()].push_back(small > 0 ? large / small : 0);
+        measures[12].values[build.string()].push_back(figure(out, "window_switch_configuration_ms"));
     }
 
-    std::printf("medians of %d rounds (window: one session of %d lines)\n", rounds, window_lines);
+    std::printf("medians of %d rounds (window: one run of each session)\n", rounds);
     for (std::size_t b = 0; b < builds.size(); ++b)
         std::printf("  [%zu] %s\n", b + 1, builds[b].c_str());
     std::printf("%-42s %8s", "", "bound");

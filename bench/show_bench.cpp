@@ -1,14 +1,19 @@
 // Times every show output on a network of N switches and routers (N devices,
-// P ports each, V VLANs, H history lines) at two sizes and prints the median
-// time per output. The larger size is the biggest network the simulator
-// loads: six devices, 24 ports each, 100 VLANs, 1,000 history lines.
+// P ports each, V VLANs, H history lines) at two sizes, and on the six 24-port
+// switches with 100 VLANs each of tests/transcripts/exports/six_switches.jcf
+// (loaded as Load Config loads it, 1,000 history lines), and prints the
+// median time per output beside the bound on the six switches. The larger
+// generated size is the biggest network the simulator loads: six devices, 24
+// ports each, 100 VLANs, 1,000 history lines.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/text_file.h"
+#include "store/load_save.h"
 #include "show_output/show_dispatch.h"
 #include "simulation/simulation.h"
 #include "support/test_program.h"
@@ -20,6 +25,13 @@ using trallis::Simulation;
 struct Size {
     int devices, ports, vlans, history;
 };
+
+void add_history(Simulation& sim, int lines) {
+    for (int h = 0; h < lines; ++h) {
+        sim.hist_cmds.push_back("show interfaces terse");
+        sim.hist_times.push_back("10:00:00");
+    }
+}
 
 std::string port(int p) { return "ge-0/0/" + std::to_string(p); }
 
@@ -79,10 +91,7 @@ void build_network(Simulation& sim, const Size& s) {
     }
     trallis::write_lines(sim.file("jconfig_pmt.jcf"), text);
     trallis::write_lines(sim.file("jconfig_tmp.jcf"), text);
-    for (int h = 0; h < s.history; ++h) {
-        sim.hist_cmds.push_back("show interfaces terse");
-        sim.hist_times.push_back("10:00:00");
-    }
+    add_history(sim, s.history);
 }
 
 double median_ms(Simulation& sim, const std::string& command, int rounds) {
@@ -113,11 +122,29 @@ struct Command {
     int kind;  // the device it runs on: 1 the router, 2 a switch
 };
 
+// The median of every command, then of two outputs in turn. A command for
+// routers runs on `router` (on `a_switch` when there is none), one for
+// switches on `a_switch`.
+std::vector<double> time_commands(Simulation& sim, const std::vector<Command>& commands,
+                                  const std::string& router, const std::string& a_switch) {
+    std::vector<double> row;
+    for (const Command& c : commands) {
+        const bool on_router = c.kind == 1 && !router.empty();
+        sim.cur_devname = sim.cur_hostname = on_router ? router : a_switch;
+        sim.dev_type = static_cast<std::int16_t>(on_router ? 1 : 2);
+        sim.dev_model = on_router ? "M10i" : "EX3200-24P";
+        row.push_back(median_ms(sim, c.text, 101));
+    }
+    sim.cur_devname = sim.cur_hostname = router.empty() ? a_switch : router;
+    row.push_back(median_alternating_ms(sim, "show interfaces terse", "show rip neighbor", 101));
+    return row;
+}
+
 }  // namespace
 
 int main() {
     const Size sizes[] = {{3, 12, 50, 500}, {6, 24, 100, 1000}};
-    const Command commands[] = {
+    const std::vector<Command> commands = {
         {"show version", 1}, {"show cli history", 1}, {"show system users", 1},
         {"show chassis hardware", 1}, {"show interfaces terse", 1}, {"show interfaces brief", 1},
         {"show interfaces ge-0/0/1", 1}, {"show ospf interface", 1}, {"show ospf neighbor", 1},
@@ -128,32 +155,37 @@ int main() {
         {"show interfaces ge-0/0/3", 2}, {"show spanning-tree interface", 2},
         {"show spanning-tree interface detail", 2}, {"show configuration", 2},
     };
-    std::printf("median per output in ms (devices/ports/VLANs/history lines)\n");
-    std::printf("%-42s %14s %14s\n", "", "3/12/50/500", "6/24/100/1000");
     std::vector<std::vector<double>> results;
     for (const Size& s : sizes) {
         trallis::test::TestProgram program;
         Simulation& sim = program.sim();
         build_network(sim, s);
-        std::vector<double> row;
-        for (const Command& c : commands) {
-            sim.cur_devname = sim.cur_hostname = c.kind == 1 ? "R1" : "SW2";
-            sim.dev_type = static_cast<std::int16_t>(c.kind);
-            sim.dev_model = c.kind == 1 ? "M10i" : "EX3200-24P";
-            row.push_back(median_ms(sim, c.text, 101));
-        }
-        sim.cur_devname = sim.cur_hostname = "R1";
-        sim.dev_type = 1;
-        sim.dev_model = "M10i";
-        row.push_back(median_alternating_ms(sim, "show interfaces terse", "show rip neighbor", 101));
-        results.push_back(row);
+        results.push_back(time_commands(sim, commands, "R1", "SW2"));
     }
-    for (std::size_t i = 0; i < std::size(commands); ++i)
-        std::printf("%-42s %14.3f %14.3f\n",
-                    (std::string(commands[i].text) + (commands[i].kind == 2 ? " (switch)" : "")).c_str(),
-                    results[0][i], results[1][i]);
+    {
+        // The six switches, every command on the first of them.
+        trallis::test::TestProgram program;
+        Simulation& sim = program.sim();
+        const auto network = std::filesystem::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six_switches.jcf";
+        if (!trallis::cmdLoadConfig_Click(sim, network).message.empty()) {
+            std::fprintf(stderr, "show_bench: cannot load %s\n", network.c_str());
+            return 1;
+        }
+        add_history(sim, 1000);
+        results.push_back(time_commands(sim, commands, "", "SW1"));
+    }
+    std::printf("median per output in ms (devices/ports/VLANs/history lines; six switches: SW1 for every command)\n");
+    std::printf("%-42s %14s %14s %14s %8s\n", "", "3/12/50/500", "6/24/100/1000", "six switches", "bound");
+    auto row = [&](const std::string& name, std::size_t i) {
+        std::printf("%-42s %14.3f %14.3f %14.3f %8s\n", name.c_str(), results[0][i], results[1][i],
+                    results[2][i], "< 5");
+    };
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        row(std::string(commands[i].text) + (commands[i].kind == 2 ? " (switch)" : ""), i);
     // A repeated output leaves show_op.txt alone; this line replaces it each time.
-    std::printf("%-42s %14.3f %14.3f\n", "terse and rip neighbor in turn (file replaced)",
-                results[0].back(), results[1].back());
+    row("terse and rip neighbor in turn (file replaced)", commands.size());
+    double slowest = 0;
+    for (double v : results[2]) slowest = std::max(slowest, v);
+    std::printf("slowest on the six switches: %.3f ms (bound 5)\n", slowest);
     return 0;
 }
