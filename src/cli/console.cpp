@@ -52,10 +52,13 @@ std::string typed_line(const Simulation& sim) {
     return Trim_spaces(trim_blanks(raw_typed_line(sim)));
 }
 
-void console_append(Simulation& sim, std::string_view text) {
-    if (text.empty()) return;
-    sim.console.append(text);
-    sim.observer->console_appended(std::string(text));
+void console_append(Simulation& sim, std::string_view text) { console_append(sim, {text}); }
+
+void console_append(Simulation& sim, std::initializer_list<std::string_view> pieces) {
+    const std::size_t from = sim.console.size();
+    sim.console.append(pieces);
+    if (sim.console.size() == from) return;
+    sim.observer->console_appended(std::string_view(sim.console.str()).substr(from));
 }
 
 void console_replace(Simulation& sim, std::string text) {
@@ -81,7 +84,7 @@ void Console::show_failure(const std::string& message) {
     }
     sim_.delete_confirm_pending = false;
     sim_.cmd_output.clear();
-    console_append(sim_, std::string(kCrLf) + message + std::string(kCrLf) + banner_and_prompt(sim_));
+    console_append(sim_, {kCrLf, message, kCrLf, banner_and_prompt(sim_)});
 }
 
 void Console::key_press(char code) {
@@ -144,13 +147,13 @@ void Console::backspace() {
 void Console::stop_ping() {
     end_ping(sim_);
     sim_.cmd_output.clear();
-    console_append(sim_, std::string(kCrLf) + banner_and_prompt(sim_));
+    console_append(sim_, {kCrLf, banner_and_prompt(sim_)});
 }
 
 void Console::help_key() {
     if (sim_.delete_confirm_pending) {
         sim_.cmd_output = kDeleteAnswerHelp;
-        console_append(sim_, std::string(kCrLf) + sim_.cmd_output);
+        console_append(sim_, {kCrLf, sim_.cmd_output});
     } else {
         context_help_key(sim_);
     }
@@ -250,27 +253,27 @@ void Console::run_line() {
         }
     }
 
-    // What the line leaves on the console.
+    // What the line leaves on the console: the output goes into the console
+    // text as it stands, never copied into a text of its own first.
     const bool config_mode = !sim.edit_banner.empty();
-    std::string out;
+    const std::string prompt = banner_and_prompt(sim);
     if (sim.ping_running || sim.telnet_connecting) {
-        out = std::string(kCrLf) + sim.cmd_output;
+        console_append(sim, {kCrLf, sim.cmd_output});
     } else if (!sim.cmd_output.empty()) {
         if (config_mode && line == "delete") {
-            out = std::string(kCrLf) + sim.cmd_output;
+            console_append(sim, {kCrLf, sim.cmd_output});
             sim.delete_confirm_pending = true;
         } else if (config_mode && (line == "yes" || line == "no")) {
-            out = std::string(kCrLf) + banner_and_prompt(sim);
+            console_append(sim, {kCrLf, prompt});
         } else {
-            out = std::string(kCrLf) + sim.cmd_output + std::string(kCrLf) + banner_and_prompt(sim);
+            console_append(sim, {kCrLf, sim.cmd_output, kCrLf, prompt});
         }
         sim.cmd_output.clear();
     } else {
-        out = std::string(kCrLf) + banner_and_prompt(sim);
+        console_append(sim, {kCrLf, prompt});
     }
     // The Enter key's own line break is not kept.
     sim.swallow_backspace = false;
-    console_append(sim, out);
 }
 
 void Console::progress_tick() {

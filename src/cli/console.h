@@ -11,6 +11,7 @@
 // console_replaced), after the key or tick has been handled completely.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,10 @@ std::string typed_line(const Simulation& sim);
 
 // Appends to the console text and tells the observer.
 void console_append(Simulation& sim, std::string_view text);
+// Appends the pieces one after the other, as one text: the observer sees the
+// appended text where the console holds it, so a large output is copied once,
+// into the console.
+void console_append(Simulation& sim, std::initializer_list<std::string_view> pieces);
 // Replaces the whole console text and tells the observer.
 void console_replace(Simulation& sim, std::string text);
 

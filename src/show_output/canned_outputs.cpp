@@ -80,9 +80,8 @@ std::vector<std::string> canned_headings(const std::vector<std::string>& lines) 
 }
 
 bool write_last_output(Simulation& sim, const std::string& text) {
-    // A repeated output leaves the file alone: replacing a file costs far more
-    // than reading it back.
-    return rewrite_text(sim.file(kLastOutput), text + std::string(kCrLf));
+    // A repeated output leaves the file alone.
+    return sim.last_output_file.write(sim.file(kLastOutput), {text, kCrLf});
 }
 
 }  // namespace trallis

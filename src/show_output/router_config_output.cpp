@@ -12,47 +12,42 @@ namespace trallis {
 
 namespace {
 
-// Every occurrence of `word` in any letter case replaced by `by`.
-std::string replace_any_case(const std::string& line, std::string_view word, std::string_view by) {
-    std::string out;
-    const std::string lower = to_lower(line);
+// Appends `line` with every occurrence of `word` (lower case) in any letter
+// case replaced by `by`.
+void append_replacing_any_case(std::string& out, std::string_view line, std::string_view word,
+                               std::string_view by) {
     std::size_t i = 0;
     while (i < line.size()) {
-        if (lower.compare(i, word.size(), word) == 0) {
+        if (line.size() - i >= word.size() && iequals(line.substr(i, word.size()), word)) {
             out += by;
             i += word.size();
         } else {
             out += line[i++];
         }
     }
-    return out;
+}
+
+// The next line of `text` from `pos` (without its line end); moves `pos` past it.
+std::string_view next_line(std::string_view text, std::size_t& pos) {
+    const std::size_t nl = text.find('\n', pos);
+    const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    std::string_view line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos = nl == std::string_view::npos ? text.size() : nl + 1;
+    return line;
 }
 
 }  // namespace
 
-std::string brace_line(const std::string& line) {
-    if (line.find("Begin") != std::string::npos) return replace_any_case(line, "begin", "") + "{";
-    if (line.find("End") != std::string::npos) return replace_any_case(line, "end", "}");
-    return line;
-}
-
-std::vector<std::string> device_block_lines(const std::vector<std::string>& text,
-                                            const std::string& device, bool& found, bool& closed) {
-    const std::string opening = "Begin " + device;
-    std::vector<std::string> out;
-    found = closed = false;
-    std::size_t j = 0;
-    while (j < text.size() && text[j] != opening) ++j;
-    if (j == text.size()) return out;
-    found = true;
-    for (++j; j < text.size(); ++j) {
-        if (text[j] == "End") {
-            closed = true;
-            break;
-        }
-        out.push_back(text[j]);
+void append_brace_line(std::string& out, std::string_view line) {
+    if (line.find("Begin") != std::string_view::npos) {
+        append_replacing_any_case(out, line, "begin", "");
+        out += '{';
+    } else if (line.find("End") != std::string_view::npos) {
+        append_replacing_any_case(out, line, "end", "}");
+    } else {
+        out += line;
     }
-    return out;
 }
 
 std::string render_routing_options_config(Simulation& sim) {
@@ -116,39 +111,60 @@ std::string render_bgp_config(Simulation& sim) {
     return out;
 }
 
-BracedConfig braced_device_config(Simulation& sim, const BracedLineHook& each) {
+BracedConfig braced_device_config(Simulation& sim, std::string& out, const BracedLineHook& each,
+                                  const std::function<void(std::size_t)>& reserve) {
     BracedConfig config;
-    const std::vector<std::string> block = device_block_lines(read_lines(sim.file(kCommittedText)),
-                                                              sim.cur_devname, config.found, config.closed);
+    const std::string text = read_text(sim.file(kCommittedText));
+    const std::string opening = "Begin " + sim.cur_devname;
+    std::size_t pos = 0;
+    while (!config.found && pos < text.size()) config.found = next_line(text, pos) == opening;
     if (!config.found) return config;
-    config.text = "version \"9.6I0\";";
-    config.text += kCrLf;
-    config.text += "global {";
-    for (const std::string& line : block) {
-        std::string converted = brace_line(line);
+    // The block runs to its "End" line (or the end of the text).
+    std::size_t end = pos;
+    for (std::size_t at = pos; at < text.size();) {
+        const std::size_t line_start = at;
+        if (next_line(text, at) == "End") {
+            config.closed = true;
+            end = line_start;
+            break;
+        }
+        end = at;
+    }
+    config.block_bytes = end - pos;
+    if (reserve) reserve(config.block_bytes);
+    out += "version \"9.6I0\";";
+    out += kCrLf;
+    out += "global {";
+    std::string converted;
+    while (pos < end) {
+        const std::string_view line = next_line(text, pos);
+        converted.clear();
+        append_brace_line(converted, line);
         each(line, converted);
-        config.text += kCrLf;
-        config.text += converted;
+        out += kCrLf;
+        out += converted;
     }
     return config;
 }
 
-std::string render_router_config(Simulation& sim) {
-    BracedConfig config = braced_device_config(sim, [&sim](const std::string& line, std::string& converted) {
+void render_router_config(Simulation& sim, std::string& out) {
+    auto each = [&sim](std::string_view line, std::string& converted) {
+        if (line.find("Begin") == std::string_view::npos) return;
         const std::string word = trim_blanks(converted);
-        if (line.find("Begin") != std::string::npos && word == "protocols{") {
+        if (word == "protocols{") {
             const std::string options = render_routing_options_config(sim);
-            if (!options.empty()) converted = options + std::string(kCrLf) + converted;
-        } else if (line.find("Begin") != std::string::npos && word == "bgp{") {
+            if (!options.empty()) converted.insert(0, options + std::string(kCrLf));
+        } else if (word == "bgp{") {
             converted += kCrLf;
             converted += render_bgp_config(sim);
         }
-    });
-    if (config.closed) {
-        config.text += kCrLf;
-        config.text += "}";
+    };
+    // A router's output is its block and a few lines more.
+    auto reserve = [&out](std::size_t block) { out.reserve(out.size() + block + block / 4 + 4096); };
+    if (braced_device_config(sim, out, each, reserve).closed) {
+        out += kCrLf;
+        out += "}";
     }
-    return config.text;
 }
 
 }  // namespace trallis

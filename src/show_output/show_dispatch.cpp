@@ -23,7 +23,8 @@ namespace trallis {
 namespace {
 
 using Words = std::vector<std::string>;
-using Output = std::string (*)(Simulation&, const Words&);
+// Puts the output into `out`, which is empty.
+using Output = void (*)(Simulation&, const Words&, std::string& out);
 
 // How an entry's text is compared with the command text.
 enum class Match {
@@ -43,63 +44,63 @@ struct ShowEntry {
 
 // The computed outputs in the order they are tried; the first match answers.
 const std::array<ShowEntry, 30> kEntries = {{
-    {"show cli", Match::whole, 1, true, [](Simulation&, const Words&) { return router_cli_settings(); }},
-    {"show cli", Match::whole, 2, true, [](Simulation&, const Words&) { return switch_cli_settings(); }},
+    {"show cli", Match::whole, 1, true, [](Simulation&, const Words&, std::string& out) { out = router_cli_settings(); }},
+    {"show cli", Match::whole, 2, true, [](Simulation&, const Words&, std::string& out) { out = switch_cli_settings(); }},
     {"show cli history", Match::whole, kAnyKind, true,
-     [](Simulation& s, const Words&) { return cli_history(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = cli_history(s); }},
     {"show version", Match::whole, kAnyKind, true,
-     [](Simulation& s, const Words&) { return version_text(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = version_text(s); }},
     {"show version brief", Match::whole, kAnyKind, true,
-     [](Simulation& s, const Words&) { return version_text(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = version_text(s); }},
     {"show ospf interface", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return ospf_interfaces(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = ospf_interfaces(s); }},
     {"show ospf neighbor", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return ospf_neighbors(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = ospf_neighbors(s); }},
     {"show rip neighbor", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return rip_neighbors(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = rip_neighbors(s); }},
     {"show interfaces terse", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return interfaces_terse(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = interfaces_terse(s); }},
     {"show interfaces brief", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return interfaces_brief(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = interfaces_brief(s); }},
     {"show system users", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return system_users(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = system_users(s); }},
     {"show chassis environment", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return chassis_environment(hardware_model(s)); }},
+     [](Simulation& s, const Words&, std::string& out) { out = chassis_environment(hardware_model(s)); }},
     {"show chassis hardware", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return chassis_hardware(hardware_model(s)); }},
+     [](Simulation& s, const Words&, std::string& out) { out = chassis_hardware(hardware_model(s)); }},
     {"show chassis pic pic-slot 3 fpc-slot 1", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return chassis_pic(hardware_model(s)); }},
+     [](Simulation& s, const Words&, std::string& out) { out = chassis_pic(hardware_model(s)); }},
     {"show interfaces", Match::plus_word, 1, false,
-     [](Simulation& s, const Words& w) { return router_interface_detail(s, w[2]); }},
+     [](Simulation& s, const Words& w, std::string& out) { out = router_interface_detail(s, w[2]); }},
     {"show ospf database", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return ospf_database(s); }},
-    {"show vlans", Match::whole, 2, false, [](Simulation& s, const Words&) { return show_vlans(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = ospf_database(s); }},
+    {"show vlans", Match::whole, 2, false, [](Simulation& s, const Words&, std::string& out) { out = show_vlans(s); }},
     {"show ethernet-switching interfaces", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return ethernet_switching_interfaces(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = ethernet_switching_interfaces(s); }},
     {"show interfaces", Match::plus_word, 2, false,
-     [](Simulation& s, const Words& w) { return switch_interface_detail(s, w[2]); }},
+     [](Simulation& s, const Words& w, std::string& out) { out = switch_interface_detail(s, w[2]); }},
     {"show poe interface", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return poe_interfaces(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = poe_interfaces(s); }},
     {"show spanning-tree interface", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return spanning_tree_table(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = spanning_tree_table(s); }},
     {"show spanning-tree interface brief", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return spanning_tree_table(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = spanning_tree_table(s); }},
     {"show spanning-tree interface detail", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return spanning_tree_detail(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = spanning_tree_detail(s); }},
     {"show spanning-tree interface", Match::plus_word, kAnyKind, false,
-     [](Simulation& s, const Words& w) { return spanning_tree_one_interface(s, w[3]); }},
+     [](Simulation& s, const Words& w, std::string& out) { out = spanning_tree_one_interface(s, w[3]); }},
     {"show spanning-tree interface vlan-id", Match::plus_word, kAnyKind, false,
-     [](Simulation& s, const Words& w) { return spanning_tree_vlan(s, w[4]); }},
+     [](Simulation& s, const Words& w, std::string& out) { out = spanning_tree_vlan(s, w[4]); }},
     {"show bgp group", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return show_bgp_group(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = show_bgp_group(s); }},
     {"show bgp summary", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return show_bgp_summary(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = show_bgp_summary(s); }},
     {"show bgp neighbor", Match::whole, kAnyKind, false,
-     [](Simulation& s, const Words&) { return show_bgp_neighbor(s); }},
+     [](Simulation& s, const Words&, std::string& out) { out = show_bgp_neighbor(s); }},
     {"show configuration", Match::whole, 1, true,
-     [](Simulation& s, const Words&) { return render_router_config(s); }},
+     [](Simulation& s, const Words&, std::string& out) { render_router_config(s, out); }},
     {"show configuration", Match::whole, 2, false,
-     [](Simulation& s, const Words&) { return render_switch_config(s); }},
+     [](Simulation& s, const Words&, std::string& out) { render_switch_config(s, out); }},
 }};
 
 bool matches(const ShowEntry& e, const std::string& text, const Words& words, int kind) {
@@ -116,11 +117,10 @@ const ShowEntry* find_entry(const std::string& text, const Words& words, int kin
     return nullptr;
 }
 
-// The output text of a written entry or of the canned outputs goes into
-// show_op.txt and the console; a failure to write the file is reported below it.
-void finish(Simulation& sim, const std::string& text) {
-    sim.cmd_output = text;
-    if (write_last_output(sim, text)) return;
+// The output in cmd_output, of a written entry or of the canned outputs, goes
+// into show_op.txt too; a failure to write the file is reported below it.
+void finish(Simulation& sim) {
+    if (write_last_output(sim, sim.cmd_output)) return;
     if (!sim.cmd_output.empty()) sim.cmd_output += kCrLf;
     sim.cmd_output += kLastOutputUnwritable;
 }
@@ -134,19 +134,20 @@ bool answered_by_computed_output(const std::string& command_text, int device_kin
 void show_cmd(Simulation& sim, const std::string& command_text) {
     const Words words = split_at_blanks(command_text);
     if (const ShowEntry* e = find_entry(command_text, words, sim.dev_type)) {
-        std::string text = e->output(sim, words);
-        if (e->direct)
-            sim.cmd_output = std::move(text);
-        else
-            finish(sim, text);
+        // Built in place: a large output is never copied here, and the
+        // buffer of the outputs before is used again.
+        sim.cmd_output.clear();
+        e->output(sim, words, sim.cmd_output);
+        if (!e->direct) finish(sim);
         return;
     }
-    const std::optional<std::string> canned = canned_output(sim, command_text);
+    std::optional<std::string> canned = canned_output(sim, command_text);
     if (!canned) {
         sim.cmd_output = kCannedFileMissing;
         return;
     }
-    finish(sim, *canned);
+    sim.cmd_output = std::move(*canned);
+    finish(sim);
 }
 
 }  // namespace trallis

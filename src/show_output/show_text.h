@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_util.h"
+
 namespace trallis {
 
 struct Simulation;
@@ -15,6 +17,14 @@ struct Simulation;
 void append_padded(std::string& out, std::string_view value, std::size_t width);
 // The same as a new text.
 std::string padded(std::string_view value, std::size_t width);
+
+// Appends `indent` blanks, the pieces and a line end.
+template <typename... Pieces>
+void append_indented(std::string& out, std::size_t indent, const Pieces&... pieces) {
+    out.append(indent, ' ');
+    (out.append(pieces), ...);
+    out += kCrLf;
+}
 
 // Appends a line end, then `line`, unless `out` is empty (then `line` alone).
 void append_line(std::string& out, std::string_view line);

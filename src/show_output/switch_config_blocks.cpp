@@ -7,6 +7,7 @@
 
 #include "platform/text_util.h"
 #include "simulation/model_limits.h"
+#include "show_output/show_text.h"
 #include "simulation/simulation.h"
 #include "simulation/device_lookup.h"
 
@@ -14,12 +15,16 @@ namespace trallis {
 
 namespace {
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
+// The bytes that add_stp_interface and add_vstp_interface write for one
+// interface named in up to 16 characters (an estimate, not a limit).
+constexpr std::size_t kStpInterfaceBytes = 200;
+constexpr std::size_t kVstpInterfaceBytes = 440;
+constexpr std::size_t kVstpVlanBytes = 200;
+constexpr std::size_t kPoeInterfaceBytes = 140;
 
-void add(std::string& out, std::size_t indent, const std::string& text) {
-    out += blanks(indent);
-    out += text;
-    out += kCrLf;
+std::int64_t count_of(Simulation& sim, const std::string& sql, std::int64_t n) {
+    auto row = sim.db.query_one(sql, n);
+    return row ? row->integer(std::size_t{0}) : 0;
 }
 
 std::string unassigned_for_ua(const std::string& v) { return v == "UA" ? "unassigned" : v; }
@@ -60,12 +65,12 @@ void add_stp_interface(std::string& out, const std::string& name, const DbRow* r
         if (r->flag("norootport")) norootport = "no-root-port";
         priority = r->integer("port_priority") == 0 ? 128 : r->integer("port_priority");
     }
-    add(out, 15, " interface " + name + "{");
-    add(out, 20, "edge = " + edge);
-    add(out, 20, "mode = " + mode);
-    add(out, 20, "no-root-port = " + norootport);
-    add(out, 20, "priority = " + std::to_string(priority));
-    add(out, 15, "}");
+    append_indented(out, 15, " interface ", name, "{");
+    append_indented(out, 20, "edge = ", edge);
+    append_indented(out, 20, "mode = ", mode);
+    append_indented(out, 20, "no-root-port = ", norootport);
+    append_indented(out, 20, "priority = ", std::to_string(priority));
+    append_indented(out, 15, "}");
 }
 
 void add_vstp_interface(std::string& out, const std::string& name, const DbRow* r) {
@@ -82,23 +87,35 @@ void add_vstp_interface(std::string& out, const std::string& name, const DbRow* 
         cost = r->integer("cost") == 0 ? 19 : r->integer("cost");
         priority = r->integer("port_priority") == 0 ? 128 : r->integer("port_priority");
     }
-    add(out, 21, " interface " + name + "{");
-    add(out, 25, "bpdu-timeout-action{");
-    add(out, 30, "block =" + block);
-    add(out, 30, "log = " + log);
-    add(out, 25, "}");
-    add(out, 25, "cost =" + std::to_string(cost));
-    add(out, 25, state);
-    add(out, 25, "edge = " + edge);
-    add(out, 25, "mode = " + mode);
-    add(out, 25, "no-root-port = " + norootport);
-    add(out, 25, "priority = " + std::to_string(priority));
-    add(out, 21, "}");
+    append_indented(out, 21, " interface ", name, "{");
+    append_indented(out, 25, "bpdu-timeout-action{");
+    append_indented(out, 30, "block =", block);
+    append_indented(out, 30, "log = ", log);
+    append_indented(out, 25, "}");
+    append_indented(out, 25, "cost =", std::to_string(cost));
+    append_indented(out, 25, state);
+    append_indented(out, 25, "edge = ", edge);
+    append_indented(out, 25, "mode = ", mode);
+    append_indented(out, 25, "no-root-port = ", norootport);
+    append_indented(out, 25, "priority = ", std::to_string(priority));
+    append_indented(out, 21, "}");
 }
 
 }  // namespace
 
-std::string render_stp_config(Simulation& sim) {
+std::size_t switch_blocks_size(Simulation& sim) {
+    const std::int64_t n = current_device_number(sim);
+    const auto interfaces = static_cast<std::size_t>(
+        count_of(sim, "SELECT count(*) FROM interface_details_pmt WHERE dev_num = ?", n));
+    const auto vlans = static_cast<std::size_t>(
+        count_of(sim, "SELECT count(*) FROM vstp_details_pmt WHERE dev_num = ?", n));
+    const auto poe = static_cast<std::size_t>(
+        count_of(sim, "SELECT count(*) FROM poe_details_pmt WHERE dev_num = ?", n));
+    return interfaces * kStpInterfaceBytes + vlans * (kVstpVlanBytes + interfaces * kVstpInterfaceBytes) +
+           poe * kPoeInterfaceBytes + 1024;
+}
+
+void append_stp_config(Simulation& sim, std::string& out) {
     const std::int64_t n = current_device_number(sim);
     std::string priority = "32768", status = "enable", delay = "15", hello = "2", age = "20";
     if (auto r = sim.db.query_one("SELECT * FROM stp_details_pmt WHERE dev_name = ? ORDER BY rowid",
@@ -113,49 +130,47 @@ std::string render_stp_config(Simulation& sim) {
     for (const DbRow& r : sim.db.query(
              "SELECT * FROM stp_interfacedet_pmt WHERE dev_name = ? ORDER BY rowid", sim.cur_devname))
         keep_first(rows, r, r.text("int_name"));
-    std::string out;
-    add(out, 6, "protocols{");
-    add(out, 10, " stp{");
-    add(out, 15, "bridge-priority = " + priority);
-    add(out, 15, "stp-status = " + status);
-    add(out, 15, "forward-delay = " + delay);
-    add(out, 15, "hello-time = " + hello);
-    add(out, 15, "max-age = " + age);
+    append_indented(out, 6, "protocols{");
+    append_indented(out, 10, " stp{");
+    append_indented(out, 15, "bridge-priority = ", priority);
+    append_indented(out, 15, "stp-status = ", status);
+    append_indented(out, 15, "forward-delay = ", delay);
+    append_indented(out, 15, "hello-time = ", hello);
+    append_indented(out, 15, "max-age = ", age);
     for (const std::string& name : interface_names(sim, n))
         add_stp_interface(out, name, own_or_all(rows, name));
     out += kCrLf;
-    add(out, 10, "}");
-    out += blanks(5) + "}";
-    return out;
+    append_indented(out, 10, "}");
+    out.append(5, ' ');
+    out += "}";
 }
 
-std::string render_poe_config(Simulation& sim) {
+void append_poe_config(Simulation& sim, std::string& out) {
     const std::optional<ModelLimits> limits = model_limits(sim.db, sim.dev_model);
-    if (!limits || limits->poe_ports == "none") return {};
+    if (!limits || limits->poe_ports == "none") return;
     const std::int64_t n = current_device_number(sim);
-    std::string out;
-    add(out, 6, "poe{");
-    add(out, 10, "guard-band = " + (sim.poe_guard_band == 0 ? std::string("unassigned")
-                                                             : std::to_string(sim.poe_guard_band)));
-    add(out, 10, "management = " + (sim.poe_management.empty() ? std::string("unassigned")
-                                                                : sim.poe_management));
+    append_indented(out, 6, "poe{");
+    append_indented(out, 10, "guard-band = ", sim.poe_guard_band == 0 ? std::string("unassigned")
+                                                          : std::to_string(sim.poe_guard_band));
+    append_indented(out, 10, "management = ", sim.poe_management.empty() ? std::string("unassigned")
+                                                             : sim.poe_management);
     for (const DbRow& r : sim.db.query(
              "SELECT int_name, int_status, max_power, priority FROM poe_details_pmt "
              "WHERE dev_num = ? ORDER BY rowid",
              n)) {
         const std::string priority = r.text(std::size_t{3});
-        add(out, 10, " interface " + r.text(std::size_t{0}) + "{");
-        add(out, 15, std::string("int_status = ") + (r.flag(std::size_t{1}) ? "enable" : "disable"));
-        add(out, 15, "maximum-power = " + r.text(std::size_t{2}));
-        add(out, 15, "priority = " + (priority == "UA" ? std::string("low") : priority));
-        add(out, 10, "}");
+        append_indented(out, 10, " interface ", r.text(std::size_t{0}), "{");
+        append_indented(out, 15, "int_status = ", r.flag(std::size_t{1}) ? "enable" : "disable");
+        append_indented(out, 15, "maximum-power = ", r.text(std::size_t{2}));
+        append_indented(out, 15, "priority = ", priority == "UA" ? std::string("low") : priority);
+        append_indented(out, 10, "}");
     }
     out += kCrLf;
-    out += blanks(5) + "}";
-    return out;
+    out.append(5, ' ');
+    out += "}";
 }
 
-std::string render_vstp_config(Simulation& sim) {
+void append_vstp_config(Simulation& sim, std::string& out) {
     const std::int64_t n = current_device_number(sim);
     const std::vector<std::string> names = interface_names(sim, n);
     // Interface rows by VLAN name, then by interface, read once.
@@ -164,28 +179,27 @@ std::string render_vstp_config(Simulation& sim) {
              "SELECT * FROM vstp_interfacedet_pmt WHERE dev_name = ? ORDER BY rowid", sim.cur_devname))
         keep_first(by_vlan[to_lower(r.text("vlan_name"))], r, r.text("int_name"));
     const RowsByInterface none;
-    std::string out;
-    add(out, 6, "protocols{");
-    add(out, 11, "vstp{");
+    append_indented(out, 6, "protocols{");
+    append_indented(out, 11, "vstp{");
     for (const DbRow& v : sim.db.query(
              "SELECT * FROM vstp_details_pmt WHERE dev_num = ? AND dev_name = ? ORDER BY rowid", n,
              sim.cur_devname)) {
         const std::string vlan = v.text("vlan_name");
-        add(out, 16, "vlan " + vlan + "{");
-        add(out, 20, "bridge-priority = " + std::to_string(v.integer("bridge_priority")));
-        add(out, 20, "forward-delay = " + or_default(v.integer("forward_delay"), 15));
-        add(out, 20, "hello-time = " + or_default(v.integer("hello_time"), 2));
-        add(out, 20, "max-age = " + or_default(v.integer("max_age"), 20));
+        append_indented(out, 16, "vlan ", vlan, "{");
+        append_indented(out, 20, "bridge-priority = ", std::to_string(v.integer("bridge_priority")));
+        append_indented(out, 20, "forward-delay = ", or_default(v.integer("forward_delay"), 15));
+        append_indented(out, 20, "hello-time = ", or_default(v.integer("hello_time"), 2));
+        append_indented(out, 20, "max-age = ", or_default(v.integer("max_age"), 20));
         auto rows = by_vlan.find(to_lower(vlan));
         for (const std::string& name : names)
             add_vstp_interface(out, name, own_or_all(rows == by_vlan.end() ? none : rows->second, name));
         out += kCrLf;
-        add(out, 16, "}");
+        append_indented(out, 16, "}");
     }
     out += kCrLf;
-    add(out, 10, "}");
-    out += blanks(5) + "}";
-    return out;
+    append_indented(out, 10, "}");
+    out.append(5, ' ');
+    out += "}";
 }
 
 }  // namespace trallis

@@ -10,12 +10,14 @@ namespace trallis {
 
 struct Simulation;
 
-// The active switch's configuration; empty when the committed text has no
-// block of the device.
-std::string render_switch_config(Simulation& sim);
-// One "vlan" block per VLAN with a unit number; each line ends with a line end.
-std::string render_vlan_units_config(Simulation& sim);
-// One "vlans" block per VLAN; each line ends with a line end.
-std::string render_vlans_config(Simulation& sim);
+// Appends the active switch's configuration to `out`, room for the whole of
+// it made at once; nothing when the committed text has no block of the
+// device.
+void render_switch_config(Simulation& sim, std::string& out);
+// Appends one "vlan" block per VLAN with a unit number; each line ends with a
+// line end.
+void append_vlan_units_config(Simulation& sim, std::string& out);
+// Appends one "vlans" block per VLAN; each line ends with a line end.
+void append_vlans_config(Simulation& sim, std::string& out);
 
 }  // namespace trallis

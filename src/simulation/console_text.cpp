@@ -1,5 +1,7 @@
 #include "simulation/console_text.h"
 
+#include <algorithm>
+
 namespace trallis {
 
 std::string_view ConsoleText::last_line() const {
@@ -37,6 +39,15 @@ void ConsoleText::append(std::string_view more) {
     const std::size_t from = old_size > 0 ? old_size - 1 : 0;
     const std::size_t pos = std::string_view(text_).substr(from).rfind("\r\n");
     if (pos != std::string_view::npos) line_start_ = from + pos + 2;
+}
+
+void ConsoleText::append(std::initializer_list<std::string_view> pieces) {
+    std::size_t more = 0;
+    for (std::string_view piece : pieces) more += piece.size();
+    // Growing by half at least keeps appending in constant time per character.
+    if (text_.size() + more > text_.capacity())
+        text_.reserve(std::max(text_.size() + more, text_.capacity() + text_.capacity() / 2));
+    for (std::string_view piece : pieces) append(piece);
 }
 
 void ConsoleText::replace(std::string text) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ public:
     std::string_view working_line(std::size_t* start = nullptr) const;
 
     void append(std::string_view more);
+    // Appends the pieces one after the other, making room for all at once.
+    void append(std::initializer_list<std::string_view> pieces);
     void replace(std::string text);
     // Cuts the text back to its first `length` characters.
     void truncate(std::size_t length);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace trallis {
 
@@ -17,8 +18,9 @@ public:
     virtual void button_enabled(const std::string& /*control*/, bool /*enabled*/) {}
     // The ping/telnet progress timer started or stopped.
     virtual void progress_timer(bool /*running*/) {}
-    // Text appended to the console (the console model calls this).
-    virtual void console_appended(const std::string& /*text*/) {}
+    // Text appended to the console (the console model calls this); the text
+    // is where the console holds it, valid until the console changes.
+    virtual void console_appended(std::string_view /*text*/) {}
     // The console text changed other than at its end: its first `kept`
     // characters are as they were, the rest may differ (0 when the whole
     // text was replaced).

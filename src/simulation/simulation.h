@@ -16,6 +16,7 @@
 #include "platform/database.h"
 #include "platform/random_source.h"
 #include "platform/text_util.h"
+#include "platform/written_file.h"
 #include "simulation/console_text.h"
 #include "simulation/observer.h"
 #include "simulation/statement_handlers.h"
@@ -108,6 +109,8 @@ struct Simulation {
     bool config_loaded = false;
     // A rollback since the last commit: that commit refreshes the host names.
     bool config_rolled_back = false;
+    // show_op.txt as the show outputs last wrote it.
+    WrittenFile last_output_file;
     ConsoleText console;         // the console's whole text (txtConsole)
     // Enabled state of the window's buttons as last set (absent: enabled),
     // and that of the ping's buttons when the running ping started.

@@ -16,10 +16,8 @@ namespace {
 
 // Display form of console text: Latin-1, line breaks without their CR.
 QString display(const char* data, std::size_t size) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(size));
-    for (std::size_t i = 0; i < size; ++i)
-        if (data[i] != '\r') out.append(QChar(static_cast<unsigned char>(data[i])));
+    QString out = QString::fromLatin1(data, static_cast<qsizetype>(size));
+    out.remove(QChar(u'\r'));
     return out;
 }
 

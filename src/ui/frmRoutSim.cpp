@@ -327,7 +327,7 @@ void frmRoutSim::progress_timer(bool running) {
         tmrPingDisplay_->stop();
 }
 
-void frmRoutSim::console_appended(const std::string& text) { txtConsole_->append(text); }
+void frmRoutSim::console_appended(std::string_view text) { txtConsole_->append(text); }
 
 void frmRoutSim::console_replaced(std::size_t kept) {
     txtConsole_->replace_from(kept, sim_.console.str());

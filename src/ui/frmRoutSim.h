@@ -83,7 +83,7 @@ private:
     void button_enabled(const std::string& control, bool enabled) override;
     void progress_bar(bool visible, int value, int maximum) override;
     void progress_timer(bool running) override;
-    void console_appended(const std::string& text) override;
+    void console_appended(std::string_view text) override;
     void console_replaced(std::size_t kept) override;
 
     void build();

@@ -160,7 +160,9 @@ TEST_F(RoutingOutputs, RouterConfigurationInBraces) {
     show_cmd(sim(), "show configuration");
     EXPECT_EQ(test::lines(sim().cmd_output), expected);
     become("R9", 1, "M10i");
-    EXPECT_EQ(render_router_config(sim()), "");
+    std::string none;
+    render_router_config(sim(), none);
+    EXPECT_EQ(none, "");
 }
 
 }  // namespace

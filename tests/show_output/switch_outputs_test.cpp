@@ -32,6 +32,12 @@ protected:
             db().run("INSERT INTO vlan_interfacedet_pmt VALUES (?, ?, ?)",
                      "ge-0/0/" + std::to_string(p), name, n_);
     }
+    // What one of the appending block writers gives on its own.
+    std::string block(void (*append)(Simulation&, std::string&)) {
+        std::string out;
+        append(sim(), out);
+        return out;
+    }
     std::int64_t n_ = 0;
 };
 
@@ -88,7 +94,7 @@ TEST_F(SwitchOutputs, StpBlockDefaultsAndTheAllRow) {
              "VALUES ('all', 64, ?, 'SW1')", n_);
     db().run("INSERT INTO stp_interfacedet_pmt (int_name, edge, dev_num, dev_name) "
              "VALUES ('ge-0/0/1', 'yes', ?, 'SW1')", n_);
-    const auto out = test::lines(render_stp_config(sim()));
+    const auto out = test::lines(block(append_stp_config));
     ASSERT_EQ(out.size(), 7u + 6 * 6 + 3);
     EXPECT_EQ(out[0], "      protocols{");
     EXPECT_EQ(out[1], std::string(11, ' ') + "stp{");
@@ -103,14 +109,14 @@ TEST_F(SwitchOutputs, StpBlockDefaultsAndTheAllRow) {
 }
 
 TEST_F(SwitchOutputs, VstpBlockListsEveryPortInEveryVlan) {
-    EXPECT_EQ(test::lines(render_vstp_config(sim())),
+    EXPECT_EQ(test::lines(block(append_vstp_config)),
               (std::vector<std::string>{"      protocols{", std::string(11, ' ') + "vstp{", "",
                                         std::string(10, ' ') + "}", "     }"}));
     db().run("INSERT INTO vstp_details_pmt (dev_num, dev_name, vlan_id, vlan_name) "
              "VALUES (?, 'SW1', 10, 'sales')", n_);
     db().run("INSERT INTO vstp_interfacedet_pmt (dev_num, dev_name, vlan_id, vlan_name, int_name, "
              "cost, int_status) VALUES (?, 'SW1', 10, 'sales', 'ge-0/0/2', 5, 1)", n_);
-    const auto out = test::lines(render_vstp_config(sim()));
+    const auto out = test::lines(block(append_vstp_config));
     ASSERT_EQ(out.size(), 2u + 5 + 6 * 12 + 2 + 3);
     EXPECT_EQ(out[2], std::string(16, ' ') + "vlan sales{");
     EXPECT_EQ(out[7], std::string(22, ' ') + "interface ge-0/0/0{");
@@ -123,7 +129,7 @@ TEST_F(SwitchOutputs, VstpBlockListsEveryPortInEveryVlan) {
 TEST_F(SwitchOutputs, PoeBlockOnPoeModelsOnly) {
     db().run("INSERT INTO poe_details_pmt (int_name, int_status, dev_num) VALUES ('ge-0/0/0', 1, ?)", n_);
     sim().poe_guard_band = 10;
-    const auto out = test::lines(render_poe_config(sim()));
+    const auto out = test::lines(block(append_poe_config));
     EXPECT_EQ(out, (std::vector<std::string>{
                        "      poe{", std::string(10, ' ') + "guard-band = 10",
                        std::string(10, ' ') + "management = unassigned",
@@ -133,7 +139,7 @@ TEST_F(SwitchOutputs, PoeBlockOnPoeModelsOnly) {
                        std::string(15, ' ') + "priority = low", std::string(10, ' ') + "}", "",
                        "     }"}));
     become("SW1", 2, "EX8200-48T");
-    EXPECT_EQ(render_poe_config(sim()), "");
+    EXPECT_EQ(block(append_poe_config), "");
 }
 
 TEST_F(SwitchOutputs, SwitchConfigurationPlacesVlanUnitsAndClosingBlocks) {

@@ -1,0 +1,43 @@
+// A file that this program writes whole, with the bytes it last wrote there,
+// so that writing the same bytes again is skipped without reading the file
+// back. The file's identity (its inode, size and change time) is noted after
+// each write: a file that something else has replaced or changed since is
+// written again.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace trallis {
+
+class WrittenFile {
+public:
+    // True when `file` holds the pieces joined, as last written through
+    // this record and unchanged since.
+    [[nodiscard]] bool holds(const std::filesystem::path& file,
+                             std::initializer_list<std::string_view> pieces) const;
+    // Writes the pieces joined through a scratch file and a rename unless the
+    // file holds them already. False when the write failed (the old file
+    // stays, and the record no longer vouches for it).
+    [[nodiscard]] bool write(const std::filesystem::path& file,
+                             std::initializer_list<std::string_view> pieces);
+    // The file was written by other means: the next write writes.
+    void forget() { known_ = false; }
+
+private:
+    struct Identity {
+        unsigned long long inode = 0;
+        long long size = -1;
+        long long changed_ns = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    static Identity identity_of(const std::filesystem::path& file);
+
+    std::string bytes_;  // capacity kept from write to write
+    Identity identity_;
+    bool known_ = false;
+};
+
+}  // namespace trallis
