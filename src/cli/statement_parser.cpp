@@ -7,6 +7,7 @@
 #include "grammar/grammar_walk.h"
 #include "grammar/line_preparation.h"
 #include "grammar/value_checks.h"
+#include "grammar/value_context.h"
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
@@ -49,30 +50,32 @@ private:
     // k-1 unless that level is a leaf on a line of its own. Keywords stand as
     // the grammar holds them (a typed prefix names the same block), values as
     // typed.
-    std::string search_string(const std::vector<GrammarStep>& steps, int k) const {
+    static std::string search_string(const WalkResult& r, int k) {
         if (k <= 2) return {};
         std::string path;
         for (int i = 0; i <= k - 3; ++i) {
             if (i > 0) path += ' ';
-            path += sim_.cmd_words[static_cast<std::size_t>(i)];
+            path += r.words[static_cast<std::size_t>(i)];
         }
-        const GrammarRow& before = steps[static_cast<std::size_t>(k - 2)].row;
-        const GrammarRow& two_before = steps[static_cast<std::size_t>(k - 3)].row;
+        const GrammarRow& before = r.steps[static_cast<std::size_t>(k - 2)].row;
+        const GrammarRow& two_before = r.steps[static_cast<std::size_t>(k - 3)].row;
         if (!before.leaf_stmt || two_before.nextcmd_same_hierarchy)
-            path += " " + sim_.cmd_words[static_cast<std::size_t>(k - 2)];
+            path += " " + r.words[static_cast<std::size_t>(k - 2)];
         return path;
     }
 
     // The word of level k as it is written into the text.
-    const std::string& word(int k) const { return sim_.cmd_words[static_cast<std::size_t>(k - 1)]; }
+    static const std::string& word(const WalkResult& r, int k) {
+        return r.words[static_cast<std::size_t>(k - 1)];
+    }
 
     // The variables of `row` for the block of level k, with `value`. False
-    // ends the statement.
-    bool write_variables(const std::vector<GrammarStep>& steps, const GrammarRow& row, int k,
-                         const std::string& value) {
+    // ends the statement, with its text in `message` (none for a rename).
+    bool write_variables(const WalkResult& r, const GrammarRow& row, int k,
+                         const std::string& value, std::string& message) {
         for (auto& v : sim_.router_vbles) v.clear();
         find_rout_vbles(sim_, row);
-        const std::string path = search_string(steps, k);
+        const std::string path = search_string(r, k);
         if (rename_like_) {
             if (config_rename_check(sim_, sim_.router_vbles, path, value)) return true;
             rename_refused_ = true;
@@ -83,9 +86,10 @@ private:
         const bool written = std::any_of(sim_.router_vbles.begin(), sim_.router_vbles.end(),
                                          [](const std::string& v) { return !v.empty(); });
         // `value` is the word of level k, or empty after an end marker.
-        const std::string text = value.empty() ? value : word_text(sim_, k, value);
+        const std::string text =
+            value.empty() ? value : word_text(bracket_word_level_, bracket_word_text_, k, value);
         if (written && breaks_config_text(text)) {
-            sim_.cmd_output = kNoIdentifier;
+            message = kNoIdentifier;
             return false;
         }
         config_modify(sim_, sim_.router_vbles, path, text);
@@ -94,27 +98,48 @@ private:
 
     // After a keyword row on which the statement ends: the hierarchy of that
     // level, then the variables of `row` (the last row, or its end marker).
-    bool completion_steps(const std::vector<GrammarStep>& steps, const GrammarRow& row,
-                          const std::string& value) {
+    bool completion_steps(const WalkResult& r, const GrammarRow& row, const std::string& value) {
         sim_.cmd_output.clear();
-        const int n = static_cast<int>(steps.size());
-        const GrammarRow& last = steps.back().row;
+        const int n = static_cast<int>(r.steps.size());
+        const GrammarRow& last = r.steps.back().row;
         if (n == 2) {
-            const GrammarRow& r1 = steps[0].row;
+            const GrammarRow& r1 = r.steps[0].row;
             if (!r1.leaf_stmt)
                 AddStatement(sim_, "",
-                             r1.nextcmd_same_hierarchy ? sim_.cmd_words[0] + " " + sim_.cmd_words[1]
-                                                       : sim_.cmd_words[0]);
+                             r1.nextcmd_same_hierarchy ? r.words[0] + " " + r.words[1] : r.words[0]);
         } else if (n == 3) {
-            const GrammarRow& r1 = steps[0].row;
-            const GrammarRow& r2 = steps[1].row;
+            const GrammarRow& r1 = r.steps[0].row;
+            const GrammarRow& r2 = r.steps[1].row;
             if (!r2.leaf_stmt && (r2.nextcmd_same_hierarchy || !r1.nextcmd_same_hierarchy))
-                ChkForHieriarchy(sim_, last.nextcmd_same_hierarchy, last.leaf_stmt, 2);
+                ChkForHieriarchy(sim_, r.words, last.nextcmd_same_hierarchy, last.leaf_stmt, 2);
         } else if (n >= 4) {
-            ChkForHieriarchy(sim_, last.nextcmd_same_hierarchy, last.leaf_stmt, n - 1);
+            ChkForHieriarchy(sim_, r.words, last.nextcmd_same_hierarchy, last.leaf_stmt, n - 1);
         }
-        return write_variables(steps, n == 1 ? last : row, n, value);
+        return write_variables(r, n == 1 ? last : row, n, value, sim_.cmd_output);
     }
+
+    // The work of each matched level while the walk goes down the line.
+    bool step(const GrammarStep& step, WalkResult& r) {
+        if (step.kind == StepKind::keyword) r.message.clear();
+        if (step.kind == StepKind::keyword && step.row.is_placeholder()) {
+            // A typed word that names a placeholder ("<", "<te", or the empty
+            // word a lone "[" leaves) is a value like any other: it must pass
+            // the value check, and the statement stores the word as typed.
+            r.message = kNoIdentifier;
+            ValueContext context = r.context();
+            if (!identfier_syntax_validate(sim_, context, step.row.command, step.word, step.level))
+                return false;
+            r.words[static_cast<std::size_t>(step.level - 1)] = step.word;
+        }
+        if (step.level >= 2)
+            ChkForHieriarchy(sim_, r.words, step.row.nextcmd_same_hierarchy, step.row.leaf_stmt,
+                             step.level - 1);
+        return write_variables(r, step.row, step.level, word(r, step.level), r.message);
+    }
+
+    // The rules at the end of the line: true when they accept it; false with
+    // the refusal's text in cmd_output (or a rename refused) otherwise.
+    bool end_of_words(const WalkResult& walk);
 
     // Puts the candidate text back and refuses with `message` (kept when empty).
     bool refuse(const char* message = nullptr) {
@@ -138,23 +163,12 @@ bool Parse::run() {
     options.placeholder_message = kNoIdentifier;
     options.bracket_word_level = bracket_word_level_;
     options.bracket_word_text = bracket_word_text_;
-    options.step_action = [this](const GrammarStep& step, const WalkResult& r) {
-        if (step.kind == StepKind::keyword) sim_.cmd_output.clear();
-        if (step.kind == StepKind::keyword && step.row.is_placeholder()) {
-            // A typed word that names a placeholder ("<", "<te", or the empty
-            // word a lone "[" leaves) is a value like any other: it must pass
-            // the value check, and the statement stores the word as typed.
-            sim_.cmd_output = kNoIdentifier;
-            if (!identfier_syntax_validate(sim_, step.row.command, step.word, step.level)) return false;
-            sim_.cmd_words[static_cast<std::size_t>(step.level - 1)] = step.word;
-        }
-        if (step.level >= 2)
-            ChkForHieriarchy(sim_, step.row.nextcmd_same_hierarchy, step.row.leaf_stmt,
-                             step.level - 1);
-        return write_variables(r.steps, step.row, step.level, word(step.level));
-    };
+    options.step_action = [this](const GrammarStep& s, WalkResult& r) { return step(s, r); };
     const WalkResult walk = grammar_walk(sim_, words_, sim_.cli_mode, sim_.dev_type, options);
-    const bool is_edit = words_[0] == "edit";
+    // What the walk resolved stays for the dispatch, the console and the
+    // navigation, also after a refusal; its text is the statement's so far.
+    keep_walk_words(sim_, walk);
+    sim_.cmd_output = walk.message;
     // The refusal goes by the keyword the walk resolved, not by letters
     // anywhere in the line ("description poetry" is no PoE statement).
     if (model_without_poe(sim_.dev_model))
@@ -183,42 +197,43 @@ bool Parse::run() {
             return refuse();
     }
     if (walk.steps.empty()) return refuse("syntax error, expecting <Statement>.");
-
-    const GrammarStep& last = walk.steps.back();
-    const GrammarRow& R = last.row;
-    const int n = last.level;
-    // A placeholder row reached by a typed word holds a value all the same.
-    const bool keyword = last.kind == StepKind::keyword && !last.row.is_placeholder();
-    const std::string word_n = word(n);
-    bool ok = true;
-    if (keyword && n == kGrammarLevels) {
-        // The last table: nothing further to decide.
-    } else if (!R.nextlevel) {
-        if (keyword) {
-            if (is_edit && R.leaf_stmt) return refuse(kCannotMove);
-            ok = completion_steps(walk.steps, R, word_n);
-        } else if (n == kGrammarLevels && is_edit && R.leaf_stmt) {
-            return refuse(kCannotMove);
-        }
-    } else {
-        std::optional<GrammarRow> end;
-        if (n < kGrammarLevels) end = end_cmd_child(sim_, n + 1, parent_chain_of(walk.steps));
-        if (end && keyword) {
-            ok = completion_steps(walk.steps, *end, "");
-        } else if (end) {
-            sim_.cmd_output.clear();
-            ok = write_variables(walk.steps, *end, n, "");
-        } else if (is_edit && R.leaf_stmt) {
-            return refuse(kCannotMove);
-        } else if (words_[0] == "set" || R.nextcmd_same_hierarchy) {
-            return refuse("Incomplete Command");
-        }
-    }
-    if (!ok) return rename_refused_ ? false : refuse();
+    if (!end_of_words(walk)) return rename_refused_ ? false : refuse();
 
     // Accepted: the placeholder step's text is no message of this statement.
     sim_.cmd_output.clear();
     return statement_dispatch(sim_, words_, changed_before_);
+}
+
+bool Parse::end_of_words(const WalkResult& walk) {
+    const GrammarStep& last = walk.steps.back();
+    const GrammarRow& R = last.row;
+    const int n = last.level;
+    const bool is_edit = words_[0] == "edit";
+    auto say = [this](const char* message) {
+        sim_.cmd_output = message;
+        return false;
+    };
+    // A placeholder row reached by a typed word holds a value all the same.
+    const bool keyword = last.kind == StepKind::keyword && !last.row.is_placeholder();
+    if (keyword && n == kGrammarLevels) return true;  // the last table: nothing further to decide
+    if (!R.nextlevel) {
+        if (keyword) {
+            if (is_edit && R.leaf_stmt) return say(kCannotMove);
+            return completion_steps(walk, R, word(walk, n));
+        }
+        if (n == kGrammarLevels && is_edit && R.leaf_stmt) return say(kCannotMove);
+        return true;
+    }
+    std::optional<GrammarRow> end;
+    if (n < kGrammarLevels) end = end_cmd_child(sim_, n + 1, parent_chain_of(walk.steps));
+    if (end && keyword) return completion_steps(walk, *end, "");
+    if (end) {
+        sim_.cmd_output.clear();
+        return write_variables(walk, *end, n, "", sim_.cmd_output);
+    }
+    if (is_edit && R.leaf_stmt) return say(kCannotMove);
+    if (words_[0] == "set" || R.nextcmd_same_hierarchy) return say("Incomplete Command");
+    return true;
 }
 
 }  // namespace

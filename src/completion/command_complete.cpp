@@ -35,6 +35,7 @@ std::string command_complete(Simulation& sim, const std::string& cmd_typed_banne
     const int n = static_cast<int>(words.size()) - 1;
 
     std::vector<std::int16_t> chain;
+    WalkResult walk;
     if (n >= 2) {
         const int count = n - 1;
         // The walk's own rules: a value leaves its slot empty, and cmd_output
@@ -47,17 +48,20 @@ std::string command_complete(Simulation& sim, const std::string& cmd_typed_banne
             options.bracket_word_level = static_cast<int>(*joined.group) + 1;
             options.bracket_word_text = joined.group_text;
         }
-        options.step_action = [&sim, count](const GrammarStep& step, const WalkResult&) {
+        options.message = sim.cmd_output;
+        options.step_action = [count](const GrammarStep& step, WalkResult& r) {
             if (step.kind == StepKind::placeholder)
-                sim.cmd_words[static_cast<std::size_t>(step.level - 1)].clear();
+                r.words[static_cast<std::size_t>(step.level - 1)].clear();
             else if (step.level >= 2)
-                sim.cmd_output.clear();
+                r.message.clear();
             const bool deeper = step.level < count && step.level < kGrammarLevels &&
                                 step.row.nextlevel;
-            if (deeper) sim.cmd_output = std::string(kCommandNotFound);
+            if (deeper) r.message = std::string(kCommandNotFound);
             return true;
         };
-        const WalkResult walk = grammar_walk(sim, words, sim.cli_mode, sim.dev_type, options);
+        walk = grammar_walk(sim, words, sim.cli_mode, sim.dev_type, options);
+        keep_walk_words(sim, walk);
+        sim.cmd_output = walk.message;
         switch (walk.outcome) {
         case WalkOutcome::walked:
             break;
@@ -91,11 +95,10 @@ std::string command_complete(Simulation& sim, const std::string& cmd_typed_banne
     }
     if (rows.size() > 1) return std::string(kAmbiguousCommand);
     if (n == 1) return std::string(kCommandNotFound);
-    // A value check may leave its refusal in cmd_output; the completion keeps
-    // what the walk left there.
-    const std::string kept = sim.cmd_output;
-    const bool value = placeholder_step(sim, n, chain, word).has_value();
-    sim.cmd_output = kept;
+    // A value check's refusal text is no output of the completion: cmd_output
+    // keeps what the walk left there.
+    ValueContext context = walk.context();
+    const bool value = placeholder_step(sim, n, chain, word, context).has_value();
     return std::string(value ? kIdentifier : kCommandNotFound);
 }
 

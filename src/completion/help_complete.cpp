@@ -74,6 +74,7 @@ void help_CmdComplete(Simulation& sim, const std::string& cmd_typed_banner,
     WalkOptions options;
     options.edit_stop = true;
     const WalkResult walk = grammar_walk(sim, words, sim.cli_mode, sim.dev_type, options);
+    keep_walk_words(sim, walk);
     if (walk.outcome == WalkOutcome::walked && !walk.steps.empty()) {
         const GrammarStep& node = walk.steps.back();
         const GrammarRow& r = node.row;

@@ -28,16 +28,18 @@ void Help_CmdMiddle(Simulation& sim, const std::string& cmd_typed_banner,
     if (n < 1) return finish();
 
     std::vector<std::int16_t> chain;
+    WalkResult walk;
     if (n >= 2) {
         // Under "edit" the walk does not go below a leaf keyword; a value
         // matched by a placeholder row does not stop it.
         WalkOptions options;
         options.count = n - 1;
-        options.step_action = [edit](const GrammarStep& step, const WalkResult&) {
+        options.step_action = [edit](const GrammarStep& step, WalkResult&) {
             return !(edit && step.kind == StepKind::keyword && step.row.leaf_stmt &&
                      step.row.nextlevel);
         };
-        const WalkResult walk = grammar_walk(sim, words, sim.cli_mode, sim.dev_type, options);
+        walk = grammar_walk(sim, words, sim.cli_mode, sim.dev_type, options);
+        keep_walk_words(sim, walk);
         if (walk.outcome != WalkOutcome::walked || n > kGrammarLevels ||
             !walk.steps.back().row.nextlevel)
             return finish();
@@ -53,7 +55,9 @@ void Help_CmdMiddle(Simulation& sim, const std::string& cmd_typed_banner,
     if (rows.size() == 1) sim.cmd_words[static_cast<std::size_t>(n - 1)] = rows.front().command;
     for (const GrammarRow& r : rows) listed(r);
     if (rows.empty() && n >= 2) {
-        if (auto r = placeholder_step(sim, n, chain, word)) {
+        // A value check's refusal text is no part of the help list.
+        ValueContext context = walk.context();
+        if (auto r = placeholder_step(sim, n, chain, word, context)) {
             sim.cmd_words[static_cast<std::size_t>(n - 1)] = word;
             listed(*r);
         }

@@ -82,7 +82,7 @@ bool device_has_interface(Simulation& sim, const std::string& name) {
         .has_value();
 }
 
-bool router_id_rule(Simulation& sim, const std::string& value, bool local) {
+bool router_id_rule(Simulation& sim, ValueContext& context, const std::string& value, bool local) {
     const std::string& typed = value;
     const std::string sql = std::string(
         "SELECT interface_details_temp.interface_ip FROM interface_details_temp "
@@ -100,7 +100,7 @@ bool router_id_rule(Simulation& sim, const std::string& value, bool local) {
         for (const DbRow& r : sim.db.query(sql, sim.cur_devname, typed))
             addresses.push_back(r.text(std::size_t{0}));
     if (!addresses.empty() && greatest_address(addresses) == value) return true;
-    sim.cmd_output += "/router-id is not found";
+    context.message += "/router-id is not found";
     return false;
 }
 
@@ -124,13 +124,13 @@ std::string greatest_address(const std::vector<std::string>& addresses) {
     return best;
 }
 
-bool interface_name_check(Simulation& sim, const std::string& value) {
+bool interface_name_check(Simulation& sim, ValueContext& context, const std::string& value) {
     if (!device_has_interface(sim, value)) {
-        sim.cmd_output += "or particular interface not found for this router/switch";
+        context.message += "or particular interface not found for this router/switch";
         return false;
     }
     const bool form_ok = interface_form_ok(sim, value);
-    if (sim.cmd_words[0] != "poe") return form_ok;
+    if (context.words[0] != "poe") return form_ok;
     const auto limits = model_limits(sim.db, sim.dev_model);
     const std::string ports = limits ? limits->poe_ports : std::string();
     if (ports == "first8") {
@@ -139,99 +139,101 @@ bool interface_name_check(Simulation& sim, const std::string& value) {
             "ge-0/0/4", "ge-0/0/5", "ge-0/0/6", "ge-0/0/7"};
         for (auto p : kFirstEight)
             if (value == p) return true;
-        sim.cmd_output = "This command is supported only for first 8 ports";
+        context.message = "This command is supported only for first 8 ports";
         return false;
     }
     if (ports == "pic0") {
         auto pic = pic_number(value);
         if (pic && *pic > 0) {
-            sim.cmd_output = "This command is not supported for uplink ports";
+            context.message = "This command is not supported for uplink ports";
             return false;
         }
     }
     return form_ok;
 }
 
-bool vlan_id_check(Simulation& sim, const std::string& value) {
+bool vlan_id_check(Simulation& sim, ValueContext& context, const std::string& value) {
     // The model's bound holds for show too, so that every VLAN a statement
     // could give an id can be shown; a model without VLANs shows up to 4095.
     const auto limits = model_limits(sim.db, sim.dev_model);
     const std::int64_t model_max = limits ? limits->vlan_id_max : 0;
-    if (sim.cmd_words[0] == "show") {
+    if (context.words[0] == "show") {
         const auto max = static_cast<std::uint64_t>(model_max > 0 ? model_max : 4095);
         auto id = digits_value(value);
         if (!id || *id > max) return false;
         if (*id == 1 || vlan_id_exists(sim, value)) return true;
-        sim.cmd_output = "This vlan number doesn't exist in vlan database";
+        context.message = "This vlan number doesn't exist in vlan database";
         return false;
     }
     if (model_max <= 0) return false;
     auto id = digits_value(value);
     if (!id || *id > static_cast<std::uint64_t>(model_max)) return false;
     if (*id == 1) {
-        sim.cmd_output = "VLAN " + value + "is the default vlan give a different number";
+        context.message = "VLAN " + value + "is the default vlan give a different number";
         return false;
     }
     if (vlan_id_exists(sim, value)) {
-        sim.cmd_output = "This Vlan number already exists,give a different number";
+        context.message = "This Vlan number already exists,give a different number";
         return false;
     }
     return true;
 }
 
-bool vlan_id_number_check(Simulation& sim, const std::string& value) {
+bool vlan_id_number_check(Simulation& sim, ValueContext& context, const std::string& value) {
     if (!number_check(value)) return false;
     if (vlan_id_exists(sim, value)) return true;
-    sim.cmd_output = "Vlan number doesn't exist";
+    context.message = "Vlan number doesn't exist";
     return false;
 }
 
-bool vlanid_name_all_check(Simulation& sim, const std::string& value) {
+bool vlanid_name_all_check(Simulation& sim, ValueContext& context, const std::string& value) {
     if (iequals(value, "all")) return device_has_vlans(sim);
     if (number_check(value)) return vlan_id_exists(sim, value);
     if (vlan_name_exists(sim, value)) return true;
-    sim.cmd_output = "vlan name or vlan id doesn't exist or there is no entry in the vlan database";
+    context.message = "vlan name or vlan id doesn't exist or there is no entry in the vlan database";
     return false;
 }
 
-bool vlan_logical_interface_check(Simulation& sim, const std::string& value) {
+bool vlan_logical_interface_check(Simulation& sim, ValueContext& context,
+                                  const std::string& value) {
     auto pieces = split(value, '.');
     if (pieces.size() < 2) return false;
     if (!vlan_unit_exists(sim, std::string(pieces[1]))) {
-        sim.cmd_output = "This logical interface number doesnt exist, first configure it";
+        context.message = "This logical interface number doesnt exist, first configure it";
         return false;
     }
     return pieces[0] == "vlan";
 }
 
-bool logical_unit_vlanid_check(Simulation& sim, const std::string& value) {
+bool logical_unit_vlanid_check(Simulation& sim, ValueContext& context, const std::string& value) {
     if (vlan_id_exists(sim, value)) return true;
-    sim.cmd_output = "This vlan number doesn't exist";
+    context.message = "This vlan number doesn't exist";
     return false;
 }
 
-bool vlan_members_check(Simulation& sim, const std::string& value) {
+bool vlan_members_check(Simulation& sim, ValueContext& context, const std::string& value) {
     if (vlan_name_exists(sim, value)) return true;
-    sim.cmd_output = "This vlan member doesn't exist";
+    context.message = "This vlan member doesn't exist";
     return false;
 }
 
-bool maxpower_watts_check(Simulation& sim, const std::string& value) {
+bool maxpower_watts_check(Simulation& sim, ValueContext&, const std::string& value) {
     const auto limits = model_limits(sim.db, sim.dev_model);
     if (!limits || limits->poe_max_watts <= 0) return false;
     auto w = decimal_value(value);
     return w && *w >= 0 && *w <= limits->poe_max_watts;
 }
 
-bool router_id_check(Simulation& sim, const std::string& value) {
-    return router_id_rule(sim, value, false);
+bool router_id_check(Simulation& sim, ValueContext& context, const std::string& value) {
+    return router_id_rule(sim, context, value, false);
 }
 
-bool local_router_id_check(Simulation& sim, const std::string& value) {
-    return router_id_rule(sim, value, true);
+bool local_router_id_check(Simulation& sim, ValueContext& context, const std::string& value) {
+    return router_id_rule(sim, context, value, true);
 }
 
-bool bgp_next_hop_check(Simulation& sim, const std::string& value, bool address_ok) {
+bool bgp_next_hop_check(Simulation& sim, ValueContext& context, const std::string& value,
+                        bool address_ok) {
     const bool far_end =
         sim.db
             .query_one(
@@ -241,7 +243,7 @@ bool bgp_next_hop_check(Simulation& sim, const std::string& value, bool address_
                 sim.cur_devname, value)
             .has_value();
     if (!far_end) {
-        sim.cmd_output += " or neighbor ip address is not configured";
+        context.message += " or neighbor ip address is not configured";
         return false;
     }
     return address_ok;

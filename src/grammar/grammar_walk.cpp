@@ -84,10 +84,10 @@ std::vector<GrammarRow> typed_word_rows(Simulation& sim, int level, const std::s
 
 std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
                                            const std::vector<std::int16_t>& parent_chain,
-                                           const std::string& word) {
+                                           const std::string& word, ValueContext& context) {
     if (level < 2) return std::nullopt;
     for (GrammarRow& row : grammar_lookup(sim, level, "<%", parent_chain))
-        if (identfier_syntax_validate(sim, row.command, word, level)) return std::move(row);
+        if (identfier_syntax_validate(sim, context, row.command, word, level)) return std::move(row);
     return std::nullopt;
 }
 
@@ -106,12 +106,19 @@ std::vector<std::int16_t> parent_chain_of(const std::vector<GrammarStep>& steps)
     return chain;
 }
 
+void keep_walk_words(Simulation& sim, const WalkResult& walk) {
+    sim.cmd_words = walk.words;
+    sim.bracket_word_level = walk.bracket_word_level;
+    sim.bracket_word_text = walk.bracket_word_text;
+}
+
 WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
                         const std::string& mode, int device_kind, const WalkOptions& options) {
     WalkResult result;
-    for (auto& w : sim.cmd_words) w.clear();
-    sim.bracket_word_level = options.bracket_word_level;
-    sim.bracket_word_text = options.bracket_word_text;
+    result.message = options.message;
+    result.bracket_word_level = options.bracket_word_level;
+    result.bracket_word_text = options.bracket_word_text;
+    ValueContext context = result.context();
 
     const int available = words.empty() ? 0 : static_cast<int>(words.size()) - 1;
     int count = options.count < 0 ? available : std::min(options.count, available);
@@ -139,8 +146,8 @@ WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
             result.failed_level = 1;
             return result;
         } else {
-            if (!options.placeholder_message.empty()) sim.cmd_output = options.placeholder_message;
-            auto row = placeholder_step(sim, k, chain, word);
+            if (!options.placeholder_message.empty()) result.message = options.placeholder_message;
+            auto row = placeholder_step(sim, k, chain, word, context);
             if (!row) {
                 result.outcome = WalkOutcome::no_identifier;
                 result.failed_level = k;
@@ -150,7 +157,7 @@ WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
             step.kind = StepKind::placeholder;
         }
 
-        sim.cmd_words[static_cast<std::size_t>(k - 1)] =
+        result.words[static_cast<std::size_t>(k - 1)] =
             step.kind == StepKind::keyword ? step.row.command : word;
         chain.push_back(step.row.index);
         result.steps.push_back(std::move(step));

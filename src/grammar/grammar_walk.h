@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "grammar/value_context.h"
+
 namespace trallis {
 
 struct Simulation;
@@ -56,6 +58,20 @@ struct WalkResult {
     WalkOutcome outcome = WalkOutcome::walked;
     std::vector<GrammarStep> steps;  // the matched levels, in order
     int failed_level = 0;            // the level whose word was refused (0 when walked)
+    // The resolved words: slot k-1 holds the row's command for a keyword at
+    // level k, the typed word for a placeholder; slots past the walk are empty.
+    CmdWords words{};
+    // The text of the last placeholder step: the placeholder message as the
+    // value checks left it (they may replace it or add to it).
+    std::string message;
+    // The word made from the line's bracket group, as the options gave it.
+    int bracket_word_level = 0;
+    std::string bracket_word_text;
+
+    // What the value checks see at the walk's current word.
+    ValueContext context() {
+        return {words, message, bracket_word_level, bracket_word_text};
+    }
 };
 
 struct WalkOptions {
@@ -63,17 +79,21 @@ struct WalkOptions {
     int count = -1;
     // The parser's stop: with verb "edit", a leaf row may not be entered.
     bool edit_stop = false;
-    // When not empty, sim.cmd_output receives this text before the placeholder
-    // rows of a level are tried (the value checks may extend or replace it).
+    // The result's message starts as this text.
+    std::string message;
+    // When not empty, the result's message becomes this text before the
+    // placeholder rows of a level are tried (the value checks may extend or
+    // replace it).
     std::string placeholder_message;
     // The level whose word the line preparation made from a bracket group
-    // (0 none) and the text it stands for; the walk keeps them in
-    // sim.bracket_word_level and sim.bracket_word_text beside cmd_words.
+    // (0 none) and the text it stands for; the walk returns them beside its
+    // words, for the value checks and for the caller.
     int bracket_word_level = 0;
     std::string bracket_word_text;
-    // Runs after each match, before the walk goes deeper; returning false ends
-    // the walk with `ended_by_step`.
-    std::function<bool(const GrammarStep&, const WalkResult&)> step_action;
+    // Runs after each match, before the walk goes deeper; it may change the
+    // words and the message, which later value checks see. Returning false
+    // ends the walk with `ended_by_step`.
+    std::function<bool(const GrammarStep&, WalkResult&)> step_action;
 };
 
 // The rows of level k (1..10) whose command matches `pattern` (a LIKE pattern:
@@ -89,10 +109,11 @@ std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::st
 
 // The first placeholder row of level k (2..10) under the parent that accepts
 // `word` through the value checks, tried in Index order; none when no row
-// accepts it. The checks may leave a refusal message in sim.cmd_output.
+// accepts it. The checks see the context's words and may leave a refusal
+// message in it.
 std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
                                            const std::vector<std::int16_t>& parent_chain,
-                                           const std::string& word);
+                                           const std::string& word, ValueContext& context);
 
 // The end marker row under the parent at level k (2..10), if any.
 // The rows of level `level` that a typed word names: those whose command
@@ -109,12 +130,16 @@ std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,
 std::vector<std::int16_t> parent_chain_of(const std::vector<GrammarStep>& steps);
 
 // Walks words[1..] of a prepared word list (words[0] is the verb) in the
-// given mode ("om"/"cm") for the device kind. Empties and fills
-// sim.cmd_words: slot k-1 receives the row's command for a keyword, the typed
-// word for a placeholder; the bracket word is set from the options. At
-// most ten levels are walked: a keyword row at level 10 ends the walk
+// given mode ("om"/"cm") for the device kind, and returns the words it
+// resolved (the bracket word beside them, as the options gave it) and the
+// text of its placeholder steps; it writes neither cmd_words nor cmd_output.
+// At most ten levels are walked: a keyword row at level 10 ends the walk
 // whatever follows it.
 WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
                         const std::string& mode, int device_kind, const WalkOptions& options = {});
+
+// Keeps what a walk resolved for the statement's handlers and the console:
+// cmd_words, with the bracket word beside them.
+void keep_walk_words(Simulation& sim, const WalkResult& walk);
 
 }  // namespace trallis

@@ -63,8 +63,13 @@ bool is_bracket_word(const Simulation& sim, int level) {
     return level > 0 && level == sim.bracket_word_level;
 }
 
+std::string word_text(int bracket_word_level, const std::string& bracket_word_text, int level,
+                      const std::string& word) {
+    return level > 0 && level == bracket_word_level ? bracket_word_text : word;
+}
+
 std::string word_text(const Simulation& sim, int level, const std::string& word) {
-    return is_bracket_word(sim, level) ? sim.bracket_word_text : word;
+    return word_text(sim.bracket_word_level, sim.bracket_word_text, level, word);
 }
 
 std::string cmd_word_text(const Simulation& sim, std::size_t slot) {

@@ -46,6 +46,9 @@ bool is_bracket_word(const Simulation& sim, int level);
 // from the bracket group stands for the group as typed; every other word for
 // itself, whatever its letters spell ("AEROSPACE" is a name like any other).
 std::string word_text(const Simulation& sim, int level, const std::string& word);
+// The same with the bracket word given: its level (0 none) and its text.
+std::string word_text(int bracket_word_level, const std::string& bracket_word_text, int level,
+                      const std::string& word);
 // The text that cmd_words[slot] stands for.
 std::string cmd_word_text(const Simulation& sim, std::size_t slot);
 

@@ -27,8 +27,8 @@ bool digits_in(std::string_view v, std::uint64_t lo, std::uint64_t hi) {
 // ---- the rules: one function per kind of check ---------------------------
 
 struct Check;
-using Rule = bool (*)(Simulation&, const Check&, const std::string&);
-using ConfigRule = bool (*)(Simulation&, const std::string&);
+using Rule = bool (*)(Simulation&, ValueContext&, const Check&, const std::string&);
+using ConfigRule = bool (*)(Simulation&, ValueContext&, const std::string&);
 
 enum class AddressForm { prefixed, bare, next_hop, area };
 
@@ -50,12 +50,12 @@ struct Check {
     enum class Blanks { held, refused, separate_items } blanks = Blanks::held;
 };
 
-bool config_rule(Simulation& sim, const Check& c, const std::string& v) {
-    return c.config(sim, v);
+bool config_rule(Simulation& sim, ValueContext& context, const Check& c, const std::string& v) {
+    return c.config(sim, context, v);
 }
 
 // Letters and digits (and the word's extra character), lo..hi characters.
-bool name_rule(Simulation&, const Check& c, const std::string& v) {
+bool name_rule(Simulation&, ValueContext&, const Check& c, const std::string& v) {
     for (char ch : v)
         if (!is_alnum(ch) && !(c.extra && ch == c.extra)) return false;
     return v.size() >= c.lo && v.size() <= c.hi;
@@ -63,33 +63,33 @@ bool name_rule(Simulation&, const Check& c, const std::string& v) {
 
 // A group name; a RIP group may not be called "UA", the interface table's mark
 // of an interface in no group (any case, as the table compares without it).
-bool group_name_rule(Simulation& sim, const Check& c, const std::string& v) {
-    if (!name_rule(sim, c, v)) return false;
-    if (sim.cmd_words[1] != "rip" || !iequals(v, "UA")) return true;
-    sim.cmd_output = kReservedGroupName;
+bool group_name_rule(Simulation& sim, ValueContext& context, const Check& c, const std::string& v) {
+    if (!name_rule(sim, context, c, v)) return false;
+    if (context.words[1] != "rip" || !iequals(v, "UA")) return true;
+    context.message = kReservedGroupName;
     return false;
 }
 
-bool digit_range_rule(Simulation&, const Check& c, const std::string& v) {
+bool digit_range_rule(Simulation&, ValueContext&, const Check& c, const std::string& v) {
     auto n = digits_value(v);
     return n && *n >= c.lo && *n <= c.hi && *n % c.multiple == 0;
 }
 
 // One of the keywords without regard to case, or the exact keyword as it stands.
-bool keyword_rule(Simulation&, const Check& c, const std::string& v) {
+bool keyword_rule(Simulation&, ValueContext&, const Check& c, const std::string& v) {
     if (!c.exact_keyword.empty() && v == c.exact_keyword) return true;
     for (std::string_view k : c.keywords)
         if (!k.empty() && iequals(v, k)) return true;
     return false;
 }
 
-bool length_rule(Simulation&, const Check& c, const std::string& v) {
+bool length_rule(Simulation&, ValueContext&, const Check& c, const std::string& v) {
     return v.size() >= c.lo && v.size() <= c.hi;
 }
 
 // The speed of the interface named at the second word of the statement.
-bool speed_rule(Simulation& sim, const Check&, const std::string& v) {
-    const std::string& intf = sim.cmd_words[1];
+bool speed_rule(Simulation&, ValueContext& context, const Check&, const std::string& v) {
+    const std::string& intf = context.words[1];
     const std::string type = intf.substr(0, intf.find('-'));
     if (type == "so") return iequals(v, "OC3") || iequals(v, "OC12") || iequals(v, "OC48");
     if (type == "ge" || type == "fe" || type == "se" || type == "fxp0") {
@@ -100,21 +100,21 @@ bool speed_rule(Simulation& sim, const Check&, const std::string& v) {
     return false;
 }
 
-bool rate_rule(Simulation&, const Check&, const std::string& v) {
+bool rate_rule(Simulation&, ValueContext&, const Check&, const std::string& v) {
     std::string_view s = v;
     if (!s.empty() && (s.back() == 'k' || s.back() == 'm' || s.back() == 'g'))
         s.remove_suffix(1);
     return number_check(s);
 }
 
-bool vlan_name_rule(Simulation&, const Check&, const std::string& v) {
+bool vlan_name_rule(Simulation&, ValueContext&, const Check&, const std::string& v) {
     for (char ch : v)
         if (!is_alnum(ch) && ch != '-' && ch != '.') return false;
     return !v.empty() && v.size() <= 255;
 }
 
 // "low-high", both 0..4096 and low <= high; pieces after the second are ignored.
-bool vlan_range_rule(Simulation&, const Check&, const std::string& v) {
+bool vlan_range_rule(Simulation&, ValueContext&, const Check&, const std::string& v) {
     auto pieces = split(v, '-');
     if (pieces.size() < 2) return false;
     auto low = digits_value(pieces[0]);
@@ -132,7 +132,7 @@ bool is_dotted_address(std::string_view v) {
 }
 
 // An address, or else a host name of 1 to 10 letters and digits.
-bool host_rule(Simulation& sim, const Check&, const std::string& v) {
+bool host_rule(Simulation& sim, ValueContext&, const Check&, const std::string& v) {
     sim.dest_is_hostname = false;
     if (is_dotted_address(v)) return true;
     if (v.empty() || v.size() > 10) return false;
@@ -143,7 +143,7 @@ bool host_rule(Simulation& sim, const Check&, const std::string& v) {
 }
 
 // Names separated by blanks: at least one, each letters, digits and "-".
-bool policy_list_rule(Simulation&, const Check&, const std::string& v) {
+bool policy_list_rule(Simulation&, ValueContext&, const Check&, const std::string& v) {
     const std::vector<std::string> names = words_of(v);
     for (const std::string& name : names) {
         if (name.size() > 255) return false;
@@ -154,7 +154,7 @@ bool policy_list_rule(Simulation&, const Check&, const std::string& v) {
 }
 
 // Address with prefix length, bare address, or area id.
-bool address_rule(Simulation& sim, const Check& c, const std::string& v) {
+bool address_rule(Simulation& sim, ValueContext& context, const Check& c, const std::string& v) {
     const bool bare = c.address != AddressForm::prefixed;
     const std::string value = bare ? v + "/5" : v;
     auto halves = split(value, '/');
@@ -173,9 +173,9 @@ bool address_rule(Simulation& sim, const Check& c, const std::string& v) {
                  digits_in(octets[0], 0, 255);
         }
     }
-    if (c.address == AddressForm::next_hop && sim.cmd_words[1] == "bgp" &&
+    if (c.address == AddressForm::next_hop && context.words[1] == "bgp" &&
         v.find('/') == std::string::npos)
-        return bgp_next_hop_check(sim, v, ok);
+        return bgp_next_hop_check(sim, context, v, ok);
     return ok;
 }
 
@@ -347,18 +347,26 @@ bool breaks_config_text(std::string_view value) {
 
 bool is_placeholder_word(std::string_view word) { return find_check(word) != nullptr; }
 
-bool identfier_syntax_validate(Simulation& sim, const std::string& identifier,
-                               const std::string& value, int level) {
+bool identfier_syntax_validate(Simulation& sim, ValueContext& context,
+                               const std::string& identifier, const std::string& value, int level) {
     const Check* c = find_check(identifier);
     if (!c) return false;
-    const std::string text = word_text(sim, level, value);
+    const std::string text =
+        word_text(context.bracket_word_level, context.bracket_word_text, level, value);
     switch (c->blanks) {
-        case Check::Blanks::held: return c->rule(sim, *c, value);
+        case Check::Blanks::held: return c->rule(sim, context, *c, value);
         case Check::Blanks::refused:
-            return text.find(' ') == std::string::npos && c->rule(sim, *c, value);
-        case Check::Blanks::separate_items: return c->rule(sim, *c, text);
+            return text.find(' ') == std::string::npos && c->rule(sim, context, *c, value);
+        case Check::Blanks::separate_items: return c->rule(sim, context, *c, text);
     }
     return false;
+}
+
+bool identfier_syntax_validate(Simulation& sim, const std::string& identifier,
+                               const std::string& value, int level) {
+    ValueContext context{sim.cmd_words, sim.cmd_output, sim.bracket_word_level,
+                         sim.bracket_word_text};
+    return identfier_syntax_validate(sim, context, identifier, value, level);
 }
 
 }  // namespace trallis

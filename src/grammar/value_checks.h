@@ -8,19 +8,27 @@
 #include <string>
 #include <string_view>
 
+#include "grammar/value_context.h"
+
 namespace trallis {
 
 struct Simulation;
 
 // True when `value` is acceptable for the placeholder word `identifier`
-// (compared exactly); false for a word that no check knows. The checks against
-// the configuration may leave a refusal message in sim.cmd_output; "<host>"
-// sets sim.dest_is_hostname. `value` arrives as the parser holds it: as
-// typed, or, for the word made from a bracket group, with "SPACE" markers for
-// the group's blanks. `level` is the grammar level of the word (0 for a value
+// (compared exactly); false for a word that no check knows. Some checks look
+// at the words of the statement before the value, and the checks against the
+// configuration may leave a refusal message in the context; "<host>" sets
+// sim.dest_is_hostname. `value` arrives as the parser holds it: as typed, or,
+// for the word made from a bracket group, with "SPACE" markers for the
+// group's blanks. `level` is the grammar level of the word (0 for a value
 // from elsewhere). Only the bracket word stands for a text with blanks (the
 // group as typed): a list takes its items from that text, and a name, which
 // holds no blank, is refused.
+bool identfier_syntax_validate(Simulation& sim, ValueContext& context,
+                               const std::string& identifier, const std::string& value,
+                               int level = 0);
+// The same for a value outside a statement's walk: the context is cmd_words,
+// cmd_output and the bracket word beside cmd_words.
 bool identfier_syntax_validate(Simulation& sim, const std::string& identifier,
                                const std::string& value, int level = 0);
 

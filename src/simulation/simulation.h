@@ -27,6 +27,10 @@ constexpr int kMaxDevices = 6;
 constexpr int kCmdWords = 10;
 constexpr int kRouterVbles = 4;
 
+// The words of a statement as the grammar walk resolves them: slot k-1 holds
+// level k's keyword as the grammar holds it, or its value as typed.
+using CmdWords = std::array<std::string, kCmdWords>;
+
 struct Simulation {
     Simulation(Database& database, std::filesystem::path folder, Clock& clk, RandomSource& rnd)
         : db(database), program_folder(std::move(folder)), clock(clk), random(rnd) {}
@@ -81,7 +85,7 @@ struct Simulation {
 
     // ---- simulator window fields ----------------------------------------
     std::string cmd_output;
-    std::array<std::string, kCmdWords> cmd_words{};
+    CmdWords cmd_words{};
     // The word of cmd_words that the line preparation made from the line's
     // bracket group: its level (1..10), 0 when the line had none, and the text
     // it stands for (the group as typed).

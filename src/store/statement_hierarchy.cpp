@@ -19,12 +19,12 @@ std::string rendered(const std::string& line) {
     return trim(line);
 }
 
-// cmd_words elements from..to (both included) joined by single blanks.
-std::string joined_cmd_words(const Simulation& sim, int from, int to) {
+// Words from..to (both included) joined by single blanks.
+std::string joined_words(const CmdWords& words, int from, int to) {
     std::string s;
     for (int i = from; i <= to && i < kCmdWords; ++i) {
         if (i > from) s += ' ';
-        s += sim.cmd_words[static_cast<std::size_t>(i)];
+        s += words[static_cast<std::size_t>(i)];
     }
     return s;
 }
@@ -33,7 +33,8 @@ std::string blanks(int n) { return std::string(static_cast<std::size_t>(n > 0 ? 
 
 }  // namespace
 
-void ChkForHieriarchy(Simulation& sim, bool blnNxtLvl, bool blnLeafStmt, int intCmdsLevel) {
+void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool blnNxtLvl,
+                      bool blnLeafStmt, int intCmdsLevel) {
     if (blnLeafStmt) return;
     if (blnNxtLvl) {
         if (sim.pending_stmt_level == 0)
@@ -42,8 +43,8 @@ void ChkForHieriarchy(Simulation& sim, bool blnNxtLvl, bool blnLeafStmt, int int
     }
     int level = sim.pending_stmt_level != 0 ? sim.pending_stmt_level : intCmdsLevel;
     if (level >= kCmdWords) level = intCmdsLevel;  // a level from a statement of another shape
-    const std::string parent = joined_cmd_words(sim, 0, level - 1);
-    const std::string statement = joined_cmd_words(sim, level, intCmdsLevel);
+    const std::string parent = joined_words(words, 0, level - 1);
+    const std::string statement = joined_words(words, level, intCmdsLevel);
     sim.pending_stmt_level = 0;
     AddStatement(sim, parent, statement);
 }

@@ -6,15 +6,16 @@
 
 #include <string>
 
-namespace trallis {
+#include "simulation/simulation.h"
 
-struct Simulation;
+namespace trallis {
 
 // At a word level from the second on: holds the level while the next word
 // belongs to the same block line (`blnNxtLvl`), otherwise hands the block
 // words from the held (or this) level to AddStatement. Nothing for a leaf.
-// `intCmdsLevel` is the level's position in cmd_words.
-void ChkForHieriarchy(Simulation& sim, bool blnNxtLvl, bool blnLeafStmt, int intCmdsLevel);
+// `intCmdsLevel` is the level's position in `words`.
+void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool blnNxtLvl,
+                      bool blnLeafStmt, int intCmdsLevel);
 
 // Collects the block lines on the way to `search_string` of
 // the active device's candidate text; the text is not changed. Marks the

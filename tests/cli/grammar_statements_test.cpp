@@ -270,13 +270,13 @@ TEST_F(ShippedGrammarTest, EveryDispatchedShapeWalksWithItsWordsInPlace) {
         auto words = words_of(s.line);
         const bool config = words[0] == "set" || words[0] == "edit";
         WalkResult r = walk(*s.device, config ? "cm" : "om", s.line);
-        SCOPED_TRACE(std::string(s.device->name) + ": " + s.line + " -> " + sim().cmd_output);
+        SCOPED_TRACE(std::string(s.device->name) + ": " + s.line + " -> " + r.message);
         ASSERT_EQ(r.outcome, WalkOutcome::walked) << "failed at level " << r.failed_level;
         EXPECT_TRUE(may_end(r, config ? words[0] : "omcmd"));
         for (const std::string& p : words_of(s.positions)) {
             const auto eq = p.find('=');
             const auto pos = static_cast<std::size_t>(std::stoi(p.substr(0, eq)));
-            EXPECT_EQ(sim().cmd_words[pos], p.substr(eq + 1)) << "position " << pos;
+            EXPECT_EQ(r.words[pos], p.substr(eq + 1)) << "position " << pos;
         }
     }
 }
@@ -324,7 +324,7 @@ TEST_F(ShippedGrammarTest, FirstWordsKeepTheirUniquePrefixes) {
     for (const Device* d : {&kRouter, &kSwitch, &kPc}) {
         WalkResult r = walk(*d, "om", "sh");
         EXPECT_EQ(r.outcome, WalkOutcome::walked) << d->name;
-        EXPECT_EQ(sim().cmd_words[0], "show") << d->name;
+        EXPECT_EQ(r.words[0], "show") << d->name;
         EXPECT_EQ(walk(*d, "om", "t 10.0.0.1").outcome, WalkOutcome::ambiguous) << d->name;
         EXPECT_EQ(walk(*d, "om", "te 10.0.0.1").outcome, WalkOutcome::walked) << d->name;
         EXPECT_EQ(walk(*d, "om", "tr 10.0.0.1").outcome, WalkOutcome::walked) << d->name;

@@ -103,35 +103,47 @@ TEST_F(GrammarWalkTest, OutcomeTable) {
 TEST_F(GrammarWalkTest, KeywordsFillCmdWordsWithTheRowsTextValuesAsTyped) {
     WalkResult r = walk("omcmd SH INTERFACES T");
     EXPECT_EQ(r.outcome, WalkOutcome::walked);
-    EXPECT_EQ(sim().cmd_words[0], "show");
-    EXPECT_EQ(sim().cmd_words[1], "interfaces");
-    EXPECT_EQ(sim().cmd_words[2], "terse");
-    EXPECT_EQ(sim().cmd_words[3], "");
+    EXPECT_EQ(r.words[0], "show");
+    EXPECT_EQ(r.words[1], "interfaces");
+    EXPECT_EQ(r.words[2], "terse");
+    EXPECT_EQ(r.words[3], "");
 
     r = walk("omcmd p PC1");
     EXPECT_EQ(r.outcome, WalkOutcome::walked);
-    EXPECT_EQ(sim().cmd_words[1], "PC1");
+    EXPECT_EQ(r.words[1], "PC1");
     EXPECT_EQ(r.steps[1].kind, StepKind::placeholder);
     EXPECT_TRUE(sim().dest_is_hostname);
 }
 
 TEST_F(GrammarWalkTest, RefusalKeepsTheSlotsMatchedSoFar) {
-    sim().cmd_words[5] = "stale";
     WalkResult r = walk("omcmd show route extra");
     EXPECT_EQ(r.outcome, WalkOutcome::no_children);
-    EXPECT_EQ(sim().cmd_words[0], "show");
-    EXPECT_EQ(sim().cmd_words[1], "route");
-    EXPECT_EQ(sim().cmd_words[2], "");
-    EXPECT_EQ(sim().cmd_words[5], "");
+    EXPECT_EQ(r.words[0], "show");
+    EXPECT_EQ(r.words[1], "route");
+    EXPECT_EQ(r.words[2], "");
+    EXPECT_EQ(r.words[5], "");
+}
+
+TEST_F(GrammarWalkTest, TheWalkReturnsItsWordsAndTextAndWritesNeitherSlotsNorOutput) {
+    sim().cmd_words[1] = "stale";
+    sim().cmd_output = "kept";
+    WalkOptions o;
+    o.placeholder_message = "no value";
+    WalkResult r = walk("omcmd ping 1.2.3", "om", 1, o);
+    EXPECT_EQ(r.outcome, WalkOutcome::no_identifier);
+    EXPECT_EQ(r.words[0], "ping");
+    EXPECT_EQ(r.message, "no value");
+    EXPECT_EQ(sim().cmd_words[1], "stale");
+    EXPECT_EQ(sim().cmd_output, "kept");
 }
 
 TEST_F(GrammarWalkTest, PercentAndUnderscoreAreWildcards) {
     WalkResult r = walk("omcmd show %ou");
     ASSERT_EQ(r.outcome, WalkOutcome::walked);
-    EXPECT_EQ(sim().cmd_words[1], "route");
+    EXPECT_EQ(r.words[1], "route");
     r = walk("omcmd show _oute");
     ASSERT_EQ(r.outcome, WalkOutcome::walked);
-    EXPECT_EQ(sim().cmd_words[1], "route");
+    EXPECT_EQ(r.words[1], "route");
     r = walk("omcmd %");
     EXPECT_EQ(r.outcome, WalkOutcome::ambiguous);
 }
@@ -141,20 +153,20 @@ TEST_F(GrammarWalkTest, EmptyWordMatchesEveryChild) {
     // The only child of ping is its placeholder, selected as a keyword.
     WalkResult r = walk("omcmd ping ");
     ASSERT_EQ(r.outcome, WalkOutcome::walked);
-    EXPECT_EQ(sim().cmd_words[1], "<host>");
+    EXPECT_EQ(r.words[1], "<host>");
     EXPECT_EQ(r.steps[1].kind, StepKind::keyword);
 }
 
 TEST_F(GrammarWalkTest, AnAngleWordCanSelectAPlaceholderRowAsKeyword) {
     WalkResult r = walk("omcmd ping <h");
     ASSERT_EQ(r.outcome, WalkOutcome::walked);
-    EXPECT_EQ(sim().cmd_words[1], "<host>");
+    EXPECT_EQ(r.words[1], "<host>");
 }
 
 TEST_F(GrammarWalkTest, AnApostropheMatchesAsTyped) {
     WalkResult r = walk("omcmd o'c");
     ASSERT_EQ(r.outcome, WalkOutcome::walked);
-    EXPECT_EQ(sim().cmd_words[0], "o'clock");
+    EXPECT_EQ(r.words[0], "o'clock");
 }
 
 TEST_F(GrammarWalkTest, PlaceholdersAreTriedInIndexOrderAndTheChoiceIsFinal) {
@@ -173,11 +185,11 @@ TEST_F(GrammarWalkTest, TheTenthLevelEndsTheWalk) {
     WalkResult r = walk(ten + "l10 more words");
     EXPECT_EQ(r.outcome, WalkOutcome::walked);
     EXPECT_EQ(r.steps.size(), 10u);
-    EXPECT_EQ(sim().cmd_words[9], "l10");
+    EXPECT_EQ(r.words[9], "l10");
 
     r = walk(ten + "name1");
     EXPECT_EQ(r.outcome, WalkOutcome::walked);
-    EXPECT_EQ(sim().cmd_words[9], "name1");
+    EXPECT_EQ(r.words[9], "name1");
 
     r = walk(ten + "name1 more");
     EXPECT_EQ(r.outcome, WalkOutcome::no_children);
@@ -199,7 +211,7 @@ TEST_F(GrammarWalkTest, CountWalksOnlyTheFirstWords) {
 TEST_F(GrammarWalkTest, StepActionSeesEachLevelAndMayEndTheWalk) {
     std::vector<int> seen;
     WalkOptions o;
-    o.step_action = [&](const GrammarStep& s, const WalkResult& r) {
+    o.step_action = [&](const GrammarStep& s, WalkResult& r) {
         seen.push_back(s.level);
         EXPECT_EQ(&r.steps.back(), &s);
         return s.level < 2;
@@ -207,7 +219,7 @@ TEST_F(GrammarWalkTest, StepActionSeesEachLevelAndMayEndTheWalk) {
     WalkResult r = walk("omcmd show interfaces terse", "om", 1, o);
     EXPECT_EQ(r.outcome, WalkOutcome::ended_by_step);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
-    EXPECT_EQ(sim().cmd_words[1], "interfaces");
+    EXPECT_EQ(r.words[1], "interfaces");
 }
 
 TEST_F(GrammarWalkTest, LookupsAndEndMarker) {

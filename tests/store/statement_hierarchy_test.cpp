@@ -118,13 +118,13 @@ TEST_F(StatementHierarchyTest, ShowTakesNoArgumentsAndShowsNothingBeforeAStateme
 }
 
 TEST_F(StatementHierarchyTest, ChkForHieriarchyHoldsAndReleasesLevels) {
-    sim().cmd_words = {"interfaces", "ge-0/0/0", "unit", "0", "", "", "", "", "", ""};
+    const CmdWords words = {"interfaces", "ge-0/0/0", "unit", "0", "", "", "", "", "", ""};
     const std::string before = read_text(sim().file(kCandidateText));
-    ChkForHieriarchy(sim(), true, true, 2);  // a leaf changes nothing
+    ChkForHieriarchy(sim(), words, true, true, 2);  // a leaf changes nothing
     EXPECT_EQ(sim().pending_stmt_level, 0);
-    ChkForHieriarchy(sim(), true, false, 2);  // "unit": held
+    ChkForHieriarchy(sim(), words, true, false, 2);  // "unit": held
     EXPECT_EQ(sim().pending_stmt_level, 2);
-    ChkForHieriarchy(sim(), false, false, 3);  // "0": AddStatement("interfaces ge-0/0/0", "unit 0")
+    ChkForHieriarchy(sim(), words, false, false, 3);  // "0": AddStatement("interfaces ge-0/0/0", "unit 0")
     EXPECT_EQ(sim().pending_stmt_level, 0);
     const std::vector<std::string> expected = {"", "     Begin interfaces", "          Begin ge-0/0/0"};
     EXPECT_EQ(sim().hierarchy_lines, expected);
