@@ -221,8 +221,8 @@ bool run_calls(Simulation& sim, const DispatchRow& row) {
 }
 
 // The first row whose tests hold runs its handlers. A refusal puts back what
-// the statement changed: the candidate text, the rows its handlers wrote, and
-// the uncommitted-changes flag.
+// the statement changed: the rows its handlers wrote and the
+// uncommitted-changes flag (the candidate text's edits are never written).
 bool run_statement_handlers(Simulation& sim, bool changed_before) {
     const auto& rows = dispatch_rows();
     const auto row = std::find_if(rows.begin(), rows.end(),
@@ -239,7 +239,6 @@ bool run_statement_handlers(Simulation& sim, bool changed_before) {
     }
     if (accepted) return true;
     assert(!sim.cmd_output.empty());
-    restore_candidate_text(sim);
     sim.config_changed = changed_before;
     return false;
 }
@@ -254,13 +253,13 @@ std::size_t network_devices(Simulation& sim) {
 }
 
 // The host-name statement: the new name must be free in the network. A
-// refusal puts back the text and the changed flag as they were before the walk.
+// refusal puts back the changed flag as it was before the walk (the candidate
+// text's edits are never written).
 bool set_host_name(Simulation& sim, const std::string& name, bool changed_before) {
     const std::size_t n = network_devices(sim);
     for (std::size_t i = 0; i < n; ++i)
         if (sim.dev_list[i][1] == name && sim.dev_list[i][0] != sim.cur_devname) {
             sim.cmd_output = "Hostname already assigned";
-            restore_candidate_text(sim);
             sim.config_changed = changed_before;
             return false;
         }
@@ -298,6 +297,10 @@ bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
     } else {
         result = run_statement_handlers(sim, changed_before);
     }
+
+    // The statement's edits of the candidate text, written once, before what
+    // the closing steps write.
+    if (result) save_candidate_text(sim);
 
     // Closing steps.
     run_show_output(sim);

@@ -77,9 +77,7 @@ private:
         find_rout_vbles(sim_, row);
         const std::string path = search_string(r, k);
         if (rename_like_) {
-            if (config_rename_check(sim_, sim_.router_vbles, path, value)) return true;
-            rename_refused_ = true;
-            return false;
+            return config_rename_check(sim_, sim_.router_vbles, path, value);
         }
         // Only a value that goes into the text must keep the text whole;
         // names kept in tables alone may hold "Begin" or "End".
@@ -138,13 +136,13 @@ private:
     }
 
     // The rules at the end of the line: true when they accept it; false with
-    // the refusal's text in cmd_output (or a rename refused) otherwise.
+    // the refusal's text in cmd_output (none for a rename refused) otherwise.
     bool end_of_words(const WalkResult& walk);
 
-    // Puts the candidate text back and refuses with `message` (kept when empty).
+    // Refuses with `message` (cmd_output kept when none). The candidate
+    // text's edits of the statement are never written then.
     bool refuse(const char* message = nullptr) {
         if (message) sim_.cmd_output = message;
-        restore_candidate_text(sim_);
         return false;
     }
 
@@ -153,7 +151,6 @@ private:
     int bracket_word_level_;  // the level of the word made from a bracket group, 0 none
     std::string bracket_word_text_;
     bool rename_like_;
-    bool rename_refused_ = false;
     bool changed_before_;  // the flag before the walk, for a refusal after it
 };
 
@@ -182,9 +179,7 @@ bool Parse::run() {
             sim_.cmd_output = "syntax error, expecting <Statement>.";
             return false;
         case WalkOutcome::ambiguous:
-            sim_.cmd_output = "Ambigiuos Command";
-            if (walk.failed_level >= 2) restore_candidate_text(sim_);
-            return false;
+            return refuse("Ambigiuos Command");
         case WalkOutcome::no_identifier: return refuse();  // the placeholder step's text
         case WalkOutcome::edit_into_leaf: return refuse(kCannotMove);
         case WalkOutcome::no_children: {
@@ -192,12 +187,10 @@ bool Parse::run() {
             if (last.row.is_placeholder() && last.level < kGrammarLevels) return refuse();
             return refuse("Command Not Found");
         }
-        case WalkOutcome::ended_by_step:
-            if (rename_refused_) return false;  // nothing was written for these verbs
-            return refuse();
+        case WalkOutcome::ended_by_step: return refuse();
     }
     if (walk.steps.empty()) return refuse("syntax error, expecting <Statement>.");
-    if (!end_of_words(walk)) return rename_refused_ ? false : refuse();
+    if (!end_of_words(walk)) return refuse();
 
     // Accepted: the placeholder step's text is no message of this statement.
     sim_.cmd_output.clear();
@@ -240,7 +233,6 @@ bool Parse::end_of_words(const WalkResult& walk) {
 
 bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
     sim.hierarchy_lines.assign(1, std::string());
-    backup_candidate_text(sim);
     for (auto& w : sim.cmd_words) w.clear();
 
     JoinedLine line = split_joined_line(prepared_line(sim, cmd_typed));
@@ -249,18 +241,15 @@ bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
         sim.cmd_output = "syntax error, expecting <Statement>.";
         return false;
     }
+    // The statement's edits of the candidate text wait in memory: written
+    // once when it is accepted, taken back when it is refused or fails.
+    StatementEdits edits(sim);
     // One transaction for the whole statement: its lookups share one read
     // lock, and the tables change all together or not at all.
-    try {
-        Transaction transaction(sim.db);
-        const bool accepted = Parse(sim, std::move(line)).run();
-        transaction.commit();
-        return accepted;
-    } catch (...) {
-        // A failing store leaves no half statement in the candidate text.
-        restore_candidate_text(sim);
-        throw;
-    }
+    Transaction transaction(sim.db);
+    const bool accepted = Parse(sim, std::move(line)).run();
+    transaction.commit();
+    return accepted;
 }
 
 }  // namespace trallis

@@ -45,7 +45,8 @@ FaultState& fault_state() {
 
 bool process_stopped() { return fault_state().stopped; }
 
-// The lines, each followed by CR LF.
+}  // namespace
+
 std::string crlf_lines(const std::vector<std::string>& lines) {
     std::string bytes;
     std::size_t total = 0;
@@ -57,8 +58,6 @@ std::string crlf_lines(const std::vector<std::string>& lines) {
     }
     return bytes;
 }
-
-}  // namespace
 
 std::string read_text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

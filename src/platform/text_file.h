@@ -20,6 +20,9 @@ std::vector<std::string> lines_of(const std::string& bytes);
 // The whole file as bytes; empty when missing.
 std::string read_text(const std::filesystem::path& file);
 
+// The lines, each followed by CR LF, as a file holds them.
+std::string crlf_lines(const std::vector<std::string>& lines);
+
 // Writes the lines, each followed by CR LF, replacing the file atomically.
 // Returns false when the file could not be written (the old file stays).
 bool write_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);

@@ -1,7 +1,5 @@
 #include "platform/written_file.h"
 
-#include <sys/stat.h>
-
 #include "platform/text_file.h"
 
 namespace trallis {
@@ -18,16 +16,9 @@ bool equals_joined(std::string_view bytes, std::initializer_list<std::string_vie
 
 }  // namespace
 
-WrittenFile::Identity WrittenFile::identity_of(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return {};
-    return {static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
-            static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
-}
-
 bool WrittenFile::holds(const std::filesystem::path& file,
                         std::initializer_list<std::string_view> pieces) const {
-    return known_ && equals_joined(bytes_, pieces) && identity_of(file) == identity_;
+    return known_ && equals_joined(bytes_, pieces) && file_identity(file) == identity_;
 }
 
 bool WrittenFile::write(const std::filesystem::path& file,
@@ -40,7 +31,7 @@ bool WrittenFile::write(const std::filesystem::path& file,
     bytes_.reserve(size);
     for (std::string_view piece : pieces) bytes_ += piece;
     if (!write_text(file, bytes_)) return false;
-    identity_ = identity_of(file);
+    identity_ = file_identity(file);
     known_ = identity_.size >= 0;
     return true;
 }

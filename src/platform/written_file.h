@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_identity.h"
+
 namespace trallis {
 
 class WrittenFile {
@@ -27,16 +29,8 @@ public:
     void forget() { known_ = false; }
 
 private:
-    struct Identity {
-        unsigned long long inode = 0;
-        long long size = -1;
-        long long changed_ns = 0;
-        bool operator==(const Identity&) const = default;
-    };
-    static Identity identity_of(const std::filesystem::path& file);
-
     std::string bytes_;  // capacity kept from write to write
-    Identity identity_;
+    FileIdentity identity_;
     bool known_ = false;
 };
 

@@ -20,8 +20,7 @@ std::pair<std::string, std::string> split_prefix(const std::string& text) {
 // An address lives on a unit that the interface's text has a block for; the
 // table has one address per interface, that of its unit 0 block.
 bool unit_block_exists(Simulation& sim, const std::string& interface, const std::string& unit) {
-    const auto lines = read_lines(sim.file(kCandidateText));
-    return search_block(lines, sim.cur_devname,
+    return search_block(candidate_lines(sim), sim.cur_devname,
                         "interfaces " + interface + " unit " + unit + " family inet")
         .found();
 }

@@ -45,17 +45,14 @@ std::string fill_canned_line(Simulation& sim, const std::vector<std::string>& ca
 std::optional<std::string> canned_output(Simulation& sim, const std::string& command_text) {
     const auto lines = canned_lines(sim);
     if (!lines) return std::nullopt;
-    std::optional<std::vector<std::string>> candidate;  // read at the first "$"
     std::string out;
     for (std::size_t j = 0; j < lines->size(); ++j) {
         if ((*lines)[j] != command_text) continue;
         // A block runs to its closing empty line, or to the end of the file.
         for (++j; j < lines->size(); ++j) {
             std::string line = (*lines)[j];
-            if (line.find('$') != std::string::npos) {
-                if (!candidate) candidate = read_lines(sim.file(kCandidateText));
-                line = fill_canned_line(sim, *candidate, line);
-            }
+            if (line.find('$') != std::string::npos)
+                line = fill_canned_line(sim, candidate_lines(sim), line);
             if (!out.empty()) out += kCrLf;
             out += line;
             if ((*lines)[j].empty()) break;

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/random_source.h"
+#include "platform/text_document.h"
 #include "platform/text_util.h"
 #include "platform/written_file.h"
 #include "simulation/console_text.h"
@@ -106,9 +107,13 @@ struct Simulation {
     bool render_hierarchy_pending = false;
     std::vector<std::string> hierarchy_lines{std::string()};
     std::int16_t pending_stmt_level = 0;  // statement level held for the hierarchy, 0 none
-    // The candidate text as the statement being parsed found it, put back
-    // when the statement is refused; none when there was no candidate text.
-    std::optional<std::string> candidate_backup;
+    // The candidate text (jconfig_tmp.jcf, its twin jconfig_tmp1.jcf) in
+    // memory. While a statement is walked its edits wait there, to be written
+    // once when it is accepted or taken back when it is refused.
+    TextDocument candidate_text;
+    bool candidate_edits_held = false;
+    // config_stmt.txt as the statement hierarchy last wrote it.
+    WrittenFile statement_text_file;
     bool committed_once = false;
     bool config_loaded = false;
     // A rollback since the last commit: that commit refreshes the host names.

@@ -13,10 +13,10 @@ namespace {
 
 constexpr std::string_view kIndentStep = "     ";
 
-// Writes the changed candidate text: its scratch twin first, then the text.
-void write_candidate(Simulation& sim, const std::vector<std::string>& lines) {
-    check_written(rewrite_lines(sim.file(kScratchText), lines), sim.file(kScratchText));
-    check_written(rewrite_lines(sim.file(kCandidateText), lines), sim.file(kCandidateText));
+// After an operation's edits of the candidate text: they are written at
+// once, unless a statement holds them until it is accepted.
+void edits_done(Simulation& sim) {
+    if (!sim.candidate_edits_held) save_candidate_text(sim);
 }
 
 // The line before which a new last own line of a block goes, and its indent.
@@ -159,22 +159,22 @@ void config_modify(Simulation& sim, const std::array<std::string, 4>& vbles,
     const std::string written = value.find(' ') != std::string::npos ? "[" + value + "]" : value;
     for (const std::string& name : vbles) {
         if (name.empty()) continue;
-        std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+        const std::vector<std::string>& lines = candidate_lines(sim);
         const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
         collect_on_the_way(sim, lines, s);
         if (!s.found()) continue;  // the text stays as it is
         const std::size_t end = own_lines_end(lines, s.target);
         if (const std::size_t j = variable_line(lines, s.target + 1, end, name); j < end) {
-            lines[j] = indentation(lines[j]) + name + " = " + written;
-            sim.hierarchy_lines.push_back(lines[j]);
+            std::string line = indentation(lines[j]) + name + " = " + written;
+            sim.hierarchy_lines.push_back(line);
             sim.render_hierarchy_pending = true;
             sim.config_changed = true;
+            sim.candidate_text.replace_line(j, std::move(line));
         } else {
             if (end >= lines.size()) continue;  // a block that never closes takes nothing
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end),
-                         inserted_indent(lines, end) + name + " = " + written);
+            sim.candidate_text.insert_line(end, inserted_indent(lines, end) + name + " = " + written);
         }
-        write_candidate(sim, lines);
+        edits_done(sim);
     }
 }
 
@@ -184,7 +184,7 @@ void config_modify_exception_cmds(Simulation& sim, const std::string& cmd_typed,
     if (words.size() < 3) return;
     const std::string up(words[words.size() - 3]);
     const std::string down(words.back());
-    std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+    const std::vector<std::string>& lines = candidate_lines(sim);
     const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
     collect_on_the_way(sim, lines, s);
     if (!s.found()) return;
@@ -192,21 +192,20 @@ void config_modify_exception_cmds(Simulation& sim, const std::string& cmd_typed,
     const std::size_t end = block_end(lines, s.target);
     if (end >= lines.size()) return;
     if (const std::size_t j = variable_line(lines, s.target + 1, end, vble); j < end) {
-        lines[j] = indentation(lines[j]) + compound;
-        sim.hierarchy_lines.push_back(lines[j]);
+        std::string line = indentation(lines[j]) + compound;
+        sim.hierarchy_lines.push_back(line);
+        sim.candidate_text.replace_line(j, std::move(line));
     } else {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end),
-                     indentation(lines[end]) + std::string(kIndentStep) + compound);
+        sim.candidate_text.insert_line(end, indentation(lines[end]) + std::string(kIndentStep) + compound);
     }
     sim.render_hierarchy_pending = true;
     sim.config_changed = true;
-    write_candidate(sim, lines);
+    edits_done(sim);
 }
 
 std::string show_search_rvble(Simulation& sim, const std::string& vble,
                               const std::string& search_string) {
-    return search_rvble(read_lines(sim.file(kCandidateText)), sim.cur_devname, vble,
-                        search_string);
+    return search_rvble(candidate_lines(sim), sim.cur_devname, vble, search_string);
 }
 
 std::string search_rvble(const std::vector<std::string>& lines, std::string_view device,
@@ -227,7 +226,7 @@ bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vble
             break;
         }
     if (!name) return true;
-    const std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+    const std::vector<std::string>& lines = candidate_lines(sim);
     const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
     if (!s.found()) return false;
     const std::size_t end = own_lines_end(lines, s.target);
@@ -286,20 +285,26 @@ bool stage_candidate_texts(Simulation& sim, FileSet& texts, const std::vector<st
            texts.stage_lines(sim.file(kScratchText), lines);
 }
 
-bool backup_candidate_text(Simulation& sim) {
-    std::error_code ec;
-    sim.candidate_backup.reset();
-    if (!std::filesystem::is_regular_file(sim.file(kCandidateText), ec)) return false;
-    sim.candidate_backup = read_text(sim.file(kCandidateText));
-    return true;
+const std::vector<std::string>& candidate_lines(Simulation& sim) {
+    return sim.candidate_text.lines(sim.file(kCandidateText));
 }
 
-void restore_candidate_text(Simulation& sim) {
-    if (!sim.candidate_backup) return;
-    check_written(rewrite_text(sim.file(kCandidateText), *sim.candidate_backup),
+void save_candidate_text(Simulation& sim) {
+    check_written(sim.candidate_text.write(sim.file(kCandidateText), sim.file(kScratchText)),
                   sim.file(kCandidateText));
-    check_written(rewrite_text(sim.file(kScratchText), *sim.candidate_backup),
-                  sim.file(kScratchText));
+}
+
+StatementEdits::StatementEdits(Simulation& sim)
+    : sim_(sim), held_before_(sim.candidate_edits_held) {
+    sim.candidate_edits_held = true;
+}
+
+StatementEdits::~StatementEdits() {
+    // The outermost holder decides; edits are never taken back under a
+    // statement that still runs.
+    if (held_before_) return;
+    sim_.candidate_text.take_back();
+    sim_.candidate_edits_held = false;
 }
 
 }  // namespace trallis

@@ -1,8 +1,8 @@
 // The configuration text: one block per device of nested "Begin <words>" ...
 // "End" blocks holding "name = value" lines, and the operations that read and
-// write its variables. The candidate text is jconfig_tmp.jcf; every change is
-// written through its scratch twin jconfig_tmp1.jcf, so that both hold the
-// same text between operations.
+// write its variables. The candidate text is jconfig_tmp.jcf, held in memory
+// (sim.candidate_text); every change is written into it and its scratch twin
+// jconfig_tmp1.jcf, so that both hold the same text between operations.
 #pragma once
 
 #include <array>
@@ -121,15 +121,30 @@ void user_devicenames_find(Simulation& sim);
 [[nodiscard]] bool stage_candidate_texts(Simulation& sim, FileSet& texts,
                                          const std::vector<std::string>& lines);
 
-// ---- the statement's backup ------------------------------------------------
+// ---- the candidate text in memory --------------------------------------------
 
-// Keeps a copy of the candidate text in sim.candidate_backup; false when
-// there is none. The copy is only ever read back within the same statement,
-// so it lives in memory rather than in a file rewritten at every line.
-bool backup_candidate_text(Simulation& sim);
-// Writes the kept copy back over the candidate text and its scratch twin,
-// each only where its bytes differ (nothing when the backup found no
-// candidate text).
-void restore_candidate_text(Simulation& sim);
+// The candidate text's lines, the edits of the statement being walked
+// included.
+const std::vector<std::string>& candidate_lines(Simulation& sim);
+
+// Writes the candidate text's edits into it and its twin, when they changed
+// its bytes; throws std::filesystem::filesystem_error when it could not.
+void save_candidate_text(Simulation& sim);
+
+// The candidate text's edits of one statement: while this lives they wait in
+// memory (save_candidate_text writes them when the statement is accepted),
+// and whatever was not written when it ends is taken back. Outside a
+// statement each operation writes its edits at once.
+class StatementEdits {
+public:
+    explicit StatementEdits(Simulation& sim);
+    ~StatementEdits();
+    StatementEdits(const StatementEdits&) = delete;
+    StatementEdits& operator=(const StatementEdits&) = delete;
+
+private:
+    Simulation& sim_;
+    bool held_before_;
+};
 
 }  // namespace trallis

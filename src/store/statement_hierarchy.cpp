@@ -51,7 +51,7 @@ void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool blnNxtLvl,
 
 void AddStatement(Simulation& sim, const std::string& search_string, const std::string&) {
     if (!search_string.empty()) {
-        const std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+        const std::vector<std::string>& lines = candidate_lines(sim);
         collect_on_the_way(sim, lines, search_block(lines, sim.cur_devname, search_string));
     }
     sim.config_changed = true;
@@ -122,7 +122,9 @@ void create_current_config(Simulation& sim) {
         }
         for (const auto& c : root.children) render(*c, 0, out);
     }
-    check_written(rewrite_lines(sim.file(kStatementText), out), sim.file(kStatementText));
+    // Written only when the rendering differs from the one last written.
+    check_written(sim.statement_text_file.write(sim.file(kStatementText), {crlf_lines(out)}),
+                  sim.file(kStatementText));
 }
 
 void show_check(Simulation& sim, const std::string& typed_line) {

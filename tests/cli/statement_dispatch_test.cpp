@@ -188,17 +188,21 @@ TEST_F(StatementDispatchTest, ARefusalPutsBackTheTextTheRowsAndTheChangedFlag) {
         return false;
     });
     const std::string before = read_text(sim().file(kCandidateText));
-    ASSERT_TRUE(backup_candidate_text(sim()));
-    ASSERT_TRUE(write_text(sim().file(kCandidateText), before + "changed by the walk\r\n"));
-    // The walk marked the text changed; before it nothing was.
-    sim().config_changed = true;
-    changed_before = false;
+    {
+        // The walk's edit of the candidate text waits in memory.
+        StatementEdits edits(sim());
+        sim().candidate_text.insert_line(0, "changed by the walk");
+        // The walk marked the text changed; before it nothing was.
+        sim().config_changed = true;
+        changed_before = false;
 
-    EXPECT_FALSE(dispatch("protocols ospf area 0 stub"));
-    EXPECT_EQ(sim().cmd_output, "refused");
-    EXPECT_TRUE(sim().db.query("SELECT * FROM area_temp").empty());
+        EXPECT_FALSE(dispatch("protocols ospf area 0 stub"));
+        EXPECT_EQ(sim().cmd_output, "refused");
+        EXPECT_TRUE(sim().db.query("SELECT * FROM area_temp").empty());
+        EXPECT_FALSE(sim().config_changed);
+    }
     EXPECT_EQ(read_text(sim().file(kCandidateText)), before);
-    EXPECT_FALSE(sim().config_changed);
+    EXPECT_EQ(candidate_lines(sim()), lines_of(before));
 }
 
 TEST_F(StatementDispatchTest, AHostNameInUseIsRefusedWithNothingChanged) {

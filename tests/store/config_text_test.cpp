@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "grammar/grammar_walk.h"
+#include "platform/file_identity.h"
 #include "platform/text_file.h"
 #include "store/config_text.h"
 #include "support/test_program.h"
@@ -205,12 +206,56 @@ TEST_F(ConfigTextTest, RoutVarsOfARow) {
     EXPECT_EQ(sim().router_vbles, (std::array<std::string, 4>{"a", "", "c", ""}));
 }
 
-TEST_F(ConfigTextTest, BackupAndRestore) {
-    ASSERT_TRUE(backup_candidate_text(sim()));
+TEST_F(ConfigTextTest, AStatementsEditsWaitInMemoryUntilWrittenOrTakenBack) {
+    const auto candidate = sim().file(kCandidateText);
+    const auto twin = sim().file(kScratchText);
+    {
+        StatementEdits edits(sim());
+        config_modify(sim(), vars("hostname"), "system", "X");
+        config_modify(sim(), vars("speed"), "interfaces ge-0/0/1", "10m");
+        // The statement's readers see its edits; the files wait.
+        EXPECT_EQ(show_search_rvble(sim(), "hostname", "system"), "X");
+        EXPECT_EQ(read_lines(candidate), kText);
+    }
+    // Refused: taken back.
+    EXPECT_EQ(candidate_lines(sim()), kText);
+    EXPECT_EQ(read_lines(candidate), kText);
+    EXPECT_EQ(read_lines(twin), kText);
+    {
+        StatementEdits edits(sim());
+        config_modify(sim(), vars("hostname"), "system", "X");
+        config_modify(sim(), vars("hostname"), "system", "Y");
+        save_candidate_text(sim());  // accepted
+    }
+    auto expected = kText;
+    expected[2] = "          hostname = Y";
+    EXPECT_EQ(candidate_lines(sim()), expected);
+    EXPECT_EQ(read_lines(candidate), expected);
+    EXPECT_EQ(read_lines(twin), expected);
+}
+
+TEST_F(ConfigTextTest, TheFilesAreReplacedOnlyWhenTheirBytesChange) {
+    const auto candidate = sim().file(kCandidateText);
     config_modify(sim(), vars("hostname"), "system", "X");
-    restore_candidate_text(sim());
-    EXPECT_EQ(read_lines(sim().file(kCandidateText)), kText);
+    const FileIdentity written = file_identity(candidate);
+    config_modify(sim(), vars("hostname"), "system", "X");
+    config_modify(sim(), vars("domain-name"), "system", "unassigned");
+    EXPECT_EQ(file_identity(candidate), written);
+    config_modify(sim(), vars("hostname"), "system", "R1");
+    EXPECT_NE(file_identity(candidate), written);
+    EXPECT_EQ(read_lines(candidate), kText);
     EXPECT_EQ(read_lines(sim().file(kScratchText)), kText);
+}
+
+TEST_F(ConfigTextTest, ATextReplacedByAnotherWriterIsReadAgain) {
+    EXPECT_EQ(show_search_rvble(sim(), "hostname", "system"), "R1");
+    auto loaded = kText;
+    loaded[2] = "          hostname = Loaded";
+    ASSERT_TRUE(write_lines(sim().file(kCandidateText), loaded));
+    EXPECT_EQ(show_search_rvble(sim(), "hostname", "system"), "Loaded");
+    config_modify(sim(), vars("domain-name"), "system", "lab");
+    loaded[3] = "          domain-name = lab";
+    EXPECT_EQ(read_lines(sim().file(kCandidateText)), loaded);
 }
 
 TEST(ConfigLines, Classification) {

@@ -1,0 +1,19 @@
+// What tells one state of a file from another without reading it: its
+// inode, size and change time. A file replaced through a rename gets a new
+// inode; one changed in place a new change time.
+#pragma once
+
+#include <filesystem>
+
+namespace trallis {
+
+struct FileIdentity {
+    unsigned long long inode = 0;
+    long long size = -1;  // -1: no such file
+    long long changed_ns = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity file_identity(const std::filesystem::path& file);
+
+}  // namespace trallis

@@ -1,0 +1,94 @@
+#include "platform/text_document.h"
+
+#include <cassert>
+#include <utility>
+
+#include <unistd.h>
+
+#include "platform/text_file.h"
+
+namespace trallis {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Replaces `file` and `twin` with `bytes`, the twin first. The twin's new
+// copy is a second name of the file's where the folder allows it, so the
+// bytes are written once.
+bool replace_pair(const fs::path& file, const fs::path& twin, const std::string& bytes) {
+    const fs::path copy = scratch_file(file, ScratchRole::new_copy);
+    const fs::path twin_copy = scratch_file(twin, ScratchRole::new_copy);
+    // A copy left by an interrupted write may share its bytes with a file in
+    // use: it goes before anything is written through its name.
+    remove_file(copy);
+    remove_file(twin_copy);
+    if (!write_new_copy(file, bytes)) return false;
+    if (::link(copy.c_str(), twin_copy.c_str()) != 0 && !write_new_copy(twin, bytes)) {
+        remove_file(copy);
+        return false;
+    }
+    if (!rename_file(twin_copy, twin)) {
+        remove_file(twin_copy);
+        remove_file(copy);
+        return false;
+    }
+    if (rename_file(copy, file)) return true;
+    remove_file(copy);
+    // The twin holds the file's bytes again, those the file kept.
+    if (::link(file.c_str(), twin_copy.c_str()) == 0 && !rename_file(twin_copy, twin))
+        remove_file(twin_copy);
+    return false;
+}
+
+}  // namespace
+
+const std::vector<std::string>& TextDocument::lines(const fs::path& file) {
+    // Edits waiting to be written are never dropped for a reread.
+    if (undo_.empty()) {
+        const FileIdentity now = file_identity(file);
+        if (!loaded_ || now != identity_) {
+            bytes_ = read_text(file);
+            lines_ = lines_of(bytes_);
+            identity_ = now;
+            loaded_ = true;
+        }
+    }
+    return lines_;
+}
+
+void TextDocument::replace_line(std::size_t at, std::string line) {
+    assert(loaded_ && at < lines_.size());
+    if (lines_[at] == line) return;
+    undo_.push_back({at, false, std::exchange(lines_[at], std::move(line))});
+}
+
+void TextDocument::insert_line(std::size_t at, std::string line) {
+    assert(loaded_ && at <= lines_.size());
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    undo_.push_back({at, true, {}});
+}
+
+void TextDocument::take_back() {
+    for (auto u = undo_.rbegin(); u != undo_.rend(); ++u) {
+        if (u->inserted)
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(u->at));
+        else
+            lines_[u->at] = std::move(u->line);
+    }
+    undo_.clear();
+}
+
+bool TextDocument::write(const fs::path& file, const fs::path& twin) {
+    if (undo_.empty()) return true;
+    std::string bytes = crlf_lines(lines_);
+    if (bytes != bytes_ || file_identity(file) != identity_) {
+        if (!replace_pair(file, twin, bytes)) return false;
+        bytes_ = std::move(bytes);
+        identity_ = file_identity(file);
+    }
+    undo_.clear();
+    return true;
+}
+
+}  // namespace trallis
