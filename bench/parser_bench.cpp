@@ -28,6 +28,7 @@
 #include "platform/text_util.h"
 #include "store/config_text.h"
 #include "store/load_save.h"
+#include "set_statements.h"
 #include "support/fixture_grammar.h"
 #include "support/test_program.h"
 
@@ -142,29 +143,6 @@ void routing_statements() {
 
 // ---- set statements beside the floor ----------------------------------------
 
-// A statement that rewrites a variable of the first router of three.
-std::string router_set(int i) {
-    const std::string k = std::to_string(i % 250);
-    switch (i % 3) {
-    case 0: return "set interfaces ge-0/0/" + std::to_string(i % 2) + " unit 0 family inet address 10." + k + ".0.1/24";
-    case 1: return "set system host-name Edge" + k;
-    default: return "set interfaces ge-0/0/1 description uplink" + k;
-    }
-}
-
-// A statement that rewrites a variable of the first switch of six.
-std::string switch_set(int i) {
-    const std::string k = std::to_string(i % 250);
-    const std::string port = "ge-0/0/" + std::to_string(i % 24);
-    switch (i % 3) {
-    case 0: return "set interfaces " + port + " description uplink" + k;
-    case 1: return "set system host-name Edge" + k;
-    default:
-        return "set interfaces " + port + " unit 0 family ethernet-switching port-mode " +
-               (i % 2 ? "access" : "trunk");
-    }
-}
-
 // The floor of a statement: one indexed lookup per word (the rows under the
 // word's parent, from the index on ref), the word appended to a string.
 class Floor {
@@ -260,7 +238,7 @@ void set_statements() {
         test::TestProgram program;
         Simulation& sim = program.sim();
         if (!open_simulator(sim).empty()) return;
-        print_sets("three routers", time_sets(sim, router_set, 1), "0.5");
+        print_sets("three routers", time_sets(sim, bench::router_set_statement, 1), "0.5");
     }
     {
         test::TestProgram program;
@@ -271,7 +249,7 @@ void set_statements() {
             std::fprintf(stderr, "parser_bench: cannot load %s\n", network.c_str());
             return;
         }
-        print_sets("six switches", time_sets(sim, switch_set, 2), "1");
+        print_sets("six switches", time_sets(sim, bench::switch_set_statement, 2), "1");
     }
 }
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "mixed_session.h"
+#include "set_statements.h"
 #include "support/test_program.h"
 
 extern char** environ;
@@ -49,28 +50,6 @@ constexpr int kHelpLines = 300;
 constexpr std::string_view kDepthSevenHelp = "set interfaces ge-0/0/0 unit 0 family inet ";
 constexpr std::string_view kDepthSevenTab = "set interfaces ge-0/0/0 unit 0 family inet addr{tab}";
 constexpr std::string_view kDepthSevenTabbed = "set interfaces ge-0/0/0 unit 0 family inet address";
-
-std::string set_statement(int i) {
-    const std::string n = std::to_string(i % 250);
-    switch (i % 3) {
-    case 0: return "set interfaces ge-0/0/" + std::to_string(i % 4) + " unit 0 family inet address 10." + n + ".0.1/24";
-    case 1: return "set system host-name Edge" + n;
-    default: return "set interfaces ge-0/0/1 description uplink" + n;
-    }
-}
-
-// A statement that rewrites a variable of the first switch of the six.
-std::string switch_set_statement(int i) {
-    const std::string n = std::to_string(i % 250);
-    const std::string port = "ge-0/0/" + std::to_string(i % 24);
-    switch (i % 3) {
-    case 0: return "set interfaces " + port + " description uplink" + n;
-    case 1: return "set system host-name Edge" + n;
-    default:
-        return "set interfaces " + port + " unit 0 family ethernet-switching port-mode " +
-               (i % 2 ? "access" : "trunk");
-    }
-}
 
 std::string mixed_session(int lines) {
     std::string s = "\n";
@@ -167,13 +146,13 @@ int main(int argc, char** argv) {
     const fs::path om0 = scripts.add("om0", "\n");
     const fs::path cm0 = scripts.add("cm0", "\nconfigure\n");
     std::string sets = "\nconfigure\n";
-    for (int i = 0; i < kSetStatements; ++i) sets += set_statement(i) + "\n";
+    for (int i = 0; i < kSetStatements; ++i) sets += trallis::bench::router_set_statement(i) + "\n";
     const fs::path set = scripts.add("set", sets);
     const fs::path switches = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six_switches.jcf";
     const std::string switches_cm = "\n{load-config " + switches.string() + "}\nconfigure\n";
     const fs::path sw_cm0 = scripts.add("sw_cm0", switches_cm);
     std::string switch_sets = switches_cm;
-    for (int i = 0; i < kSetStatements; ++i) switch_sets += switch_set_statement(i) + "\n";
+    for (int i = 0; i < kSetStatements; ++i) switch_sets += trallis::bench::switch_set_statement(i) + "\n";
     const fs::path sw_set = scripts.add("sw_set", switch_sets);
     const fs::path op = scripts.add("op", repeated("\n", "show interfaces terse", kOperationalLines));
     const fs::path help_a = scripts.add("help_a", repeated("\nconfigure\n", kDepthSevenHelp, kHelpLines));

@@ -157,16 +157,6 @@ bool write_lines(const fs::path& file, const std::vector<std::string>& lines) {
     return write_text(file, crlf_lines(lines));
 }
 
-bool rewrite_text(const fs::path& file, const std::string& bytes) {
-    std::error_code ec;
-    if (fs::is_regular_file(file, ec) && read_text(file) == bytes) return true;
-    return write_text(file, bytes);
-}
-
-bool rewrite_lines(const fs::path& file, const std::vector<std::string>& lines) {
-    return rewrite_text(file, crlf_lines(lines));
-}
-
 bool copy_text_file(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return false;

@@ -28,10 +28,6 @@ std::string crlf_lines(const std::vector<std::string>& lines);
 bool write_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // Writes the bytes as they are, replacing the file atomically.
 bool write_text(const std::filesystem::path& file, const std::string& bytes);
-// As write_text and write_lines, but a file that already holds exactly these
-// bytes is left alone.
-bool rewrite_text(const std::filesystem::path& file, const std::string& bytes);
-bool rewrite_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // Copies a file over another atomically; false when the source is missing.
 bool copy_text_file(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -82,7 +82,7 @@ void delete_check(Simulation& sim, const std::string& cmd_typed) {
 }
 
 void delete_config(Simulation& sim, const std::string& search_string, const std::string& banner) {
-    std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+    std::vector<std::string> lines = candidate_lines(sim);
     const bool top = banner == "[edit]";
     const BlockSearch s = search_block(lines, sim.cur_devname, top ? "" : search_string);
 
@@ -126,7 +126,7 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
 
 void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
                     const std::string& search_string, const std::string& comment) {
-    std::vector<std::string> lines = read_lines(sim.file(kCandidateText));
+    std::vector<std::string> lines = candidate_lines(sim);
     const bool top = cmd_hirarchy == "[edit]";
     const BlockSearch s = search_block(lines, sim.cur_devname, join_words(banner_path_words(cmd_hirarchy)));
 
