@@ -247,6 +247,26 @@ TEST_F(ConfigTextTest, TheFilesAreReplacedOnlyWhenTheirBytesChange) {
     EXPECT_EQ(read_lines(sim().file(kScratchText)), kText);
 }
 
+TEST_F(ConfigTextTest, AFailedWriteLeavesBothFilesAsTheyWere) {
+    // The twin lands first, then the text: either rename failing leaves both
+    // holding the old text, and the statement's edits are taken back.
+    for (int failing : {1, 2}) {
+        SCOPED_TRACE(failing);
+        {
+            StatementEdits edits(sim());
+            config_modify(sim(), vars("hostname"), "system", "X");
+            set_rename_fault({failing, false});
+            EXPECT_THROW(save_candidate_text(sim()), std::filesystem::filesystem_error);
+            set_rename_fault({});
+        }
+        EXPECT_EQ(read_lines(sim().file(kCandidateText)), kText);
+        EXPECT_EQ(read_lines(sim().file(kScratchText)), kText);
+        EXPECT_EQ(candidate_lines(sim()), kText);
+        for (const auto& e : std::filesystem::directory_iterator(sim().program_folder))
+            EXPECT_FALSE(parse_scratch_name(e.path().filename().string())) << e.path();
+    }
+}
+
 TEST_F(ConfigTextTest, ATextReplacedByAnotherWriterIsReadAgain) {
     EXPECT_EQ(show_search_rvble(sim(), "hostname", "system"), "R1");
     auto loaded = kText;
