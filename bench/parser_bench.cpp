@@ -152,7 +152,8 @@ public:
         for (int k = 1; k <= 10; ++k) {
             const std::string sql = "SELECT \"index\", command FROM commands" + std::to_string(k) +
                                     " WHERE ref = ?";
-            sqlite3_prepare_v2(db_, sql.c_str(), -1, &lookups_[static_cast<std::size_t>(k - 1)], nullptr);
+            sqlite3_prepare_v2(db_, sql.c_str(), -1, &lookups_[static_cast<std::size_t>(k - 1)],
+                               nullptr);
         }
     }
     ~Floor() {
@@ -198,6 +199,10 @@ struct SetFigures {
     double write_ms = 0;      // median of one crash-safe write of the candidate text
 };
 
+double ms_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
 SetFigures time_sets(trallis::Simulation& sim, std::string (*line)(int), int kind) {
     using namespace trallis;
     Floor floor(sim.file("junos_cmds.db"));
@@ -210,14 +215,15 @@ SetFigures time_sets(trallis::Simulation& sim, std::string (*line)(int), int kin
         const std::string text = line(i);
         auto t0 = std::chrono::steady_clock::now();
         statementpath_check(sim, text);
-        statement.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        statement.push_back(ms_since(t0));
         t0 = std::chrono::steady_clock::now();
         sink += floor.statement(text, kind);
-        lookups.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        lookups.push_back(ms_since(t0));
         const std::string bytes = candidate + text;  // new bytes every time
         t0 = std::chrono::steady_clock::now();
-        if (!write_text(copy, bytes)) std::fprintf(stderr, "parser_bench: cannot write %s\n", copy.c_str());
-        write.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (!write_text(copy, bytes))
+            std::fprintf(stderr, "parser_bench: cannot write %s\n", copy.c_str());
+        write.push_back(ms_since(t0));
     }
     if (sink == 0) std::printf("(no words)\n");
     return {median(statement), median(lookups), median(write)};
@@ -243,8 +249,8 @@ void set_statements() {
     {
         test::TestProgram program;
         Simulation& sim = program.sim();
-        const auto network =
-            std::filesystem::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six_switches.jcf";
+        const auto network = std::filesystem::path(TRALLIS_SOURCE_DIR) /
+                             "tests/transcripts/exports/six_switches.jcf";
         if (!open_simulator(sim).empty() || !cmdLoadConfig_Click(sim, network).message.empty()) {
             std::fprintf(stderr, "parser_bench: cannot load %s\n", network.c_str());
             return;

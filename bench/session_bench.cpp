@@ -54,7 +54,8 @@ constexpr std::string_view kDepthSevenTabbed = "set interfaces ge-0/0/0 unit 0 f
 std::string mixed_session(int lines) {
     std::string s = "\n";
     for (int i = 0; i < lines; ++i) {
-        s += trallis::bench::recalled_line(i) ? std::string_view("{up}") : trallis::bench::mixed_line(i);
+        s += trallis::bench::recalled_line(i) ? std::string_view("{up}")
+                                              : trallis::bench::mixed_line(i);
         s += '\n';
     }
     return s;
@@ -148,11 +149,13 @@ int main(int argc, char** argv) {
     std::string sets = "\nconfigure\n";
     for (int i = 0; i < kSetStatements; ++i) sets += trallis::bench::router_set_statement(i) + "\n";
     const fs::path set = scripts.add("set", sets);
-    const fs::path switches = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six_switches.jcf";
+    const fs::path switches =
+        fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six_switches.jcf";
     const std::string switches_cm = "\n{load-config " + switches.string() + "}\nconfigure\n";
     const fs::path sw_cm0 = scripts.add("sw_cm0", switches_cm);
     std::string switch_sets = switches_cm;
-    for (int i = 0; i < kSetStatements; ++i) switch_sets += trallis::bench::switch_set_statement(i) + "\n";
+    for (int i = 0; i < kSetStatements; ++i)
+        switch_sets += trallis::bench::switch_set_statement(i) + "\n";
     const fs::path sw_set = scripts.add("sw_set", switch_sets);
     const fs::path op = scripts.add("op", repeated("\n", "show interfaces terse", kOperationalLines));
     const fs::path help_a = scripts.add("help_a", repeated("\nconfigure\n", kDepthSevenHelp, kHelpLines));

@@ -166,7 +166,8 @@ int main() {
         // The six switches, every command on the first of them.
         trallis::test::TestProgram program;
         Simulation& sim = program.sim();
-        const auto network = std::filesystem::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six_switches.jcf";
+        const auto network = std::filesystem::path(TRALLIS_SOURCE_DIR) /
+                             "tests/transcripts/exports/six_switches.jcf";
         if (!trallis::cmdLoadConfig_Click(sim, network).message.empty()) {
             std::fprintf(stderr, "show_bench: cannot load %s\n", network.c_str());
             return 1;
@@ -174,7 +175,8 @@ int main() {
         add_history(sim, 1000);
         results.push_back(time_commands(sim, commands, "", "SW1"));
     }
-    std::printf("median per output in ms (devices/ports/VLANs/history lines; six switches: SW1 for every command)\n");
+    std::printf("median per output in ms (devices/ports/VLANs/history lines; "
+                "six switches: SW1 for every command)\n");
     std::printf("%-42s %14s %14s %14s %8s\n", "", "3/12/50/500", "6/24/100/1000", "six switches", "bound");
     auto row = [&](const std::string& name, std::size_t i) {
         std::printf("%-42s %14.3f %14.3f %14.3f %8s\n", name.c_str(), results[0][i], results[1][i],

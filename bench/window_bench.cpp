@@ -138,7 +138,8 @@ double switch_configuration_ms() {
     QApplication::processEvents();
     std::vector<double> ms;
     for (int i = 0; i < 9; ++i) {
-        for (char c : std::string_view("show configuration")) press(w.box(), {bench::MixedKey::Kind::character, c});
+        for (char c : std::string_view("show configuration"))
+            press(w.box(), {bench::MixedKey::Kind::character, c});
         const auto t0 = std::chrono::steady_clock::now();
         press_enter(w.box());
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
