@@ -28,6 +28,8 @@ fs::path lab_text_path(const fs::path& program_folder, std::string_view value) {
     for (std::string_view piece : split(value, '\\')) {
         for (std::string_view part : split(piece, '/')) {
             if (part.empty()) continue;
+            // A lab lies inside the program folder: a way out of it is no lab path.
+            if (part == "..") return {};
             path /= fs::path(std::string(part));
             any = true;
         }

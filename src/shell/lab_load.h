@@ -29,7 +29,8 @@ struct LabLoadResult {
 
 // The full path of a lab's configuration text from its loadlabs.txt value
 // ("\labs\x.jcf": the program folder is put in front, backslashes are folder
-// separators). Empty for an empty value.
+// separators; a leading one is no root, so the path stays in the program
+// folder). Empty for an empty value and for one with a ".." piece.
 [[nodiscard]] std::filesystem::path lab_text_path(const std::filesystem::path& program_folder,
                                                   std::string_view value);
 

@@ -102,6 +102,11 @@ TEST_F(Labs, FailedLabLoadsChangeNothing) {
     add_lab("No dump", "\\labs\\notable.jcf");
     add_lab("No text", "\\labs\\missing.jcf");
     add_lab("No path", "");
+    // A whole lab beside the program folder, reached by "..".
+    test::TempDir outside;
+    for (const char* ext : {".jcf", ".tbl", ".jpg"})
+        fs::copy_file(labs / ("router_chain" + std::string(ext)), outside.path() / ("x" + std::string(ext)));
+    add_lab("Outside", "\\labs\\..\\..\\" + outside.path().filename().string() + "\\x.jcf");
 
     sim.net_description = "default";
     const auto tables = test::snapshot(db, every_table(db));
@@ -115,6 +120,7 @@ TEST_F(Labs, FailedLabLoadsChangeNothing) {
         {"No text", "Not able to find the lab path"},
         {"No dump", "Not able to find the lab path"},
         {"No path", "Not able to find the lab path"},
+        {"Outside", "Not able to find the lab path"},
         {"Broken dump", "Error while loading maximum five devices allowed"},
     };
     for (const auto& [title, message] : cases) {
@@ -137,6 +143,10 @@ TEST_F(Labs, LabTextPath) {
     EXPECT_EQ(lab_text_path(folder, "labs/x.jcf"), folder / "labs" / "x.jcf");
     EXPECT_EQ(lab_text_path(folder, ""), fs::path());
     EXPECT_EQ(lab_text_path(folder, "\\"), fs::path());
+    // Nothing leads out of the program folder.
+    EXPECT_EQ(lab_text_path(folder, "/etc/x.jcf"), folder / "etc" / "x.jcf");
+    EXPECT_EQ(lab_text_path(folder, "\\labs\\..\\labs\\x.jcf"), fs::path());
+    EXPECT_EQ(lab_text_path(folder, "../x.jcf"), fs::path());
 }
 
 struct PickState {
