@@ -19,6 +19,9 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         result.error = "Cannot prepare the program folder: " + std::string(e.what());
         return result;
     }
+    // Held from here on; every failed start below lets it go with `lock`.
+    FolderLock lock = lock_program_folder(result.program_folder, result.error);
+    if (!lock.held()) return result;
     for (const char* sub : {"", "config", "user"})
         recover_interrupted_writes(result.program_folder / sub);
     if (!write_data_source_entry(config_home, result.program_folder))
@@ -45,7 +48,21 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         result.error = cannot + ": " + e.what() + ".";
         result.db.reset();
     }
+    if (result.db) result.lock = std::move(lock);
     return result;
+}
+
+FolderLock lock_program_folder(const fs::path& folder, std::string& refusal) {
+    FolderLock lock = FolderLock::take(folder);
+    if (lock.in_use())
+        refusal = "Another copy of the program is already working in the folder " + folder.string() +
+                  ". Close it before starting this one.";
+    else if (!lock.held())
+        refusal = "The folder " + folder.string() + " cannot be locked for this copy of the program: " +
+                  lock.error().message() + ".";
+    else
+        refusal.clear();
+    return lock;
 }
 
 }  // namespace trallis

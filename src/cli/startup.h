@@ -4,20 +4,25 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/database.h"
+#include "platform/folder_lock.h"
 
 namespace trallis {
 
 struct StartupResult {
     std::filesystem::path program_folder;
+    std::optional<FolderLock> lock;  // held for the whole run; empty when start-up failed
     std::unique_ptr<Database> db;  // null when start-up failed
     std::string error;             // what stopped start-up, for the user
     std::string warning;           // what the user should know, once: "" for nothing
 };
 
-// `installed` is the folder of the executable. Never creates the database:
+// `installed` is the folder of the executable. A program folder that another
+// running copy holds stops start-up with a message naming it, before anything
+// in it is touched. Never creates the database:
 // a missing or unreadable one, or one without every table and column of our
 // schema, stops start-up with a message and is left exactly as it was.
 // What interrupted writes left in the program folder and its config/ and
@@ -27,5 +32,10 @@ struct StartupResult {
 StartupResult start_up(const std::filesystem::path& installed,
                        const std::filesystem::path& config_home,
                        const std::filesystem::path& data_home);
+
+// Takes the lock of one running copy on `folder`. When it cannot be taken,
+// `refusal` says why for the user (naming the folder); otherwise it is "".
+[[nodiscard]] FolderLock lock_program_folder(const std::filesystem::path& folder,
+                                             std::string& refusal);
 
 }  // namespace trallis

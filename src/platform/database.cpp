@@ -11,6 +11,8 @@ namespace trallis {
 
 namespace {
 
+constexpr int kBusyWaitMs = 2000;
+
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
     throw DatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
@@ -157,6 +159,9 @@ static std::unique_ptr<Database> open_with(const std::filesystem::path& file, in
         throw DatabaseError("cannot open database " + file.string() + ": " + msg);
     }
     sqlite3_extended_result_codes(db, 1);
+    // Another connection's write on the same file makes a statement wait up
+    // to this long before it fails as "database is locked".
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     // A statement keeps the plan it was prepared with. Without this, binding
     // a new LIKE pattern makes SQLite prepare the statement again on every
     // run, and the cached statements save nothing. Every query orders its

@@ -6,6 +6,10 @@
 #include "platform/text_file.h"
 #include "support/test_program.h"
 
+#include <optional>
+
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace trallis {
@@ -15,6 +19,38 @@ namespace fs = std::filesystem;
 
 struct Homes {
     test::TempDir config, data;
+};
+
+// A process that holds the lock of a folder until it is killed.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& folder) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const FolderLock lock = FolderLock::take(folder);
+            const char taken = lock.held() ? 'y' : 'n';
+            if (::write(ready[1], &taken, 1) != 1) ::_exit(1);
+            for (;;) ::pause();
+        }
+        char taken = 0;
+        if (pid_ > 0 && ::read(ready[0], &taken, 1) == 1) holds_ = taken == 'y';
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~LockHolder() { kill(); }
+    bool holds() const { return holds_; }
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool holds_ = false;
 };
 
 TEST(Startup, OpensTheShippedDatabaseAndWritesTheDataSourceEntry) {
@@ -127,6 +163,7 @@ TEST(Startup, RemovesLeftoverScratchFilesAndWarnsOfUnwritableSettings) {
     for (const auto& f : leftovers) EXPECT_FALSE(fs::exists(f)) << f;
     for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
     EXPECT_NE(r.warning.find("could not be written"), std::string::npos) << r.warning;
+    r = {};  // the next start is a new run on the same folder
 
     Homes h;
     EXPECT_EQ(start_up(program.path(), h.config.path(), h.data.path()).warning, "");
@@ -169,6 +206,33 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     EXPECT_EQ(read_lines(pf.folder / "config" / "mine.jcf"), std::vector<std::string>{"mine"});
     EXPECT_EQ(read_lines(pf.folder / "jconfig_def.jcf"), std::vector<std::string>{"newer"});
     EXPECT_TRUE(Database::open_existing(pf.folder / "junos_cmds.db"));
+}
+
+// One running copy per program folder, whichever program it is; the lock goes
+// with the copy that holds it, also when that copy is killed.
+TEST(Startup, ASecondCopyOnTheSameFolderIsRefused) {
+    test::TempDir program, other;
+    for (const auto* dir : {&program, &other})
+        fs::copy(test::built_program_folder(), dir->path(), fs::copy_options::recursive);
+    Homes h;
+    const std::string refusal = "Another copy of the program is already working in the folder " +
+                                program.path().string() + ". Close it before starting this one.";
+
+    std::optional<StartupResult> first = start_up(program.path(), h.config.path(), h.data.path());
+    ASSERT_TRUE(first->db) << first->error;
+    StartupResult second = start_up(program.path(), h.config.path(), h.data.path());
+    EXPECT_FALSE(second.db);
+    EXPECT_FALSE(second.lock);
+    EXPECT_EQ(second.error, refusal);
+    EXPECT_TRUE(start_up(other.path(), h.config.path(), h.data.path()).db);
+    first.reset();
+    EXPECT_TRUE(start_up(program.path(), h.config.path(), h.data.path()).db);
+
+    LockHolder holder(program.path());
+    ASSERT_TRUE(holder.holds());
+    EXPECT_EQ(start_up(program.path(), h.config.path(), h.data.path()).error, refusal);
+    holder.kill();
+    EXPECT_TRUE(start_up(program.path(), h.config.path(), h.data.path()).db);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/database.h"
 #include "support/test_program.h"
 
@@ -90,6 +93,21 @@ TEST_F(DatabaseTest, InnerRollbackUndoesOnlyTheInnerLevel) {
         inner.commit();
     }
     EXPECT_EQ(db->query("SELECT * FROM t").size(), 3u);
+}
+
+// A write that meets another connection's write waits for it rather than
+// failing at once with "database is locked".
+TEST_F(DatabaseTest, AWriteWaitsForAnotherConnectionsWrite) {
+    auto other = Database::open_existing(dir.path() / "t.db");
+    Transaction holding(*db);
+    db->run("INSERT INTO t VALUES ('first', 1)");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        holding.commit();
+    });
+    EXPECT_NO_THROW(other->run("INSERT INTO t VALUES ('second', 2)"));
+    release.join();
+    EXPECT_EQ(db->query("SELECT * FROM t").size(), 2u);
 }
 
 TEST_F(DatabaseTest, RowsReadByPositionAndByNameIgnoringCase) {

@@ -1,6 +1,7 @@
 // The headless designer end to end: a design file exported by trallis-design
 // gives the checked-in text and dump, and the simulator opens the export
-// and pings across its cable.
+// and pings across its cable. Neither tool starts on a program folder that
+// another copy of the program holds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/database.h"
+#include "platform/folder_lock.h"
 #include "platform/text_file.h"
 #include "store/set_stamp.h"
 #include "support/test_program.h"
@@ -83,6 +85,33 @@ TEST(DesignTool, RefusesAMalformedDesign) {
               "[message] The design file bad.dgm cannot be opened: line 3: not a number: x "
               "position\n");
     EXPECT_FALSE(fs::exists(dir.path() / "bad.jcf"));
+}
+
+TEST(DesignTool, NeitherToolStartsOnAFolderAnotherCopyHolds) {
+    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
+    TempDir dir;
+    const fs::path program = dir.path() / "program";
+    fs::copy(built_program_folder(), program, fs::copy_options::recursive);
+    const FolderLock running = FolderLock::take(program);
+    ASSERT_TRUE(running.held());
+    ASSERT_TRUE(write_text(dir.path() / "keys", "configure\n"));
+    const std::string commands[] = {
+        "'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
+            program.string() + "' '" + (dir.path() / "keys").string() + "'",
+        "'" + (build_folder() / "trallis-design").string() + "' --program-folder '" +
+            program.string() + "' '" + expected("two_routers.dgm").string() + "' --export '" +
+            (program / "user" / "two.jcf").string() + "'",
+    };
+    for (const std::string& command : commands) {
+        EXPECT_NE(run(command, dir.path() / "out"), 0) << command;
+        EXPECT_EQ(read_text(dir.path() / "out"), "") << command;
+        EXPECT_NE(read_text(dir.path() / "out.err")
+                      .find("Another copy of the program is already working in the folder " +
+                            program.string() + "."),
+                  std::string::npos)
+            << read_text(dir.path() / "out.err");
+    }
+    EXPECT_FALSE(fs::exists(program / "user" / "two.jcf"));
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "platform/folder_lock.h"
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace trallis {
+
+FolderLock FolderLock::take(const std::filesystem::path& folder) {
+    // Not inherited by programs this one starts: a child still running after
+    // the program ended would keep the folder locked.
+    const int fd = ::open((folder / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return {-1, std::error_code(errno, std::generic_category())};
+    // A lock of the open file, not of the process: a second take in the same
+    // process is refused as another process's would be.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return {-1, std::error_code(err, std::generic_category())};
+    }
+    return {fd, {}};
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        error_ = other.error_;
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FolderLock::in_use() const {
+    return error_ == std::errc::operation_would_block || error_ == std::errc::resource_unavailable_try_again;
+}
+
+}  // namespace trallis
