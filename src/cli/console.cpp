@@ -99,7 +99,23 @@ void Console::key_down() {
     guarded([&] { handle_down(); });
 }
 
+// After a failed opening no network stands to take a line: keys type plain
+// characters on the last line, and Enter answers that the simulation could
+// not be opened.
+void Console::key_without_simulation(char code) {
+    if (code == kKeyEnter) {
+        console_append(sim_, std::string(kCrLf) + kNotOpenedMessage + std::string(kCrLf));
+    } else if (code == kKeyBackspace) {
+        if (sim_.console.last_line().empty()) return;
+        sim_.console.erase_last();
+        sim_.observer->console_replaced(sim_.console.size());
+    } else if (static_cast<unsigned char>(code) >= 32 && code != 127) {
+        console_append(sim_, std::string_view(&code, 1));
+    }
+}
+
 void Console::handle_key(char code) {
+    if (sim_.opening_failed) return key_without_simulation(code);
     const bool busy = sim_.ping_running || sim_.telnet_connecting;
     // An empty console (nothing shown yet) interprets no key.
     const bool interpreted = !sim_.console.empty() && !busy;
@@ -171,9 +187,11 @@ void Console::show_recalled(int k) {
 }
 
 // Up and Down recall nothing while a question or a progress holds the
-// console, nor before the first line ran.
+// console, nor before the first line ran or after a failed opening.
 bool Console::recall_allowed() const {
-    if (sim_.delete_confirm_pending || sim_.ping_running || sim_.telnet_connecting) return false;
+    if (sim_.delete_confirm_pending || sim_.ping_running || sim_.telnet_connecting ||
+        sim_.opening_failed)
+        return false;
     return !sim_.console.empty() && sim_.hist_started;
 }
 

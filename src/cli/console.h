@@ -55,6 +55,7 @@ private:
     void guarded(Action&& action);
     void show_failure(const std::string& message);
     void handle_key(char code);
+    void key_without_simulation(char code);
     void handle_up();
     void handle_down();
     bool recall_allowed() const;

@@ -11,10 +11,11 @@
 
 namespace trallis {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// A step of the opening that could not be done: the six rows of the device
-// list are full, or a working file could not be written.
+// The six rows of the device list are full.
 struct OpeningFailed {};
 
 void set_default_network(Simulation& sim) {
@@ -69,11 +70,15 @@ std::string open_simulator_steps(Simulation& sim) {
     set_button_enabled(sim, "cmdViewLabs", true);
     set_default_network(sim);
     try {
-        if (!copy_to_working_files(sim, sim.file(kDefaultText))) throw OpeningFailed{};
+        std::error_code why;
+        if (!copy_to_working_files(sim, sim.file(kDefaultText), &why))
+            throw fs::filesystem_error("cannot copy " + std::string(kDefaultText) + " to the working texts",
+                                       sim.program_folder, why);
         reset_device_tables(sim.db);
         read_device_list(sim);
         clear_configuration_tables(sim.db);
-        if (!write_text(sim.file(kStatementText), "")) throw OpeningFailed{};
+        if (!write_text(sim.file(kStatementText), "", &why))
+            throw fs::filesystem_error("cannot write", sim.file(kStatementText), why);
         user_devicenames_find(sim);
     } catch (const OpeningFailed&) {
         return kOpeningFailedMessage;
@@ -102,7 +107,9 @@ std::string open_simulator_steps(Simulation& sim) {
 std::string open_simulator(Simulation& sim) {
     std::string message;
     const std::string failure = run_guarded([&] { message = open_simulator_steps(sim); });
-    return failure.empty() ? message : failure;
+    if (!failure.empty()) message = failure;
+    sim.opening_failed = !message.empty();
+    return message;
 }
 
 void close_simulator(Simulation& sim) {

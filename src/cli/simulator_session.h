@@ -23,8 +23,10 @@ std::string welcome_text();
 // Opens a simulation: the working configuration files and the tables are
 // reset to the default lab, the device list is read, the first device made
 // active, the console shows the welcome text and the clock is shown. Returns
-// the text of a message box to show ("" for none); after a failure the rest
-// of the opening is skipped.
+// the text of a message box to show ("" for none): a seventh device, or the
+// file or database error that stopped the opening, in the system's words.
+// After a failure the rest of the opening is skipped, and every line, load
+// and device pick answers kNotOpenedMessage until the next opening.
 std::string open_simulator(Simulation& sim);
 
 // Ends the simulation: prompt, mode, banner, active device and telnet state

@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <charconv>
+#include <system_error>
 
 namespace trallis {
 
@@ -13,8 +14,24 @@ namespace {
 
 constexpr int kBusyWaitMs = 2000;
 
+// SQLite's message of the last failure, followed by the system's own words
+// when a failed system call caused it: "disk I/O error (No space left on
+// device)".
+std::string failure_text(sqlite3* db, const char* message) {
+    std::string text = message;
+    const int primary = sqlite3_extended_errcode(db) & 0xff;
+    const int err = sqlite3_system_errno(db);
+    if (err != 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+        text += " (" + std::generic_category().message(err) + ")";
+    return text;
+}
+
+std::string failure_text(sqlite3* db) {
+    return db ? failure_text(db, sqlite3_errmsg(db)) : "out of memory";
+}
+
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
-    throw DatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    throw DatabaseError(what + ": " + failure_text(db));
 }
 
 }  // namespace
@@ -117,7 +134,7 @@ bool Statement::step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    std::string msg = sqlite3_errmsg(db_);
+    std::string msg = failure_text(db_);
     sqlite3_reset(stmt_);
     throw DatabaseError("statement failed: " + msg + " [" + sqlite3_sql(stmt_) + "]");
 }
@@ -154,7 +171,7 @@ static std::unique_ptr<Database> open_with(const std::filesystem::path& file, in
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+        std::string msg = failure_text(db);
         sqlite3_close(db);
         throw DatabaseError("cannot open database " + file.string() + ": " + msg);
     }
@@ -202,7 +219,7 @@ Database::~Database() {
 void Database::exec_script(const std::string& sql) {
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = err ? err : "unknown error";
+        std::string msg = failure_text(db_, err ? err : "unknown error");
         sqlite3_free(err);
         throw DatabaseError(msg);
     }

@@ -114,18 +114,19 @@ FileSet::~FileSet() {
         drop_new_copies();
 }
 
-bool FileSet::stage(const fs::path& file, const std::string& bytes) {
+bool FileSet::stage(const fs::path& file, const std::string& bytes, std::error_code* why) {
     assert(!landed_);
     assert(members_.empty() || file.parent_path() == members_.front().file.parent_path());
-    if (!write_new_copy(file, bytes)) return false;
+    if (!write_new_copy(file, bytes, why)) return false;
     members_.push_back(Member{file});
     return true;
 }
 
-bool FileSet::stage_lines(const fs::path& file, const std::vector<std::string>& lines) {
+bool FileSet::stage_lines(const fs::path& file, const std::vector<std::string>& lines,
+                          std::error_code* why) {
     std::string bytes;
     for (const std::string& l : lines) bytes += l + "\r\n";
-    return stage(file, bytes);
+    return stage(file, bytes, why);
 }
 
 bool FileSet::land() {

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace trallis {
@@ -32,11 +33,14 @@ public:
     [[nodiscard]] const std::string& id() const { return id_; }
 
     // Writes the new bytes of `file` beside it; false when they could not be
-    // written. Every file of a set lies in the folder of the first.
-    [[nodiscard]] bool stage(const std::filesystem::path& file, const std::string& bytes);
+    // written, with the system's reason in `why`. Every file of a set lies in
+    // the folder of the first.
+    [[nodiscard]] bool stage(const std::filesystem::path& file, const std::string& bytes,
+                             std::error_code* why = nullptr);
     // The same with lines, each followed by CR LF.
     [[nodiscard]] bool stage_lines(const std::filesystem::path& file,
-                                   const std::vector<std::string>& lines);
+                                   const std::vector<std::string>& lines,
+                                   std::error_code* why = nullptr);
 
     // Puts every staged file in place, keeping the old files until keep() or
     // put_back(). False when a step failed: the old files are back then.

@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -44,6 +45,17 @@ FaultState& fault_state() {
 }
 
 bool process_stopped() { return fault_state().stopped; }
+
+// A failed write: records the reason (an I/O error when the system gave
+// none) for a caller that asked for it.
+bool write_failed(std::error_code* why, std::error_code reason) {
+    if (why) *why = reason ? reason : std::make_error_code(std::errc::io_error);
+    return false;
+}
+
+std::error_code system_reason(int err) {
+    return err ? std::error_code(err, std::generic_category()) : std::error_code();
+}
 
 }  // namespace
 
@@ -109,30 +121,32 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name) {
     return std::nullopt;
 }
 
-bool write_new_copy(const fs::path& file, const std::string& bytes) {
-    if (process_stopped()) return false;
+bool write_new_copy(const fs::path& file, const std::string& bytes, std::error_code* why) {
+    if (process_stopped()) return write_failed(why, {});
     const fs::path scratch = scratch_file(file, ScratchRole::new_copy);
+    errno = 0;
     std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out) return write_failed(why, system_reason(errno));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (out) return true;
+    const int err = errno;
     out.close();
     remove_file(scratch);
-    return false;
+    return write_failed(why, system_reason(err));
 }
 
-bool rename_file(const fs::path& from, const fs::path& to) {
+bool rename_file(const fs::path& from, const fs::path& to, std::error_code* why) {
     FaultState& f = fault_state();
-    if (f.stopped) return false;
+    if (f.stopped) return write_failed(why, {});
     ++f.counted;
     if (f.counted == f.fault.nth) {
         f.stopped = f.fault.process_stops;
-        return false;
+        return write_failed(why, {});
     }
     std::error_code ec;
     fs::rename(from, to, ec);
-    return !ec;
+    return ec ? write_failed(why, ec) : true;
 }
 
 void remove_file(const fs::path& file) {
@@ -145,16 +159,16 @@ void set_rename_fault(RenameFault fault) { fault_state() = FaultState{fault, 0, 
 
 int renames_counted() { return fault_state().counted; }
 
-bool write_text(const fs::path& file, const std::string& bytes) {
-    if (!write_new_copy(file, bytes)) return false;
+bool write_text(const fs::path& file, const std::string& bytes, std::error_code* why) {
+    if (!write_new_copy(file, bytes, why)) return false;
     const fs::path scratch = scratch_file(file, ScratchRole::new_copy);
-    if (rename_file(scratch, file)) return true;
+    if (rename_file(scratch, file, why)) return true;
     remove_file(scratch);
     return false;
 }
 
-bool write_lines(const fs::path& file, const std::vector<std::string>& lines) {
-    return write_text(file, crlf_lines(lines));
+bool write_lines(const fs::path& file, const std::vector<std::string>& lines, std::error_code* why) {
+    return write_text(file, crlf_lines(lines), why);
 }
 
 bool copy_text_file(const fs::path& from, const fs::path& to) {

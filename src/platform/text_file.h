@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace trallis {
@@ -24,10 +25,13 @@ std::string read_text(const std::filesystem::path& file);
 std::string crlf_lines(const std::vector<std::string>& lines);
 
 // Writes the lines, each followed by CR LF, replacing the file atomically.
-// Returns false when the file could not be written (the old file stays).
-bool write_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// Returns false when the file could not be written (the old file stays);
+// `why` then gets the system's reason ("No space left on device").
+bool write_lines(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                 std::error_code* why = nullptr);
 // Writes the bytes as they are, replacing the file atomically.
-bool write_text(const std::filesystem::path& file, const std::string& bytes);
+bool write_text(const std::filesystem::path& file, const std::string& bytes,
+                std::error_code* why = nullptr);
 // Copies a file over another atomically; false when the source is missing.
 bool copy_text_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
@@ -61,11 +65,13 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name);
 
 // Writes the bytes to the new copy of `file` (scratch_file(file, new_copy)),
 // leaving the file itself alone; false (and no new copy) when they could not
-// be written.
-[[nodiscard]] bool write_new_copy(const std::filesystem::path& file, const std::string& bytes);
+// be written, with the system's reason in `why`.
+[[nodiscard]] bool write_new_copy(const std::filesystem::path& file, const std::string& bytes,
+                                  std::error_code* why = nullptr);
 // Renames a file, replacing `to`: every rename by which the writers replace a
-// file goes through here. False when it failed.
-[[nodiscard]] bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// file goes through here. False when it failed, with the reason in `why`.
+[[nodiscard]] bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                               std::error_code* why = nullptr);
 // Removes a file if it is there.
 void remove_file(const std::filesystem::path& file);
 

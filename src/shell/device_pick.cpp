@@ -14,7 +14,7 @@ constexpr int kIconSize = 30;
 }  // namespace
 
 std::optional<std::string> select_console_device(Simulation& sim, std::string_view device_name) {
-    if (sim.ping_running || sim.telnet_connecting) return std::nullopt;
+    if (sim.ping_running || sim.telnet_connecting || sim.opening_failed) return std::nullopt;
     const auto& devices = sim.dev_list;
     auto row = devices.begin();
     while (row != devices.end() && (row->at(0).empty() || !iequals(row->at(0), device_name))) ++row;

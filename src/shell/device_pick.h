@@ -18,8 +18,8 @@ struct Simulation;
 // prompt, whatever mode, edit path, delete question or telnet session it was
 // in; the candidate configuration is not touched. Returns the text to append
 // to the console (a new line with the prompt), or none when nothing changed:
-// no device of the network has that name, or a ping or telnet connection is
-// in progress (the console takes no command then).
+// no device of the network has that name, a ping or telnet connection is in
+// progress (the console takes no command then), or the last opening failed.
 [[nodiscard]] std::optional<std::string> select_console_device(Simulation& sim,
                                                                std::string_view device_name);
 

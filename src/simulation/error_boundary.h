@@ -12,7 +12,7 @@
 
 namespace trallis {
 
-inline constexpr const char* kDatabaseUnreadable = "The command database could not be read: ";
+inline constexpr const char* kDatabaseUnreadable = "The command database could not be read or written: ";
 inline constexpr const char* kFileUnusable = "A file could not be read or written: ";
 
 // Runs `action`. Returns "" when it ran through, otherwise the text to show

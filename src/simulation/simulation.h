@@ -32,6 +32,10 @@ constexpr int kRouterVbles = 4;
 // level k's keyword as the grammar holds it, or its value as typed.
 using CmdWords = std::array<std::string, kCmdWords>;
 
+// The answer to every line and load while `opening_failed` holds.
+inline constexpr const char* kNotOpenedMessage =
+    "The simulation could not be opened. Close the simulator window and open it again.";
+
 struct Simulation {
     Simulation(Database& database, std::filesystem::path folder, Clock& clk, RandomSource& rnd)
         : db(database), program_folder(std::move(folder)), clock(clk), random(rnd) {}
@@ -120,6 +124,9 @@ struct Simulation {
     bool config_rolled_back = false;
     // show_op.txt as the show outputs last wrote it.
     WrittenFile last_output_file;
+    // The last opening of the simulator window failed: no network stands to
+    // take a line, a load or a device pick until the next opening.
+    bool opening_failed = false;
     ConsoleText console;         // the console's whole text (txtConsole)
     // Enabled state of the window's buttons as last set (absent: enabled),
     // and that of the ping's buttons when the running ping started.

@@ -92,9 +92,10 @@ struct LoadUndo {
 
 // The working texts of the program folder, each to hold `lines`.
 [[nodiscard]] bool stage_working_files(Simulation& sim, FileSet& texts,
-                                       const std::vector<std::string>& lines) {
+                                       const std::vector<std::string>& lines,
+                                       std::error_code* why = nullptr) {
     for (const char* name : {kCommittedText, kCandidateText, kScratchText})
-        if (!texts.stage_lines(sim.file(name), lines)) return false;
+        if (!texts.stage_lines(sim.file(name), lines, why)) return false;
     return true;
 }
 
@@ -131,6 +132,7 @@ void take_loaded_network(Simulation& sim, const decltype(Simulation::dev_list)& 
 
 ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
     if (chosen.empty()) return {};
+    if (sim.opening_failed) return {kNotOpenedMessage, "", ""};
     // A lab is opened as an export is, apart from where its diagram's devices
     // are found (below).
     const bool exported = source != NetworkSource::saved_config;
@@ -206,14 +208,22 @@ bool is_file(const fs::path& p) {
 
 }  // namespace
 
-bool copy_to_working_files(Simulation& sim, const fs::path& source) {
-    if (!is_file(source)) return false;
-    return write_working_files(sim, read_lines(source));
+bool copy_to_working_files(Simulation& sim, const fs::path& source, std::error_code* why) {
+    if (!is_file(source)) {
+        if (why) *why = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
+    return write_working_files(sim, read_lines(source), why);
 }
 
-bool write_working_files(Simulation& sim, const std::vector<std::string>& lines) {
+bool write_working_files(Simulation& sim, const std::vector<std::string>& lines, std::error_code* why) {
     FileSet texts;
-    return stage_working_files(sim, texts, lines) && texts.replace();
+    if (!stage_working_files(sim, texts, lines, why)) return false;
+    if (texts.replace()) return true;
+    // Only writing the new copies needs space; the renames that failed here
+    // give no reason of their own.
+    if (why) *why = std::make_error_code(std::errc::io_error);
+    return false;
 }
 
 bool write_saved_pair(Simulation& sim, const fs::path& text,

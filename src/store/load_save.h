@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace trallis {
@@ -17,11 +18,13 @@ struct Simulation;
 
 // Makes one configuration text the committed text, the candidate and its
 // scratch twin at once (jconfig_pmt.jcf, jconfig_tmp.jcf, jconfig_tmp1.jcf).
-// False when the source cannot be read or a copy cannot be written; the
-// working files are then as they were.
-[[nodiscard]] bool copy_to_working_files(Simulation& sim, const std::filesystem::path& source);
+// False when the source cannot be read or a copy cannot be written, with
+// the system's reason in `why`; the working files are then as they were.
+[[nodiscard]] bool copy_to_working_files(Simulation& sim, const std::filesystem::path& source,
+                                         std::error_code* why = nullptr);
 // The same with the lines of a text already read.
-[[nodiscard]] bool write_working_files(Simulation& sim, const std::vector<std::string>& lines);
+[[nodiscard]] bool write_working_files(Simulation& sim, const std::vector<std::string>& lines,
+                                       std::error_code* why = nullptr);
 
 // Writes a saved configuration as one set: `text_lines` into `text` and the
 // dump of the committed tables into the .tbl beside it, both stamped alike.
@@ -55,7 +58,8 @@ inline constexpr const char* kLoadFailedMessage = "Error while loading maximum f
 inline constexpr const char* kSaveFailedMessage = "Unable to save configuration";
 
 // The button actions, called with the path that the dialog returned; an empty
-// path (a cancelled dialog) does nothing.
+// path (a cancelled dialog) does nothing. After a failed opening of the
+// simulator a load changes nothing and answers kNotOpenedMessage.
 ButtonResult cmdLoadConfig_Click(Simulation& sim, const std::filesystem::path& chosen);
 ButtonResult cmdopenexport_Click(Simulation& sim, const std::filesystem::path& chosen);
 ButtonResult cmdSaveConfig_Click(Simulation& sim, const std::filesystem::path& chosen);

@@ -3,7 +3,10 @@
 // keys and the banner search of `exit`.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/command_history.h"
@@ -11,10 +14,14 @@
 #include "cli/console.h"
 #include "cli/simulator_session.h"
 #include "platform/text_file.h"
+#include "shell/device_pick.h"
+#include "store/load_save.h"
 #include "support/test_program.h"
 
 namespace trallis {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kQuestion = "Delete everything under this level? [yes/no] (no) ";
 
@@ -129,7 +136,7 @@ TEST_F(ConsoleTest, ADatabaseFailureIsAMessageAndTheConsoleGoesOn) {
     const std::size_t from = console.text().size();
     console.type("set system host-name Core\n");
     const std::string shown = console.text().substr(from);
-    EXPECT_NE(shown.find("\r\nThe command database could not be read: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\r\nThe command database could not be read or written: "), std::string::npos) << shown;
     EXPECT_TRUE(shown.ends_with("\r\n[edit]\r\nuser@R1#")) << shown;
     EXPECT_EQ(read_text(sim().file("jconfig_tmp.jcf")), candidate);
     console.type("x");
@@ -137,7 +144,44 @@ TEST_F(ConsoleTest, ADatabaseFailureIsAMessageAndTheConsoleGoesOn) {
 
     sim().db.exec_script("DROP TABLE Device");
     close_simulator(sim());
-    EXPECT_EQ(open_simulator(sim()).rfind("The command database could not be read: ", 0), 0u);
+    EXPECT_EQ(open_simulator(sim()).rfind("The command database could not be read or written: ", 0), 0u);
+    const std::size_t after = console.text().size();
+    console.type("configure\n");
+    EXPECT_EQ(console.text().substr(after), "configure\r\n" + std::string(kNotOpenedMessage) + "\r\n");
+}
+
+// An opening that fails says why in the system's words; until the next
+// opening, every line, load and device pick answers that the simulation
+// could not be opened, and typing still shows.
+TEST_F(ConsoleTest, AFailedOpeningSaysWhyAndNothingRunsUntilTheNextOpening) {
+    console.type("configure\n");
+    const std::string committed = read_text(sim().file("jconfig_pmt.jcf"));
+    close_simulator(sim());
+    // A folder where the opening writes the new copy of a working text.
+    const fs::path in_the_way = scratch_file(sim().file("jconfig_tmp1.jcf"), ScratchRole::new_copy);
+    fs::create_directory(in_the_way);
+    const std::string message = open_simulator(sim());
+    EXPECT_EQ(message.rfind("A file could not be read or written: ", 0), 0u) << message;
+    EXPECT_NE(message.find(std::generic_category().message(EISDIR)), std::string::npos) << message;
+    EXPECT_EQ(read_text(sim().file("jconfig_pmt.jcf")), committed);
+
+    const std::string refused = "\r\n" + std::string(kNotOpenedMessage) + "\r\n";
+    std::size_t from = console.text().size();
+    console.type("configure\nshow versiox");
+    console.key_press(kKeyBackspace);
+    console.type("n\n");
+    EXPECT_EQ(console.text().substr(from), "configure" + refused + "show version" + refused);
+    console.key_press(kKeyBackspace);
+    EXPECT_TRUE(console.text().ends_with(refused));
+    EXPECT_EQ(cmdopenexport_Click(sim(), sim().file("labs/router_chain.jcf")).message, kNotOpenedMessage);
+    EXPECT_FALSE(select_console_device(sim(), "R2"));
+    EXPECT_EQ(sim().cur_devname, "");
+
+    fs::remove(in_the_way);
+    ASSERT_EQ(open_simulator(sim()), "");
+    console.type("\nconfigure\n");
+    EXPECT_TRUE(console.text().ends_with("Entering into Configuration Mode\r\n[edit]\r\nuser@R1#"))
+        << console.text();
 }
 
 TEST_F(ConsoleTest, BackspaceNeverErasesThePrompt) {

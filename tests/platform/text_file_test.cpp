@@ -63,6 +63,24 @@ TEST(TextFile, ScratchWrittenButNotRenamedKeepsOldFile) {
     EXPECT_EQ(read_lines(f), std::vector<std::string>{"whole"});
 }
 
+// A write that fails says why in the system's words.
+TEST(TextFile, AFailedWriteGivesTheSystemsReason) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    const struct {
+        std::filesystem::path file;
+        std::errc reason;
+    } cases[] = {
+        {dir.path() / "missing" / "a.jcf", std::errc::no_such_file_or_directory},
+        {dir.path() / "folder", std::errc::is_a_directory},
+    };
+    for (const auto& c : cases) {
+        std::error_code why;
+        EXPECT_FALSE(write_text(c.file, "x", &why)) << c.file;
+        EXPECT_EQ(why, c.reason) << c.file << ": " << why.message();
+    }
+}
+
 TEST(TextFile, MissingFileReadsEmpty) {
     test::TempDir dir;
     EXPECT_TRUE(read_lines(dir.path() / "none").empty());
