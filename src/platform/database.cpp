@@ -155,6 +155,14 @@ std::string Statement::column_text(int i) const {
 
 std::int64_t Statement::column_int(int i) const { return sqlite3_column_int64(stmt_, i); }
 
+int Statement::column_type(int i) const { return sqlite3_column_type(stmt_, i); }
+
+std::string_view Statement::column_bytes(int i) const {
+    const void* b = sqlite3_column_blob(stmt_, i);
+    if (!b) return {};
+    return {static_cast<const char*>(b), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))};
+}
+
 DbValue Statement::column_value(int i) const {
     switch (sqlite3_column_type(stmt_, i)) {
         case SQLITE_INTEGER: return column_int(i);

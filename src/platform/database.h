@@ -71,6 +71,11 @@ public:
     std::string column_text(int i) const;
     std::int64_t column_int(int i) const;
     DbValue column_value(int i) const;
+    // The column's SQLite type code (SQLITE_INTEGER, ...), and the bytes of
+    // a text or blob column without a copy (they hold until the next step).
+    // For reading whole tables quickly.
+    int column_type(int i) const;
+    std::string_view column_bytes(int i) const;
 
 private:
     sqlite3* db_;

@@ -115,13 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sim.cli_mode = "cm";
         sim.rebuild_prompt();
     }
-    const std::string tables = table_state(p.db());
+    const std::uint64_t tables = table_digest(p.db());
     const std::string texts = working_texts(p.folder());
     const std::string console = console_state(sim);
 
     const bool accepted = run_loader(sim, loader, text_file);
     if (!accepted) {
-        require(table_state(p.db()) == tables, "a refused load leaves every table as it was");
+        require(table_digest(p.db()) == tables, "a refused load leaves every table as it was");
         require(working_texts(p.folder()) == texts, "a refused load leaves the working texts as they were");
         require(console_state(sim) == console, "a refused load leaves the console state as it was");
     } else {

@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(design_file_lines(*again) == lines, "a written design reads as the same design");
     }
 
-    const std::string tables = table_state(p.db());
+    const std::uint64_t tables = table_digest(p.db());
     const auto design = design_file_lines(designer.current_design());
     if (!designer.open_design_file(file)) {
-        require(table_state(p.db()) == tables, "a refused design leaves every table as it was");
+        require(table_digest(p.db()) == tables, "a refused design leaves every table as it was");
         require(design_file_lines(designer.current_design()) == design,
                 "a refused design leaves the canvas's design as it was");
         return 0;

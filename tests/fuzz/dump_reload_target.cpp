@@ -23,17 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A load adds the dump's description to the network's; start each input
     // without one, so that it cannot grow from input to input.
     sim.net_description.clear();
-    const std::string before = table_state(p.db());
+    const std::uint64_t before = table_digest(p.db());
     std::string error;
     if (!load_tables1(sim, file, &error)) {
-        require(table_state(p.db()) == before, "a refused dump leaves every table as it was");
+        require(table_digest(p.db()) == before, "a refused dump leaves every table as it was");
         return 0;
     }
     const auto again = p.folder() / "fuzz_again.tbl";
     require(save_tables(sim, again), "the loaded tables are written");
-    const std::string loaded = table_state(p.db());
+    const std::uint64_t loaded = table_digest(p.db());
     sim.net_description.clear();
     require(load_tables1(sim, again, &error), "a dump the program wrote is accepted");
-    require(table_state(p.db()) == loaded, "loading the written dump changes no table");
+    require(table_digest(p.db()) == loaded, "loading the written dump changes no table");
     return 0;
 }

@@ -1,9 +1,14 @@
 #include "fuzz_support.h"
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <variant>
 
 #include "cli/simulator_session.h"
 #include "platform/text_file.h"
@@ -28,38 +33,101 @@ void require(bool ok, const std::string& what) {
     std::abort();
 }
 
-std::map<std::string, std::vector<std::string>> network_state(Simulation& sim) {
-    std::map<std::string, std::vector<std::string>> out;
-    for (const DbRow& t : sim.db.query("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                       "AND name NOT LIKE 'commands%' ORDER BY name")) {
-        const std::string table = t.text(std::size_t{0});
-        auto& rows = out[table];
-        for (const DbRow& r : sim.db.query("SELECT * FROM \"" + table + "\" ORDER BY rowid")) {
-            std::string line;
-            for (std::size_t c = 0; c < r.values.size(); ++c) line += r.text(c) + "|";
-            rows.push_back(line);
-        }
+namespace {
+
+// Folds values into one hash, in order. The bytes are hashed by the standard
+// library, which the fuzzers do not instrument: a loop of our own over every
+// byte would be traced at each step.
+class Digest {
+public:
+    void add(std::uint64_t v) { h_ ^= v + 0x9e3779b97f4a7c15ULL + (h_ << 6) + (h_ >> 2); }
+    void add(std::string_view bytes) {
+        add(std::hash<std::string_view>{}(bytes));
+        add(bytes.size());
     }
-    for (const char* f : {"jconfig_pmt.jcf", "jconfig_tmp.jcf", "jconfig_tmp1.jcf"})
-        out[f] = {read_text(sim.file(f))};
-    return out;
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0;
+};
+
+// The SELECT of every row of each table, in name order: of every table, or
+// of all but the grammar's.
+std::vector<std::string> table_selects(Database& db, bool grammar_too) {
+    std::vector<std::string> selects;
+    const std::string tables = "SELECT name FROM sqlite_master WHERE type = 'table'" +
+                               std::string(grammar_too ? "" : " AND name NOT LIKE 'commands%'") +
+                               " ORDER BY name";
+    // Table names come from the schema, never from an input.
+    for (const DbRow& t : db.query(tables))
+        selects.push_back("SELECT * FROM \"" + t.text(std::size_t{0}) + "\" ORDER BY rowid");
+    return selects;
 }
 
-std::string table_state(Database& db) {
-    std::string out;
-    for (const DbRow& t : db.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
-        const std::string table = t.text(std::size_t{0});
-        out += "<" + table + ">\n";
-        // Table names come from the schema, never from an input.
-        for (const DbRow& r : db.query("SELECT * FROM \"" + table + "\" ORDER BY rowid")) {
-            for (std::size_t i = 0; i < r.values.size(); ++i) {
-                out += r.is_null(i) ? std::string("NULL") : "'" + r.text(i) + "'";
-                out += '|';
-            }
-            out += '\n';
-        }
+void add_value(Digest& digest, const Statement& s, int c) {
+    const int type = s.column_type(c);
+    digest.add(static_cast<std::uint64_t>(type));
+    if (type == SQLITE_INTEGER) {
+        digest.add(static_cast<std::uint64_t>(s.column_int(c)));
+    } else if (type == SQLITE_FLOAT) {
+        const double d = std::get<double>(s.column_value(c));
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        digest.add(bits);
+    } else if (type != SQLITE_NULL) {
+        digest.add(s.column_bytes(c));
     }
-    return out;
+}
+
+std::uint64_t read_digest(Database& db, bool grammar_too) {
+    Digest digest;
+    // One read of the database for all tables rather than one per table.
+    Transaction reading(db);
+    for (const std::string& select : table_selects(db, grammar_too)) {
+        Statement& s = db.prepare(select);
+        std::uint64_t rows = 0;
+        for (; s.step(); ++rows)
+            for (int c = 0, n = s.column_count(); c < n; ++c) add_value(digest, s, c);
+        s.reset();
+        digest.add(rows);
+    }
+    // Nothing was written; a commit (unlike a rollback) keeps the rows that
+    // the connection remembers for its lookups.
+    reading.commit();
+    return digest.value();
+}
+
+// Every row written through the connection, rolled back or not, counts in
+// its total of changes, and every change of a table's layout in the schema
+// version: while neither has moved, no table has changed, and the digest
+// read last still holds. Most refused inputs write nothing, so most inputs
+// read no table at all.
+std::uint64_t table_digest(Database& db, bool grammar_too) {
+    struct Kept {
+        std::int64_t changes = -1;
+        std::int64_t schema = -1;
+        std::uint64_t digest = 0;
+    };
+    static Kept kept[2];
+    Kept& k = kept[grammar_too ? 1 : 0];
+    const std::int64_t schema = db.query_one("PRAGMA schema_version")->integer(std::size_t{0});
+    if (k.changes != db.total_changes() || k.schema != schema) {
+        k.digest = read_digest(db, grammar_too);
+        k.changes = db.total_changes();
+        k.schema = schema;
+    }
+    return k.digest;
+}
+
+}  // namespace
+
+std::uint64_t table_digest(Database& db) { return table_digest(db, true); }
+
+std::uint64_t network_digest(Simulation& sim) {
+    Digest digest;
+    digest.add(table_digest(sim.db, false));
+    for (const char* f : {kCommittedText, kCandidateText, kScratchText}) digest.add(read_text(sim.file(f)));
+    return digest.value();
 }
 
 std::string working_texts(const fs::path& folder) {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +25,17 @@ test::TestProgram& program();
 // would, so that either driver keeps the input that broke it.
 void require(bool ok, const std::string& what);
 
-// Every network table and the three working texts, as text.
-std::map<std::string, std::vector<std::string>> network_state(Simulation& sim);
+// A digest of every row of every table of the database, in table and row
+// order: equal tables give equal digests, and a change of any value, row or
+// table a different one (as far as a 64-bit hash tells). The tables are read
+// again only when the connection has written a row or changed the schema
+// since the last digest. (Reading every table into text for each input made
+// the loader targets more than ten times slower.)
+std::uint64_t table_digest(Database& db);
 
-// Every row of every table of the database, in table and row order, as text.
-std::string table_state(Database& db);
+// The same over every network table (all but the grammar's) and the bytes of
+// the three working texts.
+std::uint64_t network_digest(Simulation& sim);
 
 // The bytes of the working configuration texts (committed, candidate and
 // its scratch twin); a missing file reads as a mark of its own.

@@ -36,11 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (first_title.empty()) return 0;
 
-    const std::string tables = table_state(p.db());
+    const std::uint64_t tables = table_digest(p.db());
     const std::string texts = working_texts(p.folder());
     const LabLoadResult result = load_lab(sim, first_title);
     if (!result.loaded) {
-        require(table_state(p.db()) == tables, "a lab that does not load leaves every table as it was");
+        require(table_digest(p.db()) == tables, "a lab that does not load leaves every table as it was");
         require(working_texts(p.folder()) == texts, "a lab that does not load leaves the texts as they were");
     } else {
         require(open_simulator(sim).empty(), "the simulator opens again");

@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(copy_text_file(sim.file("jconfig_def.jcf"), folder / "f.jcf"), "text written");
     fuzz::require(write_text(folder / "f.tbl", std::string(reinterpret_cast<const char*>(data), size)),
                   "dump written");
-    const auto before = fuzz::network_state(sim);
+    const auto before = fuzz::network_digest(sim);
     const ButtonResult r = cmdLoadConfig_Click(sim, folder / "f.jcf");
     if (!r.message.empty()) {
-        fuzz::require(fuzz::network_state(sim) == before, "a refused load changed the network: " + r.reason);
+        fuzz::require(fuzz::network_digest(sim) == before, "a refused load changed the network: " + r.reason);
         return 0;
     }
     std::vector<std::string> devices;
