@@ -104,8 +104,10 @@ struct ColumnInfo {
 
 std::vector<ColumnInfo> table_layout(Database& db, std::string_view table) {
     std::vector<ColumnInfo> cols;
-    for (const DbRow& r :
-         db.query("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid", table)) {
+    // Kept between loads: the tables' layout never changes while the program
+    // runs, and reading it anew was most of the work of a refused load.
+    for (const DbRow& r : db.query_kept("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid",
+                                        std::string(table))) {
         ColumnInfo c;
         c.name = r.text(std::size_t{0});
         const std::string type = r.text(std::size_t{1});
