@@ -6,13 +6,15 @@
 //   fuzz_NAME [-runs=N] [-seed=S] [-dict=FILE] [-max_len=B] CORPUS_DIR...
 //
 // The options look as libFuzzer's do, so one command line serves both. When a
-// target aborts, the input it was running is written to crash-NAME-<run> in
-// the working folder first.
+// target crashes (an abort, a bad access, a bad instruction, a division by
+// zero), the input it was running is written to crash-replay-<run> in the
+// working folder first.
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,6 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include "fuzz_target.h"
 
 namespace fs = std::filesystem;
@@ -30,21 +36,63 @@ namespace {
 
 using Bytes = std::string;
 
-// The input being run, kept for the abort handler.
+// The input being run and the name it is kept under when the target
+// crashes, made before the run: the handler of a crash may not allocate.
 const Bytes* g_current = nullptr;
 long g_run = 0;
+char g_crash_name[64] = "";
 
-void keep_current_input(int) {
-    if (g_current != nullptr) {
-        const std::string name = "crash-replay-" + std::to_string(g_run);
-        if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
-            std::fwrite(g_current->data(), 1, g_current->size(), f);
-            std::fclose(f);
-            std::fprintf(stderr, "input written to %s\n", name.c_str());
-        }
+// The signals of a crash: an abort (a broken invariant, a failed assert) and
+// the faults of a bad access, a bad instruction or a division by zero; and
+// what handled each before (the default action, or a sanitizer's report).
+constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction g_previous[std::size(kCrashSignals)];
+
+void write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0) return;
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
-    std::signal(SIGABRT, SIG_DFL);
-    std::abort();
+}
+
+// Writes the input that crashed to its file, then hands the signal to what
+// handled it before. Only calls that are safe in a signal handler.
+void keep_current_input(int sig, siginfo_t* info, void*) {
+    if (g_current != nullptr) {
+        const int fd = ::open(g_crash_name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            write_all(fd, g_current->data(), g_current->size());
+            ::close(fd);
+            const char written[] = "input written to ";
+            write_all(STDERR_FILENO, written, sizeof written - 1);
+            write_all(STDERR_FILENO, g_crash_name, std::strlen(g_crash_name));
+            write_all(STDERR_FILENO, "\n", 1);
+        }
+        g_current = nullptr;
+    }
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        if (kCrashSignals[i] == sig) ::sigaction(sig, &g_previous[i], nullptr);
+    // A fault happens again when the handler returns, now to the handler
+    // before; a signal that was sent (abort, raise, kill) is sent again.
+    if (info == nullptr || info->si_code <= 0) ::raise(sig);
+}
+
+// Catches every crash signal, on a stack of its own so that a stack that
+// overflowed can still be handled.
+void catch_crashes() {
+    static std::vector<char> stack(std::max<std::size_t>(SIGSTKSZ, std::size_t{1} << 16));
+    stack_t alternate{};
+    alternate.ss_sp = stack.data();
+    alternate.ss_size = stack.size();
+    ::sigaltstack(&alternate, nullptr);
+    struct sigaction action {};
+    action.sa_sigaction = keep_current_input;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        ::sigaction(kCrashSignals[i], &action, &g_previous[i]);
 }
 
 Bytes read_file(const fs::path& file) {
@@ -141,6 +189,7 @@ bool option(std::string_view arg, std::string_view name, std::string& value) {
 }
 
 void run_one(const Bytes& input) {
+    std::snprintf(g_crash_name, sizeof g_crash_name, "crash-replay-%ld", g_run);
     g_current = &input;
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
     g_current = nullptr;
@@ -176,7 +225,7 @@ int main(int argc, char** argv) {
             for (const auto& f : files) corpus.push_back(read_file(f));
         }
     }
-    std::signal(SIGABRT, keep_current_input);
+    catch_crashes();
     for (const Bytes& input : corpus) run_one(input);
     Mutator mutator(seed, corpus, std::move(dictionary), max_len);
     for (long n = 0; n < runs; ++n) {

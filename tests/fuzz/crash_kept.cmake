@@ -1,0 +1,20 @@
+# Runs the crash probe (PROBE) on each kind of crash in a folder of its own
+# under WORK, and checks that the replay driver kept the input that crashed.
+foreach(kind abort segv bus fpe ill)
+  set(dir ${WORK}/${kind})
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir}/corpus)
+  file(WRITE ${dir}/corpus/input ${kind})
+  execute_process(COMMAND ${PROBE} corpus WORKING_DIRECTORY ${dir}
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "${kind}: the probe did not crash")
+  endif()
+  if(NOT EXISTS ${dir}/crash-replay-0)
+    message(FATAL_ERROR "${kind}: the input was not kept (${rc}): ${err}")
+  endif()
+  file(READ ${dir}/crash-replay-0 kept)
+  if(NOT kept STREQUAL kind)
+    message(FATAL_ERROR "${kind}: the kept input reads '${kept}'")
+  endif()
+endforeach()
