@@ -327,9 +327,22 @@ void Database::forget_kept_rows() {
 
 std::vector<std::string> Database::table_columns(std::string_view table) {
     std::vector<std::string> cols;
-    for (const DbRow& r : query("SELECT name FROM pragma_table_info(?) ORDER BY cid", table))
-        cols.push_back(r.text(std::size_t{0}));
+    for (const DbRow& r : table_info(table)) cols.push_back(r.text(std::size_t{0}));
     return cols;
+}
+
+const std::vector<DbRow>& Database::table_info(std::string_view table) {
+    Statement& version = prepare("PRAGMA schema_version");
+    const std::int64_t schema = version.step() ? version.column_int(0) : -1;
+    version.reset();
+    if (schema != table_info_schema_) {
+        table_info_.clear();
+        table_info_schema_ = schema;
+    }
+    std::string key(table);
+    if (auto it = table_info_.find(key); it != table_info_.end()) return it->second;
+    auto rows = query("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid", table);
+    return table_info_.emplace(std::move(key), std::move(rows)).first->second;
 }
 
 int Database::changes() const { return sqlite3_changes(db_); }

@@ -138,6 +138,11 @@ public:
 
     // Column names of a table in table order (empty when it has none).
     std::vector<std::string> table_columns(std::string_view table);
+    // The columns of a table in table order as rows of name, type and
+    // "notnull" (none when it has none). Read once and kept until the schema
+    // changes: every load of a table dump asks for each table it names. The
+    // reference holds until then.
+    const std::vector<DbRow>& table_info(std::string_view table);
 
     int changes() const;
     // Rows inserted, updated or deleted through this connection since it
@@ -174,6 +179,9 @@ private:
     // changed rows they were read at.
     std::unordered_map<std::string, std::vector<DbRow>> kept_rows_;
     std::int64_t kept_at_changes_ = -1;
+    // The rows table_info read, by table, and the schema version they hold for.
+    std::unordered_map<std::string, std::vector<DbRow>> table_info_;
+    std::int64_t table_info_schema_ = -1;
 };
 
 // All or nothing: commits when `commit()` is called, rolls back otherwise.

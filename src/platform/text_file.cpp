@@ -76,17 +76,21 @@ std::string read_text(const fs::path& file) {
     // Read straight into the string: the texts are read at every statement.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
-    std::string bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[1 << 16];
+    const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // One byte more than the file holds, so that its end is read without growing.
+    std::string bytes(sized ? static_cast<std::size_t>(st.st_size) + 1 : 0, '\0');
+    std::size_t got = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        // Past the size the file had (it grew, or has none): a piece at a time.
+        if (got == bytes.size()) bytes.resize(got + 4096);
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    bytes.resize(got);
     return bytes;
 }
 

@@ -22,7 +22,7 @@ std::string config_text_fault(const std::vector<std::string>& lines,
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         if (line.find('\0') != std::string::npos) return at_line(n, "a NUL byte");
-        if (trim(line).empty()) continue;
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;  // blank
         const LineKind kind = line_kind(line);
         if (depth == 0) {
             // Between device blocks only a device's own Begin line may stand.

@@ -104,10 +104,7 @@ struct ColumnInfo {
 
 std::vector<ColumnInfo> table_layout(Database& db, std::string_view table) {
     std::vector<ColumnInfo> cols;
-    // Kept between loads: the tables' layout never changes while the program
-    // runs, and reading it anew was most of the work of a refused load.
-    for (const DbRow& r : db.query_kept("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid",
-                                        std::string(table))) {
+    for (const DbRow& r : db.table_info(table)) {
         ColumnInfo c;
         c.name = r.text(std::size_t{0});
         const std::string type = r.text(std::size_t{1});

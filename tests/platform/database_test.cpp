@@ -110,6 +110,15 @@ TEST_F(DatabaseTest, AWriteWaitsForAnotherConnectionsWrite) {
     EXPECT_EQ(db->query("SELECT * FROM t").size(), 2u);
 }
 
+// The layout of a table is kept between calls, and read again once the
+// schema has changed.
+TEST_F(DatabaseTest, TableColumnsFollowTheSchema) {
+    EXPECT_EQ(db->table_columns("t"), (std::vector<std::string>{"name", "n"}));
+    db->exec_script("ALTER TABLE t ADD COLUMN extra TEXT");
+    EXPECT_EQ(db->table_columns("t"), (std::vector<std::string>{"name", "n", "extra"}));
+    EXPECT_TRUE(db->table_columns("none").empty());
+}
+
 TEST_F(DatabaseTest, RowsReadByPositionAndByNameIgnoringCase) {
     db->run("INSERT INTO t VALUES ('R1', 7)");
     auto row = db->query_one("SELECT * FROM t");
