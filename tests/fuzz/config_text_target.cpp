@@ -32,22 +32,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same dump for every input; no load writes it.
     static const bool dump_written = copy_text_file(TRALLIS_FUZZ_DUMP, folder / "f.tbl");
     fuzz::require(dump_written, "dump written");
-    for (auto action : {cmdLoadConfig_Click, cmdopenexport_Click}) {
-        const auto before = fuzz::network_digest(sim);
-        const ButtonResult r = action(sim, folder / "f.jcf");
-        if (r.message.empty())
-            check_whole(sim);
-        else
-            fuzz::require(fuzz::network_digest(sim) == before, "a refused load changed the network");
-    }
     fuzz::require(write_text(sim.file("f.jcf"), text), "text written");
+    // The network as the last load left it: read again only after a load
+    // that was accepted.
+    auto network = fuzz::network_digest(sim);
+    for (auto action : {cmdLoadConfig_Click, cmdopenexport_Click}) {
+        const ButtonResult r = action(sim, folder / "f.jcf");
+        if (r.message.empty()) {
+            check_whole(sim);
+            network = fuzz::network_digest(sim);
+        } else {
+            fuzz::require(fuzz::network_digest(sim) == network, "a refused load changed the network");
+        }
+    }
     sim.edit_banner = "[edit]";
-    const auto before = fuzz::network_digest(sim);
     load_check(sim, "load override f");
     if (sim.cmd_output == "load complete")
         check_whole(sim);
     else
-        fuzz::require(fuzz::network_digest(sim) == before, "a refused load override changed the network");
+        fuzz::require(fuzz::network_digest(sim) == network, "a refused load override changed the network");
     sim.cmd_output.clear();
     return 0;
 }

@@ -79,11 +79,11 @@ void add_value(Digest& digest, const Statement& s, int c) {
     }
 }
 
-std::uint64_t read_digest(Database& db, bool grammar_too) {
+std::uint64_t read_digest(Database& db, const std::vector<std::string>& selects) {
     Digest digest;
     // One read of the database for all tables rather than one per table.
     Transaction reading(db);
-    for (const std::string& select : table_selects(db, grammar_too)) {
+    for (const std::string& select : selects) {
         Statement& s = db.prepare(select);
         std::uint64_t rows = 0;
         for (; s.step(); ++rows)
@@ -106,15 +106,20 @@ std::uint64_t table_digest(Database& db, bool grammar_too) {
     struct Kept {
         std::int64_t changes = -1;
         std::int64_t schema = -1;
+        std::vector<std::string> selects;
         std::uint64_t digest = 0;
     };
     static Kept kept[2];
     Kept& k = kept[grammar_too ? 1 : 0];
     const std::int64_t schema = db.query_one("PRAGMA schema_version")->integer(std::size_t{0});
-    if (k.changes != db.total_changes() || k.schema != schema) {
-        k.digest = read_digest(db, grammar_too);
-        k.changes = db.total_changes();
+    if (k.schema != schema) {
+        k.selects = table_selects(db, grammar_too);
+        k.changes = -1;
         k.schema = schema;
+    }
+    if (k.changes != db.total_changes()) {
+        k.digest = read_digest(db, k.selects);
+        k.changes = db.total_changes();
     }
     return k.digest;
 }

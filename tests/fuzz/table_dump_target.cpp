@@ -14,7 +14,9 @@ using namespace trallis;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Simulation& sim = fuzz::program().sim();
     const auto folder = sim.file("config");
-    fuzz::require(copy_text_file(sim.file("jconfig_def.jcf"), folder / "f.jcf"), "text written");
+    // The same text for every input; no load writes it.
+    static const bool text_written = copy_text_file(sim.file("jconfig_def.jcf"), folder / "f.jcf");
+    fuzz::require(text_written, "text written");
     fuzz::require(write_text(folder / "f.tbl", std::string(reinterpret_cast<const char*>(data), size)),
                   "dump written");
     const auto before = fuzz::network_digest(sim);
