@@ -10,6 +10,25 @@ namespace trallis {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Takes the lock of one running copy on `folder`. When it cannot be taken,
+// `refusal` says why for the user (naming the folder); otherwise it is "".
+FolderLock lock_program_folder(const fs::path& folder, std::string& refusal) {
+    FolderLock lock = FolderLock::take(folder);
+    if (lock.in_use())
+        refusal = "Another copy of the program is already working in the folder " + folder.string() +
+                  ". Close it before starting this one.";
+    else if (!lock.held())
+        refusal = "The folder " + folder.string() + " cannot be locked for this copy of the program: " +
+                  lock.error().message() + ".";
+    else
+        refusal.clear();
+    return lock;
+}
+
+}  // namespace
+
 StartupResult start_up(const fs::path& installed, const fs::path& config_home,
                        const fs::path& data_home) {
     StartupResult result;
@@ -50,19 +69,6 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
     }
     if (result.db) result.lock = std::move(lock);
     return result;
-}
-
-FolderLock lock_program_folder(const fs::path& folder, std::string& refusal) {
-    FolderLock lock = FolderLock::take(folder);
-    if (lock.in_use())
-        refusal = "Another copy of the program is already working in the folder " + folder.string() +
-                  ". Close it before starting this one.";
-    else if (!lock.held())
-        refusal = "The folder " + folder.string() + " cannot be locked for this copy of the program: " +
-                  lock.error().message() + ".";
-    else
-        refusal.clear();
-    return lock;
 }
 
 }  // namespace trallis

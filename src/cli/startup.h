@@ -33,9 +33,4 @@ StartupResult start_up(const std::filesystem::path& installed,
                        const std::filesystem::path& config_home,
                        const std::filesystem::path& data_home);
 
-// Takes the lock of one running copy on `folder`. When it cannot be taken,
-// `refusal` says why for the user (naming the folder); otherwise it is "".
-[[nodiscard]] FolderLock lock_program_folder(const std::filesystem::path& folder,
-                                             std::string& refusal);
-
 }  // namespace trallis
