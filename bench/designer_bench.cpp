@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "designer/designer.h"
+#include "picture/design_picture.h"
 #include "platform/text_file.h"
 #include "support/test_program.h"
-#include "ui/design_picture.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     trallis::test::TestProgram program;
     SilentPrompts prompts;
-    trallis::ui::BmpPictureRenderer renderer;
+    trallis::picture::BmpPictureRenderer renderer;
     Designer designer(program.sim(), prompts);
     designer.set_picture_renderer(&renderer);
     const auto file = program.folder() / "user" / "bench.dgm";
@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
     QImage image(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
     const double repaint = median_ms(51, [&] {
         QPainter p(&image);
-        p.fillRect(image.rect(), trallis::ui::canvas_background());
-        trallis::ui::paint_design(p, designer.canvas());
+        p.fillRect(image.rect(), trallis::picture::canvas_background());
+        trallis::picture::paint_design(p, designer.canvas());
     });
     std::printf("repaint the canvas: %.2f ms median (bound 16)\n", repaint);
     return 0;

@@ -24,6 +24,7 @@
 namespace trallis::ui {
 
 using namespace trallis::designer;
+using namespace trallis::picture;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "designer/designer.h"
-#include "ui/design_picture.h"
+#include "picture/design_picture.h"
 
 class QTextEdit;
 class QPushButton;
@@ -118,7 +118,7 @@ private:
 
     Simulation& sim_;
     std::unique_ptr<designer::Designer> model_;
-    BmpPictureRenderer renderer_;
+    picture::BmpPictureRenderer renderer_;
     QTreeWidget* treDevices_ = nullptr;
     DesignFrame* framnetdes_ = nullptr;
     DesignCanvas* picNetwork_ = nullptr;

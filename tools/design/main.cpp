@@ -17,6 +17,7 @@
 
 #include "cli/startup.h"
 #include "designer/designer.h"
+#include "picture/design_picture.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "platform/database.h"
@@ -24,7 +25,6 @@
 #include "platform/random_source.h"
 #include "platform/scratch_folder.h"
 #include "simulation/simulation.h"
-#include "ui/design_picture.h"
 
 namespace fs = std::filesystem;
 using namespace trallis;
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         RandomSource random;
         Simulation sim(*started.db, started.program_folder, clock, random);
         PrintingPrompts prompts;
-        ui::BmpPictureRenderer renderer;
+        picture::BmpPictureRenderer renderer;
         Designer designer(sim, prompts);
         designer.set_picture_renderer(&renderer);
         if (!designer.open_design_file(fs::absolute(*design))) return 1;

@@ -1,6 +1,7 @@
 // Paints the designer's canvas model: device icons (drawn here, no icon
 // files), host names, interface labels and cable lines. The designer window
-// paints with it and the export saves the same drawing as the picture.
+// paints with it and the export saves the same drawing as the picture; it
+// needs Qt's painting only, no window, so the headless designer uses it too.
 #pragma once
 
 #include <QColor>
@@ -12,7 +13,7 @@
 
 class QPainter;
 
-namespace trallis::ui {
+namespace trallis::picture {
 
 // The canvas background: the window-background colour.
 QColor canvas_background();
@@ -35,4 +36,4 @@ public:
     std::optional<std::string> bmp(const designer::Canvas& picture) override;
 };
 
-}  // namespace trallis::ui
+}  // namespace trallis::picture

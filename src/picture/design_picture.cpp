@@ -1,4 +1,4 @@
-#include "ui/design_picture.h"
+#include "picture/design_picture.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-namespace trallis::ui {
+namespace trallis::picture {
 
 using designer::DeviceKind;
 
@@ -123,4 +123,4 @@ std::optional<std::string> BmpPictureRenderer::bmp(const designer::Canvas& pictu
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-}  // namespace trallis::ui
+}  // namespace trallis::picture
