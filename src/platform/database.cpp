@@ -174,6 +174,32 @@ DbValue Statement::column_value(int i) const {
 
 // ---- Database ------------------------------------------------------------
 
+namespace {
+
+// The authorizer of every connection: allows everything, and counts the
+// statements that change a table's layout.
+int note_schema_change(void* database, int action, const char*, const char*, const char*,
+                       const char*) {
+    switch (action) {
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_ALTER_TABLE:
+            ++*static_cast<std::int64_t*>(database);
+            break;
+        default:
+            break;
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+Database::Database(sqlite3* db) : db_(db) {
+    sqlite3_set_authorizer(db_, note_schema_change, &schema_changes_);
+}
+
 static std::unique_ptr<Database> open_with(const std::filesystem::path& file, int flags,
                                            Database* (*make)(sqlite3*)) {
     sqlite3* db = nullptr;
@@ -332,12 +358,11 @@ std::vector<std::string> Database::table_columns(std::string_view table) {
 }
 
 const std::vector<DbRow>& Database::table_info(std::string_view table) {
-    Statement& version = prepare("PRAGMA schema_version");
-    const std::int64_t schema = version.step() ? version.column_int(0) : -1;
-    version.reset();
-    if (schema != table_info_schema_) {
+    // Asking SQLite for the schema's version would open a read of the
+    // database each time, which cost more than the lookup saves.
+    if (schema_changes_ != table_info_at_) {
         table_info_.clear();
-        table_info_schema_ = schema;
+        table_info_at_ = schema_changes_;
     }
     std::string key(table);
     if (auto it = table_info_.find(key); it != table_info_.end()) return it->second;

@@ -139,9 +139,9 @@ public:
     // Column names of a table in table order (empty when it has none).
     std::vector<std::string> table_columns(std::string_view table);
     // The columns of a table in table order as rows of name, type and
-    // "notnull" (none when it has none). Read once and kept until the schema
-    // changes: every load of a table dump asks for each table it names. The
-    // reference holds until then.
+    // "notnull" (none when it has none). Read once and kept until a statement
+    // of this connection changes the schema: every load of a table dump asks
+    // for each table it names. The reference holds until then.
     const std::vector<DbRow>& table_info(std::string_view table);
 
     int changes() const;
@@ -160,7 +160,7 @@ public:
     void rollback(int level);
 
 private:
-    explicit Database(sqlite3* db) : db_(db) {}
+    explicit Database(sqlite3* db);
     static std::vector<DbRow> collect(Statement& s);
     static std::optional<DbRow> first(Statement& s);
     static void bind_all(Statement&, int) {}
@@ -179,9 +179,14 @@ private:
     // changed rows they were read at.
     std::unordered_map<std::string, std::vector<DbRow>> kept_rows_;
     std::int64_t kept_at_changes_ = -1;
-    // The rows table_info read, by table, and the schema version they hold for.
+    // Statements prepared through this connection that change the schema
+    // (create, alter or drop a table): SQLite tells us of each as it
+    // prepares it.
+    std::int64_t schema_changes_ = 0;
+    // The rows table_info read, by table, and the count of schema changes
+    // they were read at.
     std::unordered_map<std::string, std::vector<DbRow>> table_info_;
-    std::int64_t table_info_schema_ = -1;
+    std::int64_t table_info_at_ = -1;
 };
 
 // All or nothing: commits when `commit()` is called, rolls back otherwise.
