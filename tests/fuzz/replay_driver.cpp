@@ -7,8 +7,8 @@
 //
 // The options look as libFuzzer's do, so one command line serves both. When a
 // target crashes (an abort, a bad access, a bad instruction, a division by
-// zero), the input it was running is written to crash-replay-<run> in the
-// working folder first.
+// zero, a sanitizer's finding), the input it was running is written to
+// crash-replay-<run> in the working folder first.
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
@@ -29,6 +29,15 @@
 #include <unistd.h>
 
 #include "fuzz_target.h"
+
+// Present only in a sanitizer build.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+// In a sanitizer build the undefined-behaviour checks end the process with
+// an abort, which the handler below catches: their runtime does not always
+// call the death callback that the address checks call. (Options given in
+// UBSAN_OPTIONS still hold over these.)
+extern "C" const char* __ubsan_default_options() { return "abort_on_error=1"; }
 
 namespace fs = std::filesystem;
 
@@ -57,9 +66,9 @@ void write_all(int fd, const char* data, std::size_t size) {
     }
 }
 
-// Writes the input that crashed to its file, then hands the signal to what
-// handled it before. Only calls that are safe in a signal handler.
-void keep_current_input(int sig, siginfo_t* info, void*) {
+// Writes the input being run to its file, once. Only calls that are safe in
+// a signal handler.
+void keep_current_input() {
     if (g_current != nullptr) {
         const int fd = ::open(g_crash_name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
@@ -72,6 +81,12 @@ void keep_current_input(int sig, siginfo_t* info, void*) {
         }
         g_current = nullptr;
     }
+}
+
+// Keeps the input that crashed, then hands the signal to what handled it
+// before.
+void keep_input_of_signal(int sig, siginfo_t* info, void*) {
+    keep_current_input();
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         if (kCrashSignals[i] == sig) ::sigaction(sig, &g_previous[i], nullptr);
     // A fault happens again when the handler returns, now to the handler
@@ -88,11 +103,13 @@ void catch_crashes() {
     alternate.ss_size = stack.size();
     ::sigaltstack(&alternate, nullptr);
     struct sigaction action {};
-    action.sa_sigaction = keep_current_input;
+    action.sa_sigaction = keep_input_of_signal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &action, &g_previous[i]);
+    // In a sanitizer build a finding ends the process without a signal.
+    if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(keep_current_input);
 }
 
 Bytes read_file(const fs::path& file) {
