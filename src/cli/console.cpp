@@ -72,8 +72,8 @@ const std::string& Console::text() const { return sim_.console.str(); }
 
 template <typename Action>
 void Console::guarded(Action&& action) {
-    const std::string failure = run_guarded(std::forward<Action>(action));
-    if (!failure.empty()) show_failure(failure);
+    const ActionResult result = run_guarded(sim_, "Console", std::forward<Action>(action));
+    if (result.refused()) show_failure(result.message);
 }
 
 void Console::show_failure(const std::string& message) {

@@ -65,7 +65,7 @@ std::string welcome_text() {
 
 namespace {
 
-std::string open_simulator_steps(Simulation& sim) {
+ActionResult open_simulator_steps(Simulation& sim) {
     end_progress(sim);
     set_button_enabled(sim, "cmdViewLabs", true);
     set_default_network(sim);
@@ -81,7 +81,8 @@ std::string open_simulator_steps(Simulation& sim) {
             throw fs::filesystem_error("cannot write", sim.file(kStatementText), why);
         user_devicenames_find(sim);
     } catch (const OpeningFailed&) {
-        return kOpeningFailedMessage;
+        return {kOpeningFailedMessage, "the device list holds more than " +
+                                           std::to_string(sim.dev_list.size()) + " devices"};
     }
     sim.pending_virtual_links.clear();
     sim.cur_devname = sim.dev_list[0][0];
@@ -105,11 +106,10 @@ std::string open_simulator_steps(Simulation& sim) {
 }  // namespace
 
 std::string open_simulator(Simulation& sim) {
-    std::string message;
-    const std::string failure = run_guarded([&] { message = open_simulator_steps(sim); });
-    if (!failure.empty()) message = failure;
-    sim.opening_failed = !message.empty();
-    return message;
+    const ActionResult result =
+        run_guarded(sim, "Network Simulator", [&] { return open_simulator_steps(sim); });
+    sim.opening_failed = result.refused();
+    return result.message;
 }
 
 void close_simulator(Simulation& sim) {

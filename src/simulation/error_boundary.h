@@ -1,36 +1,48 @@
 // The one place where a failure of the database or of a file becomes a
 // message: every entry point that a window or tool calls (key, tick, button,
-// opening, load, save) runs its work through run_guarded and shows the text
-// it returns, so a failure never ends the program.
+// opening, load, save, device pick, designer action) runs its work through
+// run_guarded and shows the message of what it returns, so a failure never
+// ends the program. The reason of every refusal goes to the simulation's log.
 #pragma once
 
 #include <filesystem>
 #include <ios>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/database.h"
+#include "simulation/action_result.h"
+#include "simulation/simulation.h"
 
 namespace trallis {
 
 inline constexpr const char* kDatabaseUnreadable = "The command database could not be read or written: ";
 inline constexpr const char* kFileUnusable = "A file could not be read or written: ";
 
-// Runs `action`. Returns "" when it ran through, otherwise the text to show
-// for the database or file error that stopped it. Whatever the action had
-// begun is undone by its own transactions and text snapshots as the error
-// passes through them.
+// Runs `action` (returning nothing, or the ActionResult of its own refusals).
+// A database or file error that stops it becomes a result whose message
+// names what failed, with the system's words as its reason. Whatever the
+// action had begun is undone by its own transactions and text snapshots as
+// the error passes through them. A refusal, the action's own or an error,
+// is written to sim.log under the action's name.
 template <typename Action>
-[[nodiscard]] std::string run_guarded(Action&& action) {
+[[nodiscard]] ActionResult run_guarded(Simulation& sim, std::string_view name, Action&& action) {
+    ActionResult result;
     try {
-        action();
-        return {};
+        if constexpr (std::is_void_v<std::invoke_result_t<Action&>>)
+            action();
+        else
+            result = action();
     } catch (const DatabaseError& e) {
-        return std::string(kDatabaseUnreadable) + e.what();
+        result = {std::string(kDatabaseUnreadable) + e.what(), e.what()};
     } catch (const std::filesystem::filesystem_error& e) {
-        return std::string(kFileUnusable) + e.what();
+        result = {std::string(kFileUnusable) + e.what(), e.what()};
     } catch (const std::ios_base::failure& e) {
-        return std::string(kFileUnusable) + e.what();
+        result = {std::string(kFileUnusable) + e.what(), e.what()};
     }
+    if (result.refused()) sim.log->refused(name, result.reason);
+    return result;
 }
 
 }  // namespace trallis

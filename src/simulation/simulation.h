@@ -19,6 +19,7 @@
 #include "platform/text_util.h"
 #include "platform/written_file.h"
 #include "simulation/console_text.h"
+#include "simulation/log_sink.h"
 #include "simulation/observer.h"
 #include "simulation/statement_handlers.h"
 
@@ -46,6 +47,8 @@ struct Simulation {
     Clock& clock;
     RandomSource& random;
     SimulationObserver* observer = &null_observer;
+    // Where the reasons of refused actions go.
+    LogSink* log = &null_log;
     // The handlers of accepted statements, registered by the subsystems.
     StatementHandlers statement_handlers;
 
@@ -143,6 +146,7 @@ struct Simulation {
 
 private:
     static inline SimulationObserver null_observer{};
+    static inline LogSink null_log{};
 };
 
 // What ends every answer of the console: the banner line in configuration
