@@ -22,12 +22,18 @@ using namespace trallis::designer;
 
 // Answers nothing: the timed paths ask nothing. (The export of more than
 // six devices tells so each time; that message is not printed.)
-class SilentPrompts final : public WindowlessPrompts {
+class SilentPrompts final : public trallis::Prompts {
 public:
-    void message(const std::string&, const std::string&, Icon) override {}
-    Answer ask(const std::string&, const std::string&, Icon, Buttons) override {
-        return Answer::no;
+    void message(const std::string&, const std::string&, trallis::Icon) override {}
+    trallis::Answer ask(const std::string&, const std::string&, trallis::Icon,
+                        trallis::Buttons) override {
+        return trallis::Answer::no;
     }
+    std::optional<std::string> input(const std::string&, const std::string&,
+                                     const std::string&) override {
+        return std::nullopt;
+    }
+    std::string choose_file(const trallis::FileChoice&) override { return {}; }
 };
 
 // 100 EX2200 switches of 20 ports on a 10 x 10 grid; switch i is cabled to
@@ -84,8 +90,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     trallis::test::TestProgram program;
     SilentPrompts prompts;
+    DialogHost no_dialogs;
     trallis::picture::BmpPictureRenderer renderer;
-    Designer designer(program.sim(), prompts);
+    Designer designer(program.sim(), prompts, no_dialogs);
     designer.set_picture_renderer(&renderer);
     const auto file = program.folder() / "user" / "bench.dgm";
     trallis::write_lines(file, design_file_lines(big_design()));

@@ -42,17 +42,21 @@ double median(std::vector<double> v) {
 }
 
 // No box is raised by these lines; a file dialog chooses `chosen`.
-class NoDialogs final : public ui::Dialogs {
+class NoDialogs final : public Prompts {
 public:
-    explicit NoDialogs(QString chosen = {}) : chosen_(std::move(chosen)) {}
-    void message(QWidget*, const QString&, const QString&) override {}
-    bool ask_yes_no(QWidget*, const QString&, const QString&) override { return false; }
-    QString choose_file(QWidget*, const QString&, const QString&, const QString&, bool) override {
-        return chosen_;
+    explicit NoDialogs(QString chosen = {}) : chosen_(chosen.toStdString()) {}
+    void message(const std::string&, const std::string&, Icon) override {}
+    Answer ask(const std::string&, const std::string&, Icon, Buttons) override {
+        return Answer::no;
     }
+    std::optional<std::string> input(const std::string&, const std::string&,
+                                     const std::string&) override {
+        return std::nullopt;
+    }
+    std::string choose_file(const FileChoice&) override { return chosen_; }
 
 private:
-    QString chosen_;
+    std::string chosen_;
 };
 
 // A simulator window of its own program folder, shown, Enter pressed once.

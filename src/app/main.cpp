@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     trallis::SystemClock clock;
     trallis::RandomSource random;
     trallis::Simulation sim(*started.db, started.program_folder, clock, random);
-    trallis::ui::MessageBoxDialogs dialogs;
-    trallis::ui::frmMain main_window(sim, dialogs);
+    trallis::ui::MessageBoxPrompts prompts;
+    trallis::ui::frmMain main_window(sim, prompts);
     main_window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,5 @@
 #include "designer/address_dialog.h"
 
-#include "designer/designer_prompts.h"
 #include "platform/text_util.h"
 
 namespace trallis::designer {
@@ -24,7 +23,7 @@ bool octet(std::string_view part) {
 
 }  // namespace
 
-AddressDialog::AddressDialog(Database& db, DesignerPrompts& prompts, ActionBoundary boundary,
+AddressDialog::AddressDialog(Database& db, Prompts& prompts, ActionBoundary boundary,
                              std::string host)
     : db_(db), prompts_(prompts), boundary_(std::move(boundary)), host_(std::move(host)) {
     fill_lines();

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "designer/designer_prompts.h"
+#include "designer/dialog_host.h"
 #include "platform/database.h"
+#include "simulation/prompts.h"
 
 namespace trallis::designer {
 
@@ -20,7 +21,7 @@ public:
 
     // Fills the lists from the device's interface rows. Assign writes through
     // `boundary`.
-    AddressDialog(Database& db, DesignerPrompts& prompts, ActionBoundary boundary,
+    AddressDialog(Database& db, Prompts& prompts, ActionBoundary boundary,
                   std::string host);
 
     const std::string& host() const { return host_; }
@@ -45,7 +46,7 @@ private:
     void fill_lines();
 
     Database& db_;
-    DesignerPrompts& prompts_;
+    Prompts& prompts_;
     ActionBoundary boundary_;
     std::string host_;
     std::string interface_label_ = "X";

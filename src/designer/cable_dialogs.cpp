@@ -1,6 +1,5 @@
 #include "designer/cable_dialogs.h"
 
-#include "designer/designer_prompts.h"
 
 namespace trallis::designer {
 

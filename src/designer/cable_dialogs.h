@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "designer/designer_prompts.h"
+#include "designer/dialog_host.h"
+#include "simulation/prompts.h"
 
 namespace trallis::designer {
 
@@ -14,7 +15,7 @@ namespace trallis::designer {
 // chosen line (-1 for none) or cancel().
 class InterfacePicker {
 public:
-    InterfacePicker(DesignerPrompts& prompts, std::vector<std::string> interfaces)
+    InterfacePicker(Prompts& prompts, std::vector<std::string> interfaces)
         : prompts_(prompts), interfaces_(std::move(interfaces)) {}
 
     const std::vector<std::string>& interfaces() const { return interfaces_; }
@@ -26,7 +27,7 @@ public:
     const std::optional<std::string>& chosen() const { return chosen_; }
 
 private:
-    DesignerPrompts& prompts_;
+    Prompts& prompts_;
     std::vector<std::string> interfaces_;
     std::optional<std::string> chosen_;
 };
@@ -36,7 +37,7 @@ private:
 // `boundary`.
 class RemoveConnectionDialog {
 public:
-    RemoveConnectionDialog(DesignerPrompts& prompts, ActionBoundary boundary,
+    RemoveConnectionDialog(Prompts& prompts, ActionBoundary boundary,
                            std::vector<std::string> interfaces,
                            std::function<void(const std::string&)> remove_cable)
         : prompts_(prompts), boundary_(std::move(boundary)), interfaces_(std::move(interfaces)),
@@ -47,7 +48,7 @@ public:
     bool remove(int index);
 
 private:
-    DesignerPrompts& prompts_;
+    Prompts& prompts_;
     ActionBoundary boundary_;
     std::vector<std::string> interfaces_;
     std::function<void(const std::string&)> remove_cable_;

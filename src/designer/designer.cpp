@@ -12,6 +12,7 @@
 #include "designer/device_interfaces.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "simulation/error_boundary.h"
 #include "simulation/simulation.h"
 
 namespace trallis::designer {
@@ -22,26 +23,21 @@ namespace {
 
 constexpr std::string_view kDesignFilter = "netmap(*.dgm)|*.dgm";
 constexpr std::string_view kNoFreeInterfaces = "There are no free interfaces for this device";
+constexpr std::string_view kActionFailed = "The designer could not complete this action: ";
 
 }  // namespace
 
-// Every entry point: a failure of the database or of a file is a message,
-// and the design is redrawn from the tables, which the failed step's
-// transaction left as they were. True when the action completed.
+// Every entry point runs inside the error boundary: a failure of the
+// database or of a file is a message, and the design is redrawn from the
+// tables, which the failed step's transaction left as they were. True when
+// the action completed.
 template <typename F>
 bool Designer::guarded(F&& action, bool redraw) {
-    try {
-        action();
-        return true;
-    } catch (const std::exception& e) {
-        prompts_.message(std::string("The designer could not complete this action: ") + e.what(),
-                         "", Icon::critical);
-        if (!redraw) return false;
-        try {
-            repaint();
-        } catch (const std::exception&) {
-        }
-    }
+    const ActionResult result = run_guarded(sim_, "Network Designer", std::forward<F>(action));
+    if (!result.refused()) return true;
+    prompts_.message(std::string(kActionFailed) + result.reason, "", Icon::critical);
+    // A redraw that fails as well leaves the canvas as the failed step left it.
+    if (redraw) (void)run_guarded(sim_, "Network Designer", [&] { repaint(); });
     return false;
 }
 
@@ -52,7 +48,8 @@ ActionBoundary Designer::boundary() {
     return [this](const std::function<void()>& action) { return guarded(action, false); };
 }
 
-Designer::Designer(Simulation& sim, DesignerPrompts& prompts) : sim_(sim), prompts_(prompts) {
+Designer::Designer(Simulation& sim, Prompts& prompts, DialogHost& dialogs)
+    : sim_(sim), prompts_(prompts), dialogs_(dialogs) {
     guarded([&] {
         Transaction t(sim_.db);
         pgmexit();
@@ -188,9 +185,9 @@ void Designer::new_device(const std::string& model, double x, double y) {
     sel_model_ = model_row->text(1);
     sim_.db.run("INSERT INTO hostnames (hostname, devtempid) VALUES (?, ?)", sel_hostname_,
                 model_row->integer(0));
-    build_device_interfaces(sim_.db, prompts_, sim_.random, sel_hostname_, model);
+    build_device_interfaces(sim_.db, dialogs_, sim_.random, sel_hostname_, model);
     AddressDialog dialog(sim_.db, prompts_, boundary(), sel_hostname_);
-    prompts_.assign_addresses(dialog);
+    dialogs_.assign_addresses(dialog);
     const PositionRow row{whole(x), whole(y), model, sel_hostname_};
     sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", row.x, row.y,
                 row.host);
@@ -277,7 +274,7 @@ void Designer::start_cable(const std::string& connector, double x, double y) {
         return;
     }
     InterfacePicker picker(prompts_, std::move(names));
-    prompts_.pick_interface(picker);
+    dialogs_.pick_interface(picker);
     if (!picker.chosen()) return;
     cable_from_if_ = *picker.chosen();
     const PositionRow& dev = positions_[row];
@@ -309,7 +306,7 @@ void Designer::pick_far_end(double x, double y) {
         if (!names.empty()) {
             cable_drawing_ = false;
             InterfacePicker picker(prompts_, std::move(names));
-            prompts_.pick_interface(picker);
+            dialogs_.pick_interface(picker);
             if (!picker.chosen()) {
                 cable_drawing_ = true;  // the line keeps following the pointer
                 return;
@@ -463,7 +460,7 @@ void Designer::repaint() {
 void Designer::configure_device() {
     guarded([&] {
         AddressDialog dialog(sim_.db, prompts_, boundary(), sel_hostname_);
-        prompts_.assign_addresses(dialog);
+        dialogs_.assign_addresses(dialog);
         sel_model_.clear();
     });
 }
@@ -473,7 +470,7 @@ void Designer::device_properties_menu() {
         for (const PositionRow& r : positions_) {
             if (!on_icon(r.x, r.y, press_x_, press_y_)) continue;
             sel_model_ = r.model;
-            prompts_.show_properties(device_properties(sim_.db, sel_hostname_, sel_model_));
+            dialogs_.show_properties(device_properties(sim_.db, sel_hostname_, sel_model_));
         }
     });
 }
@@ -530,7 +527,7 @@ void Designer::remove_connection() {
         const std::string host = sel_hostname_;
         RemoveConnectionDialog dialog(prompts_, boundary(), std::move(names),
                                       [&](const std::string& iface) { remove_cable(host, iface); });
-        prompts_.remove_connections(dialog);
+        dialogs_.remove_connections(dialog);
         repaint();
     });
 }

@@ -3,7 +3,8 @@
 // presses, moves and releases on the canvas; the pop-up menu entries; open,
 // save, export and close). The design lives in the tables hostnames, IP_Info
 // and switch_macaddr; the canvas model describes what the window paints.
-// Every question, message and file choice goes through DesignerPrompts.
+// Every question, message and file choice goes through Prompts, every
+// dialog through DialogHost.
 #pragma once
 
 #include <array>
@@ -15,7 +16,8 @@
 
 #include "designer/design_canvas.h"
 #include "designer/design_file.h"
-#include "designer/designer_prompts.h"
+#include "designer/dialog_host.h"
+#include "simulation/prompts.h"
 
 namespace trallis {
 struct Simulation;
@@ -43,7 +45,7 @@ struct PositionRow {
 class Designer {
 public:
     // The opening: empties the design tables and resets every state.
-    Designer(Simulation& sim, DesignerPrompts& prompts);
+    Designer(Simulation& sim, Prompts& prompts, DialogHost& dialogs);
 
     // ---- canvas events ---------------------------------------------------
     // A palette item dropped at (x, y); `palette_text` is the palette's
@@ -145,7 +147,8 @@ private:
     void apply_design(const DesignFile& design, const std::string& path);
 
     Simulation& sim_;
-    DesignerPrompts& prompts_;
+    Prompts& prompts_;
+    DialogHost& dialogs_;
     PictureRenderer* renderer_ = nullptr;
     Canvas canvas_;
     std::vector<PositionRow> positions_;

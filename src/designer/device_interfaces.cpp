@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "designer/design_catalogue.h"
-#include "designer/designer_prompts.h"
+#include "designer/dialog_host.h"
 #include "platform/text_util.h"
 
 namespace trallis::designer {
@@ -183,7 +183,7 @@ std::vector<PortSpec> built_in_ports(Database& db, const std::string& model) {
     return takes_modules(db, model) ? module_model_ports(db, model) : plain_model_ports(db, model);
 }
 
-void build_device_interfaces(Database& db, DesignerPrompts& prompts, RandomSource& random,
+void build_device_interfaces(Database& db, DialogHost& dialogs, RandomSource& random,
                              const std::string& host, const std::string& model) {
     if (kind_of_model(model) == DeviceKind::sw) {
         add_switch_ports(db, random, host, model);
@@ -197,7 +197,7 @@ void build_device_interfaces(Database& db, DesignerPrompts& prompts, RandomSourc
     std::array<std::string, kSlotChoices> choices{};
     if (kind_of_model(model) == DeviceKind::router) {
         SlotDialog dialog(db, model, host);
-        prompts.choose_modules(dialog);
+        dialogs.choose_modules(dialog);
         choices = dialog.choices();
     }
     insert_ports(db, host, module_model_ports(db, model));

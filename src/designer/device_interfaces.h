@@ -15,7 +15,7 @@
 
 namespace trallis::designer {
 
-class DesignerPrompts;
+class DialogHost;
 
 // The medium category of an interface kind or type code: "ge", "fe",
 // "GigabitEthernet", ... give "Ethernet"; "se" "Serial"; "so" "Sonet";
@@ -39,8 +39,8 @@ std::optional<std::string> interface_category(Database& db, const std::string& m
                                               const std::string& name);
 
 // Builds the IP_Info rows of the new device `host` of `model`, opening the
-// slot dialog through `prompts` where the model takes modules.
-void build_device_interfaces(Database& db, DesignerPrompts& prompts, RandomSource& random,
+// slot dialog through `dialogs` where the model takes modules.
+void build_device_interfaces(Database& db, DialogHost& dialogs, RandomSource& random,
                              const std::string& host, const std::string& model);
 
 // The rows that slot entries give (entries 0 to 9; "1/0#2-t1" gives t1-1/0/0

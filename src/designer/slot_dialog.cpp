@@ -3,7 +3,6 @@
 #include <array>
 
 #include "designer/design_catalogue.h"
-#include "designer/designer_prompts.h"
 #include "platform/text_util.h"
 
 namespace trallis::designer {
@@ -150,7 +149,7 @@ std::vector<std::string> SlotDialog::module_slots() const {
     return out;
 }
 
-bool SlotDialog::accept(DesignerPrompts& prompts) {
+bool SlotDialog::accept(Prompts& prompts) {
     const bool fpc = form_ == Form::fpc_selection;
     std::array<std::string, kSlotChoices> entries{};
     for (std::size_t i = 0; i < combos_.size(); ++i) {

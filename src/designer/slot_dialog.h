@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "simulation/prompts.h"
 
 namespace trallis::designer {
 
@@ -18,8 +19,6 @@ inline constexpr std::string_view kEmptySlot = "(empty)";
 inline constexpr std::size_t kSlotChoices = 16;
 // The most ports that one module gives.
 inline constexpr int kMaxModulePorts = 64;
-
-class DesignerPrompts;
 
 struct SlotCombo {
     std::string label;               // "PIM1", "PIC0", ...
@@ -50,7 +49,7 @@ public:
     // is refused with a message through `prompts`, and then the dialog stays
     // open and no entry is set. A dialog closed without OK leaves every
     // entry empty.
-    [[nodiscard]] bool accept(DesignerPrompts& prompts);
+    [[nodiscard]] bool accept(Prompts& prompts);
     const std::array<std::string, kSlotChoices>& choices() const { return choices_; }
 
     // The slot of combo `index` ("1/0", "0/2", "1/3") and the slots of the

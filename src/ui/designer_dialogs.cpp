@@ -4,15 +4,12 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
@@ -21,7 +18,6 @@
 #include "designer/address_dialog.h"
 #include "designer/cable_dialogs.h"
 #include "designer/slot_dialog.h"
-#include "ui/dialogs.h"
 
 namespace trallis::ui {
 
@@ -30,28 +26,6 @@ using namespace trallis::designer;
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-QString title_or_program(const std::string& title) {
-    return title.empty() ? application_title() : q(title);
-}
-
-QMessageBox::Icon qt_icon(Icon icon) {
-    switch (icon) {
-        case Icon::critical: return QMessageBox::Critical;
-        case Icon::question: return QMessageBox::Question;
-        case Icon::warning: return QMessageBox::Warning;
-        case Icon::none: break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-// The design file and export filters as Qt writes them: "netmap (*.dgm)".
-QString qt_filter(const std::string& filter) {
-    const auto bar = filter.find('|');
-    if (bar == std::string::npos) return q(filter);
-    const QString name = q(filter.substr(0, bar));
-    const qsizetype paren = name.indexOf('(');
-    return paren < 0 ? name : name.left(paren) + " " + name.mid(paren);
-}
 
 QPushButton* button(const char* name, const QString& text, QDialog* dialog, QLayout* layout) {
     auto* b = new QPushButton(text, dialog);
@@ -74,47 +48,6 @@ int selected_row(const QListWidget* list) {
 }
 
 }  // namespace
-
-void DesignerDialogs::message(const std::string& text, const std::string& title, Icon icon) {
-    QMessageBox box(qt_icon(icon), title_or_program(title), q(text), QMessageBox::Ok, parent_);
-    box.exec();
-}
-
-Answer DesignerDialogs::ask(const std::string& text, const std::string& title, Icon icon,
-                            Buttons buttons) {
-    QMessageBox::StandardButtons set = QMessageBox::Ok;
-    if (buttons == Buttons::ok_cancel) set = QMessageBox::Ok | QMessageBox::Cancel;
-    if (buttons == Buttons::yes_no) set = QMessageBox::Yes | QMessageBox::No;
-    if (buttons == Buttons::yes_no_cancel)
-        set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QMessageBox box(qt_icon(icon), title_or_program(title), q(text), set, parent_);
-    switch (box.exec()) {
-        case QMessageBox::Yes: return Answer::yes;
-        case QMessageBox::No: return Answer::no;
-        case QMessageBox::Ok: return Answer::ok;
-        default: return Answer::cancel;
-    }
-}
-
-std::optional<std::string> DesignerDialogs::input(const std::string& prompt,
-                                                  const std::string& title,
-                                                  const std::string& proposal) {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parent_, q(title), q(prompt), QLineEdit::Normal, q(proposal), &ok);
-    if (!ok) return std::nullopt;
-    return answer.toStdString();
-}
-
-std::string DesignerDialogs::choose_file(const FileChoice& choice) {
-    const QString path =
-        choice.save
-            ? QFileDialog::getSaveFileName(parent_, q(choice.title), q(choice.folder),
-                                           qt_filter(choice.filter))
-            : QFileDialog::getOpenFileName(parent_, q(choice.title), q(choice.folder),
-                                           qt_filter(choice.filter));
-    return path.toStdString();
-}
 
 void DesignerDialogs::choose_modules(SlotDialog& model) {
     QDialog dialog(parent_);
@@ -165,7 +98,7 @@ void DesignerDialogs::choose_modules(SlotDialog& model) {
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
         for (std::size_t i = 0; i < combos.size(); ++i)
             model.combos()[i].text = combos[i]->currentText().toStdString();
-        if (model.accept(*this)) dialog.accept();
+        if (model.accept(prompts_)) dialog.accept();
     });
     dialog.exec();
 }

@@ -1,28 +1,24 @@
-// The designer's questions and dialogs as real windows: message and input
-// boxes, file dialogs, and the module, interface, address, properties and
-// connection-removal dialogs over the designer's dialog models.
+// The designer's dialogs as real windows: the module, interface, address,
+// properties and connection-removal dialogs over the designer's dialog
+// models. Its questions and messages go through the windows' Prompts.
 #pragma once
 
-#include "designer/designer_prompts.h"
+#include "designer/dialog_host.h"
+#include "simulation/prompts.h"
 
 class QWidget;
 
 namespace trallis::ui {
 
-// Window tests answer the boxes and file dialogs by overriding them and work
-// the real dialogs.
-class DesignerDialogs : public designer::DesignerPrompts {
+// Window tests work the real dialogs.
+class DesignerDialogs : public designer::DialogHost {
 public:
-    // Boxes open over `parent` (may be set later; null: no parent).
-    explicit DesignerDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    // Dialogs open over `parent` (may be set later; null: no parent); the
+    // messages of their refusals go through `prompts`.
+    explicit DesignerDialogs(Prompts& prompts, QWidget* parent = nullptr)
+        : prompts_(prompts), parent_(parent) {}
     void set_parent(QWidget* parent) { parent_ = parent; }
 
-    void message(const std::string& text, const std::string& title, designer::Icon icon) override;
-    designer::Answer ask(const std::string& text, const std::string& title, designer::Icon icon,
-                         designer::Buttons buttons) override;
-    std::optional<std::string> input(const std::string& prompt, const std::string& title,
-                                     const std::string& proposal) override;
-    std::string choose_file(const designer::FileChoice& choice) override;
     void choose_modules(designer::SlotDialog& dialog) override;
     void pick_interface(designer::InterfacePicker& picker) override;
     void assign_addresses(designer::AddressDialog& dialog) override;
@@ -30,6 +26,7 @@ public:
     void remove_connections(designer::RemoveConnectionDialog& dialog) override;
 
 private:
+    Prompts& prompts_;
     QWidget* parent_;
 };
 

@@ -1,33 +1,93 @@
 #include "ui/dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace trallis::ui {
 
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QString title_or_program(const std::string& title) {
+    return title.empty() ? application_title() : q(title);
+}
+
+QMessageBox::Icon qt_icon(Icon icon) {
+    switch (icon) {
+        case Icon::critical: return QMessageBox::Critical;
+        case Icon::information: return QMessageBox::Information;
+        case Icon::question: return QMessageBox::Question;
+        case Icon::warning: return QMessageBox::Warning;
+        case Icon::none: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons qt_buttons(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::ok_cancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case Buttons::yes_no: return QMessageBox::Yes | QMessageBox::No;
+        case Buttons::yes_no_cancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case Buttons::ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+// A filter as Qt writes it: "netmap(*.dgm)|*.dgm" becomes "netmap (*.dgm)";
+// one without a bar is Qt's already.
+QString qt_filter(const std::string& filter) {
+    const auto bar = filter.find('|');
+    if (bar == std::string::npos) return q(filter);
+    const QString name = q(filter.substr(0, bar));
+    const qsizetype paren = name.indexOf('(');
+    return paren < 0 ? name : name.left(paren) + " " + name.mid(paren);
+}
+
+QWidget* box_parent() { return QApplication::activeWindow(); }
+
+}  // namespace
+
 QString application_title() { return QStringLiteral("trallis"); }
 
-void MessageBoxDialogs::message(QWidget* parent, const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+void MessageBoxPrompts::message(const std::string& text, const std::string& title, Icon icon) {
+    QMessageBox box(qt_icon(icon), title_or_program(title), q(text), QMessageBox::Ok, box_parent());
     box.exec();
 }
 
-void MessageBoxDialogs::message_with_icon(QWidget* parent, const QString& text,
-                                          const QString& title, Icon icon) {
-    QMessageBox box(icon == Icon::critical ? QMessageBox::Critical : QMessageBox::Information,
-                    title, text, QMessageBox::Ok, parent);
-    box.exec();
+Answer MessageBoxPrompts::ask(const std::string& text, const std::string& title, Icon icon,
+                              Buttons buttons) {
+    QMessageBox box(qt_icon(icon), title_or_program(title), q(text), qt_buttons(buttons),
+                    box_parent());
+    switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::yes;
+        case QMessageBox::No: return Answer::no;
+        case QMessageBox::Ok: return Answer::ok;
+        default: return Answer::cancel;
+    }
 }
 
-bool MessageBoxDialogs::ask_yes_no(QWidget* parent, const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    return box.exec() == QMessageBox::Yes;
+std::optional<std::string> MessageBoxPrompts::input(const std::string& prompt,
+                                                    const std::string& title,
+                                                    const std::string& proposal) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(box_parent(), q(title), q(prompt),
+                                                 QLineEdit::Normal, q(proposal), &ok);
+    if (!ok) return std::nullopt;
+    return answer.toStdString();
 }
 
-QString MessageBoxDialogs::choose_file(QWidget* parent, const QString& title,
-                                       const QString& filter, const QString& folder, bool save) {
-    return save ? QFileDialog::getSaveFileName(parent, title, folder, filter)
-                : QFileDialog::getOpenFileName(parent, title, folder, filter);
+std::string MessageBoxPrompts::choose_file(const FileChoice& choice) {
+    const QString title = q(choice.title);
+    const QString folder = q(choice.folder);
+    const QString filter = qt_filter(choice.filter);
+    const QString path = choice.save
+                             ? QFileDialog::getSaveFileName(box_parent(), title, folder, filter)
+                             : QFileDialog::getOpenFileName(box_parent(), title, folder, filter);
+    return path.toStdString();
 }
 
 }  // namespace trallis::ui

@@ -1,43 +1,26 @@
-// Modal questions and messages of the windows, behind one small interface
-// so that tests can answer them.
+// The program's questions, messages and file choices as real boxes: the
+// windows' side of the engine's one prompt interface. Tests answer the same
+// interface from a script.
 #pragma once
 
 #include <QString>
 
-class QWidget;
+#include "simulation/prompts.h"
 
 namespace trallis::ui {
 
 // The title of message boxes that have none of their own.
 QString application_title();
 
-class Dialogs {
+// Each box opens over the window that is active when it is asked for.
+class MessageBoxPrompts final : public Prompts {
 public:
-    virtual ~Dialogs() = default;
-    // A message with the OK button alone.
-    virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
-    // A message with the OK button alone and an icon.
-    enum class Icon { critical, information };
-    virtual void message_with_icon(QWidget* parent, const QString& text, const QString& title,
-                                   Icon /*icon*/) {
-        message(parent, text, title);
-    }
-    // A question with the buttons Yes and No and no icon; true on Yes.
-    virtual bool ask_yes_no(QWidget* parent, const QString& text, const QString& title) = 0;
-    // The common open or save dialog; the chosen path, or empty when cancelled.
-    virtual QString choose_file(QWidget* parent, const QString& title, const QString& filter,
-                                const QString& folder, bool save) = 0;
-};
-
-// The real boxes.
-class MessageBoxDialogs final : public Dialogs {
-public:
-    void message(QWidget* parent, const QString& text, const QString& title) override;
-    void message_with_icon(QWidget* parent, const QString& text, const QString& title,
-                           Icon icon) override;
-    bool ask_yes_no(QWidget* parent, const QString& text, const QString& title) override;
-    QString choose_file(QWidget* parent, const QString& title, const QString& filter,
-                        const QString& folder, bool save) override;
+    void message(const std::string& text, const std::string& title, Icon icon) override;
+    Answer ask(const std::string& text, const std::string& title, Icon icon,
+               Buttons buttons) override;
+    std::optional<std::string> input(const std::string& prompt, const std::string& title,
+                                     const std::string& proposal) override;
+    std::string choose_file(const FileChoice& choice) override;
 };
 
 }  // namespace trallis::ui

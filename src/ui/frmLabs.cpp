@@ -20,8 +20,8 @@ constexpr const char* kLabsSection = "frmLabs";
 
 }  // namespace
 
-frmLabs::frmLabs(frmMain& main, Simulation& sim, Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), main_(main), sim_(sim), dialogs_(dialogs) {
+frmLabs::frmLabs(frmMain& main, Simulation& sim, Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), main_(main), sim_(sim), prompts_(prompts) {
     setObjectName("frmLabs");
     setWindowTitle("Labs");
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -57,7 +57,7 @@ void frmLabs::TreeView1_NodeClick(QTreeWidgetItem* node) {
         return;
     }
     if (view_and_load_) view_and_load_->close();
-    view_and_load_ = new frmviewandloadlab(main_, sim_, dialogs_);
+    view_and_load_ = new frmviewandloadlab(main_, sim_, prompts_);
     view_and_load_->show();
     hide();
 }

@@ -11,12 +11,12 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace trallis {
+class Prompts;
 struct Simulation;
 }
 
 namespace trallis::ui {
 
-class Dialogs;
 class frmMain;
 class frmviewandloadlab;
 class PdfPane;
@@ -24,7 +24,7 @@ class PdfPane;
 class frmLabs : public QMainWindow {
     Q_OBJECT
 public:
-    frmLabs(frmMain& main, Simulation& sim, Dialogs& dialogs, QWidget* parent = nullptr);
+    frmLabs(frmMain& main, Simulation& sim, Prompts& prompts, QWidget* parent = nullptr);
     ~frmLabs() override;
 
     QTreeWidget* tree() const { return TreeView1_; }
@@ -46,7 +46,7 @@ protected:
 private:
     frmMain& main_;
     Simulation& sim_;
-    Dialogs& dialogs_;
+    Prompts& prompts_;
     QTreeWidget* TreeView1_ = nullptr;
     PdfPane* AcroPDF1_ = nullptr;
     QAction* mnuOnTop_ = nullptr;

@@ -12,9 +12,9 @@
 
 #include "shell/menu_tips.h"
 #include "shell/window_placement.h"
+#include "simulation/prompts.h"
 #include "simulation/simulation.h"
 #include "ui/designer_dialogs.h"
-#include "ui/dialogs.h"
 #include "ui/form_resizer.h"
 #include "ui/frmAbout.h"
 #include "ui/frmLabs.h"
@@ -34,8 +34,8 @@ constexpr int kLine1Thickness = 3;
 
 }  // namespace
 
-frmMain::frmMain(Simulation& sim, Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), sim_(sim), dialogs_(dialogs), resizer_(twips(75000)) {
+frmMain::frmMain(Simulation& sim, Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), sim_(sim), prompts_(prompts), resizer_(twips(75000)) {
     setObjectName("frmMain");
     setWindowTitle("Network Simulator");
     QFont f(QStringLiteral("Arial"));
@@ -156,7 +156,7 @@ void frmMain::open_simulator(bool router_variant, const QString& caption) {
     }
     // Each opening builds the window afresh, every button enabled; building
     // it runs its opening.
-    simulator_ = std::make_unique<frmRoutSim>(sim_, dialogs_, resizer_);
+    simulator_ = std::make_unique<frmRoutSim>(sim_, prompts_, resizer_);
     connect(simulator_.get(), &frmRoutSim::closed, this, [this] {
         // The lab manual closes with the simulator window.
         if (labs_) labs_->close();
@@ -188,13 +188,13 @@ void frmMain::mnuopendes_Click() {
         designer_->activateWindow();
         return;
     }
-    if (!designer_prompts_) {
-        designer_dialogs_ = std::make_unique<DesignerDialogs>();
-        designer_prompts_ = designer_dialogs_.get();
+    if (!designer_host_) {
+        designer_dialogs_ = std::make_unique<DesignerDialogs>(prompts_);
+        designer_host_ = designer_dialogs_.get();
     }
     // The last window goes before the new one opens: each opening starts afresh.
     designer_.reset();
-    designer_ = std::make_unique<frmnetdes>(sim_, *designer_prompts_);
+    designer_ = std::make_unique<frmnetdes>(sim_, prompts_, *designer_host_);
     if (designer_dialogs_) designer_dialogs_->set_parent(designer_.get());
     connect(designer_.get(), &frmnetdes::closed, this, &QWidget::show);
     hide();
@@ -257,7 +257,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 void frmMain::closeEvent(QCloseEvent* event) {
     save_window_position(*this, shell::kMainWindowSection);
     if (labs_) labs_->close();
-    if (!dialogs_.ask_yes_no(this, "Do you want to exit?", "Exit")) {
+    if (prompts_.ask("Do you want to exit?", "Exit", Icon::none, Buttons::yes_no) != Answer::yes) {
         event->ignore();
         return;
     }
@@ -281,7 +281,7 @@ frmRoutSim* frmMain::show_simulator() {
 
 frmLabs* frmMain::show_lab_manual() {
     if (!labs_) {
-        labs_ = new frmLabs(*this, sim_, dialogs_);
+        labs_ = new frmLabs(*this, sim_, prompts_);
         labs_->setAttribute(Qt::WA_DeleteOnClose);
         connect(labs_, &frmLabs::closed, this, &frmMain::lab_manual_closed);
     }
@@ -291,14 +291,14 @@ frmLabs* frmMain::show_lab_manual() {
 }
 
 void frmMain::mnujunos_Click() {
-    if (!pdf_reader_check(this, dialogs_, sim_.program_folder)) return;
+    if (!pdf_reader_check(prompts_, sim_.program_folder)) return;
     show_lab_manual();
     sim_.labs_window_open = true;
     findChild<QAction*>("mnujunos")->setEnabled(false);
 }
 
 void frmMain::simulator_lab_manual() {
-    if (!pdf_reader_check(simulator_.get(), dialogs_, sim_.program_folder)) return;
+    if (!pdf_reader_check(prompts_, sim_.program_folder)) return;
     simulator_->set_button_enabled("cmdViewLabs", false);
     show_lab_manual();
 }
@@ -310,7 +310,7 @@ void frmMain::lab_manual_closed() {
 }
 
 void frmMain::mnunetess_Click() {
-    if (!pdf_reader_check(this, dialogs_, sim_.program_folder)) return;
+    if (!pdf_reader_check(prompts_, sim_.program_folder)) return;
     essentials_ = new frmnetworkessential(*this, sim_);
     QAction* entry = findChild<QAction*>("mnunetess");
     connect(essentials_, &frmnetworkessential::closed, this, [entry] { entry->setEnabled(true); });

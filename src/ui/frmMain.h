@@ -16,16 +16,16 @@ class QLabel;
 class QMenu;
 
 namespace trallis {
+class Prompts;
 struct Simulation;
 }
 namespace trallis::designer {
-class DesignerPrompts;
+class DialogHost;
 }
 
 namespace trallis::ui {
 
 class DesignerDialogs;
-class Dialogs;
 class frmAbout;
 class frmHelp;
 class frmLabs;
@@ -36,7 +36,7 @@ class frmnetdes;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    frmMain(Simulation& sim, Dialogs& dialogs, QWidget* parent = nullptr);
+    frmMain(Simulation& sim, Prompts& prompts, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // "0" normal, "1" minimised, "2" maximised; empty until the first resize.
@@ -48,8 +48,8 @@ public:
 
     // The designer window while one is open (or its last one), else null.
     frmnetdes* designer() const { return designer_.get(); }
-    // The designer's questions go here instead of to real boxes (tests).
-    void set_designer_prompts(designer::DesignerPrompts* prompts) { designer_prompts_ = prompts; }
+    // The designer's dialogs go here instead of to real windows (tests).
+    void set_designer_dialogs(designer::DialogHost* dialogs) { designer_host_ = dialogs; }
 
     // Menu entries.
     void mnuNetSim_Click();
@@ -94,14 +94,14 @@ private:
     void show_help(const QString& page);
 
     Simulation& sim_;
-    Dialogs& dialogs_;
+    Prompts& prompts_;
     shell::Resizer resizer_;
     QString main_window_state_;
     QLabel* panel1_ = nullptr;
     QFrame* line1_ = nullptr;
     std::unique_ptr<frmRoutSim> simulator_;
     std::unique_ptr<DesignerDialogs> designer_dialogs_;
-    designer::DesignerPrompts* designer_prompts_ = nullptr;
+    designer::DialogHost* designer_host_ = nullptr;
     std::unique_ptr<frmnetdes> designer_;
     QAction* open_designer_ = nullptr;
     QPointer<frmLabs> labs_;

@@ -12,10 +12,10 @@
 #include "cli/simulator_session.h"
 #include "platform/clock.h"
 #include "shell/window_placement.h"
+#include "simulation/prompts.h"
 #include "simulation/simulation.h"
 #include "ui/banners.h"
 #include "ui/console_widget.h"
-#include "ui/dialogs.h"
 #include "ui/form_resizer.h"
 #include "ui/frmNetdgm.h"
 #include "ui/help_pages.h"
@@ -32,9 +32,9 @@ constexpr const char* kButtonNames[] = {"cmdopenexport", "cmdSaveConfig", "cmdLo
 
 }  // namespace
 
-frmRoutSim::frmRoutSim(Simulation& sim, Dialogs& dialogs, shell::Resizer& resizer,
+frmRoutSim::frmRoutSim(Simulation& sim, Prompts& prompts, shell::Resizer& resizer,
                        QWidget* parent)
-    : QWidget(parent), sim_(sim), console_model_(sim), dialogs_(dialogs), resizer_(resizer) {
+    : QWidget(parent), sim_(sim), console_model_(sim), prompts_(prompts), resizer_(resizer) {
     build();
     form_load();
 }
@@ -154,8 +154,7 @@ void frmRoutSim::form_load() {
     // during a ping (whose end would give back that window's buttons).
     for (const char* name : kButtonNames) set_button_enabled(name, true);
     render_console();
-    if (!failed.empty())
-        dialogs_.message(this, QString::fromStdString(failed), application_title());
+    if (!failed.empty()) prompts_.message(failed, "", Icon::none);
     tmrTimeDisplay_->start();
 }
 
@@ -203,13 +202,11 @@ void frmRoutSim::cmdExit_Click() { close(); }
 
 void frmRoutSim::run_file_button(const FileDialogRequest& request,
                                  ButtonResult (*action)(Simulation&, const std::filesystem::path&)) {
-    const QString chosen = dialogs_.choose_file(
-        this, QString::fromStdString(request.title), QString::fromStdString(request.filter),
-        QString::fromStdString(request.folder.string()), request.save);
-    const ButtonResult result = action(sim_, chosen.toStdString());
+    const std::string chosen = prompts_.choose_file(
+        {request.title, request.filter, request.folder.string(), request.save});
+    const ButtonResult result = action(sim_, chosen);
     if (!result.console_text.empty()) console_append(sim_, result.console_text);
-    if (!result.message.empty())
-        dialogs_.message(this, QString::fromStdString(result.message), application_title());
+    if (!result.message.empty()) prompts_.message(result.message, "", Icon::none);
     txtConsole_->setFocus();
 }
 
@@ -238,7 +235,7 @@ void frmRoutSim::cmdNwDgm_Click() {
 
 void frmRoutSim::cmdViewLabs_Click() {
     if (sim_.labs_window_open) {
-        dialogs_.message(this, "Already opened, it's in minimized mode", application_title());
+        prompts_.message("Already opened, it's in minimized mode", "", Icon::none);
         return;
     }
     emit lab_manual_requested();

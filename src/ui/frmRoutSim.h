@@ -18,6 +18,7 @@ class QPushButton;
 class QTimer;
 
 namespace trallis {
+class Prompts;
 struct Simulation;
 namespace shell {
 class Resizer;
@@ -27,7 +28,6 @@ class Resizer;
 namespace trallis::ui {
 
 class ConsoleWidget;
-class Dialogs;
 class frmNetdgm;
 class frmSupportedcommands;
 class TipBoxes;
@@ -35,7 +35,7 @@ class TipBoxes;
 class frmRoutSim : public QWidget, private SimulationObserver {
     Q_OBJECT
 public:
-    frmRoutSim(Simulation& sim, Dialogs& dialogs, shell::Resizer& resizer,
+    frmRoutSim(Simulation& sim, Prompts& prompts, shell::Resizer& resizer,
                QWidget* parent = nullptr);
     ~frmRoutSim() override;
 
@@ -102,7 +102,7 @@ private:
 
     Simulation& sim_;
     Console console_model_;
-    Dialogs& dialogs_;
+    Prompts& prompts_;
     shell::Resizer& resizer_;
     SimulationObserver* previous_observer_ = nullptr;
     bool open_ = false;

@@ -108,7 +108,7 @@ void DesignFrame::dropEvent(QDropEvent* e) {
 
 // ---- window ------------------------------------------------------------------
 
-frmnetdes::frmnetdes(Simulation& sim, DesignerPrompts& prompts, QWidget* parent)
+frmnetdes::frmnetdes(Simulation& sim, Prompts& prompts, DialogHost& dialogs, QWidget* parent)
     : QMainWindow(parent), sim_(sim) {
     setObjectName("frmnetdes");
     setWindowTitle("Network Designer");
@@ -149,7 +149,7 @@ frmnetdes::frmnetdes(Simulation& sim, DesignerPrompts& prompts, QWidget* parent)
     setMinimumHeight(twips(4680) + twips(1200));
     resize(twips(11775), twips(8070));
     // The opening: the model empties the design tables and starts afresh.
-    model_ = std::make_unique<Designer>(sim_, prompts);
+    model_ = std::make_unique<Designer>(sim_, prompts, dialogs);
     sim_.designer_open = true;
     model_->set_picture_renderer(&renderer_);
     restore_window_position(*this, kDesignerSection, [] {});

@@ -60,7 +60,8 @@ private:
 class frmnetdes final : public QMainWindow {
     Q_OBJECT
 public:
-    frmnetdes(Simulation& sim, designer::DesignerPrompts& prompts, QWidget* parent = nullptr);
+    frmnetdes(Simulation& sim, Prompts& prompts, designer::DialogHost& dialogs,
+              QWidget* parent = nullptr);
     ~frmnetdes() override;
 
     designer::Designer& model() { return *model_; }

@@ -13,9 +13,9 @@
 #include "shell/lab_index.h"
 #include "shell/lab_load.h"
 #include "shell/manual_destinations.h"
+#include "simulation/prompts.h"
 #include "simulation/simulation.h"
 #include "ui/console_widget.h"
-#include "ui/dialogs.h"
 #include "ui/form_resizer.h"
 #include "ui/frmLabs.h"
 #include "ui/frmMain.h"
@@ -35,10 +35,10 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
 
 }  // namespace
 
-frmviewandloadlab::frmviewandloadlab(frmMain& main, Simulation& sim, Dialogs& dialogs,
+frmviewandloadlab::frmviewandloadlab(frmMain& main, Simulation& sim, Prompts& prompts,
                                      QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      main_(main), sim_(sim), dialogs_(dialogs) {
+      main_(main), sim_(sim), prompts_(prompts) {
     setObjectName("frmviewandloadlab");
     setWindowTitle("Router Simulator - Labs");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -94,14 +94,11 @@ void frmviewandloadlab::cmdloadlab_Click() {
     const LabLoadResult result = load_lab(sim_, main_.selected_lab().toStdString());
     if (!result.loaded) {
         const bool missing = result.message == kLabPathMissingMessage;
-        dialogs_.message_with_icon(this, QString::fromStdString(result.message),
-                                   missing ? kLabPathMissingTitle : application_title(),
-                                   Dialogs::Icon::critical);
+        prompts_.message(result.message, missing ? kLabPathMissingTitle : "", Icon::critical);
         return;
     }
     console_append(sim_, result.console_text);
-    dialogs_.message_with_icon(this, kLabLoadedMessage, application_title(),
-                               Dialogs::Icon::information);
+    prompts_.message(kLabLoadedMessage, "", Icon::information);
     show_lab_in_manual();
     if (simulator) {
         simulator->raise();

@@ -11,18 +11,18 @@ class QProgressBar;
 class QPushButton;
 
 namespace trallis {
+class Prompts;
 struct Simulation;
 }
 
 namespace trallis::ui {
 
-class Dialogs;
 class frmMain;
 
 class frmviewandloadlab : public QWidget {
     Q_OBJECT
 public:
-    frmviewandloadlab(frmMain& main, Simulation& sim, Dialogs& dialogs, QWidget* parent = nullptr);
+    frmviewandloadlab(frmMain& main, Simulation& sim, Prompts& prompts, QWidget* parent = nullptr);
 
     void cmdviewlab_Click();
     void cmdloadlab_Click();
@@ -40,7 +40,7 @@ protected:
 private:
     frmMain& main_;
     Simulation& sim_;
-    Dialogs& dialogs_;
+    Prompts& prompts_;
     QPlainTextEdit* txtlabname_ = nullptr;
     QLabel* lblnote_ = nullptr;
     QProgressBar* ProgressBar1_ = nullptr;

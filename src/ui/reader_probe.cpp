@@ -5,7 +5,6 @@
 #include <QUrl>
 
 #include "shell/reader_check.h"
-#include "ui/dialogs.h"
 #include "ui/window_position.h"
 
 namespace trallis::ui {
@@ -19,12 +18,12 @@ std::string probe_reader_version(const std::filesystem::path& program_folder) {
     return std::string(kBuiltInViewerVersion);
 }
 
-bool pdf_reader_check(QWidget* parent, Dialogs& dialogs,
-                      const std::filesystem::path& program_folder) {
+bool pdf_reader_check(Prompts& prompts, const std::filesystem::path& program_folder) {
     const std::string refusal = reader_check_message(probe_reader_version(program_folder));
     if (refusal.empty()) return true;
-    dialogs.message(parent, QString::fromStdString(refusal), application_title());
-    if (dialogs.ask_yes_no(parent, kReaderInstallQuestion, application_title())) {
+    prompts.message(refusal, "", Icon::none);
+    if (prompts.ask(std::string(kReaderInstallQuestion), "", Icon::none, Buttons::yes_no) ==
+        Answer::yes) {
         // No download here: at most the page the settings name is opened.
         const QString page = program_settings()->value("shell/ReaderPage").toString();
         if (!page.isEmpty()) QDesktopServices::openUrl(QUrl(page));

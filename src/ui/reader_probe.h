@@ -6,11 +6,9 @@
 #include <filesystem>
 #include <string>
 
-class QWidget;
+#include "simulation/prompts.h"
 
 namespace trallis::ui {
-
-class Dialogs;
 
 // The version of the built-in viewer: "8.0" when it opens the probe PDF of
 // the program folder, "" when it cannot.
@@ -19,7 +17,6 @@ std::string probe_reader_version(const std::filesystem::path& program_folder);
 // Runs the check: true when it passes. Otherwise it says what is missing,
 // asks "Do you want to install?" and, on Yes, opens the page of the setting
 // "shell/ReaderPage" (nothing when that is empty), and returns false.
-bool pdf_reader_check(QWidget* parent, Dialogs& dialogs,
-                      const std::filesystem::path& program_folder);
+bool pdf_reader_check(Prompts& prompts, const std::filesystem::path& program_folder);
 
 }  // namespace trallis::ui

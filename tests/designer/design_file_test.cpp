@@ -57,7 +57,7 @@ TEST_F(DesignFileTest, SavedDesignOpensBackByteIdentical) {
     EXPECT_NE(first.find("[R2]\r\n 200\r\n 250\r\n<deviceindex>"), std::string::npos);
     EXPECT_NE(first.find("Two lines\r\n <connectors>\r\n<connectors>\r\n 110\r\n 310\r\n"),
               std::string::npos);
-    designer = std::make_unique<Designer>(program.sim(), prompts);
+    designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
     prompts.files.push_back(path("net.dgm"));
     d().open_design();
     EXPECT_TRUE(d().network_designed());
@@ -99,7 +99,7 @@ TEST_F(DesignFileTest, EveryKindOfInterfaceOpensBack) {
     ASSERT_NE(saved.find("e1-3/0/2\r\n"), std::string::npos);
     ASSERT_NE(saved.find("fe-1/0/1\r\n"), std::string::npos);
     ASSERT_NE(saved.find("t3-0/3/0\r\n"), std::string::npos);
-    designer = std::make_unique<Designer>(program.sim(), prompts);
+    designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
     prompts.files.push_back(path("kinds.dgm"));
     d().open_design();
     EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();

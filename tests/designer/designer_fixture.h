@@ -16,7 +16,7 @@ namespace trallis::test {
 
 class DesignerTest : public ::testing::Test {
 protected:
-    DesignerTest() : designer(std::make_unique<Designer>(program.sim(), prompts)) {}
+    DesignerTest() : designer(std::make_unique<Designer>(program.sim(), prompts, prompts)) {}
 
     Database& db() { return program.db(); }
     Designer& d() { return *designer; }

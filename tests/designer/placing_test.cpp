@@ -120,7 +120,7 @@ TEST_F(DesignerTest, SwitchPortsNumbersAndMacAddresses) {
 
 TEST_F(DesignerTest, OpeningEmptiesTheDesignTables) {
     place("EX3200-24P", 100, 100);
-    designer = std::make_unique<Designer>(program.sim(), prompts);
+    designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
     EXPECT_EQ(count("SELECT COUNT(*) FROM hostnames") + count("SELECT COUNT(*) FROM IP_Info") +
                   count("SELECT COUNT(*) FROM switch_macaddr"),
               0);

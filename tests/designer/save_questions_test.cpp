@@ -39,7 +39,7 @@ TEST_F(DesignerTest, SaveAsksAboutTheNameWritten) {
 
 TEST_F(DesignerTest, AnEmptyDesignNeverSavedAsksNothingAtExit) {
     for (const std::string answer : {"   ", "Router-One"}) {
-        designer = std::make_unique<Designer>(program.sim(), prompts);
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
         prompts.questions.clear();
         prompts.inputs = {answer};
         d().drop("PC", 100, 100);

@@ -11,14 +11,15 @@
 
 #include "designer/address_dialog.h"
 #include "designer/cable_dialogs.h"
-#include "designer/designer_prompts.h"
+#include "designer/dialog_host.h"
 #include "designer/slot_dialog.h"
+#include "simulation/prompts.h"
 
 namespace trallis::test {
 
 using namespace trallis::designer;
 
-class ScriptedPrompts : public DesignerPrompts {
+class ScriptedPrompts : public Prompts, public DialogHost {
 public:
     struct Assignment {
         int line;  // -1: no click

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace trallis::fuzz;
     test::TestProgram& p = program();
     static test::ScriptedPrompts prompts;
-    static Designer designer(p.sim(), prompts);
+    static Designer designer(p.sim(), prompts, prompts);
     prompts.messages.clear();
     prompts.questions.clear();
 

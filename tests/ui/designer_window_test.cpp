@@ -50,18 +50,22 @@ void drop_on(QWidget* target, QPoint at) {
 
 // The designer's real dialogs; only the message boxes and questions are
 // answered from a script (Yes or OK) and recorded.
-class RealDialogs final : public trallis::ui::DesignerDialogs {
+class RealDialogs final : public trallis::Prompts {
 public:
-    void message(const std::string& text, const std::string&, trallis::designer::Icon) override {
+    void message(const std::string& text, const std::string&, trallis::Icon) override {
         messages.push_back(text);
     }
-    trallis::designer::Answer ask(const std::string& text, const std::string&,
-                                  trallis::designer::Icon,
-                                  trallis::designer::Buttons b) override {
+    trallis::Answer ask(const std::string& text, const std::string&, trallis::Icon,
+                        trallis::Buttons b) override {
         questions.push_back(text);
-        return b == trallis::designer::Buttons::ok_cancel ? trallis::designer::Answer::ok
-                                                          : trallis::designer::Answer::yes;
+        return b == trallis::Buttons::ok_cancel ? trallis::Answer::ok : trallis::Answer::yes;
     }
+    std::optional<std::string> input(const std::string&, const std::string&,
+                                     const std::string& proposal) override {
+        return proposal;
+    }
+    std::string choose_file(const trallis::FileChoice&) override { return {}; }
+    trallis::ui::DesignerDialogs windows{*this};
     std::vector<std::string> messages;
     std::vector<std::string> questions;
 };
@@ -132,7 +136,7 @@ private slots:
         ScriptedDialogs dialogs;
         ScriptedPrompts prompts;
         frmMain main(p.sim(), dialogs);
-        main.set_designer_prompts(&prompts);
+        main.set_designer_dialogs(&prompts);
         main.show();
         auto* entry = main.findChild<QAction*>("mnuopendes");
         main.mnuNetSim_Click();
@@ -154,7 +158,7 @@ private slots:
         QCOMPARE(trallis::load_lab(p.sim(), "any").message,
                  std::string("Close the Network Designer before loading a lab"));
         w.close();  // nothing designed: no question
-        QVERIFY(prompts.questions.empty());
+        for (const auto& box : dialogs.shown) QVERIFY(box.kind != "question");
         QVERIFY(!p.sim().designer_open);
         entry->trigger();  // a second opening is a new window, open as well
         QVERIFY(p.sim().designer_open);
@@ -166,7 +170,7 @@ private slots:
         trallis::test::PrivateSettings settings;
         trallis::test::TestProgram p;
         ScriptedPrompts prompts;
-        frmnetdes w(p.sim(), prompts);
+        frmnetdes w(p.sim(), prompts, prompts);
         w.show();
         select_leaf(w, "J2350");
         prompts.modules.push_back({"2-port T1 PIM"});
@@ -319,7 +323,7 @@ private slots:
         };
         for (const Case& c : cases) {
             RealDialogs dialogs;
-            frmnetdes w(p.sim(), dialogs);
+            frmnetdes w(p.sim(), dialogs, dialogs.windows);
             w.show();
             QVERIFY2(w.model().open_design_file(design), c.name);
             select_leaf(w, "Ethernet");
@@ -349,7 +353,7 @@ private slots:
         trallis::test::PrivateSettings settings;
         trallis::test::TestProgram p;
         ScriptedPrompts prompts;
-        frmnetdes w(p.sim(), prompts);
+        frmnetdes w(p.sim(), prompts, prompts);
         w.show();
         QCoreApplication::processEvents();
         for (int width : {w.width(), w.minimumWidth()}) {
@@ -377,7 +381,7 @@ private slots:
         trallis::test::PrivateSettings settings;
         trallis::test::TestProgram p;
         ScriptedPrompts prompts;
-        frmnetdes w(p.sim(), prompts);
+        frmnetdes w(p.sim(), prompts, prompts);
         w.show();
         w.resize(500, 400);
         QCoreApplication::processEvents();
@@ -393,27 +397,27 @@ private slots:
         trallis::test::PrivateSettings settings;
         trallis::test::TestProgram p;
         ScriptedPrompts prompts;
-        frmnetdes w(p.sim(), prompts);
+        frmnetdes w(p.sim(), prompts, prompts);
         w.show();
         select_leaf(w, "PC");
         drop_on(w.canvas(), QPoint(100, 100));
-        prompts.answers = {trallis::designer::Answer::cancel};
+        prompts.answers = {trallis::Answer::cancel};
         w.findChild<QPushButton*>("cmdexit")->click();
         QVERIFY(w.isVisible());
         QCOMPARE(prompts.questions.back(), std::string("Do you want to save the network"));
         const QString file = QString::fromStdString((p.folder() / "user" / "pc").string());
-        prompts.answers = {trallis::designer::Answer::yes};
+        prompts.answers = {trallis::Answer::yes};
         prompts.files = {file.toStdString()};
         w.close();
         QVERIFY(!w.isVisible());
         QVERIFY(QFile::exists(file + ".dgm"));
         QCOMPARE(settings.section("frmnetdes").isEmpty(), false);
 
-        frmnetdes again(p.sim(), prompts);
+        frmnetdes again(p.sim(), prompts, prompts);
         again.show();
         select_leaf(again, "PC");
         drop_on(again.canvas(), QPoint(100, 100));
-        prompts.answers = {trallis::designer::Answer::no};
+        prompts.answers = {trallis::Answer::no};
         again.close();
         QVERIFY(!again.isVisible());
         QCOMPARE(p.db().query_one("SELECT COUNT(*) FROM hostnames")->integer(0), 0);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/dialogs.h"
@@ -13,37 +15,51 @@
 namespace trallis::test {
 
 // Answers questions from a script and records every box shown.
-class ScriptedDialogs final : public ui::Dialogs {
+class ScriptedDialogs final : public Prompts {
 public:
     struct Shown {
-        QString kind;  // "message", "question", "open" or "save"
+        QString kind;  // "message", "question", "input", "open" or "save"
         QString text;
-        QString title;
+        QString title;  // as the box shows it: the program's when none is given
     };
 
-    void message(QWidget*, const QString& text, const QString& title) override {
-        shown.push_back({"message", text, title});
+    void message(const std::string& text, const std::string& title, Icon) override {
+        record("message", text, title);
     }
-    bool ask_yes_no(QWidget*, const QString& text, const QString& title) override {
-        shown.push_back({"question", text, title});
-        if (answers.empty()) return false;
-        const bool yes = answers.front();
-        answers.pop_front();
-        return yes;
+    Answer ask(const std::string& text, const std::string& title, Icon, Buttons buttons) override {
+        record("question", text, title);
+        bool yes = false;
+        if (!answers.empty()) {
+            yes = answers.front();
+            answers.pop_front();
+        }
+        if (buttons == Buttons::ok || buttons == Buttons::ok_cancel)
+            return yes ? Answer::ok : Answer::cancel;
+        return yes ? Answer::yes : Answer::no;
     }
-
-    QString choose_file(QWidget*, const QString& title, const QString&, const QString&,
-                        bool save) override {
-        shown.push_back({save ? "save" : "open", QString(), title});
+    std::optional<std::string> input(const std::string& prompt, const std::string& title,
+                                     const std::string& proposal) override {
+        record("input", prompt, title);
+        return proposal;
+    }
+    std::string choose_file(const FileChoice& choice) override {
+        shown.push_back(
+            {choice.save ? "save" : "open", QString(), QString::fromStdString(choice.title)});
         if (files.empty()) return {};
         const QString f = files.front();
         files.pop_front();
-        return f;
+        return f.toStdString();
     }
 
-    std::deque<bool> answers;  // true = Yes
+    std::deque<bool> answers;  // true = Yes (OK); none left: No (Cancel)
     std::deque<QString> files;  // paths chosen in file dialogs; empty = cancel
     std::vector<Shown> shown;
+
+private:
+    void record(const char* kind, const std::string& text, const std::string& title) {
+        shown.push_back({kind, QString::fromStdString(text),
+                         title.empty() ? ui::application_title() : QString::fromStdString(title)});
+    }
 };
 
 // Points the per-user settings at a fresh folder for as long as it lives.

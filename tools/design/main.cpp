@@ -35,9 +35,10 @@ namespace {
 // The temporary folders of the runs: TMPDIR/trallis-design-PID-XXXXXX.
 constexpr const char* kScratchPrefix = "trallis-design";
 
-// Prints messages; every question is answered as a user who wants no change
-// would answer it (nothing else is asked on this path).
-class PrintingPrompts final : public WindowlessPrompts {
+// Prints messages; every question, input box and file dialog is answered as
+// a user who wants no change would answer it (nothing else is asked on this
+// path), and every dialog closes untouched.
+class PrintingPrompts final : public Prompts {
 public:
     void message(const std::string& text, const std::string&, Icon) override {
         std::cout << "[message] " << text << "\n";
@@ -46,6 +47,11 @@ public:
         std::cout << "[question] " << text << "\n";
         return Answer::cancel;
     }
+    std::optional<std::string> input(const std::string&, const std::string&,
+                                     const std::string&) override {
+        return std::nullopt;
+    }
+    std::string choose_file(const FileChoice&) override { return {}; }
 };
 
 int usage(const std::string& why) {
@@ -95,8 +101,9 @@ int main(int argc, char** argv) {
         RandomSource random;
         Simulation sim(*started.db, started.program_folder, clock, random);
         PrintingPrompts prompts;
+        DialogHost no_dialogs;
         picture::BmpPictureRenderer renderer;
-        Designer designer(sim, prompts);
+        Designer designer(sim, prompts, no_dialogs);
         designer.set_picture_renderer(&renderer);
         if (!designer.open_design_file(fs::absolute(*design))) return 1;
         return designer.export_to(export_file) ? 0 : 1;
