@@ -251,7 +251,8 @@ void set_statements() {
         Simulation& sim = program.sim();
         const auto network = std::filesystem::path(TRALLIS_SOURCE_DIR) /
                              "tests/transcripts/exports/six_switches.jcf";
-        if (!open_simulator(sim).empty() || !cmdLoadConfig_Click(sim, network).message.empty()) {
+        if (!open_simulator(sim).empty() ||
+            load_network(sim, network, NetworkSource::saved_config).refused()) {
             std::fprintf(stderr, "parser_bench: cannot load %s\n", network.c_str());
             return;
         }

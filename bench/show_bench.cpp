@@ -168,7 +168,7 @@ int main() {
         Simulation& sim = program.sim();
         const auto network = std::filesystem::path(TRALLIS_SOURCE_DIR) /
                              "tests/transcripts/exports/six_switches.jcf";
-        if (!trallis::cmdLoadConfig_Click(sim, network).message.empty()) {
+        if (trallis::load_network(sim, network, trallis::NetworkSource::saved_config).refused()) {
             std::fprintf(stderr, "show_bench: cannot load %s\n", network.c_str());
             return 1;
         }

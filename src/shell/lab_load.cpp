@@ -37,16 +37,18 @@ fs::path lab_text_path(const fs::path& program_folder, std::string_view value) {
     return any ? path : fs::path();
 }
 
-LabLoadResult load_lab(Simulation& sim, std::string_view title) {
+ActionResult load_lab(Simulation& sim, std::string_view title) {
     // The designer writes the same device tables while it is open.
-    if (sim.designer_open) return {false, kDesignerOpenMessage, ""};
+    if (sim.designer_open) return {kDesignerOpenMessage, "the network designer is open"};
     const auto index = read_lines(sim.file(std::string(kLabLoadIndex)));
-    const fs::path text = lab_text_path(sim.program_folder, lab_config_path(index, title));
+    const std::string value = lab_config_path(index, title);
+    const fs::path text = lab_text_path(sim.program_folder, value);
     if (text.empty() || !is_file(text) || !is_file(fs::path(text).replace_extension(".tbl")))
-        return {false, kLabPathMissingMessage, ""};
-    ButtonResult result = load_lab_network(sim, text);
-    if (!result.message.empty()) return {false, result.message, ""};
-    return {true, kLabLoadedMessage, result.console_text};
+        return {kLabPathMissingMessage, "no whole lab at \"" + value + "\" for \"" +
+                                            std::string(title) + "\""};
+    ActionResult result = load_network(sim, text, NetworkSource::lab);
+    if (result.refused()) return result;
+    return {kLabLoadedMessage, ""};
 }
 
 }  // namespace trallis

@@ -11,21 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "simulation/action_result.h"
+
 namespace trallis {
 
 struct Simulation;
 
 inline constexpr const char* kLabPathMissingMessage = "Not able to find the lab path";
-inline constexpr const char* kLabPathMissingTitle = "Load Lab";
 inline constexpr const char* kLabLoadedMessage = "Lab has been loaded successfully to the simulator";
 inline constexpr const char* kDesignerOpenMessage =
     "Close the Network Designer before loading a lab";
-
-struct LabLoadResult {
-    bool loaded = false;
-    std::string message;       // the message box to show
-    std::string console_text;  // text to append to the console ("" for none)
-};
 
 // The full path of a lab's configuration text from its loadlabs.txt value
 // ("\labs\x.jcf": the program folder is put in front, backslashes are folder
@@ -34,9 +29,13 @@ struct LabLoadResult {
 [[nodiscard]] std::filesystem::path lab_text_path(const std::filesystem::path& program_folder,
                                                   std::string_view value);
 
-// Loads the lab of that title. On success the console is back in operational
-// mode on the lab's first device, the network's picture and hot spots are the
-// lab's, and the diagram places its devices by those hot spots.
-[[nodiscard]] LabLoadResult load_lab(Simulation& sim, std::string_view title);
+// Loads the lab of that title. On success (with kLabLoadedMessage) the
+// console is back in operational mode on the lab's first device, the
+// network's picture and hot spots are the lab's, and the diagram places its
+// devices by those hot spots. Refused, changing nothing, with
+// kDesignerOpenMessage while the designer is open, kLabPathMissingMessage
+// when the lab index names no whole lab (text and table dump) for the title,
+// and otherwise as the network load refuses.
+[[nodiscard]] ActionResult load_lab(Simulation& sim, std::string_view title);
 
 }  // namespace trallis

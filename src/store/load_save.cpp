@@ -22,10 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFilter = "jconfig(*.jcf)";
-
-enum class NetworkSource { saved_config, designer_export, lab };
-
 class LoadFailed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -130,9 +126,56 @@ void take_loaded_network(Simulation& sim, const decltype(Simulation::dev_list)& 
     sim.delete_confirm_pending = false;
 }
 
-ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
-    if (chosen.empty()) return {};
-    if (sim.opening_failed) return {kNotOpenedMessage, "", ""};
+bool is_file(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+bool copy_to_working_files(Simulation& sim, const fs::path& source, std::error_code* why) {
+    if (!is_file(source)) {
+        if (why) *why = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
+    return write_working_files(sim, read_lines(source), why);
+}
+
+bool write_working_files(Simulation& sim, const std::vector<std::string>& lines, std::error_code* why) {
+    FileSet texts;
+    if (!stage_working_files(sim, texts, lines, why)) return false;
+    if (texts.replace()) return true;
+    // Only writing the new copies needs space; the renames that failed here
+    // give no reason of their own.
+    if (why) *why = std::make_error_code(std::errc::io_error);
+    return false;
+}
+
+bool write_saved_pair(Simulation& sim, const fs::path& text,
+                      const std::vector<std::string>& text_lines, std::string& reason) {
+    const fs::path tables = tbl_path_for(text);
+    reason = "cannot write " + text.string();
+    // A name ending in .tbl would put the dump over the text.
+    if (tables == text) return false;
+    try {
+        FileSet pair;
+        std::vector<std::string> stamped_text = {set_stamp_line(pair.id())};
+        stamped_text.insert(stamped_text.end(), text_lines.begin(), text_lines.end());
+        std::vector<std::string> stamped_tables = saved_table_lines(sim);
+        stamped_tables.insert(stamped_tables.begin(), set_stamp_line(pair.id()));
+        if (!pair.stage_lines(text, stamped_text) || !pair.stage_lines(tables, stamped_tables) ||
+            !pair.replace())
+            return false;
+    } catch (const std::exception& e) {
+        reason = e.what();
+        return false;
+    }
+    note_tables_saved(sim);
+    return true;
+}
+
+ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
+    if (sim.opening_failed) return {kNotOpenedMessage, "the last opening of the simulator failed"};
     // A lab is opened as an export is, apart from where its diagram's devices
     // are found (below).
     const bool exported = source != NetworkSource::saved_config;
@@ -185,7 +228,7 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         texts.keep();
     } catch (const std::exception& e) {
         undo.restore();
-        return {kLoadFailedMessage, "", e.what()};
+        return {kLoadFailedMessage, chosen.string() + ": " + e.what()};
     }
 
     sim.net_description.clear();
@@ -198,87 +241,14 @@ ButtonResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     // designer's host positions.
     // A lab's devices are found by the hot spots of its table dump instead.
     if (exported) sim.diagram_by_hosts = source == NetworkSource::designer_export;
-    return {"", "\r\n" + sim.cli_prompt, ""};
+    return {};
 }
 
-bool is_file(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
-
-}  // namespace
-
-bool copy_to_working_files(Simulation& sim, const fs::path& source, std::error_code* why) {
-    if (!is_file(source)) {
-        if (why) *why = std::make_error_code(std::errc::no_such_file_or_directory);
-        return false;
-    }
-    return write_working_files(sim, read_lines(source), why);
-}
-
-bool write_working_files(Simulation& sim, const std::vector<std::string>& lines, std::error_code* why) {
-    FileSet texts;
-    if (!stage_working_files(sim, texts, lines, why)) return false;
-    if (texts.replace()) return true;
-    // Only writing the new copies needs space; the renames that failed here
-    // give no reason of their own.
-    if (why) *why = std::make_error_code(std::errc::io_error);
-    return false;
-}
-
-bool write_saved_pair(Simulation& sim, const fs::path& text,
-                      const std::vector<std::string>& text_lines, std::string& reason) {
-    const fs::path tables = tbl_path_for(text);
-    reason = "cannot write " + text.string();
-    // A name ending in .tbl would put the dump over the text.
-    if (tables == text) return false;
-    try {
-        FileSet pair;
-        std::vector<std::string> stamped_text = {set_stamp_line(pair.id())};
-        stamped_text.insert(stamped_text.end(), text_lines.begin(), text_lines.end());
-        std::vector<std::string> stamped_tables = saved_table_lines(sim);
-        stamped_tables.insert(stamped_tables.begin(), set_stamp_line(pair.id()));
-        if (!pair.stage_lines(text, stamped_text) || !pair.stage_lines(tables, stamped_tables) ||
-            !pair.replace())
-            return false;
-    } catch (const std::exception& e) {
-        reason = e.what();
-        return false;
-    }
-    note_tables_saved(sim);
-    return true;
-}
-
-FileDialogRequest load_config_dialog(const Simulation& sim) {
-    return {"Load Configuration", kFilter, sim.file("config"), false};
-}
-
-FileDialogRequest open_export_dialog(const Simulation& sim) {
-    return {"Load Exported (jcf) File", kFilter, sim.file("user"), false};
-}
-
-FileDialogRequest save_config_dialog(const Simulation& sim) {
-    return {"Save Config As", kFilter, sim.file("config"), true};
-}
-
-ButtonResult cmdLoadConfig_Click(Simulation& sim, const fs::path& chosen) {
-    return load_network(sim, chosen, NetworkSource::saved_config);
-}
-
-ButtonResult cmdopenexport_Click(Simulation& sim, const fs::path& chosen) {
-    return load_network(sim, chosen, NetworkSource::designer_export);
-}
-
-ButtonResult load_lab_network(Simulation& sim, const fs::path& text) {
-    return load_network(sim, text, NetworkSource::lab);
-}
-
-ButtonResult cmdSaveConfig_Click(Simulation& sim, const fs::path& chosen) {
-    if (chosen.empty()) return {};
+ActionResult save_network(Simulation& sim, const fs::path& text) {
     // The committed text with the committed tables.
     std::string reason;
-    if (!write_saved_pair(sim, chosen, read_lines(sim.file(kCommittedText)), reason))
-        return {kSaveFailedMessage, "", reason};
+    if (!write_saved_pair(sim, text, read_lines(sim.file(kCommittedText)), reason))
+        return {kSaveFailedMessage, reason};
     return {};
 }
 

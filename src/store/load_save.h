@@ -1,16 +1,20 @@
-// Whole configurations in and out of files: the simulator window's Load
-// Config, Open Exported File and Save Config, and the configuration-mode
-// commands load and save.
+// Whole configurations in and out of files: the network loads and the save
+// behind the simulator window's Load Config, Open Exported File and Save
+// Config and a lab's Load Lab, and the configuration-mode commands load and
+// save.
 //
 // A saved configuration is a text file (.jcf) with a table dump (.tbl) of the
-// same base name. The buttons replace the whole network, text and tables, in
-// one unit: a load that fails leaves every table, text and variable as it was.
+// same base name. A network load replaces the whole network, text and tables,
+// in one unit: a load that fails leaves every table, text and variable as it
+// was.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "simulation/action_result.h"
 
 namespace trallis {
 
@@ -33,42 +37,31 @@ struct Simulation;
 [[nodiscard]] bool write_saved_pair(Simulation& sim, const std::filesystem::path& text,
                                     const std::vector<std::string>& text_lines, std::string& reason);
 
-// The file dialog that a button shows before calling its action.
-struct FileDialogRequest {
-    std::string title;
-    std::string filter;             // "jconfig(*.jcf)"
-    std::filesystem::path folder;   // where the dialog starts
-    bool save = false;              // a save dialog that asks before overwriting;
-                                    // otherwise an open dialog whose file must exist
-};
-FileDialogRequest load_config_dialog(const Simulation& sim);
-FileDialogRequest open_export_dialog(const Simulation& sim);
-FileDialogRequest save_config_dialog(const Simulation& sim);
-
-// What a button's action leaves for the window.
-struct ButtonResult {
-    std::string message;       // text of a message box with an OK button; "" for none
-    std::string console_text;  // text to append to the console; "" for none
-    std::string reason;        // why a load or save failed, for a log; never shown
-};
-
 // The message of every failed network load.
 inline constexpr const char* kLoadFailedMessage = "Error while loading maximum five devices allowed";
 // The message of a save that could not write its files.
 inline constexpr const char* kSaveFailedMessage = "Unable to save configuration";
 
-// The button actions, called with the path that the dialog returned; an empty
-// path (a cancelled dialog) does nothing. After a failed opening of the
-// simulator a load changes nothing and answers kNotOpenedMessage.
-ButtonResult cmdLoadConfig_Click(Simulation& sim, const std::filesystem::path& chosen);
-ButtonResult cmdopenexport_Click(Simulation& sim, const std::filesystem::path& chosen);
-ButtonResult cmdSaveConfig_Click(Simulation& sim, const std::filesystem::path& chosen);
+// What a network load reads: a saved configuration, a designer's export, or
+// a lab's prepared network (an export whose table dump carries the hot spots
+// of its picture).
+enum class NetworkSource { saved_config, designer_export, lab };
 
-// A lab's network (its .jcf; the .tbl and .jpg of the same base name beside
-// it), loaded as Open Exported File loads an export, all or nothing; the
-// network's hot spots are then those of its .tbl, and the diagram finds the
-// devices by them rather than by designer positions.
-ButtonResult load_lab_network(Simulation& sim, const std::filesystem::path& text);
+// Replaces the whole network with the one of the configuration text `text`
+// and the table dump of the same base name beside it, texts and tables in
+// one unit. On success the console is in operational mode on the network's
+// first device; an export or a lab brings its picture (.jpg of the same base
+// name), a lab its hot spots, and the diagram finds an export's devices by
+// the designer's positions, a lab's by its hot spots. Refused, with every
+// table, text and variable as it was, with kLoadFailedMessage when the pair
+// is not whole (the reason says why), and with kNotOpenedMessage after a
+// failed opening of the simulator.
+[[nodiscard]] ActionResult load_network(Simulation& sim, const std::filesystem::path& text,
+                                        NetworkSource source);
+
+// Saves the committed text and tables as `text` and the table dump beside
+// it, as one set; refused with kSaveFailedMessage when they cannot be written.
+[[nodiscard]] ActionResult save_network(Simulation& sim, const std::filesystem::path& text);
 
 // The configuration-mode commands: `load override NAME` copies NAME.jcf of the
 // program folder into the candidate text when it is a whole text with one

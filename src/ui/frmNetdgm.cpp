@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "cli/console.h"
+#include "cli/session_actions.h"
 #include "platform/text_file.h"
 #include "shell/device_pick.h"
 #include "shell/hotspots.h"
@@ -55,8 +55,9 @@ void DiagramPicture::mouseMoveEvent(QMouseEvent* event) {
     QLabel::mouseMoveEvent(event);
 }
 
-frmNetdgm::frmNetdgm(Simulation& sim, shell::Resizer& resizer, QWidget* parent)
-    : QWidget(parent, Qt::Window), sim_(sim), resizer_(resizer) {
+frmNetdgm::frmNetdgm(Simulation& sim, Prompts& prompts, shell::Resizer& resizer,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Window), sim_(sim), prompts_(prompts), resizer_(resizer) {
     setObjectName("frmNetdgm");
     setWindowTitle("Network Diagram");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -162,10 +163,7 @@ void frmNetdgm::imgNetDgm_MouseMove(QPoint at) {
 }
 
 void frmNetdgm::select_console_device(const std::string& name) {
-    const auto text = trallis::select_console_device(sim_, name);
-    if (!text) return;
-    console_append(sim_, *text);
-    close();
+    if (!session::select_device(sim_, prompts_, name).refused()) close();
 }
 
 bool frmNetdgm::eventFilter(QObject* watched, QEvent* event) {

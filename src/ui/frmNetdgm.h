@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QScrollArea;
 
 namespace trallis {
+class Prompts;
 struct Simulation;
 namespace shell {
 class Resizer;
@@ -40,7 +41,8 @@ class frmNetdgm : public QWidget {
     Q_OBJECT
 public:
     // `resizer` holds the run's rescaling records, shared by every window.
-    frmNetdgm(Simulation& sim, shell::Resizer& resizer, QWidget* parent = nullptr);
+    frmNetdgm(Simulation& sim, Prompts& prompts, shell::Resizer& resizer,
+              QWidget* parent = nullptr);
 
     QComboBox* device_box() const { return cboDeviceList_; }
     QListWidget* configuration_list() const { return lstdeviceconf_; }
@@ -65,11 +67,12 @@ protected:
 private:
     void load_image_hotspots();
     void imgNetDgm_MouseMove(QPoint at);
-    // Makes the device the console's device and closes; does nothing for a
-    // name that is not a device of the network or while a ping runs.
+    // Makes the device the console's device and closes; stays for a name
+    // that is not a device of the network or while a ping runs.
     void select_console_device(const std::string& name);
 
     Simulation& sim_;
+    Prompts& prompts_;
     shell::Resizer& resizer_;
     QPlainTextEdit* txtNetDesc_ = nullptr;
     QScrollArea* framenetdgm_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "cli/session_actions.h"
 #include "cli/simulator_session.h"
 #include "platform/clock.h"
 #include "shell/window_placement.h"
@@ -200,33 +201,26 @@ void frmRoutSim::resizeEvent(QResizeEvent* event) {
 
 void frmRoutSim::cmdExit_Click() { close(); }
 
-void frmRoutSim::run_file_button(const FileDialogRequest& request,
-                                 ButtonResult (*action)(Simulation&, const std::filesystem::path&)) {
-    const std::string chosen = prompts_.choose_file(
-        {request.title, request.filter, request.folder.string(), request.save});
-    const ButtonResult result = action(sim_, chosen);
-    if (!result.console_text.empty()) console_append(sim_, result.console_text);
-    if (!result.message.empty()) prompts_.message(result.message, "", Icon::none);
+void frmRoutSim::cmdLoadConfig_Click() {
+    session::load_config(sim_, prompts_);
     txtConsole_->setFocus();
 }
 
-void frmRoutSim::cmdLoadConfig_Click() {
-    run_file_button(load_config_dialog(sim_), &trallis::cmdLoadConfig_Click);
-}
-
 void frmRoutSim::cmdSaveConfig_Click() {
-    run_file_button(save_config_dialog(sim_), &trallis::cmdSaveConfig_Click);
+    session::save_config(sim_, prompts_);
+    txtConsole_->setFocus();
 }
 
 void frmRoutSim::cmdopenexport_Click() {
-    run_file_button(open_export_dialog(sim_), &trallis::cmdopenexport_Click);
+    session::open_exported_file(sim_, prompts_);
+    txtConsole_->setFocus();
 }
 
 frmNetdgm* frmRoutSim::diagram() const { return diagram_; }
 
 void frmRoutSim::cmdNwDgm_Click() {
     if (!diagram_) {
-        diagram_ = new frmNetdgm(sim_, resizer_);
+        diagram_ = new frmNetdgm(sim_, prompts_, resizer_);
         connect(diagram_, &frmNetdgm::closed, this, [this] { txtConsole_->setFocus(); });
     }
     diagram_->show();

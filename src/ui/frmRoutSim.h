@@ -9,7 +9,6 @@
 
 #include "cli/console.h"
 #include "simulation/observer.h"
-#include "store/load_save.h"
 
 class QAbstractButton;
 class QLabel;
@@ -96,9 +95,6 @@ private:
     void cmdLoadConfig_Click();
     void cmdSaveConfig_Click();
     void cmdopenexport_Click();
-    // Runs a file button: the dialog, then the engine's action, then its message.
-    void run_file_button(const FileDialogRequest& request,
-                         ButtonResult (*action)(Simulation&, const std::filesystem::path&));
 
     Simulation& sim_;
     Console console_model_;

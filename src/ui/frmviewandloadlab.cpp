@@ -8,12 +8,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "cli/console.h"
+#include "cli/session_actions.h"
 #include "platform/text_file.h"
 #include "shell/lab_index.h"
-#include "shell/lab_load.h"
 #include "shell/manual_destinations.h"
-#include "simulation/prompts.h"
 #include "simulation/simulation.h"
 #include "ui/console_widget.h"
 #include "ui/form_resizer.h"
@@ -91,14 +89,7 @@ void frmviewandloadlab::cmdloadlab_Click() {
     // The simulator opens first (with a fresh simulation when it was closed),
     // also when the lab then cannot be found.
     frmRoutSim* simulator = main_.show_simulator();
-    const LabLoadResult result = load_lab(sim_, main_.selected_lab().toStdString());
-    if (!result.loaded) {
-        const bool missing = result.message == kLabPathMissingMessage;
-        prompts_.message(result.message, missing ? kLabPathMissingTitle : "", Icon::critical);
-        return;
-    }
-    console_append(sim_, result.console_text);
-    prompts_.message(kLabLoadedMessage, "", Icon::information);
+    if (session::load_lab(sim_, prompts_, main_.selected_lab().toStdString()).refused()) return;
     show_lab_in_manual();
     if (simulator) {
         simulator->raise();

@@ -173,7 +173,9 @@ TEST_F(ConsoleTest, AFailedOpeningSaysWhyAndNothingRunsUntilTheNextOpening) {
     EXPECT_EQ(console.text().substr(from), "configure" + refused + "show version" + refused);
     console.key_press(kKeyBackspace);
     EXPECT_TRUE(console.text().ends_with(refused));
-    EXPECT_EQ(cmdopenexport_Click(sim(), sim().file("labs/router_chain.jcf")).message, kNotOpenedMessage);
+    EXPECT_EQ(load_network(sim(), sim().file("labs/router_chain.jcf"), NetworkSource::designer_export)
+                  .message,
+              kNotOpenedMessage);
     EXPECT_FALSE(select_console_device(sim(), "R2"));
     EXPECT_EQ(sim().cur_devname, "");
 

@@ -91,7 +91,7 @@ bool save_command(Program& p) {
 }
 
 bool save_config(Program& p) {
-    return cmdSaveConfig_Click(p.sim(), p.folder() / "config" / "s1.jcf").message.empty();
+    return save_network(p.sim(), p.folder() / "config" / "s1.jcf").message.empty();
 }
 
 bool export_design(Program& p) {
@@ -122,8 +122,8 @@ struct Loaded {
 };
 std::optional<Loaded> load_pair(Program& p, const Writer& w) {
     const fs::path text = p.folder() / w.text;
-    const ButtonResult r =
-        w.exported ? cmdopenexport_Click(p.sim(), text) : cmdLoadConfig_Click(p.sim(), text);
+    const ActionResult r = load_network(
+        p.sim(), text, w.exported ? NetworkSource::designer_export : NetworkSource::saved_config);
     if (!r.message.empty()) return std::nullopt;
     const auto lines = read_lines(p.sim().file(kCommittedText));
     std::string in_text =

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "designer/designer.h"
-#include "scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "support/test_program.h"
 
 namespace trallis::test {

@@ -70,7 +70,8 @@ TEST_F(ExportTest, TwoRoutersByteExactAndOpenedBySimulator) {
     d().save_design();
     EXPECT_EQ(read_text(user("two.dgm")), read_text(expected("two_routers.dgm")));
 
-    const ButtonResult opened = cmdopenexport_Click(program.sim(), user("two.lab.jcf"));
+    const ActionResult opened =
+        load_network(program.sim(), user("two.lab.jcf"), NetworkSource::designer_export);
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM dev_names"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM static_routes_pmt"), 0);
@@ -126,7 +127,8 @@ TEST_F(ExportTest, DescriptionLinesThatReadAsMarkers) {
     EXPECT_EQ(tbl.substr(tbl.find("<description>")),
               "<description>\r\n <netpath>\r\nnot a picture\r\n  <dev_coordinates>\r\n"
               " <dev_coordinates>\r\nend\r\n");
-    const ButtonResult opened = cmdopenexport_Click(program.sim(), user("marks.jcf"));
+    const ActionResult opened =
+        load_network(program.sim(), user("marks.jcf"), NetworkSource::designer_export);
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(program.sim().net_description, description);
     EXPECT_EQ(program.sim().net_picture_path, user("marks.jpg").string());

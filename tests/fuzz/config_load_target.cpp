@@ -55,9 +55,11 @@ const fs::path& default_dump() {
 // Runs one loader; true when it accepted the files.
 bool run_loader(Simulation& sim, Loader loader, const fs::path& text) {
     switch (loader) {
-        case Loader::load_config: return cmdLoadConfig_Click(sim, text).message.empty();
-        case Loader::open_export: return cmdopenexport_Click(sim, text).message.empty();
-        case Loader::lab: return load_lab_network(sim, text).message.empty();
+        case Loader::load_config:
+            return !load_network(sim, text, NetworkSource::saved_config).refused();
+        case Loader::open_export:
+            return !load_network(sim, text, NetworkSource::designer_export).refused();
+        case Loader::lab: return !load_network(sim, text, NetworkSource::lab).refused();
         case Loader::load_override:
             load_check(sim, std::string("load override ") + kOverrideName);
             return sim.cmd_output == "load complete";

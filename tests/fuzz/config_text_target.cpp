@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The network as the last load left it: read again only after a load
     // that was accepted.
     auto network = fuzz::network_digest(sim);
-    for (auto action : {cmdLoadConfig_Click, cmdopenexport_Click}) {
-        const ButtonResult r = action(sim, folder / "f.jcf");
+    for (auto source : {NetworkSource::saved_config, NetworkSource::designer_export}) {
+        const ActionResult r = load_network(sim, folder / "f.jcf", source);
         if (r.message.empty()) {
             check_whole(sim);
             network = fuzz::network_digest(sim);

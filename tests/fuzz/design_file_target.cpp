@@ -10,7 +10,7 @@
 #include <string>
 
 #include "designer/designer.h"
-#include "designer/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "fuzz_support.h"
 #include "platform/text_file.h"
 

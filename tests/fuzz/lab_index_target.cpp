@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::uint64_t tables = table_digest(p.db());
     const std::string texts = working_texts(p.folder());
-    const LabLoadResult result = load_lab(sim, first_title);
-    if (!result.loaded) {
+    const ActionResult result = load_lab(sim, first_title);
+    if (result.refused()) {
         require(table_digest(p.db()) == tables, "a lab that does not load leaves every table as it was");
         require(working_texts(p.folder()) == texts, "a lab that does not load leaves the texts as they were");
     } else {

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(write_text(folder / "f.tbl", std::string(reinterpret_cast<const char*>(data), size)),
                   "dump written");
     const auto before = fuzz::network_digest(sim);
-    const ButtonResult r = cmdLoadConfig_Click(sim, folder / "f.jcf");
+    const ActionResult r = load_network(sim, folder / "f.jcf", NetworkSource::saved_config);
     if (!r.message.empty()) {
         fuzz::require(fuzz::network_digest(sim) == before, "a refused load changed the network: " + r.reason);
         return 0;

@@ -67,14 +67,14 @@ TEST_F(Labs, EveryLabOfTheManualLoadsAndItsDiagramNamesItsDevices) {
             sim.cli_mode = "cm";
             sim.edit_banner = "[edit interfaces]";
             sim.prompt_char = "#";
-            const LabLoadResult r = load_lab(sim, lab);
-            ASSERT_TRUE(r.loaded) << lab << ": " << r.message;
+            const ActionResult r = load_lab(sim, lab);
+            ASSERT_FALSE(r.refused()) << lab << ": " << r.message << " (" << r.reason << ")";
             EXPECT_EQ(r.message, "Lab has been loaded successfully to the simulator");
 
             const auto devices = test::table_rows(db, "dev_names");
             ASSERT_LE(devices.size(), 6u) << lab;
             const std::string first = sim.dev_list[0][0];
-            EXPECT_EQ(r.console_text, "\r\nuser@" + first + ">") << lab;
+            EXPECT_EQ(sim.cli_prompt, "user@" + first + ">") << lab;
             EXPECT_EQ(sim.cli_mode, "om");
             EXPECT_EQ(sim.edit_banner, "");
             EXPECT_FALSE(sim.diagram_by_hosts);
@@ -124,10 +124,9 @@ TEST_F(Labs, FailedLabLoadsChangeNothing) {
         {"Broken dump", "Error while loading maximum five devices allowed"},
     };
     for (const auto& [title, message] : cases) {
-        const LabLoadResult r = load_lab(sim, title);
-        EXPECT_FALSE(r.loaded) << title;
+        const ActionResult r = load_lab(sim, title);
+        EXPECT_TRUE(r.refused()) << title;
         EXPECT_EQ(r.message, message) << title;
-        EXPECT_EQ(r.console_text, "") << title;
         for (const auto& [table, rows] : tables) EXPECT_EQ(test::table_rows(db, table), rows) << title << " " << table;
         EXPECT_EQ(texts(), before) << title;
         EXPECT_EQ(sim.dev_list, dev_list) << title;
@@ -196,7 +195,7 @@ TEST_F(Labs, PickOnTheDefaultNetwork) {
 
 TEST_F(Labs, PickOnAnExportedNetworkByDesignerPosition) {
     const fs::path six = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six.jcf";
-    ASSERT_EQ(cmdopenexport_Click(sim, six).message, "");
+    ASSERT_EQ(load_network(sim, six, NetworkSource::designer_export).message, "");
     ASSERT_TRUE(sim.diagram_by_hosts);
     const auto positions = db.query("SELECT hostname, xpos, ypos FROM hostnames ORDER BY rowid");
     ASSERT_EQ(positions.size(), 6u);

@@ -95,7 +95,7 @@ struct LoadSave : ::testing::Test {
 TEST_F(LoadSave, SaveConfigThenLoadConfigGivesTheSameTablesAndTexts) {
     // A network that differs from the default lab in tables and text.
     const fs::path exported = write_export(sim.file("user"), "net", 4);
-    ASSERT_EQ(cmdopenexport_Click(sim, exported).message, "");
+    ASSERT_EQ(load_network(sim, exported, NetworkSource::designer_export).message, "");
     db.run("INSERT INTO gropus_pmt VALUES (3, 'g1', 'p1', 1)");
     db.run("INSERT INTO BGP_details_pmt VALUES (65000, '1.1.1.1', 2)");
     sim.net_description = "my\r\nnetwork";
@@ -108,15 +108,15 @@ TEST_F(LoadSave, SaveConfigThenLoadConfigGivesTheSameTablesAndTexts) {
         "interface_details_pmt", "gropus_pmt", "BGP_details_pmt", "poe_details_pmt"};
     const auto before = test::snapshot(db, saved_tables);
     const fs::path chosen = sim.file("config") / "lab.part.jcf";
-    EXPECT_EQ(cmdSaveConfig_Click(sim, chosen).message, "");
+    EXPECT_EQ(save_network(sim, chosen).message, "");
     EXPECT_TRUE(fs::exists(sim.file("config") / "lab.part.tbl"));
 
     // Back to the default lab, then load what was saved.
     test::open_default_lab(sim);
     sim.net_description = "default";
-    const ButtonResult r = cmdLoadConfig_Click(sim, chosen);
+    const ActionResult r = load_network(sim, chosen, NetworkSource::saved_config);
+    EXPECT_FALSE(r.refused()) << r.reason;
     EXPECT_EQ(r.message, "");
-    EXPECT_EQ(r.console_text, "\r\nuser@R1>");
     for (const auto& [table, rows] : before) EXPECT_EQ(test::table_rows(db, table), rows) << table;
     EXPECT_EQ(test::table_rows(db, "gropus_temp"), before.at("gropus_pmt"));
     for (const auto& f : kWorkingTexts) EXPECT_EQ(read_lines(sim.file(f)), committed) << f;
@@ -134,9 +134,10 @@ TEST_F(LoadSave, OpenExportedFileOfSixDevices) {
     db.run("INSERT INTO vlan_details_temp (vlan_id, vlan_name, dev_ref) VALUES (10, 'v', 1)");
     db.run("INSERT INTO stp_interfacedet_pmt (int_name, dev_num, dev_name) VALUES ('all', 1, 'R1')");
     sim.poe_guard_band = 5;
-    const ButtonResult r = cmdopenexport_Click(sim, write_export(sim.file("user"), "six", 6));
+    const ActionResult r = load_network(sim, write_export(sim.file("user"), "six", 6),
+                                        NetworkSource::designer_export);
     EXPECT_EQ(r.message, "");
-    EXPECT_EQ(r.console_text, "\r\nuser@R1>");
+    EXPECT_EQ(sim.cli_prompt, "user@R1>");
     EXPECT_EQ(sim.dev_list[5][0], "SW6");
     EXPECT_EQ(sim.cur_devname, "R1");
     EXPECT_EQ(sim.dev_type, 1);
@@ -220,10 +221,9 @@ TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
     for (const fs::path& f : files) {
         for (bool exported : {true, false}) {
             recorder.progress.clear();
-            const ButtonResult r =
-                exported ? cmdopenexport_Click(sim, f) : cmdLoadConfig_Click(sim, f);
+            const ActionResult r = load_network(
+                sim, f, exported ? NetworkSource::designer_export : NetworkSource::saved_config);
             EXPECT_EQ(r.message, "Error while loading maximum five devices allowed") << f;
-            EXPECT_EQ(r.console_text, "") << f;
             EXPECT_NE(r.reason, "") << f;
             for (const auto& [table, rows] : tables)
                 EXPECT_EQ(test::table_rows(db, table), rows) << f << " " << table;
@@ -240,24 +240,12 @@ TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
     }
 }
 
-TEST_F(LoadSave, CancelledDialogsDoNothing) {
-    const auto tables = test::snapshot(db, all_tables());
-    for (auto action : {cmdLoadConfig_Click, cmdopenexport_Click, cmdSaveConfig_Click}) {
-        const ButtonResult r = action(sim, fs::path());
-        EXPECT_EQ(r.message, "");
-        EXPECT_EQ(r.console_text, "");
-    }
-    EXPECT_TRUE(recorder.progress.empty());
-    EXPECT_FALSE(sim.diagram_by_hosts);
-    for (const auto& [table, rows] : tables) EXPECT_EQ(test::table_rows(db, table), rows) << table;
-}
-
 // A network loaded while the console is in configuration mode puts the whole
 // console back into operational mode, not only its prompt; the flags of the
 // configuration stay as they were.
 TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
     const fs::path saved = sim.file("config") / "k.jcf";
-    ASSERT_EQ(cmdSaveConfig_Click(sim, saved).message, "");
+    ASSERT_EQ(save_network(sim, saved).message, "");
     const fs::path exported = write_export(sim.file("user"), "net", 3);
     for (bool export_file : {false, true}) {
         sim.edit_banner = "[edit system]";
@@ -268,10 +256,11 @@ TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
         sim.config_changed = true;
         sim.committed_once = true;
         sim.config_loaded = true;
-        const ButtonResult r = export_file ? cmdopenexport_Click(sim, exported)
-                                           : cmdLoadConfig_Click(sim, saved);
+        const ActionResult r =
+            export_file ? load_network(sim, exported, NetworkSource::designer_export)
+                        : load_network(sim, saved, NetworkSource::saved_config);
         ASSERT_EQ(r.message, "");
-        EXPECT_EQ(r.console_text, "\r\nuser@R1>");
+        EXPECT_EQ(sim.cli_prompt, "user@R1>");
         EXPECT_EQ(sim.edit_banner, "");
         EXPECT_EQ(sim.cli_mode, "om");
         EXPECT_FALSE(sim.delete_confirm_pending);
@@ -279,16 +268,6 @@ TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
         EXPECT_TRUE(sim.committed_once);
         EXPECT_TRUE(sim.config_loaded);
     }
-}
-
-TEST_F(LoadSave, DialogsStartInTheirFolders) {
-    EXPECT_EQ(load_config_dialog(sim).title, "Load Configuration");
-    EXPECT_EQ(load_config_dialog(sim).folder, sim.file("config"));
-    EXPECT_EQ(open_export_dialog(sim).title, "Load Exported (jcf) File");
-    EXPECT_EQ(open_export_dialog(sim).folder, sim.file("user"));
-    EXPECT_EQ(save_config_dialog(sim).title, "Save Config As");
-    EXPECT_TRUE(save_config_dialog(sim).save);
-    EXPECT_EQ(save_config_dialog(sim).filter, "jconfig(*.jcf)");
 }
 
 TEST_F(LoadSave, LoadCommand) {

@@ -45,7 +45,7 @@ TEST_F(SpanningTree, EveryLoadGivesTheTreeOfOpenExportedFile) {
     ASSERT_FALSE(opened.empty());
     // Load Config of the export, whose dump has no switch sections, before
     // and after a commit; then of a save with them.
-    ASSERT_EQ(cmdLoadConfig_Click(sim(), test::switch_triangle_export()).message, "");
+    ASSERT_EQ(load_network(sim(), test::switch_triangle_export(), NetworkSource::saved_config).message, "");
     compute_stp_topology(sim());
     EXPECT_EQ(tempstp(), opened);
     sim().edit_banner = "[edit]";
@@ -55,10 +55,10 @@ TEST_F(SpanningTree, EveryLoadGivesTheTreeOfOpenExportedFile) {
     EXPECT_EQ(tempstp(), opened);
     priority("SW3", 4096);
     const auto saved = program.sim().file("config") / "tree.jcf";
-    ASSERT_EQ(cmdSaveConfig_Click(sim(), saved).message, "");
+    ASSERT_EQ(save_network(sim(), saved).message, "");
     compute_stp_topology(sim());
     const Rows with_priority = tempstp();
-    ASSERT_EQ(cmdLoadConfig_Click(sim(), saved).message, "");
+    ASSERT_EQ(load_network(sim(), saved, NetworkSource::saved_config).message, "");
     compute_stp_topology(sim());
     EXPECT_EQ(tempstp(), with_priority);  // the saved rows stay, none added
     EXPECT_EQ(rows("SELECT count(*) FROM stp_details_pmt"), Rows{"5"});
@@ -95,12 +95,12 @@ TEST_F(SpanningTree, EveryComputationStartsFromAnEmptyTable) {
     compute_stp_topology(sim());
     EXPECT_EQ(tempstp(), first);
     // A load and an opening of the simulator leave no tree of the old network.
-    ASSERT_EQ(cmdopenexport_Click(sim(), test::switch_triangle_export()).message, "");
+    ASSERT_EQ(load_network(sim(), test::switch_triangle_export(), NetworkSource::designer_export).message, "");
     EXPECT_TRUE(tempstp().empty());
     compute_stp_topology(sim());
     ASSERT_EQ(open_simulator(sim()), "");
     EXPECT_TRUE(tempstp().empty());
-    ASSERT_EQ(cmdopenexport_Click(sim(), test::switch_triangle_export()).message, "");
+    ASSERT_EQ(load_network(sim(), test::switch_triangle_export(), NetworkSource::designer_export).message, "");
     db().run("DELETE FROM stp_details_pmt");
     compute_stp_topology(sim());
     EXPECT_TRUE(tempstp().empty());

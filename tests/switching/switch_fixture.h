@@ -26,7 +26,7 @@ class SwitchTriangle : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(open_simulator(sim()), "");
-        ASSERT_EQ(cmdopenexport_Click(sim(), switch_triangle_export()).message, "");
+        ASSERT_EQ(load_network(sim(), switch_triangle_export(), NetworkSource::designer_export).message, "");
         use("SW1");
     }
     Simulation& sim() { return program.sim(); }

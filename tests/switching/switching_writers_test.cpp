@@ -257,16 +257,16 @@ TEST_F(SwitchingWriters, SavedSwitchNetworkLoadsBackWhole) {
     EXPECT_EQ(rows("SELECT ifnull(vlan_id, 'none') FROM vlan_details_pmt ORDER BY rowid"),
               (Rows{"10", "none", "10"}));
     const auto file = program.folder() / "config" / "switches.jcf";
-    ASSERT_EQ(cmdSaveConfig_Click(sim(), file).message, "");
+    ASSERT_EQ(save_network(sim(), file).message, "");
 
     ASSERT_EQ(open_simulator(sim()), "");
     EXPECT_TRUE(rows("SELECT * FROM vlan_details_pmt").empty());
-    ASSERT_EQ(cmdLoadConfig_Click(sim(), file).message, "");
+    ASSERT_EQ(load_network(sim(), file, NetworkSource::saved_config).message, "");
     EXPECT_EQ(contents(), saved);
 
     // An older dump without the switch sections leaves them empty, but for
     // the STP row that every device gets with its default settings.
-    ASSERT_EQ(cmdLoadConfig_Click(sim(), test::switch_triangle_export()).message, "");
+    ASSERT_EQ(load_network(sim(), test::switch_triangle_export(), NetworkSource::saved_config).message, "");
     EXPECT_TRUE(rows("SELECT vlan_name FROM vlan_details_temp UNION ALL SELECT int_name FROM stp_interfacedet_pmt")
                     .empty());
     EXPECT_EQ(rows("SELECT dev_name, bridge_priority FROM stp_details_pmt ORDER BY rowid"),

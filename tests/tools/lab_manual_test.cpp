@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "cli/console.h"
+#include "cli/session_actions.h"
 #include "cli/simulator_session.h"
 #include "manual_source.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
-#include "shell/device_pick.h"
 #include "shell/lab_index.h"
-#include "shell/lab_load.h"
 #include "shell/manual_destinations.h"
+#include "support/scripted_prompts.h"
 #include "support/test_program.h"
 
 namespace trallis {
@@ -83,7 +83,7 @@ public:
     // The network diagram's device pick, when the prompt names another host.
     void go_to(const std::string& host) {
         if (sim_.prompt_user_host == "user@" + host) return;
-        if (auto text = select_console_device(sim_, host)) console_append(sim_, *text);
+        session::select_device(sim_, prompts_, host);
     }
 
     // Types a command at the prompt and waits out a ping or telnet. A line
@@ -137,6 +137,7 @@ private:
 
     Simulation& sim_;
     Console console_;
+    test::ScriptedPrompts prompts_;
     std::vector<std::string> answer_;
     std::size_t next_ = 0;
 };
@@ -149,9 +150,9 @@ TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
     test::TestProgram program;
     Simulation& sim = program.sim();
     ASSERT_EQ(open_simulator(sim), "");
-    const LabLoadResult loaded = load_lab(sim, lab.title);
-    ASSERT_TRUE(loaded.loaded) << lab.title << ": " << loaded.message;
-    console_append(sim, loaded.console_text);
+    test::ScriptedPrompts prompts;
+    const ActionResult loaded = session::load_lab(sim, prompts, lab.title);
+    ASSERT_FALSE(loaded.refused()) << lab.title << ": " << loaded.message;
 
     Learner learner(sim);
     std::string typed;  // the manual's last prompt line with a command

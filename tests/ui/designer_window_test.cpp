@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "designer/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "platform/text_file.h"
 #include "shell/lab_load.h"
 #include "support/test_program.h"

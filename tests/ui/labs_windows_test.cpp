@@ -286,7 +286,8 @@ private slots:
         frmMain w(p.sim(), dialogs);
         w.mnuNetSim_Click();
         const auto six = std::filesystem::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six.jcf";
-        QCOMPARE(trallis::cmdopenexport_Click(p.sim(), six).message, std::string());
+        QVERIFY(!trallis::load_network(p.sim(), six, trallis::NetworkSource::designer_export)
+                     .refused());
         w.simulator()->cmdNwDgm_Click();
         QPointer<frmNetdgm> diagram = w.simulator()->diagram();
         QVERIFY(diagram->hot_spots().empty());

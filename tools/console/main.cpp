@@ -16,8 +16,10 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "cli/console.h"
+#include "cli/session_actions.h"
 #include "cli/simulator_session.h"
 #include "cli/startup.h"
 #include "console_script.h"
@@ -25,10 +27,8 @@
 #include "platform/program_folder.h"
 #include "platform/random_source.h"
 #include "platform/scratch_folder.h"
+#include "simulation/prompts.h"
 #include "simulation/simulation.h"
-#include "shell/device_pick.h"
-#include "shell/lab_load.h"
-#include "store/load_save.h"
 
 namespace fs = std::filesystem;
 using namespace trallis;
@@ -99,6 +99,32 @@ constexpr const char* kScratchPrefix = "trallis-console";
 // The window program's executable, which the console never runs.
 constexpr const char* kWindowExecutable = "trallis";
 
+// The window's questions as the script answers them: a file dialog chooses
+// the path that the script's action names, a message box is shown as the
+// script shows messages, and nothing else is ever asked.
+class ScriptPrompts final : public Prompts {
+public:
+    explicit ScriptPrompts(const ScriptHooks& hooks) : hooks_(hooks) {}
+    // The answer of the next file dialog (relative to the working folder).
+    void answer_next_file(const std::string& path) { next_file_ = fs::absolute(path).string(); }
+
+    void message(const std::string& text, const std::string&, Icon) override {
+        hooks_.message(text);
+    }
+    Answer ask(const std::string&, const std::string&, Icon, Buttons) override {
+        return Answer::cancel;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&,
+                                     const std::string&) override {
+        return std::nullopt;
+    }
+    std::string choose_file(const FileChoice&) override { return std::exchange(next_file_, {}); }
+
+private:
+    const ScriptHooks& hooks_;
+    std::string next_file_;
+};
+
 // Copies the built program folder, all but the window program's executable.
 void copy_program_folder(const fs::path& from, const fs::path& to) {
     fs::create_directory(to);
@@ -145,30 +171,32 @@ int run(const Options& opt, const char* argv0) {
     ScriptHooks hooks;
     hooks.message = [](const std::string& text) { std::cout << "[message] " << text << "\n"; };
     hooks.tick = [&clock] { clock.advance(1); };
+    ScriptPrompts prompts(hooks);
     hooks.actions["reopen"] = [&sim](const std::string&) {
         close_simulator(sim);
         return open_simulator(sim);
     };
-    auto button = [&sim](ButtonResult (*click)(Simulation&, const fs::path&)) {
-        return [&sim, click](const std::string& path) {
-            ButtonResult result = click(sim, fs::absolute(path));
-            console_append(sim, result.console_text);
-            return result.message;
+    // The simulator window's buttons with the file the script names; each
+    // shows its own message.
+    auto button = [&sim, &prompts](ActionResult (*click)(Simulation&, Prompts&)) {
+        return [&sim, &prompts, click](const std::string& path) {
+            prompts.answer_next_file(path);
+            click(sim, prompts);
+            return std::string();
         };
     };
-    hooks.actions["load-config"] = button(cmdLoadConfig_Click);
-    hooks.actions["save-config"] = button(cmdSaveConfig_Click);
-    hooks.actions["open-exported"] = button(cmdopenexport_Click);
+    hooks.actions["load-config"] = button(session::load_config);
+    hooks.actions["save-config"] = button(session::save_config);
+    hooks.actions["open-exported"] = button(session::open_exported_file);
     // The network diagram's pick of a device, and the Load Lab button of a
     // lab's view-and-load window (the simulator is already open here).
-    hooks.actions["select-device"] = [&sim](const std::string& name) {
-        if (auto text = select_console_device(sim, name)) console_append(sim, *text);
+    hooks.actions["select-device"] = [&sim, &prompts](const std::string& name) {
+        session::select_device(sim, prompts, name);
         return std::string();
     };
-    hooks.actions["load-lab"] = [&sim](const std::string& title) {
-        const LabLoadResult result = load_lab(sim, title);
-        console_append(sim, result.console_text);
-        return result.message;
+    hooks.actions["load-lab"] = [&sim, &prompts](const std::string& title) {
+        session::load_lab(sim, prompts, title);
+        return std::string();
     };
     for (const ScriptStep& step : steps)
         if (step.kind == ScriptStep::Kind::action && !hooks.actions.count(step.action))

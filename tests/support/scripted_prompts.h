@@ -1,4 +1,4 @@
-// Answers the designer's questions and dialogs from a script, and records
+// Answers questions and the designer's dialogs from a script, and records
 // every message and question it was shown.
 #pragma once
 
@@ -37,15 +37,23 @@ public:
     std::deque<std::vector<int>> removals;          // lines to remove
 
     // What was shown.
+    struct Box {
+        std::string text;
+        std::string title;
+        Icon icon;
+    };
     std::vector<std::string> messages;
+    std::vector<Box> message_boxes;  // the messages with their titles and icons
+    std::vector<FileChoice> file_dialogs;
     std::vector<std::string> questions;
     std::vector<std::string> proposals;
     std::vector<DeviceProperties> properties;
     std::vector<std::string> slot_notes;
     std::vector<std::vector<std::string>> picker_lists;
 
-    void message(const std::string& text, const std::string&, Icon) override {
+    void message(const std::string& text, const std::string& title, Icon icon) override {
         messages.push_back(text);
+        message_boxes.push_back({text, title, icon});
     }
     Answer ask(const std::string& text, const std::string&, Icon, Buttons b) override {
         questions.push_back(text);
@@ -64,7 +72,8 @@ public:
         inputs.pop_front();
         return a;
     }
-    std::string choose_file(const FileChoice&) override {
+    std::string choose_file(const FileChoice& choice) override {
+        file_dialogs.push_back(choice);
         if (files.empty()) return {};
         std::string f = files.front();
         files.pop_front();

@@ -1,0 +1,101 @@
+#include "cli/session_actions.h"
+
+#include <string>
+
+#include "cli/console.h"
+#include "shell/device_pick.h"
+#include "shell/lab_load.h"
+#include "simulation/error_boundary.h"
+#include "simulation/prompts.h"
+#include "simulation/simulation.h"
+#include "store/load_save.h"
+
+namespace trallis::session {
+
+namespace {
+
+constexpr const char* kConfigFilter = "jconfig(*.jcf)";
+// The title of the box that says a lab cannot be found.
+constexpr const char* kLabPathMissingTitle = "Load Lab";
+
+FileChoice config_file_choice(const Simulation& sim, const char* title, const char* folder,
+                              bool save) {
+    return {title, kConfigFilter, sim.file(folder).string(), save};
+}
+
+void show(Prompts& prompts, const ActionResult& result, const std::string& title, Icon icon) {
+    if (!result.message.empty()) prompts.message(result.message, title, icon);
+}
+
+// After a load the console shows its first device's prompt on a new line.
+ActionResult with_prompt_line(Simulation& sim, ActionResult loaded) {
+    if (!loaded.refused()) console_append(sim, {"\r\n", sim.cli_prompt});
+    return loaded;
+}
+
+// A network load from the file that a dialog chooses.
+ActionResult load_chosen_network(Simulation& sim, Prompts& prompts, std::string_view action,
+                                 const FileChoice& choice, NetworkSource source) {
+    const ActionResult result = run_guarded(sim, action, [&] {
+        const std::string chosen = prompts.choose_file(choice);
+        if (chosen.empty()) return ActionResult{};
+        return with_prompt_line(sim, load_network(sim, chosen, source));
+    });
+    show(prompts, result, "", Icon::none);
+    return result;
+}
+
+// Why the console could not take the device, for the log.
+std::string pick_refusal(const Simulation& sim, std::string_view device_name) {
+    if (sim.opening_failed) return "the last opening of the simulator failed";
+    if (sim.ping_running || sim.telnet_connecting)
+        return "a ping or telnet connection is in progress";
+    return "no device of the network is named \"" + std::string(device_name) + "\"";
+}
+
+}  // namespace
+
+ActionResult load_config(Simulation& sim, Prompts& prompts) {
+    return load_chosen_network(sim, prompts, "Load Config",
+                               config_file_choice(sim, "Load Configuration", "config", false),
+                               NetworkSource::saved_config);
+}
+
+ActionResult open_exported_file(Simulation& sim, Prompts& prompts) {
+    return load_chosen_network(sim, prompts, "Open Exported File",
+                               config_file_choice(sim, "Load Exported (jcf) File", "user", false),
+                               NetworkSource::designer_export);
+}
+
+ActionResult save_config(Simulation& sim, Prompts& prompts) {
+    const ActionResult result = run_guarded(sim, "Save Config", [&] {
+        const std::string chosen =
+            prompts.choose_file(config_file_choice(sim, "Save Config As", "config", true));
+        return chosen.empty() ? ActionResult{} : save_network(sim, chosen);
+    });
+    show(prompts, result, "", Icon::none);
+    return result;
+}
+
+ActionResult load_lab(Simulation& sim, Prompts& prompts, std::string_view title) {
+    const ActionResult result = run_guarded(
+        sim, "Load Lab", [&] { return with_prompt_line(sim, trallis::load_lab(sim, title)); });
+    const bool missing = result.message == kLabPathMissingMessage;
+    show(prompts, result, missing ? kLabPathMissingTitle : "",
+         result.refused() ? Icon::critical : Icon::information);
+    return result;
+}
+
+ActionResult select_device(Simulation& sim, Prompts& prompts, std::string_view device_name) {
+    const ActionResult result = run_guarded(sim, "Select device", [&] {
+        const auto text = select_console_device(sim, device_name);
+        if (!text) return ActionResult{"", pick_refusal(sim, device_name)};
+        console_append(sim, *text);
+        return ActionResult{};
+    });
+    // Only a failure of the database has a message to show.
+    show(prompts, result, "", Icon::none);
+    return result;
+}
+
+}  // namespace trallis::session

@@ -1,0 +1,169 @@
+// The session actions as the window and the headless console call them:
+// the file dialog each asks for, the message each shows, what each appends
+// to the console, and the trace a refusal leaves in the log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/session_actions.h"
+#include "cli/simulator_session.h"
+#include "shell/lab_load.h"
+#include "simulation/error_boundary.h"
+#include "store/load_save.h"
+#include "support/scripted_prompts.h"
+#include "support/test_program.h"
+
+namespace trallis {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RecordingLog : LogSink {
+    void refused(std::string_view action, std::string_view reason) override {
+        lines.emplace_back(action, reason);
+    }
+    std::vector<std::pair<std::string, std::string>> lines;
+};
+
+const fs::path kExports = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports";
+constexpr const char* kChainLab = "Lab 3: Static routes along a chain";
+
+class SessionActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim.log = &log;
+        ASSERT_EQ(open_simulator(sim), "");
+    }
+    // What the console gained since `from`.
+    std::string appended(std::size_t from) const { return sim.console.str().substr(from); }
+
+    test::TestProgram program;
+    Simulation& sim = program.sim();
+    test::ScriptedPrompts prompts;
+    RecordingLog log;
+};
+
+TEST_F(SessionActions, FileButtonsAskInTheirFoldersAndACancelDoesNothing) {
+    using Action = ActionResult (*)(Simulation&, Prompts&);
+    const std::vector<std::pair<Action, FileChoice>> buttons = {
+        {session::load_config,
+         {"Load Configuration", "jconfig(*.jcf)", sim.file("config").string(), false}},
+        {session::open_exported_file,
+         {"Load Exported (jcf) File", "jconfig(*.jcf)", sim.file("user").string(), false}},
+        {session::save_config,
+         {"Save Config As", "jconfig(*.jcf)", sim.file("config").string(), true}},
+    };
+    const std::string console = sim.console.str();
+    for (const auto& [action, choice] : buttons) {
+        prompts.file_dialogs.clear();
+        const ActionResult r = action(sim, prompts);
+        EXPECT_EQ(r.message, "");
+        EXPECT_FALSE(r.refused());
+        ASSERT_EQ(prompts.file_dialogs.size(), 1u);
+        const FileChoice& asked = prompts.file_dialogs[0];
+        EXPECT_EQ(asked.title, choice.title);
+        EXPECT_EQ(asked.filter, choice.filter);
+        EXPECT_EQ(asked.folder, choice.folder);
+        EXPECT_EQ(asked.save, choice.save);
+    }
+    EXPECT_EQ(sim.console.str(), console);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(SessionActions, LoadsAppendThePromptOfTheFirstDevice) {
+    const std::size_t from = sim.console.size();
+    prompts.files = {(kExports / "three_routers.jcf").string()};
+    EXPECT_FALSE(session::open_exported_file(sim, prompts).refused());
+    EXPECT_EQ(appended(from), "\r\nuser@R1>");
+
+    const fs::path saved = sim.file("config") / "three.jcf";
+    prompts.files = {saved.string()};
+    EXPECT_FALSE(session::save_config(sim, prompts).refused());
+    EXPECT_TRUE(fs::exists(fs::path(saved).replace_extension(".tbl")));
+    EXPECT_EQ(appended(from), "\r\nuser@R1>");  // a save shows nothing
+
+    prompts.files = {saved.string()};
+    EXPECT_FALSE(session::load_config(sim, prompts).refused());
+    EXPECT_EQ(appended(from), "\r\nuser@R1>\r\nuser@R1>");
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(SessionActions, ARefusedLoadShowsItsMessageOnceAndLogsWhy) {
+    const std::size_t from = sim.console.size();
+    prompts.files = {(kExports / "seven.jcf").string()};
+    const ActionResult r = session::load_config(sim, prompts);
+    EXPECT_EQ(r.message, kLoadFailedMessage);
+    ASSERT_EQ(prompts.message_boxes.size(), 1u);
+    EXPECT_EQ(prompts.message_boxes[0].text, kLoadFailedMessage);
+    EXPECT_EQ(prompts.message_boxes[0].title, "");
+    EXPECT_EQ(prompts.message_boxes[0].icon, Icon::none);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].first, "Load Config");
+    EXPECT_EQ(log.lines[0].second, r.reason);
+    EXPECT_NE(r.reason.find("seven.jcf"), std::string::npos) << r.reason;
+    EXPECT_EQ(appended(from), "");
+}
+
+TEST_F(SessionActions, LoadLabSaysWhetherTheLabWasLoaded) {
+    struct Case {
+        const char* title;
+        bool designer_open;
+        std::string message;
+        std::string box_title;
+        Icon icon;
+    };
+    const std::vector<Case> cases = {
+        {"No such lab", false, kLabPathMissingMessage, "Load Lab", Icon::critical},
+        {kChainLab, true, kDesignerOpenMessage, "", Icon::critical},
+        {kChainLab, false, kLabLoadedMessage, "", Icon::information},
+    };
+    for (const Case& c : cases) {
+        prompts.message_boxes.clear();
+        log.lines.clear();
+        sim.designer_open = c.designer_open;
+        const std::size_t from = sim.console.size();
+        const ActionResult r = session::load_lab(sim, prompts, c.title);
+        const bool loaded = c.message == kLabLoadedMessage;
+        EXPECT_EQ(r.refused(), !loaded) << c.title;
+        ASSERT_EQ(prompts.message_boxes.size(), 1u) << c.title;
+        EXPECT_EQ(prompts.message_boxes[0].text, c.message) << c.title;
+        EXPECT_EQ(prompts.message_boxes[0].title, c.box_title) << c.title;
+        EXPECT_EQ(prompts.message_boxes[0].icon, c.icon) << c.title;
+        EXPECT_EQ(log.lines.size(), loaded ? 0u : 1u) << c.title;
+        EXPECT_EQ(appended(from), loaded ? "\r\n" + sim.cli_prompt : "") << c.title;
+    }
+}
+
+TEST_F(SessionActions, DevicePick) {
+    const std::size_t from = sim.console.size();
+    EXPECT_FALSE(session::select_device(sim, prompts, "r2").refused());
+    EXPECT_EQ(appended(from), "\r\nuser@R2>");
+
+    const ActionResult r = session::select_device(sim, prompts, "R7");
+    EXPECT_TRUE(r.refused());
+    EXPECT_EQ(r.message, "");
+    EXPECT_EQ(appended(from), "\r\nuser@R2>");
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].second.find("R7"), std::string::npos) << log.lines[0].second;
+}
+
+// A database error inside an action is a message, not the end of the
+// program, and leaves its words in the log.
+TEST_F(SessionActions, ADatabaseFailureIsAMessage) {
+    program.db().run("DROP TABLE Device");
+    const ActionResult r = session::select_device(sim, prompts, "R2");
+    EXPECT_TRUE(r.refused());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].rfind(kDatabaseUnreadable, 0), 0u) << prompts.messages[0];
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].first, "Select device");
+}
+
+}  // namespace
+}  // namespace trallis
