@@ -11,6 +11,7 @@
 #include "simulation/simulation.h"
 #include "ui/dialogs.h"
 #include "ui/frmMain.h"
+#include "ui/session_log.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     trallis::SystemClock clock;
     trallis::RandomSource random;
     trallis::Simulation sim(*started.db, started.program_folder, clock, random);
+    // A refused load or save leaves its reason in the program's log.
+    trallis::ui::SessionLog log;
+    sim.log = &log;
     trallis::ui::MessageBoxPrompts prompts;
     trallis::ui::frmMain main_window(sim, prompts);
     main_window.show();

@@ -194,7 +194,9 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         dump = read_table_dump(sim.db, tbl_path_for(chosen), &reason);
         if (!dump) throw LoadFailed(reason);
         const auto names = dump_device_names(*dump);
-        if (names.empty() || names.size() > devices.size()) throw LoadFailed("device count");
+        if (names.empty() || names.size() > devices.size())
+            throw LoadFailed("the table dump names " + std::to_string(names.size()) +
+                             " devices; a network has 1 to " + std::to_string(devices.size()));
         const StampedText text = whole_text(chosen, names);
         if (!same_set(text.stamp, dump->stamp))
             throw LoadFailed(chosen.filename().string() + " and its table dump are of two saves");

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QTextEdit>
+#include <functional>
 
 #include "cli/simulator_session.h"
 #include "platform/text_file.h"
@@ -13,6 +14,7 @@
 #include "support/test_program.h"
 #include "ui/console_widget.h"
 #include "ui/frmRoutSim.h"
+#include "ui/session_log.h"
 #include "ui/tip_boxes.h"
 #include "ui_support.h"
 
@@ -43,7 +45,27 @@ QList<int> visible_tips(frmRoutSim& w) {
     return out;
 }
 
+// The warnings of the logging category "trallis.session" that `action`
+// leaves; every other message goes where it went before.
+QStringList session_warnings(const std::function<void()>& action) {
+    static QStringList* caught = nullptr;
+    static QtMessageHandler before = nullptr;
+    QStringList warnings;
+    caught = &warnings;
+    before = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtWarningMsg && qstrcmp(context.category, "trallis.session") == 0)
+                caught->append(text);
+            else if (before)
+                before(type, context, text);
+        });
+    action();
+    qInstallMessageHandler(before);
+    return warnings;
+}
+
 struct Fixture {
+    trallis::ui::SessionLog log;
     trallis::test::PrivateSettings settings;
     trallis::test::TestProgram program;
     ScriptedDialogs dialogs;
@@ -97,13 +119,19 @@ private slots:
         QVERIFY(trallis::read_text(f.program.folder() / "jconfig_def.jcf").find("hostname = Edge1") ==
                 std::string::npos);
 
-        // A file that is not a network fails with its message and changes nothing.
+        // A file that is not a network fails with its message, changes
+        // nothing and leaves its reason in the program's log.
         const auto bogus = f.program.folder() / "config" / "bogus.jcf";
         trallis::write_text(bogus, "not a configuration\r\n");
         trallis::write_text(f.program.folder() / "config" / "bogus.tbl", "<nonsense>\r\n");
         const QString loaded = shown(w2);
         f.dialogs.files.push_back(QString::fromStdString(bogus.string()));
-        QTest::mouseClick(w2.button("cmdLoadConfig"), Qt::LeftButton);
+        sim.log = &f.log;
+        const QStringList logged = session_warnings(
+            [&] { QTest::mouseClick(w2.button("cmdLoadConfig"), Qt::LeftButton); });
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged[0].startsWith("Load Config refused: ") && logged[0].contains("bogus.tbl"),
+                 qPrintable(logged[0]));
         QCOMPARE(f.dialogs.shown.back().kind, QString("message"));
         QCOMPARE(f.dialogs.shown.back().text,
                  QString("Error while loading maximum five devices allowed"));

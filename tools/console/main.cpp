@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "cli/console.h"
@@ -125,6 +126,15 @@ private:
     std::string next_file_;
 };
 
+// The reason of every refused action goes to the error output, so that the
+// console text on the standard output stays the window's.
+class ErrorOutputLog final : public LogSink {
+public:
+    void refused(std::string_view action, std::string_view reason) override {
+        std::cerr << "trallis-console: " << action << " refused: " << reason << "\n";
+    }
+};
+
 // Copies the built program folder, all but the window program's executable.
 void copy_program_folder(const fs::path& from, const fs::path& to) {
     fs::create_directory(to);
@@ -166,6 +176,8 @@ int run(const Options& opt, const char* argv0) {
     FixedClock clock(opt.time ? *opt.time : SystemClock().now());
     RandomSource random(opt.seed ? *opt.seed : std::random_device{}());
     Simulation sim(*started.db, started.program_folder, clock, random);
+    ErrorOutputLog log;
+    sim.log = &log;
     Console console(sim);
 
     ScriptHooks hooks;
