@@ -1,0 +1,95 @@
+// The real boxes behind the engine's prompts: what each shows and what each
+// button answers.
+#include <QtTest/QtTest>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <functional>
+
+#include "ui/dialogs.h"
+
+using trallis::Answer;
+using trallis::Buttons;
+using trallis::Icon;
+
+namespace {
+
+// Works the next modal box once it is open.
+void work_next_box(std::function<void(QWidget&)> hands, int tries = 200) {
+    QTimer::singleShot(0, [hands = std::move(hands), tries]() mutable {
+        if (QWidget* box = QApplication::activeModalWidget())
+            hands(*box);
+        else if (tries > 0)
+            work_next_box(std::move(hands), tries - 1);
+    });
+}
+
+}  // namespace
+
+class MessageBoxPromptsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void messageShowsTheProgramsTitleWhenItHasNone() {
+        trallis::ui::MessageBoxPrompts prompts;
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        work_next_box([&](QWidget& w) {
+            auto& box = static_cast<QMessageBox&>(w);
+            title = box.windowTitle();
+            icon = box.icon();
+            box.button(QMessageBox::Ok)->click();
+        });
+        prompts.message("Lab has been loaded", "", Icon::information);
+        QCOMPARE(title, QString("trallis"));
+        QCOMPARE(icon, QMessageBox::Information);
+    }
+
+    void eachButtonGivesItsAnswer() {
+        const struct {
+            Buttons buttons;
+            QMessageBox::StandardButton pressed;  // NoButton: Escape
+            Answer answer;
+        } cases[] = {
+            {Buttons::yes_no_cancel, QMessageBox::Yes, Answer::yes},
+            {Buttons::yes_no_cancel, QMessageBox::No, Answer::no},
+            {Buttons::yes_no_cancel, QMessageBox::NoButton, Answer::cancel},
+            {Buttons::ok_cancel, QMessageBox::Ok, Answer::ok},
+            {Buttons::ok_cancel, QMessageBox::Cancel, Answer::cancel},
+            {Buttons::yes_no, QMessageBox::No, Answer::no},
+        };
+        trallis::ui::MessageBoxPrompts prompts;
+        for (const auto& c : cases) {
+            work_next_box([&](QWidget& w) {
+                auto& box = static_cast<QMessageBox&>(w);
+                if (c.pressed == QMessageBox::NoButton)
+                    QTest::keyClick(&box, Qt::Key_Escape);
+                else
+                    box.button(c.pressed)->click();
+            });
+            QCOMPARE(prompts.ask("Save?", "Exit", Icon::question, c.buttons), c.answer);
+        }
+    }
+
+    void inputGivesTheTextOrNoneWhenCancelled() {
+        trallis::ui::MessageBoxPrompts prompts;
+        for (const bool accept : {true, false}) {
+            QString proposed;
+            work_next_box([accept, &proposed](QWidget& w) {
+                auto& dialog = static_cast<QInputDialog&>(w);
+                proposed = dialog.textValue();
+                dialog.setTextValue("Core");
+                accept ? dialog.accept() : dialog.reject();
+            });
+            const auto answer = prompts.input("Enter the HostName:", "HostName", "R1");
+            QCOMPARE(proposed, QString("R1"));
+            QCOMPARE(answer.has_value(), accept);
+            if (accept) QCOMPARE(*answer, std::string("Core"));
+        }
+    }
+};
+
+QTEST_MAIN(MessageBoxPromptsTest)
+#include "message_box_prompts_test.moc"
