@@ -33,7 +33,23 @@ constexpr std::string_view kActionFailed = "The designer could not complete this
 // the action completed.
 template <typename F>
 bool Designer::guarded(F&& action, bool redraw) {
-    const ActionResult result = run_guarded(sim_, "Network Designer", std::forward<F>(action));
+    const ActionResult result = run_guarded(sim_, "Network Designer", [&]() -> ActionResult {
+        // Any other failure of a step ends that step too, not the program:
+        // the design stays open with the tables as the step's transaction
+        // left them.
+        try {
+            action();
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (const std::filesystem::filesystem_error&) {
+            throw;
+        } catch (const std::ios_base::failure&) {
+            throw;
+        } catch (const std::exception& e) {
+            return {std::string(kActionFailed) + e.what(), e.what()};
+        }
+        return {};
+    });
     if (!result.refused()) return true;
     prompts_.message(std::string(kActionFailed) + result.reason, "", Icon::critical);
     // A redraw that fails as well leaves the canvas as the failed step left it.
