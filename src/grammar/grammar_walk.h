@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "grammar/grammar_row.h"
 #include "grammar/value_context.h"
 
 namespace trallis {
@@ -17,22 +18,6 @@ namespace trallis {
 struct Simulation;
 
 constexpr int kGrammarLevels = 10;
-
-// One row of a grammar table, with the columns that the code reads.
-struct GrammarRow {
-    std::int16_t index = 0;
-    std::int64_t ref = 0;
-    std::string command;
-    std::string command_desc;
-    bool nextlevel = false;
-    bool leaf_stmt = false;
-    bool nextcmd_same_hierarchy = false;
-    std::array<std::string, 4> routvar{};
-    std::string commandmode;  // level 1 only
-
-    bool is_placeholder() const { return !command.empty() && command[0] == '<'; }
-    bool is_end_marker() const { return command == "end_cmd"; }
-};
 
 enum class StepKind { keyword, placeholder };
 

@@ -29,7 +29,7 @@ bool all_digits(const std::string& s) {
 
 // What a command does: the description of its deepest keyword, passing over
 // slot numbers and values, which only describe themselves.
-std::string description_of(const std::vector<const GrammarRow*>& path) {
+std::string description_of(const std::vector<const SourceRow*>& path) {
     for (auto it = path.rbegin(); it != path.rend(); ++it)
         if (!(*it)->is_placeholder() && !all_digits((*it)->command)) return (*it)->command_desc;
     return path.back()->command_desc;
@@ -39,32 +39,32 @@ std::string description_of(const std::vector<const GrammarRow*>& path) {
 
 std::vector<CommandLine> command_lines(const GrammarBuilder& grammar, int kind,
                                        const std::string& mode) {
-    std::map<std::pair<int, std::int64_t>, std::vector<const GrammarRow*>> children;
-    std::vector<const GrammarRow*> roots;
-    for (const GrammarRow& r : grammar.rows()) {
+    std::map<std::pair<int, std::int64_t>, std::vector<const SourceRow*>> children;
+    std::vector<const SourceRow*> roots;
+    for (const SourceRow& r : grammar.rows()) {
         if (r.kind != kind || r.mode != mode) continue;
         if (r.level == 1) roots.push_back(&r);
         else children[{r.level - 1, r.ref}].push_back(&r);
     }
     std::vector<CommandLine> out;
-    std::vector<const GrammarRow*> path;
+    std::vector<const SourceRow*> path;
     auto emit = [&](const std::string& description) {
         out.push_back({(mode == "cm" ? "set " : "") + joined_commands(path), description});
     };
-    auto visit = [&](auto& self, const GrammarRow* row) -> void {
+    auto visit = [&](auto& self, const SourceRow* row) -> void {
         path.push_back(row);
         const auto it = children.find({row->level, row->index});
         if (it == children.end()) {
             emit(description_of(path));
         } else {
-            for (const GrammarRow* c : it->second) {
+            for (const SourceRow* c : it->second) {
                 if (c->is_end_marker()) emit(description_of(path));
                 else self(self, c);
             }
         }
         path.pop_back();
     };
-    for (const GrammarRow* r : roots) visit(visit, r);
+    for (const SourceRow* r : roots) visit(visit, r);
     std::stable_sort(out.begin(), out.end(), [](const CommandLine& a, const CommandLine& b) {
         return a.words < b.words;
     });

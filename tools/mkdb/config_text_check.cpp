@@ -46,13 +46,13 @@ std::map<std::string, std::vector<TextBlock>> read_text_blocks(
     return out;
 }
 
-std::vector<const GrammarRow*> variable_path(const GrammarBuilder& grammar, const GrammarRow& row) {
+std::vector<const SourceRow*> variable_path(const GrammarBuilder& grammar, const SourceRow& row) {
     // The chain of rows from level 1 down to `row`.
-    std::vector<const GrammarRow*> chain{&row};
+    std::vector<const SourceRow*> chain{&row};
     while (chain.back()->level > 1) {
-        const GrammarRow* child = chain.back();
-        const GrammarRow* parent = nullptr;
-        for (const GrammarRow& r : grammar.rows())
+        const SourceRow* child = chain.back();
+        const SourceRow* parent = nullptr;
+        for (const SourceRow& r : grammar.rows())
             if (r.level == child->level - 1 && r.index == child->ref) parent = &r;
         if (!parent) return {};
         chain.push_back(parent);
@@ -64,7 +64,7 @@ std::vector<const GrammarRow*> variable_path(const GrammarBuilder& grammar, cons
     auto at = [&](int level) { return chain[static_cast<std::size_t>(level - 1)]; };
     // Words 1 .. k-2, then word k-1 when its row is no leaf statement or the
     // row before it keeps the next word on its own line.
-    std::vector<const GrammarRow*> path;
+    std::vector<const SourceRow*> path;
     for (int j = 1; j <= k - 2; ++j) path.push_back(at(j));
     if (!at(k - 1)->leaf_stmt || at(k - 2)->nextcmd_same_hierarchy) path.push_back(at(k - 1));
     return path;
@@ -77,7 +77,7 @@ std::vector<DataError> check_variables(const GrammarBuilder& grammar,
     static const char* const kKindNames[] = {"", "router", "switch", "PC"};
     std::vector<DataError> errors;
     std::set<std::pair<std::string, int>> reported;
-    auto refuse = [&](const GrammarRow& r, const std::string& msg) {
+    auto refuse = [&](const SourceRow& r, const std::string& msg) {
         if (reported.insert({r.file, r.line}).second) errors.push_back({r.file, r.line, msg});
     };
     // The devices whose blocks stand for each kind.
@@ -92,7 +92,7 @@ std::vector<DataError> check_variables(const GrammarBuilder& grammar,
         return nullptr;
     };
 
-    for (const GrammarRow& row : grammar.rows()) {
+    for (const SourceRow& row : grammar.rows()) {
         std::vector<std::string> vars;
         for (const auto& v : row.routvar)
             if (!v.empty()) vars.push_back(v);

@@ -26,7 +26,7 @@ std::map<std::string, std::vector<TextBlock>> read_text_blocks(
 // (the path of its level, of the parent's level for an end marker), with
 // placeholder rows standing for any one typed word. Empty when the level has
 // no path (levels 1 and 2), which no variable can be written under.
-std::vector<const GrammarRow*> variable_path(const GrammarBuilder& grammar, const GrammarRow& row);
+std::vector<const SourceRow*> variable_path(const GrammarBuilder& grammar, const SourceRow& row);
 
 // Refusals of rows whose variables miss their block or variable line.
 // `kinds_of_devices` maps a device name of the text to its device kind; a

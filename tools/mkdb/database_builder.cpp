@@ -39,9 +39,9 @@ void check_families(Database& db, std::vector<std::string>& messages, const std:
 }  // namespace
 
 void insert_grammar_rows(Database& db, const GrammarBuilder& g) {
-    for (const GrammarRow& r : g.rows()) {
+    for (const SourceRow& r : g.rows()) {
         const std::string table = "commands" + std::to_string(r.level);
-        std::vector<DbValue> v = {r.index,
+        std::vector<DbValue> v = {std::int64_t{r.index},
                                   r.ref,
                                   r.command,
                                   r.command_desc,

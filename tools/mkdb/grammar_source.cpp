@@ -42,9 +42,9 @@ int kind_of(std::string_view word) {
 
 }  // namespace
 
-std::string joined_commands(const std::vector<const GrammarRow*>& path) {
+std::string joined_commands(const std::vector<const SourceRow*>& path) {
     std::string s;
-    for (const GrammarRow* r : path) s += (s.empty() ? "" : " ") + r->command;
+    for (const SourceRow* r : path) s += (s.empty() ? "" : " ") + r->command;
     return s;
 }
 
@@ -60,7 +60,7 @@ void GrammarBuilder::add_file(const std::string& path) {
     add_text(path, join_crlf(read_lines(path)));
 }
 
-std::int64_t GrammarBuilder::take_index(int level, std::int64_t wanted, const std::string& file,
+std::int16_t GrammarBuilder::take_index(int level, std::int64_t wanted, const std::string& file,
                                         int line) {
     auto& used = used_[static_cast<std::size_t>(level)];
     if (wanted == 0) wanted = used.empty() ? 1 : *std::max_element(used.begin(), used.end()) + 1;
@@ -71,7 +71,8 @@ std::int64_t GrammarBuilder::take_index(int level, std::int64_t wanted, const st
         error(file, line, "Index " + std::to_string(wanted) + " is already used in commands" +
                               std::to_string(level));
     used.push_back(wanted);
-    return wanted;
+    // A key beyond 16 bits was refused above: the build stops on the error.
+    return static_cast<std::int16_t>(wanted);
 }
 
 void GrammarBuilder::close_to(int level) {
@@ -79,7 +80,7 @@ void GrammarBuilder::close_to(int level) {
     while (!open_.empty() && open_.back().level >= level) {
         const Open& o = open_.back();
         if (o.nextlevel && !o.copies.empty()) {
-            const GrammarRow& r = rows_[o.copies.front()];
+            const SourceRow& r = rows_[o.copies.front()];
             std::string missing;
             for (std::size_t k = 0; k < o.kinds.size(); ++k)
                 if (!o.has_child[k])
@@ -170,7 +171,7 @@ void GrammarBuilder::add_text(const std::string& name, const std::string& text) 
             error(name, lineno, "row without a command word");
             continue;
         }
-        GrammarRow row;
+        SourceRow row;
         row.level = level;
         row.command = words[0];
         row.command_desc = desc;
@@ -247,7 +248,7 @@ void GrammarBuilder::add_text(const std::string& name, const std::string& text) 
         open.has_child.assign(row_kinds.size(), false);
         bool first = true;
         for (int k : row_kinds) {
-            GrammarRow copy = row;
+            SourceRow copy = row;
             copy.kind = k;
             copy.index = take_index(level, first ? wanted : 0, name, lineno);
             first = false;
@@ -295,19 +296,19 @@ void GrammarBuilder::add_configmode_text(const std::string& name, const std::str
 void GrammarBuilder::check_whole_grammar() {
     // Siblings: the rows under one parent copy; at level 1, the rows of one
     // device kind and mode. Each problem is reported once per source line.
-    std::map<std::tuple<int, std::int64_t, std::string>, std::vector<const GrammarRow*>> siblings;
-    for (const GrammarRow& r : rows_)
+    std::map<std::tuple<int, std::int64_t, std::string>, std::vector<const SourceRow*>> siblings;
+    for (const SourceRow& r : rows_)
         siblings[{r.level, r.level == 1 ? r.kind : r.ref, r.level == 1 ? r.mode : ""}].push_back(
             &r);
     std::set<std::pair<std::string, int>> reported;
-    auto report = [&](const GrammarRow& r, const std::string& msg) {
+    auto report = [&](const SourceRow& r, const std::string& msg) {
         if (reported.insert({r.file, r.line}).second) error(r.file, r.line, msg);
     };
     for (const auto& [key, rows] : siblings) {
         int end_markers = 0;
-        for (const GrammarRow* a : rows) {
+        for (const SourceRow* a : rows) {
             if (a->is_end_marker()) ++end_markers;
-            for (const GrammarRow* b : rows) {
+            for (const SourceRow* b : rows) {
                 if (a == b) continue;
                 if (iequals(a->command, b->command)) {
                     if (std::tie(a->file, a->line) > std::tie(b->file, b->line))

@@ -31,30 +31,22 @@
 #include <string>
 #include <vector>
 
+#include "grammar/grammar_row.h"
+
 namespace trallis::mkdb {
 
-struct GrammarRow {
+// A grammar row as the builder reads it: the table row, the table it goes
+// into and where the text wrote it.
+struct SourceRow : GrammarRow {
     int level = 1;                 // 1..10: the table commands<level>
-    std::int64_t index = 0;        // row key within its table
-    std::int64_t ref = 0;          // parent's index, or the device kind at level 1
-    std::string command;
-    std::string command_desc;
-    bool nextlevel = false;
-    bool leaf_stmt = false;
-    bool nextcmd_same_hierarchy = false;
-    std::array<std::string, 4> routvar{};
-    std::string commandmode;       // level 1 only: "om" or "cm"
     std::string mode;              // the mode of the row's tree, at every level
     int kind = 0;                  // the device kind of the row's tree
     std::string file;              // where the row was written
     int line = 0;
-
-    bool is_placeholder() const { return !command.empty() && command[0] == '<'; }
-    bool is_end_marker() const { return command == "end_cmd"; }
 };
 
 // The commands of a chain of rows joined by blanks.
-std::string joined_commands(const std::vector<const GrammarRow*>& path);
+std::string joined_commands(const std::vector<const SourceRow*>& path);
 
 struct ConfigModeVerb {
     std::string command;
@@ -83,7 +75,7 @@ public:
     // word can never tell apart, misplaced end markers, and the verbs.
     void check_whole_grammar();
 
-    const std::vector<GrammarRow>& rows() const { return rows_; }
+    const std::vector<SourceRow>& rows() const { return rows_; }
     const std::vector<ConfigModeVerb>& verbs() const { return verbs_; }
     const std::vector<DataError>& errors() const { return errors_; }
 
@@ -97,9 +89,9 @@ private:
     };
     void error(const std::string& file, int line, const std::string& msg);
     void close_to(int level);
-    std::int64_t take_index(int level, std::int64_t wanted, const std::string& file, int line);
+    std::int16_t take_index(int level, std::int64_t wanted, const std::string& file, int line);
 
-    std::vector<GrammarRow> rows_;
+    std::vector<SourceRow> rows_;
     std::vector<ConfigModeVerb> verbs_;
     std::vector<DataError> errors_;
     std::vector<Open> open_;
