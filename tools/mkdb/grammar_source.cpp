@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -97,178 +98,200 @@ void GrammarBuilder::close_to(int level) {
     }
 }
 
-void GrammarBuilder::add_text(const std::string& name, const std::string& text) {
-    std::vector<int> kinds;
-    std::string mode;
-    std::istringstream in(text);
-    std::string raw;
-    int lineno = 0;
-    int prev_level = 0;
-    bool prev_next = false;
-    auto close_all = [&]() {
-        close_to(1);
-        prev_level = 0;
-        prev_next = false;
-    };
+void GrammarBuilder::error(const Reading& at, const std::string& msg) {
+    error(at.file, at.line, msg);
+}
 
-    while (std::getline(in, raw)) {
-        ++lineno;
+void GrammarBuilder::add_text(const std::string& name, const std::string& text) {
+    Reading at;
+    at.file = name;
+    std::istringstream in(text);
+    for (std::string raw; std::getline(in, raw);) {
+        ++at.line;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         const std::string t = trim(raw);
         if (t.empty() || t[0] == '#') continue;
-        if (raw.find('\t') != std::string::npos) {
-            error(name, lineno, "tab in indent; indent with four blanks a level");
-            continue;
-        }
-        if (t.front() == '[') {
-            close_all();
-            if (t.back() != ']') {
-                error(name, lineno, "section header must end with ']'");
-                continue;
-            }
-            kinds.clear();
-            mode.clear();
-            for (const std::string& w : split_ws(t.substr(1, t.size() - 2))) {
-                if (const int k = kind_of(w)) kinds.push_back(k);
-                else if (w == "om" || w == "cm") mode = w;
-                else error(name, lineno, "unknown word '" + w + "' in section header");
-            }
-            if (kinds.empty() || mode.empty())
-                error(name, lineno, "section header needs device kinds and a mode (om or cm)");
-            continue;
-        }
-        if (kinds.empty()) {
-            error(name, lineno, "row before the first section header");
-            continue;
-        }
-        const std::size_t indent = raw.find_first_not_of(' ');
-        if (indent % 4 != 0) {
-            error(name, lineno, "indent must be a multiple of four blanks");
-            continue;
-        }
-        const int level = static_cast<int>(indent / 4) + 1;
-        if (level > kMaxLevel) {
-            error(name, lineno, "level " + std::to_string(level) + " is deeper than ten levels");
-            continue;
-        }
-        if (level > prev_level + 1) {
-            error(name, lineno, "row is indented more than one level below its parent");
-            continue;
-        }
-        if (level == prev_level + 1 && level > 1 && !prev_next)
-            error(name, lineno, "row has a parent without 'next'");
-
-        // Split "command attrs : description".
-        std::string head = t, desc;
-        if (auto colon = t.find(" :"); colon != std::string::npos) {
-            head = trim(t.substr(0, colon));
-            desc = trim(t.substr(colon + 2));
-        } else if (t.size() > 1 && t.back() == ':') {
-            head = trim(t.substr(0, t.size() - 1));
-        }
-        std::vector<std::string> words = split_ws(head);
-        if (words.empty()) {
-            error(name, lineno, "row without a command word");
-            continue;
-        }
-        SourceRow row;
-        row.level = level;
-        row.command = words[0];
-        row.command_desc = desc;
-        row.file = name;
-        row.line = lineno;
-        row.mode = mode;
-        row.commandmode = level == 1 ? mode : "";
-        std::int64_t wanted = 0;
-        std::vector<int> own_kinds;
-        bool has_kinds = false;
-        for (std::size_t i = 1; i < words.size(); ++i) {
-            const std::string& a = words[i];
-            if (a == "next") row.nextlevel = true;
-            else if (a == "leaf") row.leaf_stmt = true;
-            else if (a == "same") row.nextcmd_same_hierarchy = true;
-            else if (a.rfind("vars=", 0) == 0) {
-                std::size_t n = 0;
-                for (std::string_view v : split(std::string_view(a).substr(5), ',')) {
-                    if (v.empty()) continue;
-                    if (n >= 4) {
-                        error(name, lineno, "more than four variables");
-                        break;
-                    }
-                    row.routvar[n++] = std::string(v);
-                }
-            } else if (a.rfind("kinds=", 0) == 0) {
-                has_kinds = true;
-                for (std::string_view w : split(std::string_view(a).substr(6), ',')) {
-                    if (const int k = kind_of(w)) own_kinds.push_back(k);
-                    else error(name, lineno, "unknown device kind '" + std::string(w) + "' in kinds=");
-                }
-            } else if (a.rfind("index=", 0) == 0) {
-                if (!parse_int(a.substr(6), wanted) || wanted == 0)
-                    error(name, lineno, "index must be a non-zero whole number");
-            } else {
-                error(name, lineno, "unknown attribute '" + a + "'");
-            }
-        }
-        if (mode == "om") {
-            if (row.nextcmd_same_hierarchy || !row.routvar[0].empty())
-                error(name, lineno,
-                      "an operational row takes neither 'same' nor 'vars': it writes no "
-                      "configuration");
-            row.leaf_stmt = true;
-        }
-        if (level == 1 && row.command[0] == '<')
-            error(name, lineno, "the first level holds keywords only");
-        if (row.is_placeholder() && !is_placeholder_word(row.command))
-            error(name, lineno, "unknown placeholder word " + row.command);
-        if (row.is_end_marker() && row.nextlevel)
-            error(name, lineno, "end_cmd cannot have children");
-        if (row.is_end_marker() && level == 1)
-            error(name, lineno, "end_cmd cannot stand at the first level");
-
-        close_to(level);
-        Open* parent = level > 1 && !open_.empty() ? &open_.back() : nullptr;
-        // The kinds of this row: those of its parent (or section), narrowed by kinds=.
-        const std::vector<int>& inherited = parent ? parent->kinds : kinds;
-        std::vector<int> row_kinds;
-        for (int k : has_kinds ? own_kinds : inherited) {
-            if (std::find(inherited.begin(), inherited.end(), k) == inherited.end()) {
-                error(name, lineno, "kinds= names a device kind that the parent rows lack");
-                continue;
-            }
-            if (std::find(row_kinds.begin(), row_kinds.end(), k) == row_kinds.end())
-                row_kinds.push_back(k);
-        }
-        if (row_kinds.empty()) error(name, lineno, "row exists for no device kind");
-
-        Open open;
-        open.level = level;
-        open.nextlevel = row.nextlevel;
-        open.kinds = row_kinds;
-        open.has_child.assign(row_kinds.size(), false);
-        bool first = true;
-        for (int k : row_kinds) {
-            SourceRow copy = row;
-            copy.kind = k;
-            copy.index = take_index(level, first ? wanted : 0, name, lineno);
-            first = false;
-            if (parent) {
-                const auto at = static_cast<std::size_t>(
-                    std::find(parent->kinds.begin(), parent->kinds.end(), k) -
-                    parent->kinds.begin());
-                copy.ref = rows_[parent->copies[at]].index;
-                parent->has_child[at] = true;
-            } else {
-                copy.ref = k;
-            }
-            rows_.push_back(copy);
-            open.copies.push_back(rows_.size() - 1);
-        }
-        open_.push_back(std::move(open));
-        prev_level = level;
-        prev_next = row.nextlevel;
+        if (raw.find('\t') != std::string::npos)
+            error(at, "tab in indent; indent with four blanks a level");
+        else if (t.front() == '[')
+            read_section_header(at, t);
+        else
+            read_row_line(at, raw, t);
     }
-    close_all();
+    end_section(at);
+}
+
+void GrammarBuilder::end_section(Reading& at) {
+    close_to(1);
+    at.prev_level = 0;
+    at.prev_next = false;
+}
+
+void GrammarBuilder::read_section_header(Reading& at, const std::string& t) {
+    end_section(at);
+    if (t.back() != ']') return error(at, "section header must end with ']'");
+    at.kinds.clear();
+    at.mode.clear();
+    for (const std::string& w : split_ws(t.substr(1, t.size() - 2))) {
+        if (const int k = kind_of(w)) at.kinds.push_back(k);
+        else if (w == "om" || w == "cm") at.mode = w;
+        else error(at, "unknown word '" + w + "' in section header");
+    }
+    if (at.kinds.empty() || at.mode.empty())
+        error(at, "section header needs device kinds and a mode (om or cm)");
+}
+
+void GrammarBuilder::read_row_line(Reading& at, const std::string& raw, const std::string& t) {
+    if (at.kinds.empty()) return error(at, "row before the first section header");
+    const std::optional<int> level = row_level(at, raw);
+    if (!level) return;
+    std::optional<ReadRow> read = read_row(at, t, *level);
+    if (!read) return;
+    check_row(at, read->row);
+    close_to(*level);
+    add_copies(at, *read);
+    at.prev_level = *level;
+    at.prev_next = read->row.nextlevel;
+}
+
+std::optional<int> GrammarBuilder::row_level(const Reading& at, const std::string& raw) {
+    const std::size_t indent = raw.find_first_not_of(' ');
+    if (indent % 4 != 0) {
+        error(at, "indent must be a multiple of four blanks");
+        return std::nullopt;
+    }
+    const int level = static_cast<int>(indent / 4) + 1;
+    if (level > kMaxLevel) {
+        error(at, "level " + std::to_string(level) + " is deeper than ten levels");
+        return std::nullopt;
+    }
+    if (level > at.prev_level + 1) {
+        error(at, "row is indented more than one level below its parent");
+        return std::nullopt;
+    }
+    if (level == at.prev_level + 1 && level > 1 && !at.prev_next)
+        error(at, "row has a parent without 'next'");
+    return level;
+}
+
+// Splits "command attrs : description" and reads the attributes.
+std::optional<GrammarBuilder::ReadRow> GrammarBuilder::read_row(const Reading& at,
+                                                                const std::string& t, int level) {
+    std::string head = t, desc;
+    if (auto colon = t.find(" :"); colon != std::string::npos) {
+        head = trim(t.substr(0, colon));
+        desc = trim(t.substr(colon + 2));
+    } else if (t.size() > 1 && t.back() == ':') {
+        head = trim(t.substr(0, t.size() - 1));
+    }
+    const std::vector<std::string> words = split_ws(head);
+    if (words.empty()) {
+        error(at, "row without a command word");
+        return std::nullopt;
+    }
+    ReadRow read;
+    SourceRow& row = read.row;
+    row.level = level;
+    row.command = words[0];
+    row.command_desc = desc;
+    row.file = at.file;
+    row.line = at.line;
+    row.mode = at.mode;
+    row.commandmode = level == 1 ? at.mode : "";
+    for (std::size_t i = 1; i < words.size(); ++i) read_attribute(at, words[i], read);
+    return read;
+}
+
+void GrammarBuilder::read_attribute(const Reading& at, const std::string& a, ReadRow& read) {
+    SourceRow& row = read.row;
+    if (a == "next") row.nextlevel = true;
+    else if (a == "leaf") row.leaf_stmt = true;
+    else if (a == "same") row.nextcmd_same_hierarchy = true;
+    else if (a.rfind("vars=", 0) == 0) read_variables(at, std::string_view(a).substr(5), row);
+    else if (a.rfind("kinds=", 0) == 0) {
+        read.has_kinds = true;
+        for (std::string_view w : split(std::string_view(a).substr(6), ',')) {
+            if (const int k = kind_of(w)) read.kinds.push_back(k);
+            else error(at, "unknown device kind '" + std::string(w) + "' in kinds=");
+        }
+    } else if (a.rfind("index=", 0) == 0) {
+        if (!parse_int(a.substr(6), read.wanted_index) || read.wanted_index == 0)
+            error(at, "index must be a non-zero whole number");
+    } else {
+        error(at, "unknown attribute '" + a + "'");
+    }
+}
+
+void GrammarBuilder::read_variables(const Reading& at, std::string_view list, SourceRow& row) {
+    std::size_t n = 0;
+    for (std::string_view v : split(list, ',')) {
+        if (v.empty()) continue;
+        if (n >= row.routvar.size()) return error(at, "more than four variables");
+        row.routvar[n++] = std::string(v);
+    }
+}
+
+// The rules a row obeys on its own line. An operational row is a leaf
+// statement whatever its attributes say.
+void GrammarBuilder::check_row(const Reading& at, SourceRow& row) {
+    if (row.mode == "om") {
+        if (row.nextcmd_same_hierarchy || !row.routvar[0].empty())
+            error(at, "an operational row takes neither 'same' nor 'vars': it writes no "
+                      "configuration");
+        row.leaf_stmt = true;
+    }
+    if (row.level == 1 && row.command[0] == '<') error(at, "the first level holds keywords only");
+    if (row.is_placeholder() && !is_placeholder_word(row.command))
+        error(at, "unknown placeholder word " + row.command);
+    if (row.is_end_marker() && row.nextlevel) error(at, "end_cmd cannot have children");
+    if (row.is_end_marker() && row.level == 1)
+        error(at, "end_cmd cannot stand at the first level");
+}
+
+// The kinds of a row: those of its parent (or section), narrowed by kinds=.
+std::vector<int> GrammarBuilder::row_kinds(const Reading& at, const Open* parent,
+                                           const ReadRow& read) {
+    const std::vector<int>& inherited = parent ? parent->kinds : at.kinds;
+    std::vector<int> kinds;
+    for (int k : read.has_kinds ? read.kinds : inherited) {
+        if (std::find(inherited.begin(), inherited.end(), k) == inherited.end()) {
+            error(at, "kinds= names a device kind that the parent rows lack");
+            continue;
+        }
+        if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+    }
+    if (kinds.empty()) error(at, "row exists for no device kind");
+    return kinds;
+}
+
+// One copy of the row per device kind, each under its parent's copy of that
+// kind; the row stays open for its children.
+void GrammarBuilder::add_copies(const Reading& at, const ReadRow& read) {
+    const int level = read.row.level;
+    Open* parent = level > 1 && !open_.empty() ? &open_.back() : nullptr;
+    Open open;
+    open.level = level;
+    open.nextlevel = read.row.nextlevel;
+    open.kinds = row_kinds(at, parent, read);
+    open.has_child.assign(open.kinds.size(), false);
+    bool first = true;
+    for (int k : open.kinds) {
+        SourceRow copy = read.row;
+        copy.kind = k;
+        copy.index = take_index(level, first ? read.wanted_index : 0, at.file, at.line);
+        first = false;
+        if (parent) {
+            const auto pos = static_cast<std::size_t>(
+                std::find(parent->kinds.begin(), parent->kinds.end(), k) - parent->kinds.begin());
+            copy.ref = rows_[parent->copies[pos]].index;
+            parent->has_child[pos] = true;
+        } else {
+            copy.ref = k;
+        }
+        rows_.push_back(copy);
+        open.copies.push_back(rows_.size() - 1);
+    }
+    open_.push_back(std::move(open));
 }
 
 void GrammarBuilder::add_configmode_text(const std::string& name, const std::string& text) {

@@ -28,7 +28,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grammar/grammar_row.h"
@@ -87,7 +89,35 @@ private:
         std::vector<std::size_t> copies;    // its row per kind, in `kinds` order
         std::vector<bool> has_child;        // per kind
     };
+    // Where add_text stands in its text: the line, the section's device kinds
+    // and mode, and the row above.
+    struct Reading {
+        std::string file;
+        int line = 0;
+        std::vector<int> kinds;
+        std::string mode;
+        int prev_level = 0;
+        bool prev_next = false;
+    };
+    // A row as its line gives it, with the attributes that place its copies.
+    struct ReadRow {
+        SourceRow row;
+        std::int64_t wanted_index = 0;  // index=, 0 for the next free key
+        bool has_kinds = false;         // kinds= was given
+        std::vector<int> kinds;         // the kinds it named
+    };
     void error(const std::string& file, int line, const std::string& msg);
+    void error(const Reading& at, const std::string& msg);
+    void end_section(Reading& at);
+    void read_section_header(Reading& at, const std::string& t);
+    void read_row_line(Reading& at, const std::string& raw, const std::string& t);
+    std::optional<int> row_level(const Reading& at, const std::string& raw);
+    std::optional<ReadRow> read_row(const Reading& at, const std::string& t, int level);
+    void read_attribute(const Reading& at, const std::string& a, ReadRow& read);
+    void read_variables(const Reading& at, std::string_view list, SourceRow& row);
+    void check_row(const Reading& at, SourceRow& row);
+    std::vector<int> row_kinds(const Reading& at, const Open* parent, const ReadRow& read);
+    void add_copies(const Reading& at, const ReadRow& read);
     void close_to(int level);
     std::int16_t take_index(int level, std::int64_t wanted, const std::string& file, int line);
 
