@@ -27,15 +27,6 @@ void set_default_network(Simulation& sim) {
     sim.net_table_path = sim.file("harnwick-fig.tbl").string();
 }
 
-void reset_device_tables(Database& db) {
-    Transaction tx(db);
-    copy_table(db, "dev_names_def", "dev_names");
-    empty_table(db, "hostnames");
-    copy_table(db, "interface_details_def", "interface_details_temp");
-    copy_table(db, "interface_details_def", "interface_details_pmt");
-    tx.commit();
-}
-
 void read_device_list(Simulation& sim) {
     std::size_t i = 0;
     for (const DbRow& row : sim.db.query("SELECT dev_name FROM dev_names ORDER BY rowid")) {
@@ -74,7 +65,7 @@ ActionResult open_simulator_steps(Simulation& sim) {
         if (!copy_to_working_files(sim, sim.file(kDefaultText), &why))
             throw fs::filesystem_error("cannot copy " + std::string(kDefaultText) + " to the working texts",
                                        sim.program_folder, why);
-        reset_device_tables(sim.db);
+        reset_to_default_network(sim.db);
         read_device_list(sim);
         clear_configuration_tables(sim.db);
         if (!write_text(sim.file(kStatementText), "", &why))

@@ -8,6 +8,7 @@
 #include "simulation/model_limits.h"
 #include "store/set_stamp.h"
 #include "store/table_dump.h"
+#include "store/table_families.h"
 
 namespace trallis::designer {
 
@@ -157,6 +158,14 @@ bool router_skeleton(const std::string& model) {
 
 // ---- tables ------------------------------------------------------------------
 
+// The families whose committed rows the export builds from the design.
+constexpr std::string_view kInterfaceFamily = "interface_details";
+constexpr std::string_view kPoeFamily = "poe_details";
+
+bool rebuilt_by_export(std::string_view family) {
+    return family == kInterfaceFamily || family == kPoeFamily;
+}
+
 void rebuild_devices(Database& db) {
     db.run("DELETE FROM dev_names");
     db.run("DELETE FROM devmodel_info");
@@ -219,16 +228,15 @@ std::vector<std::string> table_dump_lines(Database& db, const std::optional<std:
     std::vector<std::string> out;
     append_table_section(db, "dev_names", out);
     append_table_section(db, "devmodel_info", out);
-    // An export starts a new network: rows that an earlier simulation left in
-    // the committed routing tables belong to other devices.
-    append_table_section(db, "static_routes_pmt", out, false);
-    append_table_section(db, "interface_details_pmt", out);
-    for (const char* t : {"from_matchconditions_pmt", "to_matchconditions_pmt", "then_actions_pmt",
-                          "gropus_pmt", "neighbors_pmt", "area_pmt", "ospf_interfaces_pmt",
-                          "ospf_neighbors_pmt"})
-        append_table_section(db, t, out, false);
-    append_table_section(db, "switch_macaddr", out);
-    append_table_section(db, "poe_details_pmt", out);
+    for (const TableFamily& f : kTableFamilies) {
+        if (!f.has(kExported)) continue;
+        // The switches' MAC addresses stand just before the PoE rows, where
+        // every export has had them.
+        if (f.name == kPoeFamily) append_table_section(db, "switch_macaddr", out);
+        // An export starts a new network: rows that an earlier simulation
+        // left in the other committed tables belong to other devices.
+        append_table_section(db, member(f.name, "_pmt"), out, rebuilt_by_export(f.name));
+    }
     append_table_section(db, "hostnames", out);
     if (description)
         append_description(*description, out);

@@ -1,6 +1,5 @@
 #include "store/commit_rollback.h"
 
-#include <array>
 #include <exception>
 #include <stdexcept>
 #include <string_view>
@@ -15,15 +14,6 @@
 namespace trallis {
 
 namespace {
-
-// The families whose candidate rollback restores, so that the tables agree
-// with the restored text; the BGP candidates stay as they are.
-constexpr std::array<std::string_view, 17> kRollbackFamilies = {
-    "interface_details", "static_routes",     "from_matchconditions", "to_matchconditions",
-    "then_actions",      "gropus",            "neighbors",            "area",
-    "ospf_interfaces",   "ospf_neighbors",    "vlan_details",         "vlan_interfacedet",
-    "poe_details",       "stp_details",       "stp_interfacedet",     "vstp_details",
-    "vstp_interfacedet"};
 
 bool at_top_with_verb_alone(const Simulation& sim, const std::string& command_line) {
     return sim.edit_banner == "[edit]" && words_of(command_line).size() == 1;
@@ -110,9 +100,11 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
             throw std::runtime_error("cannot write the configuration text");
         Transaction t(sim.db);
         // Whole rows, the routing mark of the interface rows included, so that
-        // an interface comes back with its OSPF or RIP membership.
-        for (auto family : kRollbackFamilies)
-            copy_table(sim.db, member(family, "_roll"), member(family, "_temp"));
+        // an interface comes back with its OSPF or RIP membership; the
+        // candidates then agree with the restored text.
+        for (const TableFamily& f : kTableFamilies)
+            if (f.has(kRolledBack))
+                copy_table(sim.db, member(f.name, "_roll"), member(f.name, "_temp"));
         if (!texts.land()) throw std::runtime_error("cannot write the configuration text");
         t.commit();
         texts.keep();

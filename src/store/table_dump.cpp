@@ -21,19 +21,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The tables that open a saved configuration, before the families: the
+// devices and their models, each naming the devices in the column below.
+constexpr std::array<std::string_view, 2> kDeviceTables = {"dev_names", "devmodel_info"};
+constexpr std::string_view kDeviceNameColumn = "dev_name";
+
+// The committed members of the families with `role`, in the family table's
+// order.
+std::vector<std::string> committed_members(FamilyRole role) {
+    std::vector<std::string> out;
+    for (const TableFamily& f : kTableFamilies)
+        if (f.has(role)) out.push_back(member(f.name, "_pmt"));
+    return out;
+}
+
 // The sections of a saved configuration, in order (hostnames follows apart).
-constexpr std::array<std::string_view, 15> kSavedTables = {
-    "dev_names",          "devmodel_info",         "static_routes_pmt",
-    "interface_details_pmt", "from_matchconditions_pmt", "to_matchconditions_pmt",
-    "then_actions_pmt",   "gropus_pmt",            "neighbors_pmt",
-    "area_pmt",           "ospf_interfaces_pmt",   "ospf_neighbors_pmt",
-    "poe_details_pmt",    "BGP_details_pmt",       "BGP_negdetails_pmt"};
-// The committed switch tables of a saved configuration, after those above.
-// Dumps written before they were saved lack them: such a load leaves these
-// families empty.
-constexpr std::array<std::string_view, 6> kSwitchTables = {
-    "vlan_details_pmt", "vlan_interfacedet_pmt", "stp_details_pmt",
-    "stp_interfacedet_pmt", "vstp_details_pmt", "vstp_interfacedet_pmt"};
+const std::vector<std::string>& saved_tables() {
+    static const std::vector<std::string> tables = [] {
+        std::vector<std::string> out(kDeviceTables.begin(), kDeviceTables.end());
+        for (std::string& t : committed_members(kSaved)) out.push_back(std::move(t));
+        return out;
+    }();
+    return tables;
+}
+
+// The committed switch settings of a saved configuration, after those above.
+const std::vector<std::string>& switch_tables() {
+    static const std::vector<std::string> tables = committed_members(kSwitchSettings);
+    return tables;
+}
+
 // The other sections that our writers produce: the host names of a saved
 // configuration, and the MAC addresses of a designer export. The reader
 // accepts these and those above, and no others.
@@ -42,9 +59,6 @@ constexpr std::array<std::string_view, 2> kOtherDumpTables = {"hostnames", "swit
 // models and their interfaces a file describes no network.
 constexpr std::array<std::string_view, 3> kRequiredTables = {"dev_names", "devmodel_info",
                                                              "interface_details_pmt"};
-// The sections that name the devices, and the column holding the name.
-constexpr std::array<std::string_view, 2> kDeviceNameTables = {"dev_names", "devmodel_info"};
-constexpr std::string_view kDeviceNameColumn = "dev_name";
 
 // The lines that end a description: a description line that reads as one
 // of them is written with a blank in front (and read back without it).
@@ -52,45 +66,24 @@ constexpr std::string_view kPictureMarker = "<netpath>";
 constexpr std::string_view kCoordinatesMarker = "<dev_coordinates>";
 constexpr Markers kDescriptionEnds = {kPictureMarker, kCoordinatesMarker};
 
-// The families whose candidate is set from the loaded committed rows.
-constexpr std::array<std::string_view, 13> kLoadedFamilies = {
-    "static_routes", "interface_details", "from_matchconditions", "to_matchconditions",
-    "then_actions",  "gropus",            "neighbors",            "area",
-    "ospf_interfaces", "ospf_neighbors",  "poe_details",          "BGP_details",
-    "BGP_negdetails"};
-
-// Yes/no columns (family, column): written "True"/"False", stored 0/1.
-struct YesNoColumn {
-    std::string_view family;
-    std::string_view column;
-};
-constexpr std::array<YesNoColumn, 7> kYesNoColumns = {{
-    {"interface_details", "int_status"},
-    {"static_routes", "route_active"},
-    {"area", "con_to_backbone"},
-    {"poe_details", "int_status"},
-    {"stp_details", "stp_status"},
-    {"stp_interfacedet", "norootport"},
-    {"vstp_interfacedet", "int_status"},
-}};
-
 bool is_yes_no(std::string_view table, std::string_view column) {
-    for (const auto& c : kYesNoColumns) {
-        if (!iequals(c.column, column)) continue;
-        if (table.size() > c.family.size() && istarts_with(table, c.family) &&
-            table[c.family.size()] == '_')
+    for (const TableFamily& f : kTableFamilies) {
+        if (f.yes_no_column.empty() || !iequals(f.yes_no_column, column)) continue;
+        if (table.size() > f.name.size() && istarts_with(table, f.name) &&
+            table[f.name.size()] == '_')
             return true;
     }
     return false;
 }
 
-std::optional<std::string_view> dump_table_name(std::string_view name) {
-    for (auto t : kSavedTables)
+// A dump section's table as our lists spell it; none for any other name.
+std::optional<std::string> dump_table_name(std::string_view name) {
+    for (const std::string& t : saved_tables())
         if (iequals(t, name)) return t;
-    for (auto t : kSwitchTables)
+    for (const std::string& t : switch_tables())
         if (iequals(t, name)) return t;
     for (auto t : kOtherDumpTables)
-        if (iequals(t, name)) return t;
+        if (iequals(t, name)) return std::string(t);
     return std::nullopt;
 }
 
@@ -171,12 +164,13 @@ bool set_error(std::string* error, const std::string& what) {
 // The switch families after a load: their committed rows are the dump's (none
 // when it has no section of them), and the candidate rows the same.
 void load_switch_families(Database& db, const TableDump& dump) {
-    for (auto table : kSwitchTables) {
+    for (const TableFamily& f : kTableFamilies) {
+        if (!f.has(kSwitchSettings)) continue;
+        const std::string table = member(f.name, "_pmt");
         const bool loaded = std::any_of(dump.sections.begin(), dump.sections.end(),
                                         [&](const DumpSection& s) { return s.table == table; });
         if (!loaded) empty_table(db, table);
-        const std::string family(table.substr(0, table.size() - std::string_view("_pmt").size()));
-        copy_table(db, table, member(family, "_temp"));
+        copy_table(db, table, member(f.name, "_temp"));
     }
 }
 
@@ -197,8 +191,8 @@ std::string dump_fault(const TableDump& dump, const std::vector<std::vector<Colu
         if (!find_section(dump, table)) return "no section <" + std::string(table) + ">";
     for (std::size_t i = 0; i < dump.sections.size(); ++i) {
         const DumpSection& s = dump.sections[i];
-        if (std::find(kDeviceNameTables.begin(), kDeviceNameTables.end(), s.table) ==
-            kDeviceNameTables.end())
+        if (std::find(kDeviceTables.begin(), kDeviceTables.end(), s.table) ==
+            kDeviceTables.end())
             continue;
         std::size_t col = 0;
         while (col < layouts[i].size() && !iequals(layouts[i][col].name, kDeviceNameColumn)) ++col;
@@ -274,8 +268,8 @@ void append_description(std::string_view description, std::vector<std::string>& 
 
 std::vector<std::string> saved_table_lines(Simulation& sim) {
     std::vector<std::string> lines;
-    for (auto table : kSavedTables) append_table_section(sim.db, table, lines);
-    for (auto table : kSwitchTables) append_table_section(sim.db, table, lines);
+    for (const std::string& table : saved_tables()) append_table_section(sim.db, table, lines);
+    for (const std::string& table : switch_tables()) append_table_section(sim.db, table, lines);
     // A load empties the tables that its dump has no section of, so the
     // switches' MAC addresses of an exported network are saved with it;
     // otherwise saving and loading it again would lose them.
@@ -379,7 +373,7 @@ void apply_table_dump(Database& db, const TableDump& dump) {
     Transaction t(db);
     // Nothing of the network before stays: a table without a section holds
     // no rows after the load.
-    for (auto table : kSavedTables)
+    for (const std::string& table : saved_tables())
         if (!find_section(dump, table)) empty_table(db, table);
     for (auto table : kOtherDumpTables)
         if (!find_section(dump, table)) empty_table(db, table);
@@ -405,8 +399,8 @@ void apply_table_dump(Database& db, const TableDump& dump) {
             db.run_values(sql, args);
         }
     }
-    for (auto family : kLoadedFamilies)
-        copy_table(db, member(family, "_pmt"), member(family, "_temp"));
+    for (const TableFamily& f : kTableFamilies)
+        if (f.has(kSaved)) copy_table(db, member(f.name, "_pmt"), member(f.name, "_temp"));
     load_switch_families(db, dump);
     clear_spanning_tree_tables(db);
     empty_table(db, "Device");

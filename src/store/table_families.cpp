@@ -24,15 +24,20 @@ void require_known(std::string_view table) {
 
 }  // namespace
 
+std::vector<std::string_view> member_suffixes(const TableFamily& family) {
+    std::vector<std::string_view> suffixes = {"_temp", "_pmt", "_roll"};
+    if (family.has(kDefaults)) suffixes.push_back("_def");
+    return suffixes;
+}
+
 bool is_known_table(std::string_view table) {
     for (auto t : kSingleTables)
         if (iequals(t, table)) return true;
-    for (auto f : kFamilies) {
-        if (table.size() <= f.size() || !istarts_with(table, f)) continue;
-        std::string_view suffix = table.substr(f.size());
-        if (iequals(suffix, "_temp") || iequals(suffix, "_pmt") || iequals(suffix, "_roll"))
-            return true;
-        if (f == "interface_details" && iequals(suffix, "_def")) return true;
+    for (const TableFamily& f : kTableFamilies) {
+        if (table.size() <= f.name.size() || !istarts_with(table, f.name)) continue;
+        const std::string_view suffix = table.substr(f.name.size());
+        for (std::string_view s : member_suffixes(f))
+            if (iequals(suffix, s)) return true;
     }
     return false;
 }
@@ -65,12 +70,24 @@ void copy_table(Database& db, std::string_view from, std::string_view to) {
     t.commit();
 }
 
+void reset_to_default_network(Database& db) {
+    Transaction t(db);
+    copy_table(db, "dev_names_def", "dev_names");
+    empty_table(db, "hostnames");
+    for (const TableFamily& f : kTableFamilies) {
+        if (!f.has(kDefaults)) continue;
+        copy_table(db, member(f.name, "_def"), member(f.name, "_temp"));
+        copy_table(db, member(f.name, "_def"), member(f.name, "_pmt"));
+    }
+    t.commit();
+}
+
 void clear_configuration_tables(Database& db) {
     Transaction t(db);
-    for (auto f : kFamilies) {
-        if (f == "interface_details") continue;
-        empty_table(db, member(f, "_temp"));
-        empty_table(db, member(f, "_pmt"));
+    for (const TableFamily& f : kTableFamilies) {
+        if (f.has(kDefaults)) continue;
+        empty_table(db, member(f.name, "_temp"));
+        empty_table(db, member(f.name, "_pmt"));
     }
     empty_table(db, "userlogin_info");
     empty_table(db, "devmodel_info");
@@ -85,10 +102,10 @@ void clear_spanning_tree_tables(Database& db) {
 
 void clear_stp_vlan_tables(Simulation& sim) {
     Transaction t(sim.db);
-    for (auto f : {"stp_details", "stp_interfacedet", "vstp_details", "vstp_interfacedet",
-                   "vlan_details", "vlan_interfacedet"}) {
-        empty_table(sim.db, member(f, "_temp"));
-        empty_table(sim.db, member(f, "_pmt"));
+    for (const TableFamily& f : kTableFamilies) {
+        if (!f.has(kSwitchSettings)) continue;
+        empty_table(sim.db, member(f.name, "_temp"));
+        empty_table(sim.db, member(f.name, "_pmt"));
     }
     t.commit();
     sim.poe_guard_band = 0;

@@ -1,8 +1,10 @@
 // The configuration table families and the device tables that key them.
 //
 // A family is a set of tables with identical columns in identical order:
-// `_temp` (candidate), `_pmt` (committed), `_roll` (rollback) and, for
-// interface_details only, `_def` (defaults of the default lab).
+// `_temp` (candidate), `_pmt` (committed), `_roll` (rollback) and, for a
+// family with defaults, `_def` (the default lab's rows). kTableFamilies is the
+// one list of them, with the part each plays in commit, rollback, loads,
+// saves, exports and the database builder's checks.
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/database.h"
 #include "simulation/device_lookup.h"
@@ -18,13 +21,68 @@ namespace trallis {
 
 struct Simulation;
 
-// The nineteen families in the order in which commit processes them.
-inline constexpr std::array<std::string_view, 19> kFamilies = {
-    "interface_details", "static_routes",   "from_matchconditions", "to_matchconditions",
-    "then_actions",      "gropus",          "neighbors",            "area",
-    "ospf_interfaces",   "ospf_neighbors",  "vlan_details",         "vlan_interfacedet",
-    "poe_details",       "stp_details",     "stp_interfacedet",     "vstp_details",
-    "vstp_interfacedet", "BGP_details",     "BGP_negdetails"};
+// What a family takes part in besides commit, which copies every family
+// (_pmt into _roll, then _temp into _pmt). Flags of TableFamily::roles.
+enum FamilyRole : unsigned {
+    // A saved configuration holds its committed rows, in the order of the
+    // family table, and a load sets its candidate from them.
+    kSaved = 1u << 0,
+    // The switches' VLAN and spanning-tree settings: saved after the kSaved
+    // families (dumps written before they were saved lack them, and such a
+    // load leaves them empty), and dropped with the network before a load.
+    kSwitchSettings = 1u << 1,
+    // Rollback restores its candidate from the rollback member.
+    kRolledBack = 1u << 2,
+    // The designer's export writes the section of its committed member.
+    kExported = 1u << 3,
+    // It has a `_def` member, the default lab's rows, which the opening copies
+    // into the candidate and the committed member; clearing the
+    // configuration tables leaves it alone.
+    kDefaults = 1u << 4,
+};
+
+struct TableFamily {
+    std::string_view name;
+    unsigned roles = 0;
+    std::string_view yes_no_column;  // its column written "True"/"False" in dumps, if any
+
+    [[nodiscard]] constexpr bool has(FamilyRole role) const { return (roles & role) != 0; }
+};
+
+// The families, in the order of a saved configuration's sections.
+inline constexpr std::array<TableFamily, 19> kTableFamilies = {{
+    {"static_routes", kSaved | kRolledBack | kExported, "route_active"},
+    {"interface_details", kSaved | kRolledBack | kExported | kDefaults, "int_status"},
+    {"from_matchconditions", kSaved | kRolledBack | kExported, ""},
+    {"to_matchconditions", kSaved | kRolledBack | kExported, ""},
+    {"then_actions", kSaved | kRolledBack | kExported, ""},
+    {"gropus", kSaved | kRolledBack | kExported, ""},
+    {"neighbors", kSaved | kRolledBack | kExported, ""},
+    {"area", kSaved | kRolledBack | kExported, "con_to_backbone"},
+    {"ospf_interfaces", kSaved | kRolledBack | kExported, ""},
+    {"ospf_neighbors", kSaved | kRolledBack | kExported, ""},
+    {"poe_details", kSaved | kRolledBack | kExported, "int_status"},
+    // Rollback leaves the BGP candidates as they are.
+    {"BGP_details", kSaved, ""},
+    {"BGP_negdetails", kSaved, ""},
+    {"vlan_details", kSwitchSettings | kRolledBack, ""},
+    {"vlan_interfacedet", kSwitchSettings | kRolledBack, ""},
+    {"stp_details", kSwitchSettings | kRolledBack, "stp_status"},
+    {"stp_interfacedet", kSwitchSettings | kRolledBack, "norootport"},
+    {"vstp_details", kSwitchSettings | kRolledBack, ""},
+    {"vstp_interfacedet", kSwitchSettings | kRolledBack, "int_status"},
+}};
+
+// The families' names, in the table's order.
+inline constexpr std::array<std::string_view, kTableFamilies.size()> kFamilies = [] {
+    std::array<std::string_view, kTableFamilies.size()> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = kTableFamilies[i].name;
+    return names;
+}();
+
+// The suffixes of a family's members: _temp, _pmt, _roll and, with
+// defaults, _def.
+[[nodiscard]] std::vector<std::string_view> member_suffixes(const TableFamily& family);
 
 // True when `table` is one of our own family members or single tables; every
 // table name that reaches SQL text passes this check first.
@@ -37,15 +95,19 @@ std::string member(std::string_view family, std::string_view suffix);
 // the whole table (every device) plus one, 1 when empty.
 std::int64_t next_index(Database& db, std::string_view table);
 
-// Empties the _temp and _pmt members of every family but interface_details,
+// Sets the device names and the members of the families with defaults to
+// the default lab's rows, in one transaction; the designer's host names go.
+void reset_to_default_network(Database& db);
+// Empties the _temp and _pmt members of every family without defaults,
 // userlogin_info, devmodel_info and the spanning-tree work tables, in one
 // transaction.
 void clear_configuration_tables(Database& db);
 // Empties the spanning-tree work tables (tempstp, tempvstp), which hold the
 // trees of the network they were computed for.
 void clear_spanning_tree_tables(Database& db);
-// Empties the VLAN, STP and VSTP candidate and committed tables and clears the
-// PoE settings that are kept in the simulation.
+// Empties the candidate and committed members of the switch settings' families
+// (VLAN, STP, VSTP) and clears the PoE settings that are kept in the
+// simulation.
 void clear_stp_vlan_tables(Simulation& sim);
 
 // Empties a table (from our own lists only).

@@ -268,6 +268,18 @@ TEST(CommandsPage, ListsEveryCompleteCommandAndIsTheBuiltPage) {
 namespace trallis::mkdb {
 namespace {
 
+// The first message of a build of the shipped data with `extra_sql` added to
+// the end of one data file; "" when the build succeeds.
+std::string first_refusal(const std::string& file, const std::string& extra_sql) {
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::copy(test::data_folder(), data, fs::copy_options::recursive);
+    if (!write_text(data / file, read_text(data / file) + "\n" + extra_sql + "\n")) return "not written";
+    const BuildResult built = build_database(data, dir.path() / "out.db");
+    if (built.ok || built.messages.empty()) return "";
+    return built.messages[0];
+}
+
 // The designer's reference rows are checked as they are built.
 TEST(DatabaseBuilder, RefusesBrokenDeviceModelRows) {
     struct Case {
@@ -282,17 +294,36 @@ TEST(DatabaseBuilder, RefusesBrokenDeviceModelRows) {
         {"UPDATE Device_Models SET device_id = 70 WHERE device_model = 'PC';",
          "model PC: device_id differs"},
     };
-    for (const Case& c : cases) {
-        test::TempDir dir;
-        const fs::path data = dir.path() / "data";
-        fs::copy(test::data_folder(), data, fs::copy_options::recursive);
-        ASSERT_TRUE(write_text(data / "device_models.sql",
-                               read_text(data / "device_models.sql") + "\n" + c.extra_sql + "\n"));
-        auto built = build_database(data, dir.path() / "out.db");
-        EXPECT_FALSE(built.ok) << c.extra_sql;
-        ASSERT_FALSE(built.messages.empty()) << c.extra_sql;
-        EXPECT_NE(built.messages[0].find(c.message), std::string::npos) << built.messages[0];
-    }
+    for (const Case& c : cases)
+        EXPECT_NE(first_refusal("device_models.sql", c.extra_sql).find(c.message), std::string::npos)
+            << c.extra_sql;
+}
+
+}  // namespace
+}  // namespace trallis::mkdb
+
+namespace trallis::mkdb {
+namespace {
+
+// The schema's families are checked against the one family table.
+TEST(DatabaseBuilder, RefusesFamiliesThatDisagreeWithTheFamilyTable) {
+    struct Case {
+        std::string extra_sql;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"CREATE TABLE spare_pmt (x INTEGER);",
+         "table spare_pmt is named as a family member, but its family is not in the family table"},
+        {"ALTER TABLE area_roll ADD COLUMN spare INTEGER;",
+         "table area_roll differs from area_temp in its columns or their order"},
+        {"ALTER TABLE static_routes_temp DROP COLUMN route_active;"
+         "ALTER TABLE static_routes_pmt DROP COLUMN route_active;"
+         "ALTER TABLE static_routes_roll DROP COLUMN route_active;",
+         "table static_routes_temp lacks its yes/no column route_active"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(first_refusal("schema.sql", c.extra_sql).find(c.message), std::string::npos)
+            << c.extra_sql;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/database.h"
 #include "platform/text_file.h"
+#include "platform/text_util.h"
 #include "store/table_families.h"
 
 namespace trallis::mkdb {
@@ -16,21 +17,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every member of every family of the family table stands in the schema with
+// the columns of its _temp member in their order, a family's yes/no column
+// among them; and every table named as a family member belongs to one.
 void check_families(Database& db, std::vector<std::string>& messages, const std::string& file) {
-    for (auto family : kFamilies) {
-        std::vector<std::string> suffixes = {"_temp", "_pmt", "_roll"};
-        if (family == "interface_details") suffixes.push_back("_def");
-        const auto reference = db.table_columns(member(family, "_temp"));
+    auto fail = [&](const std::string& what) { messages.push_back(file + ":0: " + what); };
+    for (const TableFamily& f : kTableFamilies) {
+        const std::string temp = member(f.name, "_temp");
+        const auto reference = db.table_columns(temp);
         if (reference.empty()) {
-            messages.push_back(file + ":0: table " + member(family, "_temp") + " is missing");
+            fail("table " + temp + " is missing");
             continue;
         }
-        for (const auto& s : suffixes) {
-            const auto cols = db.table_columns(member(family, s));
-            if (cols != reference)
-                messages.push_back(file + ":0: table " + member(family, s) +
-                                   " differs from " + member(family, "_temp") +
-                                   " in its columns or their order");
+        for (std::string_view suffix : member_suffixes(f)) {
+            const std::string table = member(f.name, suffix);
+            if (db.table_columns(table) != reference)
+                fail("table " + table + " differs from " + temp + " in its columns or their order");
+        }
+        const auto is_yes_no = [&](const std::string& c) { return iequals(c, f.yes_no_column); };
+        if (!f.yes_no_column.empty() && std::none_of(reference.begin(), reference.end(), is_yes_no))
+            fail("table " + temp + " lacks its yes/no column " + std::string(f.yes_no_column));
+    }
+    for (const DbRow& r :
+         db.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")) {
+        const std::string table = r.text(0);
+        for (std::string_view suffix : {"_temp", "_pmt", "_roll"}) {
+            const bool named_as_member =
+                table.size() > suffix.size() &&
+                iequals(std::string_view(table).substr(table.size() - suffix.size()), suffix);
+            if (named_as_member && !is_known_table(table))
+                fail("table " + table + " is named as a family member, but its family is not in "
+                     "the family table");
         }
     }
 }
