@@ -6,6 +6,7 @@
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/model_limits.h"
+#include "store/committed_network.h"
 #include "store/set_stamp.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
@@ -208,10 +209,8 @@ void build_poe_table(Database& db) {
         const std::string ports = limits ? limits->poe_ports : std::string("none");
         if (ports != "all" && ports != "first8" && ports != "pic0") continue;
         int taken = 0;
-        for (const DbRow& i : db.query("SELECT interface_name, int_status FROM "
-                                       "interface_details_pmt WHERE dev_num = ? ORDER BY rowid",
-                                       d.integer(0))) {
-            const std::string name = i.text(0);
+        for (const InterfaceRow& i : device_number_interfaces(db, d.integer(0))) {
+            const std::string& name = i.interface_name;
             if (ports == "pic0") {  // the uplinks ge-0/1/x supply no power
                 const auto parts = split(name, '/');
                 if (parts.size() < 2 || parts[1] != "0") continue;
@@ -219,7 +218,7 @@ void build_poe_table(Database& db) {
             if (ports == "first8" && taken == 8) break;
             ++taken;
             db.run("INSERT INTO poe_details_pmt (int_name, int_status, dev_num) VALUES (?, ?, ?)",
-                   name, i.integer(1), d.integer(0));
+                   name, std::int64_t{i.int_status}, d.integer(0));
         }
     }
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/database.h"
-#include "routing/committed_network.h"
+#include "store/committed_network.h"
 
 namespace trallis {
 

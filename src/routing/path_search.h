@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "routing/committed_network.h"
+#include "store/committed_network.h"
 
 namespace trallis {
 

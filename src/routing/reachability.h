@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "routing/committed_network.h"
 #include "routing/rule_search.h"
+#include "store/committed_network.h"
 
 namespace trallis {
 

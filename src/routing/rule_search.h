@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "platform/database.h"
-#include "routing/committed_network.h"
 #include "routing/ospf_rules.h"
 #include "routing/path_search.h"
 #include "routing/rip_policy.h"
+#include "store/committed_network.h"
 
 namespace trallis {
 

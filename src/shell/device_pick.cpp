@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
+#include "store/committed_network.h"
 
 namespace trallis {
 
@@ -59,15 +60,11 @@ std::vector<std::string> network_device_names(Database& db) {
 
 std::vector<std::string> device_configuration_lines(Database& db, std::string_view device) {
     std::vector<std::string> lines;
-    for (const DbRow& row : db.query(
-             "SELECT dev_names.dev_name, i.interface_name, i.interface_ip, i.interface_mask "
-             "FROM dev_names INNER JOIN interface_details_pmt AS i ON dev_names.dev_num = i.dev_num "
-             "WHERE dev_names.dev_name = ? ORDER BY i.rowid",
-             std::string(device))) {
-        if (lines.empty()) lines.push_back(row.text(std::size_t{0}));
-        lines.push_back("Interface: " + row.text(std::size_t{1}));
-        lines.push_back("IP Address: " + row.text(std::size_t{2}));
-        lines.push_back("Mask Address: " + row.text(std::size_t{3}));
+    for (const InterfaceRow& row : device_interfaces(db, device)) {
+        if (lines.empty()) lines.push_back(row.dev_name);
+        lines.push_back("Interface: " + row.interface_name);
+        lines.push_back("IP Address: " + row.interface_ip);
+        lines.push_back("Mask Address: " + row.interface_mask);
     }
     return lines;
 }

@@ -6,8 +6,9 @@
 
 #include "platform/text_util.h"
 #include "show_output/show_text.h"
-#include "simulation/simulation.h"
 #include "simulation/device_lookup.h"
+#include "simulation/simulation.h"
+#include "store/committed_network.h"
 
 namespace trallis {
 
@@ -46,21 +47,6 @@ struct LocalEnd {
     std::string interface_name;
 };
 
-// The active device's interface rows, read once for all peers.
-struct InterfaceRow {
-    std::string name, address, far_address;
-};
-
-std::vector<InterfaceRow> own_interfaces(Simulation& sim) {
-    std::vector<InterfaceRow> out;
-    for (const DbRow& r : sim.db.query(
-             "SELECT i.interface_name, i.interface_ip, i.next_interface_ip FROM interface_details_pmt i "
-             "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? ORDER BY i.rowid, d.rowid",
-             sim.cur_devname))
-        out.push_back({r.text(std::size_t{0}), r.text(std::size_t{1}), r.text(std::size_t{2})});
-    return out;
-}
-
 // The first addressed interface facing the peer gives the address, the first
 // named one the interface. A row without a neighbour ("UA") faces no link:
 // without this test it would match every interface that has no far end.
@@ -69,13 +55,13 @@ LocalEnd local_end_for_peer(const std::vector<InterfaceRow>& rows, const std::st
     if (iequals(peer, "UA")) return end;
     bool have_address = false, have_name = false;
     for (const InterfaceRow& r : rows) {
-        if (!iequals(r.far_address, peer)) continue;
-        if (!have_address && !iequals(r.address, "UA")) {
-            end.address = r.address;
+        if (!iequals(r.next_interface_ip, peer)) continue;
+        if (!have_address && !iequals(r.interface_ip, kUnassigned)) {
+            end.address = r.interface_ip;
             have_address = true;
         }
-        if (!have_name && !iequals(r.name, "UA")) {
-            end.interface_name = r.name;
+        if (!have_name && !iequals(r.interface_name, kUnassigned)) {
+            end.interface_name = r.interface_name;
             have_name = true;
         }
     }
@@ -167,7 +153,8 @@ std::string show_bgp_summary(Simulation& sim) {
 std::string show_bgp_neighbor(Simulation& sim) {
     const std::int64_t n = current_device_number(sim);
     const std::string as = std::to_string(get_local_as_number(sim, n));
-    const std::vector<InterfaceRow> interfaces = own_interfaces(sim);
+    // The active device's interface rows, read once for all peers.
+    const std::vector<InterfaceRow> interfaces = device_interfaces(sim.db, sim.cur_devname);
     std::string out;
     for (const DbRow& r : sim.db.query(
              "SELECT type_name, peer_as, peer_address, hold_time FROM BGP_negdetails_pmt "

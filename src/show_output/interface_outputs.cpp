@@ -6,29 +6,13 @@
 #include "platform/text_util.h"
 #include "show_output/show_text.h"
 #include "simulation/simulation.h"
-#include "store/config_text.h"
 #include "simulation/device_lookup.h"
+#include "store/committed_network.h"
+#include "store/config_text.h"
 
 namespace trallis {
 
 namespace {
-
-struct InterfaceRow {
-    std::string name;
-    bool enabled = false;
-    std::string address;
-};
-
-std::vector<InterfaceRow> interface_rows(Simulation& sim) {
-    std::vector<InterfaceRow> out;
-    for (const DbRow& r : sim.db.query(
-             "SELECT i.interface_name, i.int_status, i.interface_ip FROM interface_details_pmt i "
-             "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? "
-             "ORDER BY i.rowid, d.rowid",
-             sim.cur_devname))
-        out.push_back({r.text(std::size_t{0}), r.flag(std::size_t{1}), r.text(std::size_t{2})});
-    return out;
-}
 
 // The text before the first "-", trimmed; none for a name without "-".
 std::string type_prefix(const std::string& name) {
@@ -179,14 +163,14 @@ std::vector<std::string> e1_template(const Detail& d) {
 
 std::string interfaces_terse(Simulation& sim) {
     std::string out = "interface    Admin   Link   Proto   Local             Remote";
-    for (const InterfaceRow& r : interface_rows(sim)) {
-        const char* status = r.enabled ? "up" : "down";
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname)) {
+        const char* status = r.int_status ? "up" : "down";
         out += kCrLf;
-        append_padded(out, r.name, 13);
+        append_padded(out, r.interface_name, 13);
         append_padded(out, status, 8);
         append_padded(out, status, 7);
         out += "inet    ";
-        append_padded(out, r.address, 18);
+        append_padded(out, r.interface_ip, 18);
         out += "0/0";
     }
     return out;
@@ -195,13 +179,14 @@ std::string interfaces_terse(Simulation& sim) {
 std::string interfaces_brief(Simulation& sim) {
     const std::vector<std::string> committed = read_lines(sim.file(kCommittedText));
     std::string out;
-    for (const InterfaceRow& r : interface_rows(sim)) {
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname)) {
         const TypeAndSpeed ts =
-            brief_type(r.name, interface_speed(committed, sim.cur_devname, r.name));
+            brief_type(r.interface_name, interface_speed(committed, sim.cur_devname, r.interface_name));
         out += kCrLf;
         out += kCrLf;
-        out += "Physical interface: " + r.name + ", " + (r.enabled ? "Enabled" : "Disabled") +
-               ", Physical link is " + (r.enabled ? "up" : "down");
+        out += "Physical interface: " + r.interface_name + ", " +
+               (r.int_status ? "Enabled" : "Disabled") + ", Physical link is " +
+               (r.int_status ? "up" : "down");
         out += kCrLf;
         out += "Link-level type: PPP, MTU: 4474, Clocking: Internal, " + ts.type +
                " mode, Speed: " + ts.speed;
@@ -215,15 +200,11 @@ std::string router_interface_detail(Simulation& sim, const std::string& name) {
     d.name = name;
     d.speed = get_interface_speed(sim, name);
     if (prefix != "so" && d.speed != "unassigned") d.speed += "bps";
-    auto row = sim.db.query_one(
-        "SELECT i.interface_ip, i.int_status, i.next_interface_ip FROM interface_details_pmt i "
-        "JOIN dev_names d ON i.dev_num = d.dev_num "
-        "WHERE d.dev_name = ? AND i.interface_name = ? ORDER BY i.rowid, d.rowid",
-        sim.cur_devname, name);
-    if (row) {
-        d.local = row->text(std::size_t{0});
-        d.far = row->text(std::size_t{2});
-        const bool enabled = row->flag(std::size_t{1});
+    const std::vector<InterfaceRow> rows = device_interfaces(sim.db, sim.cur_devname);
+    if (const InterfaceRow* row = find_interface(rows, name)) {
+        d.local = row->interface_ip;
+        d.far = row->next_interface_ip;
+        const bool enabled = row->int_status;
         d.state = enabled ? "Enabled" : "Disabled";
         d.link = enabled ? "up" : "down";
     }
@@ -239,13 +220,11 @@ std::string router_interface_detail(Simulation& sim, const std::string& name) {
 
 std::string switch_interface_detail(Simulation& sim, const std::string& name) {
     const std::int64_t n = current_device_number(sim);
-    auto ip = sim.db.query_one(
-        "SELECT interface_ip FROM interface_details_pmt WHERE dev_num = ? AND interface_name = ? "
-        "ORDER BY rowid",
-        n, name);
+    const std::vector<InterfaceRow> rows = device_number_interfaces(sim.db, n);
+    const InterfaceRow* row = find_interface(rows, name);
     auto mac = sim.db.query_one(
         "SELECT mac_addr FROM switch_macaddr WHERE dev_name = ? ORDER BY rowid", sim.cur_devname);
-    return show_switch_interface(name, ip ? ip->text(std::size_t{0}) : std::string(),
+    return show_switch_interface(name, row ? row->interface_ip : std::string(),
                                  mac ? mac->text(std::size_t{0}) : std::string());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/text_util.h"
 #include "show_output/show_text.h"
 #include "simulation/simulation.h"
+#include "store/committed_network.h"
 
 namespace trallis {
 
@@ -58,12 +59,9 @@ struct NetworkAddresses {
 
 NetworkAddresses network_addresses(Simulation& sim) {
     NetworkAddresses net;
-    for (const DbRow& r : sim.db.query(
-             "SELECT dev_num, interface_ip, interface_protocol FROM interface_details_pmt ORDER BY rowid")) {
-        const std::string address = r.text(std::size_t{1});
-        const std::int64_t dev = r.integer(std::size_t{0});
-        if (iequals(r.text(std::size_t{2}), "o")) net.ospf_device.emplace(to_lower(address), dev);
-        if (!iequals(address, "UA")) net.assigned[dev].push_back(address);
+    for (const InterfaceRow& r : network_interfaces(sim.db)) {
+        if (has_protocol(r, "o")) net.ospf_device.emplace(to_lower(r.interface_ip), r.dev_num);
+        if (!iequals(r.interface_ip, kUnassigned)) net.assigned[r.dev_num].push_back(r.interface_ip);
     }
     return net;
 }
@@ -95,16 +93,12 @@ std::string ospf_neighbor_id(Simulation& sim, const std::string& neighbor_addres
 std::string ospf_neighbors(Simulation& sim) {
     std::string out = "Address           Interface   State  ID                Pri  Dead";
     const NetworkAddresses net = network_addresses(sim);
-    for (const DbRow& r : sim.db.query(
-             "SELECT i.interface_name, i.next_interface_ip FROM interface_details_pmt i "
-             "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? "
-             "AND i.interface_protocol = 'o' AND i.next_interface_ip <> 'UA' "
-             "ORDER BY i.rowid, d.rowid",
-             sim.cur_devname)) {
-        const std::string address = r.text(std::size_t{1});
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname)) {
+        if (!has_protocol(r, "o") || iequals(r.next_interface_ip, kUnassigned)) continue;
+        const std::string& address = r.next_interface_ip;
         out += kCrLf;
         append_padded(out, address, 18);
-        append_padded(out, r.text(std::size_t{0}), 12);
+        append_padded(out, r.interface_name, 12);
         out += "Full   ";
         append_padded(out, neighbor_id(net, address), 18);
         out += "125  37";
@@ -115,17 +109,14 @@ std::string ospf_neighbors(Simulation& sim) {
 std::string rip_neighbors(Simulation& sim) {
     std::string out =
         "Neighbor    State  Source Address    Destination Address   SendMode   ReceiveMode   InMet";
-    for (const DbRow& r : sim.db.query(
-             "SELECT i.interface_ip, i.interface_name, i.int_status, i.next_interface_ip "
-             "FROM interface_details_pmt i JOIN dev_names d ON i.dev_num = d.dev_num "
-             "WHERE d.dev_name = ? AND i.interface_protocol = 'r' ORDER BY i.rowid, d.rowid",
-             sim.cur_devname)) {
-        const std::string far = r.text(std::size_t{3});
-        const bool multicast = far == "UA";
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname)) {
+        if (!has_protocol(r, "r")) continue;
+        const std::string& far = r.next_interface_ip;
+        const bool multicast = far == kUnassigned;
         out += kCrLf;
-        append_padded(out, r.text(std::size_t{1}), 12);
-        append_padded(out, r.flag(std::size_t{2}) ? "Up" : "Dn", 7);
-        append_padded(out, r.text(std::size_t{0}), 18);
+        append_padded(out, r.interface_name, 12);
+        append_padded(out, r.int_status ? "Up" : "Dn", 7);
+        append_padded(out, r.interface_ip, 18);
         append_padded(out, multicast ? "224.0.0.9" : far, 22);
         out += multicast ? "mcast" : "bcast";
         out += "      none          1";
@@ -140,16 +131,8 @@ std::string ospf_database(Simulation& sim) {
     std::string out;
     bool any_block = false;
     std::int64_t previous_area = 0;
-    for (const DbRow& r : sim.db.query(
-             "SELECT a.area_num, i.interface_ip FROM area_pmt a "
-             "JOIN dev_names d ON a.dev_num = d.dev_num "
-             "JOIN ospf_interfaces_pmt o ON o.ref = a.\"index\" "
-             "JOIN interface_details_pmt i ON i.dev_num = a.dev_num "
-             "AND i.interface_name = o.interface_name "
-             "WHERE d.dev_name = ? AND i.interface_protocol = 'o' AND i.interface_ip <> 'UA' "
-             "ORDER BY a.rowid, i.rowid, o.rowid",
-             sim.cur_devname)) {
-        const std::int64_t area = r.integer(std::size_t{0});
+    for (const AreaAddress& r : ospf_area_addresses(sim.db, sim.cur_devname)) {
+        const std::int64_t area = r.area_num;
         if (!any_block || area != previous_area) {
             out += kCrLf;
             out += "OSPF link state database, Area 0.0.0." + std::to_string(area);
@@ -158,7 +141,7 @@ std::string ospf_database(Simulation& sim) {
                    "Opt   Cksum   Len";
             out += kCrLf;
         }
-        add_database_row(out, r.text(std::size_t{1}));
+        add_database_row(out, r.address);
         out += kCrLf;
         any_block = true;
         previous_area = area;

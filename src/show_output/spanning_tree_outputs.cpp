@@ -9,6 +9,7 @@
 #include "show_output/show_text.h"
 #include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
+#include "store/committed_network.h"
 #include "switching/spanning_tree.h"
 #include "switching/stp_port_table.h"
 
@@ -39,13 +40,9 @@ std::vector<Port> switch_ports(Simulation& sim) {
         out.push_back({r.text("ports"), role_of(r)});
         in_tree.insert(to_lower(r.text("ports")));
     }
-    for (const DbRow& r : sim.db.query(
-             "SELECT interface_name FROM interface_details_pmt WHERE dev_num = ? "
-             "AND next_dev <> 'UA' ORDER BY rowid",
-             current_device_number(sim))) {
-        const std::string name = r.text(std::size_t{0});
-        if (!in_tree.count(to_lower(name))) out.push_back({name, PortRole::blocked});
-    }
+    for (const InterfaceRow& r : device_number_interfaces(sim.db, current_device_number(sim)))
+        if (is_cabled(r) && !in_tree.count(to_lower(r.interface_name)))
+            out.push_back({r.interface_name, PortRole::blocked});
     return out;
 }
 

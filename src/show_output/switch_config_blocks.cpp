@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "platform/text_util.h"
-#include "simulation/model_limits.h"
 #include "show_output/show_text.h"
-#include "simulation/simulation.h"
 #include "simulation/device_lookup.h"
+#include "simulation/model_limits.h"
+#include "simulation/simulation.h"
+#include "store/committed_network.h"
 
 namespace trallis {
 
@@ -35,9 +36,7 @@ std::string or_default(std::int64_t v, std::int64_t fallback) {
 
 std::vector<std::string> interface_names(Simulation& sim, std::int64_t n) {
     std::vector<std::string> out;
-    for (const DbRow& r : sim.db.query(
-             "SELECT interface_name FROM interface_details_pmt WHERE dev_num = ? ORDER BY rowid", n))
-        out.push_back(r.text(std::size_t{0}));
+    for (const InterfaceRow& r : device_number_interfaces(sim.db, n)) out.push_back(r.interface_name);
     return out;
 }
 
@@ -105,8 +104,7 @@ void add_vstp_interface(std::string& out, const std::string& name, const DbRow* 
 
 std::size_t switch_blocks_size(Simulation& sim) {
     const std::int64_t n = current_device_number(sim);
-    const auto interfaces = static_cast<std::size_t>(
-        count_of(sim, "SELECT count(*) FROM interface_details_pmt WHERE dev_num = ?", n));
+    const std::size_t interfaces = device_number_interfaces(sim.db, n).size();
     const auto vlans = static_cast<std::size_t>(
         count_of(sim, "SELECT count(*) FROM vstp_details_pmt WHERE dev_num = ?", n));
     const auto poe = static_cast<std::size_t>(

@@ -10,8 +10,9 @@
 #include "platform/text_util.h"
 #include "show_output/show_text.h"
 #include "simulation/model_limits.h"
-#include "simulation/simulation.h"
 #include "simulation/device_lookup.h"
+#include "simulation/simulation.h"
+#include "store/committed_network.h"
 
 namespace trallis {
 
@@ -34,17 +35,6 @@ std::string member_list(std::size_t lead, const std::vector<std::string>& names)
     }
     // Drops the last comma, or one of the leading blanks of an empty list.
     if (!out.empty()) out.pop_back();
-    return out;
-}
-
-std::vector<std::string> device_interfaces(Simulation& sim) {
-    std::vector<std::string> out;
-    for (const DbRow& r : sim.db.query(
-             "SELECT i.interface_name FROM interface_details_pmt i "
-             "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? "
-             "ORDER BY i.rowid, d.rowid",
-             sim.cur_devname))
-        out.push_back(r.text(std::size_t{0}));
     return out;
 }
 
@@ -77,8 +67,8 @@ std::string show_vlans(Simulation& sim) {
     std::string out = "Name                Tag       Interfaces";
     out += kCrLf;
     std::vector<std::string> defaults;
-    for (const std::string& name : device_interfaces(sim))
-        if (!in_a_vlan.count(to_lower(name))) defaults.push_back(name);
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname))
+        if (!in_a_vlan.count(to_lower(r.interface_name))) defaults.push_back(r.interface_name);
     append_padded(out, "Default", 20);
     out += member_list(kTagColumn, defaults);
     out += kCrLf;
@@ -107,15 +97,10 @@ std::string ethernet_switching_interfaces(Simulation& sim) {
         first_vlan.emplace(to_lower(r.text(std::size_t{0})), r.text(std::size_t{1}));
     std::string out = "Interface         State  VLAN members      Blocking";
     out += kCrLf;
-    for (const DbRow& r : sim.db.query(
-             "SELECT i.interface_name, i.int_status FROM interface_details_pmt i "
-             "JOIN dev_names d ON i.dev_num = d.dev_num WHERE d.dev_name = ? "
-             "ORDER BY i.rowid, d.rowid",
-             sim.cur_devname)) {
-        const std::string name = r.text(std::size_t{0});
-        auto v = first_vlan.find(to_lower(name));
-        append_padded(out, name + ".0", 18);
-        append_padded(out, r.flag(std::size_t{1}) ? "up" : "down", 7);
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname)) {
+        auto v = first_vlan.find(to_lower(r.interface_name));
+        append_padded(out, r.interface_name + ".0", 18);
+        append_padded(out, r.int_status ? "up" : "down", 7);
         append_padded(out, v == first_vlan.end() ? std::string("Default") : v->second, 18);
         out += "unblocked";
         out += kCrLf;

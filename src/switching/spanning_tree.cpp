@@ -15,7 +15,7 @@ namespace trallis {
 namespace {
 
 // The committed rows one computation reads, each table once.
-struct CommittedNetwork {
+struct TreeInputs {
     struct SettingsRow {
         std::int64_t dev_num = 0;
         std::string name;
@@ -27,20 +27,20 @@ struct CommittedNetwork {
     std::map<std::int64_t, std::vector<TreeLink>> links;       // dev_num -> cabled ports
 };
 
-CommittedNetwork read_network(Database& db) {
-    CommittedNetwork net;
+TreeInputs read_network(Database& db) {
+    TreeInputs net;
     for (const auto& r : db.query(
              "SELECT dev_num, dev_name, bridge_priority, root_switch FROM stp_details_pmt ORDER BY rowid"))
         net.stp_rows.push_back({r.integer(std::size_t{0}), r.text(1), r.integer(2), r.flag(3)});
     for (const auto& r : db.query("SELECT dev_name, mac_addr FROM switch_macaddr ORDER BY rowid"))
         net.macs.try_emplace(to_lower(r.text(std::size_t{0})), r.text(1));
-    for (const auto& r : db.query("SELECT dev_num, interface_name, next_dev, next_interface_name "
-                                  "FROM interface_details_pmt WHERE next_dev <> 'UA' ORDER BY rowid"))
-        net.links[r.integer(std::size_t{0})].push_back({r.text(1), r.text(2), r.text(3)});
+    for (const InterfaceRow& r : network_interfaces(db))
+        if (is_cabled(r))
+            net.links[r.dev_num].push_back({r.interface_name, r.next_dev, r.next_interface_name});
     return net;
 }
 
-std::string mac_of(const CommittedNetwork& net, const std::string& name) {
+std::string mac_of(const TreeInputs& net, const std::string& name) {
     auto it = net.macs.find(to_lower(name));
     return it == net.macs.end() ? std::string() : it->second;
 }
@@ -49,7 +49,7 @@ std::string mac_of(const CommittedNetwork& net, const std::string& name) {
 // then the far devices that have none. `member` says who counts in the
 // elections; `priority` gives the priority that the tree uses.
 template <typename Member, typename Priority>
-std::vector<TreeBridge> bridges_of(const CommittedNetwork& net, Member member, Priority priority) {
+std::vector<TreeBridge> bridges_of(const TreeInputs& net, Member member, Priority priority) {
     std::vector<TreeBridge> bridges;
     std::map<std::string, bool> known;
     auto add = [&](const std::string& name) -> TreeBridge* {
@@ -92,7 +92,7 @@ void write_rows(Database& db, const std::string& table, const std::vector<PortRo
     tx.commit();
 }
 
-std::vector<TreeBridge> stp_bridges(const CommittedNetwork& net) {
+std::vector<TreeBridge> stp_bridges(const TreeInputs& net) {
     std::map<std::string, std::int64_t> priorities;
     for (const auto& row : net.stp_rows) priorities.try_emplace(to_lower(row.name), row.priority);
     return bridges_of(
@@ -117,12 +117,12 @@ std::map<std::string, std::int64_t> vlan_members(Database& db, std::int64_t vlan
 }  // namespace
 
 void compute_stp_topology(Simulation& sim) {
-    const CommittedNetwork net = read_network(sim.db);
+    const TreeInputs net = read_network(sim.db);
     write_rows(sim.db, "tempstp", elect_spanning_tree(stp_bridges(net)).rows, std::nullopt);
 }
 
 std::string elect_stp_root_bridge(Simulation& sim) {
-    const CommittedNetwork net = read_network(sim.db);
+    const TreeInputs net = read_network(sim.db);
     const std::vector<TreeBridge> bridges = stp_bridges(net);
     const TreeResult tree = elect_spanning_tree(bridges);
     std::string root;
@@ -141,7 +141,7 @@ void refresh_vstp_topology(Simulation& sim, std::int64_t vlan_id) {
 }
 
 void compute_vstp_topology(Simulation& sim, std::int64_t vlan_id) {
-    const CommittedNetwork net = read_network(sim.db);
+    const TreeInputs net = read_network(sim.db);
     const auto members = vlan_members(sim.db, vlan_id);
     auto bridges = bridges_of(
         net, [&](const std::string& name) { return members.contains(to_lower(name)); },
@@ -176,15 +176,14 @@ std::int64_t get_stp_port_priority(Simulation& sim, const std::string& int_name)
     return p == 0 ? 128 : p;
 }
 
-bool neighbor_in_vstp_vlan(Simulation& sim, const std::string& int_name, std::int64_t dev_num) {
+bool neighbor_in_vstp_vlan(Simulation& sim, const std::vector<InterfaceRow>& device_rows,
+                           const std::string& int_name) {
     auto vlan = digits_value(sim.cmd_words[4]);
     if (!vlan || *vlan > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    auto far = sim.db.query_one(
-        "SELECT next_dev FROM interface_details_pmt WHERE interface_name = ? AND dev_num = ? ORDER BY rowid",
-        int_name, dev_num);
+    const InterfaceRow* far = find_interface(device_rows, int_name);
     if (!far) return false;
     return sim.db
-        .query_one("SELECT 1 FROM vstp_details_pmt WHERE dev_name = ? AND vlan_id = ?", far->text(std::size_t{0}),
+        .query_one("SELECT 1 FROM vstp_details_pmt WHERE dev_name = ? AND vlan_id = ?", far->next_dev,
                    static_cast<std::int64_t>(*vlan))
         .has_value();
 }

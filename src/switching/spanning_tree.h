@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "store/committed_network.h"
 
 namespace trallis {
 
@@ -17,7 +20,7 @@ struct Simulation;
 // ---- plain spanning tree ----------------------------------------------------
 
 // Empties tempstp and fills it anew from stp_details_pmt, switch_macaddr and
-// the cabling of interface_details_pmt, in one transaction.
+// the committed cabling (store/committed_network.h), in one transaction.
 void compute_stp_topology(Simulation& sim);
 // The root of the active device's connected part (else of the first part
 // that has one): its name, "#" and its MAC; "#" alone when there is none.
@@ -40,10 +43,10 @@ void compute_vstp_topology(Simulation& sim, std::int64_t vlan_id);
 // The active device's committed port priority of the interface (its own row,
 // never the "all" row); 128 when unset or 0.
 [[nodiscard]] std::int64_t get_stp_port_priority(Simulation& sim, const std::string& int_name);
-// Whether the far device of the interface (of device dev_num) is a member
-// switch of the VLAN named by cmd_words[4].
-[[nodiscard]] bool neighbor_in_vstp_vlan(Simulation& sim, const std::string& int_name,
-                                         std::int64_t dev_num);
+// Whether the far device of the interface (one of `device_rows`, the rows of
+// the active device) is a member switch of the VLAN named by cmd_words[4].
+[[nodiscard]] bool neighbor_in_vstp_vlan(Simulation& sim, const std::vector<InterfaceRow>& device_rows,
+                                         const std::string& int_name);
 // Whether the interface of the device belongs to a VLAN (committed rows).
 [[nodiscard]] bool vlan_interface_member_exists(Simulation& sim, std::int64_t dev_ref,
                                                 const std::string& int_name);

@@ -38,7 +38,8 @@ std::string show_vstp_interface_table(Simulation& sim) {
     const auto digits = digits_value(typed);
     const std::int64_t vlan =
         digits && *digits <= static_cast<std::uint64_t>(INT64_MAX) ? static_cast<std::int64_t>(*digits) : -1;
-    const std::int64_t dev_num = current_device_number(sim);
+    const std::vector<InterfaceRow> ports =
+        device_number_interfaces(sim.db, current_device_number(sim));
     const std::string mac = get_switch_mac_address(sim, sim.cur_devname);
 
     std::string text = "Spanning tree interface parameters for VLAN " + typed + std::string(kCrLf) +
@@ -48,15 +49,13 @@ std::string show_vstp_interface_table(Simulation& sim) {
              sim.cur_devname, vlan)) {
         const std::string port = row.text(std::size_t{0});
         const bool root_port = row.flag(1);
-        const bool forwarding = root_port || neighbor_in_vstp_vlan(sim, port, dev_num);
+        const bool forwarding = root_port || neighbor_in_vstp_vlan(sim, ports, port);
         text += stp_port_line(port, get_stp_port_priority(sim, port), mac, forwarding ? "FWD" : "BLK",
                               root_port ? "RP" : forwarding ? "DESG" : "DIS");
     }
-    for (const auto& row : sim.db.query(
-             "SELECT interface_name FROM interface_details_pmt WHERE dev_num = ? AND next_dev <> 'UA' "
-             "ORDER BY rowid",
-             dev_num)) {
-        const std::string port = row.text(std::size_t{0});
+    for (const InterfaceRow& row : ports) {
+        if (!is_cabled(row)) continue;
+        const std::string& port = row.interface_name;
         const bool has_role = sim.db
                                   .query_one("SELECT 1 FROM tempvstp WHERE devname = ? AND ports = ? "
                                              "AND vlannum = ?",
