@@ -1,7 +1,12 @@
 -- trallis: the designer's reference rows, run after schema.sql.
 --
--- devicetemplate and Device_Models hold one row per model of the palette
--- (device_id = Sno of the same model). PIM_SlotInfo holds per model its
+-- devicetemplate, Device_Models and model_limits hold one row per model of
+-- the palette (device_id = Sno of the same model). The designer's palette
+-- shows the models in the order of device_id, grouped by device_name (a
+-- group's models stand together); the connectors' group stands before the
+-- first group of switches. device_name is also the model's series, which
+-- some behaviour goes by (the J-series slot dialog, the EX2200 uplink
+-- ports). The model lists live here only. PIM_SlotInfo holds per model its
 -- built-in ports ('Fixed-Slot') and the modules its slots accept, each row
 -- carrying the model's number of module slots; Media_Info gives the kind and
 -- number of ports of each PIM_SlotInfo row (exactly one row each).
@@ -20,23 +25,23 @@ INSERT INTO devicetemplate (Sno, device) VALUES
     (16, 'EX8200-48PL'), (17, 'EX8200-48TL');
 
 INSERT INTO Device_Models (device_id, device_name, device_model, configure) VALUES
-    (1, 'J-Series Router', 'J2320', 1),
-    (2, 'J-Series Router', 'J2350', 1),
-    (3, 'J-Series Router', 'J4350', 1),
-    (4, 'J-Series Router', 'J6350', 1),
-    (5, 'M-Series Router', 'M7i', 1),
-    (6, 'M-Series Router', 'M10i', 1),
-    (7, 'Personal Computer', 'PC', 0),
-    (8, 'EX2200 Switch', 'EX2200-24T-4G', 0),
-    (9, 'EX2200 Switch', 'EX2200-24P-4G', 0),
-    (10, 'EX3200 Switch', 'EX3200-24T', 0),
-    (11, 'EX3200 Switch', 'EX3200-24P', 0),
-    (12, 'EX8200 Switch', 'EX8200-48T', 0),
-    (13, 'EX8200 Switch', 'EX8200-48T-ES', 0),
-    (14, 'EX8200 Switch', 'EX8200-48F', 0),
-    (15, 'EX8200 Switch', 'EX8200-48F-ES', 0),
-    (16, 'EX8200 Switch', 'EX8200-48PL', 0),
-    (17, 'EX8200 Switch', 'EX8200-48TL', 0);
+    (1, 'J-Series Routers', 'J2320', 1),
+    (2, 'J-Series Routers', 'J2350', 1),
+    (3, 'J-Series Routers', 'J4350', 1),
+    (4, 'J-Series Routers', 'J6350', 1),
+    (5, 'M-Series Routers', 'M7i', 1),
+    (6, 'M-Series Routers', 'M10i', 1),
+    (7, 'Other devices', 'PC', 0),
+    (8, 'EX2200-Series Switches', 'EX2200-24T-4G', 0),
+    (9, 'EX2200-Series Switches', 'EX2200-24P-4G', 0),
+    (10, 'EX3200-Series Switches', 'EX3200-24T', 0),
+    (11, 'EX3200-Series Switches', 'EX3200-24P', 0),
+    (12, 'EX8200-Series Switches', 'EX8200-48T', 0),
+    (13, 'EX8200-Series Switches', 'EX8200-48T-ES', 0),
+    (14, 'EX8200-Series Switches', 'EX8200-48F', 0),
+    (15, 'EX8200-Series Switches', 'EX8200-48F-ES', 0),
+    (16, 'EX8200-Series Switches', 'EX8200-48PL', 0),
+    (17, 'EX8200-Series Switches', 'EX8200-48TL', 0);
 
 -- pim_id = model * 10 + row: row 0 the built-in ports, then the modules.
 INSERT INTO PIM_SlotInfo (pim_id, devmodel_id, pim_des, noof_pimslots) VALUES

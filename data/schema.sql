@@ -866,7 +866,8 @@ CREATE TABLE devicetemplate (
 );
 
 -- Reference: one row per device model, device_id = devicetemplate.Sno of the
--- same model; position 3 configure = interfaces come from the slot tables.
+-- same model; device_name = its series, the designer's palette group;
+-- position 3 configure = interfaces come from the slot tables.
 CREATE TABLE Device_Models (
     device_id    INTEGER PRIMARY KEY,
     device_name  TEXT COLLATE NOCASE NOT NULL DEFAULT '',

@@ -1,7 +1,6 @@
 #include "cli/statement_parser.h"
 
 #include <algorithm>
-#include <array>
 
 #include "cli/statement_dispatch.h"
 #include "grammar/grammar_walk.h"
@@ -9,6 +8,7 @@
 #include "grammar/value_checks.h"
 #include "grammar/value_context.h"
 #include "platform/text_util.h"
+#include "simulation/model_limits.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/statement_hierarchy.h"
@@ -19,14 +19,18 @@ namespace {
 
 constexpr const char* kCannotMove = "Synatx error,cannot move to that hiererchy";
 
-// Models whose ports have no PoE.
-bool model_without_poe(const std::string& model) {
-    static constexpr std::array<std::string_view, 7> kModels = {
-        "EX8200-48T",    "EX2200-24T-4G", "EX8200-48T-ES", "EX8200-48F",
-        "EX8200-48F-ES", "EX8200-48PL",   "EX8200-48TL"};
-    for (auto m : kModels)
-        if (model == m) return true;
+// Whether the walk resolved the keyword "poe" at some level.
+bool names_poe(const WalkResult& walk) {
+    for (const GrammarStep& step : walk.steps)
+        if (step.kind == StepKind::keyword && iequals(step.row.command, "poe")) return true;
     return false;
+}
+
+// A model whose ports have no PoE, as its model_limits row says. (Only the
+// switches' grammar has "poe"; a model the table lacks is not refused.)
+bool model_without_poe(Database& db, const std::string& model) {
+    const std::optional<ModelLimits> limits = model_limits(db, model);
+    return limits && iequals(limits->poe_ports, "none");
 }
 
 }  // namespace
@@ -168,10 +172,8 @@ bool Parse::run() {
     sim_.cmd_output = walk.message;
     // The refusal goes by the keyword the walk resolved, not by letters
     // anywhere in the line ("description poetry" is no PoE statement).
-    if (model_without_poe(sim_.dev_model))
-        for (const GrammarStep& step : walk.steps)
-            if (step.kind == StepKind::keyword && iequals(step.row.command, "poe"))
-                return refuse("POE command is not supported for this device");
+    if (names_poe(walk) && model_without_poe(sim_.db, sim_.dev_model))
+        return refuse("POE command is not supported for this device");
 
     switch (walk.outcome) {
         case WalkOutcome::walked: break;

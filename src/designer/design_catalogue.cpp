@@ -1,17 +1,14 @@
 #include "designer/design_catalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "simulation/model_series.h"
 
 namespace trallis::designer {
 
 namespace {
-
-constexpr std::array<std::string_view, 6> kRouters = {"J2320", "J2350", "J4350",
-                                                      "J6350", "M7i",   "M10i"};
-constexpr std::array<std::string_view, 10> kSwitches = {
-    "EX2200-24T-4G", "EX2200-24P-4G", "EX3200-24T",    "EX3200-24P",  "EX8200-48T",
-    "EX8200-48T-ES", "EX8200-48F",    "EX8200-48F-ES", "EX8200-48PL", "EX8200-48TL"};
 
 constexpr std::array<Connector, 8> kConnectors = {{
     {"Serial", "Serial", 0x00FF00, 2},
@@ -24,47 +21,58 @@ constexpr std::array<Connector, 8> kConnectors = {{
     {"T3", "T3", 0xFF0000, 2},
 }};
 
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& list, std::string_view s) {
-    for (auto m : list)
-        if (m == s) return true;
-    return false;
+constexpr std::string_view kConnectorsGroup = "Connectors";
+
+DeviceKind kind_of_number(std::int64_t kind) {
+    switch (kind) {
+        case 1: return DeviceKind::router;
+        case 2: return DeviceKind::sw;
+        case 3: return DeviceKind::pc;
+        default: return DeviceKind::none;
+    }
+}
+
+PaletteGroup connectors_group() {
+    PaletteGroup group{std::string(kConnectorsGroup), {}, DeviceKind::connector};
+    for (const Connector& c : kConnectors) group.leaves.emplace_back(c.text);
+    return group;
 }
 
 }  // namespace
 
-const std::vector<PaletteGroup>& palette_groups() {
-    static const std::vector<PaletteGroup> groups = {
-        {"J-Series Routers", {"J2320", "J2350", "J4350", "J6350"}},
-        {"M-Series Routers", {"M7i", "M10i"}},
-        {"Other devices", {"PC"}},
-        {"Connectors",
-         {"Serial", "Sonet", "Ethernet", "Gigabit Ethernet", "Fast Ethernet", "E1", "T1", "T3"}},
-        {"EX2200-Series Switches", {"EX2200-24T-4G", "EX2200-24P-4G"}},
-        {"EX3200-Series Switches", {"EX3200-24T", "EX3200-24P"}},
-        {"EX8200-Series Switches",
-         {"EX8200-48T", "EX8200-48T-ES", "EX8200-48F", "EX8200-48F-ES", "EX8200-48PL",
-          "EX8200-48TL"}},
-    };
+std::vector<PaletteGroup> palette_groups(Database& db) {
+    std::vector<PaletteGroup> groups;
+    for (const DbRow& r : db.query(
+             "SELECT d.device_name, d.device_model, m.kind FROM Device_Models d "
+             "JOIN model_limits m ON m.model = d.device_model COLLATE BINARY "
+             "ORDER BY d.device_id, m.rowid")) {
+        if (groups.empty() || groups.back().text != r.text(0))
+            groups.push_back({r.text(0), {}, kind_of_number(r.integer(2))});
+        groups.back().leaves.push_back(r.text(1));
+    }
+    const auto first_switches = std::find_if(
+        groups.begin(), groups.end(), [](const PaletteGroup& g) { return g.kind == DeviceKind::sw; });
+    groups.insert(first_switches, connectors_group());
     return groups;
 }
 
-// Model names are compared exactly, letter case included.
-DeviceKind kind_of_model(std::string_view model) {
-    if (listed(kRouters, model)) return DeviceKind::router;
-    if (model == "PC") return DeviceKind::pc;
-    if (listed(kSwitches, model)) return DeviceKind::sw;
-    if (connector_of(model)) return DeviceKind::connector;
-    return DeviceKind::none;
+DeviceKind kind_of_model(Database& db, std::string_view model) {
+    // Kept between calls while no table changes: a design's every interface
+    // asks for its model's kind when the design is checked.
+    const std::vector<DbRow>& rows = db.query_kept(
+        "SELECT kind FROM model_limits WHERE model = ? COLLATE BINARY ORDER BY rowid LIMIT 1",
+        std::string(model));
+    if (!rows.empty()) return kind_of_number(rows.front().integer(std::size_t{0}));
+    return connector_of(model) ? DeviceKind::connector : DeviceKind::none;
 }
 
-bool is_device_model(std::string_view model) {
-    const DeviceKind k = kind_of_model(model);
+bool is_device_model(Database& db, std::string_view model) {
+    const DeviceKind k = kind_of_model(db, model);
     return k == DeviceKind::router || k == DeviceKind::pc || k == DeviceKind::sw;
 }
 
-bool is_j_series(std::string_view model) {
-    return model == "J2320" || model == "J2350" || model == "J4350" || model == "J6350";
+bool is_j_series(Database& db, std::string_view model) {
+    return model_series(db, model) == kJSeriesRouters;
 }
 
 std::string_view host_prefix(DeviceKind kind) {

@@ -1,6 +1,7 @@
-// The designer's model catalogue: the palette's groups and leaves, the kind
-// of every model, and the connectors with the category, colour and width of
-// the cables they draw. A leaf's text is the model name used everywhere else.
+// The designer's model catalogue: the palette's groups and leaves and the
+// kind of every model, read from the model tables, and the connectors with
+// the category, colour and width of the cables they draw. A leaf's text is
+// the model name used everywhere else.
 #pragma once
 
 #include <cstdint>
@@ -9,22 +10,30 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/database.h"
+
 namespace trallis::designer {
 
 enum class DeviceKind { router, pc, sw, connector, none };
 
 struct PaletteGroup {
-    std::string_view text;
-    std::vector<std::string_view> leaves;
+    std::string text;
+    std::vector<std::string> leaves;
+    DeviceKind kind = DeviceKind::none;  // of its leaves
 };
 
-// The seven groups in palette order, each with its leaves in order.
-const std::vector<PaletteGroup>& palette_groups();
+// The palette's groups in order, each with its leaves in order: the models
+// of the reference tables in the order of Device_Models.device_id, grouped
+// by their series (device_name), and the connectors' group before the first
+// group of switches.
+[[nodiscard]] std::vector<PaletteGroup> palette_groups(Database& db);
 
-// The kind of a palette text; `none` for a group or an unknown text.
-DeviceKind kind_of_model(std::string_view model);
-bool is_device_model(std::string_view model);
-bool is_j_series(std::string_view model);
+// The kind of a palette text: a model's from model_limits, compared exactly
+// (letter case included), or a connector; `none` for a group or an unknown
+// text.
+[[nodiscard]] DeviceKind kind_of_model(Database& db, std::string_view model);
+[[nodiscard]] bool is_device_model(Database& db, std::string_view model);
+[[nodiscard]] bool is_j_series(Database& db, std::string_view model);
 // The prefix of proposed host names: "R", "SW" or "PC".
 std::string_view host_prefix(DeviceKind kind);
 

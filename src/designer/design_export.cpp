@@ -1,7 +1,6 @@
 #include "designer/design_export.h"
 
-#include <array>
-
+#include "designer/design_catalogue.h"
 #include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
@@ -149,12 +148,10 @@ void switch_block(const std::string& host, const std::vector<Port>& ports,
     out.push_back(at(0, "End"));
 }
 
-bool router_skeleton(const std::string& model) {
-    static constexpr std::array<std::string_view, 7> kRouterModels = {
-        "J2320", "J2350", "J4350", "J6350", "M7i", "M10i", "PC"};
-    for (auto m : kRouterModels)
-        if (m == model) return true;
-    return false;
+// Routers and the PC get the router's blocks; the switches their own.
+bool router_skeleton(Database& db, const std::string& model) {
+    const DeviceKind kind = kind_of_model(db, model);
+    return kind == DeviceKind::router || kind == DeviceKind::pc;
 }
 
 // ---- tables ------------------------------------------------------------------
@@ -255,7 +252,7 @@ std::vector<std::string> configuration_skeleton(Database& db) {
         for (const DbRow& i : db.query(
                  "SELECT mediatype, ipadd FROM IP_Info WHERE hostname = ? ORDER BY rowid", d.text(0)))
             ports.push_back({i.text(0), i.text(1)});
-        if (router_skeleton(d.text(1)))
+        if (router_skeleton(db, d.text(1)))
             router_block(d.text(0), ports, out);
         else
             switch_block(d.text(0), ports, out);

@@ -62,8 +62,8 @@ NumberRead number_of(std::string_view line, std::int64_t& value) {
 
 class Reader {
 public:
-    Reader(const std::vector<std::string>& lines, std::string& error)
-        : lines_(lines), error_(error) {}
+    Reader(Database& db, const std::vector<std::string>& lines, std::string& error)
+        : db_(db), lines_(lines), error_(error) {}
 
     std::optional<DesignFile> read() {
         DesignFile d;
@@ -114,7 +114,7 @@ private:
             const std::string& line = lines_[pos_];
             if (line.size() >= 2 && line.front() == '<' && line.back() == '>') {
                 model = line.substr(1, line.size() - 2);
-                if (!is_device_model(model)) return fail("unknown model " + model), false;
+                if (!is_device_model(db_, model)) return fail("unknown model " + model), false;
                 ++pos_;
             } else if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
                 if (model.empty()) return fail("a device before any model line"), false;
@@ -206,6 +206,7 @@ private:
         return true;
     }
 
+    Database& db_;
     const std::vector<std::string>& lines_;
     std::string& error_;
     std::size_t pos_ = 0;
@@ -248,9 +249,9 @@ std::string design_line_error(int line, const std::string& what) {
     return line > 0 ? "line " + std::to_string(line) + ": " + what : what;
 }
 
-std::optional<DesignFile> parse_design_file(const std::vector<std::string>& lines,
+std::optional<DesignFile> parse_design_file(Database& db, const std::vector<std::string>& lines,
                                             std::string& error) {
-    return Reader(lines, error).read();
+    return Reader(db, lines, error).read();
 }
 
 namespace {

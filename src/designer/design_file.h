@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/database.h"
+
 namespace trallis::designer {
 
 struct DesignInterface {
@@ -61,9 +63,10 @@ struct DesignFile {
 // The lines of a design file.
 std::vector<std::string> design_file_lines(const DesignFile& design);
 
-// Reads the lines of a design file; none when the file is malformed, with
-// the reason (and the line) in `error`.
-std::optional<DesignFile> parse_design_file(const std::vector<std::string>& lines,
+// Reads the lines of a design file, its models checked against the model
+// tables of `db`; none when the file is malformed, with the reason (and the
+// line) in `error`.
+std::optional<DesignFile> parse_design_file(Database& db, const std::vector<std::string>& lines,
                                             std::string& error);
 
 // "line N: what" for a line of a design read from a file (line > 0), the

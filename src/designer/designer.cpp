@@ -132,7 +132,7 @@ void Designer::drop(const std::string& palette_text, double x, double y) {
             move_device(x, y);
         } else if (connector) {
             start_cable(palette_text, x, y);
-        } else if (is_device_model(palette_text)) {
+        } else if (is_device_model(sim_.db, palette_text)) {
             new_device(palette_text, x, y);
         }
     });
@@ -172,7 +172,7 @@ std::string Designer::accepted_host_name(const std::string& answer) {
 }
 
 void Designer::new_device(const std::string& model, double x, double y) {
-    const DeviceKind kind = kind_of_model(model);
+    const DeviceKind kind = kind_of_model(sim_.db, model);
     int& counter = kind == DeviceKind::router ? router_count_
                    : kind == DeviceKind::sw   ? switch_count_
                                               : pc_count_;
@@ -186,7 +186,7 @@ void Designer::new_device(const std::string& model, double x, double y) {
     move_armed_ = false;
     if (sel_hostname_.empty()) {
         // Only these models give their number back.
-        if (is_j_series(model) || kind == DeviceKind::pc) --counter;
+        if (is_j_series(sim_.db, model) || kind == DeviceKind::pc) --counter;
         return;
     }
     auto model_row = sim_.db.query_one(
@@ -231,7 +231,7 @@ bool Designer::press(MouseButton button, double x, double y) {
             sel_hostname_ = positions_[row].host;
             sel_device_index_ = row;
             move_armed_ = true;
-            if (kind_of_model(drag_model_) != DeviceKind::sw) pointer_ = Pointer::device;
+            if (kind_of_model(sim_.db, drag_model_) != DeviceKind::sw) pointer_ = Pointer::device;
         } else if (button == MouseButton::right && !cable_drawing_) {
             const int row = device_at(press_x_, press_y_);
             if (row < 0) return;
@@ -459,7 +459,7 @@ void Designer::repaint() {
              "SELECT devicetemplate.device, hostnames.hostname, hostnames.xpos, hostnames.ypos "
              "FROM devicetemplate INNER JOIN hostnames ON devicetemplate.Sno = hostnames.devtempid "
              "ORDER BY hostnames.host_id")) {
-        const DeviceKind kind = kind_of_model(r.text(0));
+        const DeviceKind kind = kind_of_model(sim_.db, r.text(0));
         if (kind != DeviceKind::router && kind != DeviceKind::pc && kind != DeviceKind::sw)
             continue;
         canvas_.devices.push_back({static_cast<int>(r.integer(2)), static_cast<int>(r.integer(3)),
@@ -700,7 +700,7 @@ std::string Designer::store_design(const DesignFile& design) {
     // The switches of the design, and only they, keep or get a MAC address.
     std::vector<std::string> switches;
     for (const DesignDevice& dev : design.devices)
-        if (kind_of_model(dev.model) == DeviceKind::sw) switches.push_back(dev.host);
+        if (kind_of_model(sim_.db, dev.model) == DeviceKind::sw) switches.push_back(dev.host);
     for (const DbRow& r : sim_.db.query("SELECT dev_name FROM switch_macaddr")) {
         const bool kept = std::any_of(switches.begin(), switches.end(),
                                       [&](const std::string& s) { return iequals(s, r.text(0)); });
@@ -743,7 +743,7 @@ bool Designer::open_design_file(const fs::path& file) {
     std::optional<DesignFile> design;
     if (!fs::is_regular_file(file, ec))
         error = "the file does not exist";
-    else if (design = parse_design_file(read_lines(file), error); design)
+    else if (design = parse_design_file(sim_.db, read_lines(file), error); design)
         error = design_rule_error(sim_, *design);
     if (error.empty()) error = store_design(*design);
     if (!error.empty()) {

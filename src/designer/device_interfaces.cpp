@@ -6,6 +6,7 @@
 #include "designer/design_catalogue.h"
 #include "designer/dialog_host.h"
 #include "platform/text_util.h"
+#include "simulation/model_series.h"
 
 namespace trallis::designer {
 
@@ -54,15 +55,14 @@ void add_numbered(std::vector<PortSpec>& ports, const std::string& stem, int cou
     for (int p = 0; p < count; ++p) ports.push_back({stem + std::to_string(p), category});
 }
 
-// Built-in ports of a model with modules: the J-series' Gigabit Ethernet
-// ports and the M7i's Fast Ethernet ports; other rows name no port.
+// Built-in ports of a model with modules, by their kind: Gigabit Ethernet
+// ports at ge-0/0/ (the J-series'), Fast Ethernet ports at fe-1/3/ (the
+// M7i's); rows of other kinds name no port.
 std::vector<PortSpec> module_model_ports(Database& db, const std::string& model) {
     std::vector<PortSpec> ports;
     for (const BuiltIn& b : built_in_rows(db, model)) {
-        if (is_j_series(model) && b.kind == "GigabitEthernet")
-            add_numbered(ports, "ge-0/0/", b.ports, "Ethernet");
-        if (model == "M7i" && b.kind == "FastEthernet")
-            add_numbered(ports, "fe-1/3/", b.ports, "Ethernet");
+        if (b.kind == "GigabitEthernet") add_numbered(ports, "ge-0/0/", b.ports, "Ethernet");
+        if (b.kind == "FastEthernet") add_numbered(ports, "fe-1/3/", b.ports, "Ethernet");
     }
     return ports;
 }
@@ -76,11 +76,13 @@ std::vector<PortSpec> plain_model_ports(Database& db, const std::string& model) 
     return ports;
 }
 
-bool is_ex2200(const std::string& model) { return model.rfind("EX2200", 0) == 0; }
+bool is_ex2200(Database& db, const std::string& model) {
+    return model_series(db, model) == kEx2200Switches;
+}
 
-std::vector<PortSpec> switch_ports(const std::string& model) {
+std::vector<PortSpec> switch_ports(Database& db, const std::string& model) {
     std::vector<PortSpec> ports;
-    if (is_ex2200(model)) add_numbered(ports, "ge-0/1/", 4, "Ethernet");
+    if (is_ex2200(db, model)) add_numbered(ports, "ge-0/1/", 4, "Ethernet");
     add_numbered(ports, "ge-0/0/", 16, "Ethernet");
     return ports;
 }
@@ -95,8 +97,8 @@ void add_switch_ports(Database& db, RandomSource& random, const std::string& hos
                       const std::string& model) {
     // The EX2200 models number their ports on; the others 1 to 16 whatever
     // rows exist.
-    std::int64_t srno = is_ex2200(model) ? largest_srno(db) : 0;
-    for (const PortSpec& p : switch_ports(model)) insert_switch_port(db, p.name, host, ++srno);
+    std::int64_t srno = is_ex2200(db, model) ? largest_srno(db) : 0;
+    for (const PortSpec& p : switch_ports(db, model)) insert_switch_port(db, p.name, host, ++srno);
     ensure_switch_mac(db, random, host);
 }
 
@@ -178,14 +180,14 @@ void add_slot_interfaces(Database& db, const std::string& host,
 }
 
 std::vector<PortSpec> built_in_ports(Database& db, const std::string& model) {
-    if (kind_of_model(model) == DeviceKind::sw) return switch_ports(model);
+    if (kind_of_model(db, model) == DeviceKind::sw) return switch_ports(db, model);
     if (!has_model_row(db, model)) return {};
     return takes_modules(db, model) ? module_model_ports(db, model) : plain_model_ports(db, model);
 }
 
 void build_device_interfaces(Database& db, DialogHost& dialogs, RandomSource& random,
                              const std::string& host, const std::string& model) {
-    if (kind_of_model(model) == DeviceKind::sw) {
+    if (kind_of_model(db, model) == DeviceKind::sw) {
         add_switch_ports(db, random, host, model);
         return;
     }
@@ -195,7 +197,7 @@ void build_device_interfaces(Database& db, DialogHost& dialogs, RandomSource& ra
         return;
     }
     std::array<std::string, kSlotChoices> choices{};
-    if (kind_of_model(model) == DeviceKind::router) {
+    if (kind_of_model(db, model) == DeviceKind::router) {
         SlotDialog dialog(db, model, host);
         dialogs.choose_modules(dialog);
         choices = dialog.choices();
@@ -208,7 +210,7 @@ std::optional<std::string> interface_category(Database& db, const std::string& m
                                               const std::string& name) {
     for (const PortSpec& p : built_in_ports(db, model))
         if (p.name == name) return p.category;
-    if (kind_of_model(model) != DeviceKind::router || !takes_modules(db, model))
+    if (kind_of_model(db, model) != DeviceKind::router || !takes_modules(db, model))
         return std::nullopt;
     // A module's port: its type code, "-", the slot, "/" and the port number
     // as add_slot_interfaces writes them.

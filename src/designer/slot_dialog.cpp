@@ -74,7 +74,7 @@ std::vector<ModuleRow> module_rows(Database& db, const std::string& model) {
 }
 
 SlotDialog::SlotDialog(Database& db, const std::string& model, const std::string& hostname)
-    : model_(model) {
+    : j_series_(is_j_series(db, model)) {
     if (model == "M10i")
         fill_fpc_selection(db, model, hostname);
     else
@@ -85,13 +85,12 @@ void SlotDialog::fill_slot_selection(Database& db, const std::string& model,
                                      const std::string& host) {
     form_ = Form::slot_selection;
     caption_ = "Slot Selection";
-    const bool j_series = is_j_series(model);
-    const std::size_t first_disabled = j_series ? 3 : 4;
+    const std::size_t first_disabled = j_series_ ? 3 : 4;
     combos_.assign(6, SlotCombo{});
     for (std::size_t i = 0; i < combos_.size(); ++i) {
         combos_[i].visible = i < 3;
         combos_[i].enabled = i < first_disabled;
-        combos_[i].label = j_series ? "PIM" + std::to_string(i + 1) : "PIC" + std::to_string(i);
+        combos_[i].label = j_series_ ? "PIM" + std::to_string(i + 1) : "PIC" + std::to_string(i);
     }
     int n = 0;
     for (const ModuleRow& row : module_rows(db, model)) {
@@ -103,7 +102,7 @@ void SlotDialog::fill_slot_selection(Database& db, const std::string& model,
         }
     }
     const std::string count = std::to_string(n);
-    if (j_series) {
+    if (j_series_) {
         note_visible_ = true;
         if (n == 3) {
             note_ = model + " has 3 PIM slots";
@@ -138,7 +137,7 @@ void SlotDialog::fill_fpc_selection(Database& db, const std::string& model,
 std::string SlotDialog::slot(std::size_t index) const {
     if (form_ == Form::fpc_selection)
         return std::string(index < 4 ? "0/" : "1/") + std::to_string(index % 4);
-    if (is_j_series(model_)) return std::to_string(index + 1) + "/0";
+    if (j_series_) return std::to_string(index + 1) + "/0";
     return "0/" + std::to_string(index);
 }
 

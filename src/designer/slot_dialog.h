@@ -62,7 +62,7 @@ private:
     void fill_fpc_selection(Database& db, const std::string& model, const std::string& host);
 
     Form form_ = Form::slot_selection;
-    std::string model_;
+    bool j_series_ = false;  // PIM slots 1/0 to 3/0, else PIC slots 0/N
     std::string caption_;
     std::string heading_;
     std::string note_;

@@ -7,6 +7,7 @@
 #include "show_output/show_text.h"
 #include "simulation/simulation.h"
 #include "simulation/device_lookup.h"
+#include "simulation/model_series.h"
 #include "store/committed_network.h"
 #include "store/config_text.h"
 
@@ -210,7 +211,8 @@ std::string router_interface_detail(Simulation& sim, const std::string& name) {
     }
     const std::string model = hardware_model(sim);
     if (prefix == "fe") return join_crlf(fe_template(d));
-    if (prefix == "ge" && (model == "M7i" || model == "M10i")) return join_crlf(ge_template(d));
+    if (prefix == "ge" && model_series(sim.db, model) == kMSeriesRouters)
+        return join_crlf(ge_template(d));
     if (prefix == "so") return join_crlf(so_template(d));
     if (prefix == "se") return join_crlf(se_template(d));
     if (prefix == "t1") return join_crlf(t1_template(d));

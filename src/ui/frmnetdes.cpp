@@ -167,28 +167,22 @@ void frmnetdes::build_palette() {
     treDevices_->setGeometry(0, twips(1200), twips(3090), twips(2895));
     treDevices_->setDragEnabled(true);
     treDevices_->setDragDropMode(QAbstractItemView::DragOnly);
-    const QIcon images[] = {QIcon(device_icon(DeviceKind::router, 16)),
-                            QIcon(device_icon(DeviceKind::router, 16)),
-                            QIcon(device_icon(DeviceKind::pc, 16)), QIcon(connector_icon(16)),
-                            QIcon(device_icon(DeviceKind::sw, 16)),
-                            QIcon(device_icon(DeviceKind::sw, 16)),
-                            QIcon(device_icon(DeviceKind::sw, 16))};
-    int image = 0;
-    for (const PaletteGroup& g : palette_groups()) {
-        auto* group = new QTreeWidgetItem(treDevices_, {QString::fromUtf8(g.text.data(),
-                                                                         int(g.text.size()))});
-        group->setIcon(0, images[image]);
+    for (const PaletteGroup& g : palette_groups(sim_.db)) {
+        // A group and its leaves show the picture of their kind.
+        const QIcon image(g.kind == DeviceKind::connector ? connector_icon(16)
+                                                          : device_icon(g.kind, 16));
+        auto* group = new QTreeWidgetItem(treDevices_, {QString::fromStdString(g.text)});
+        group->setIcon(0, image);
         // The palette is narrow: a name cut short by the scroll bar is read
         // in full as its tip.
         group->setToolTip(0, group->text(0));
         group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);  // groups never drag
-        for (auto leaf : g.leaves) {
-            auto* item = new QTreeWidgetItem(group, {QString::fromUtf8(leaf.data(), int(leaf.size()))});
-            item->setIcon(0, images[image]);
+        for (const std::string& leaf : g.leaves) {
+            auto* item = new QTreeWidgetItem(group, {QString::fromStdString(leaf)});
+            item->setIcon(0, image);
             item->setToolTip(0, item->text(0));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         }
-        ++image;
     }
     treDevices_->setCurrentItem(nullptr);
 }
@@ -269,7 +263,8 @@ void frmnetdes::refresh() {
         case Pointer::normal: picNetwork_->unsetCursor(); break;
         case Pointer::cross: picNetwork_->setCursor(Qt::CrossCursor); break;
         case Pointer::device:
-            picNetwork_->setCursor(QCursor(device_icon(kind_of_model(model_->drag_model()))));
+            picNetwork_->setCursor(
+                QCursor(device_icon(kind_of_model(sim_.db, model_->drag_model()))));
             break;
     }
     show_description();

@@ -147,7 +147,8 @@ TEST_F(LabDocs, EveryNetworkPictureHasClearLabelsAndNoStrayLines) {
         SCOPED_TRACE(dump.filename().string());
         std::string error;
         const fs::path png = dir_.path() / "picture.png";
-        const auto picture = write_network_picture(dump, kData / "schema.sql", png, error);
+        const auto picture = write_network_picture(dump, kData / "schema.sql",
+                                                   kData / "device_models.sql", png, error);
         ASSERT_TRUE(picture) << error;
         const auto& labels = picture->labels;
         for (std::size_t i = 0; i < labels.size(); ++i) {

@@ -293,6 +293,12 @@ TEST(DatabaseBuilder, RefusesBrokenDeviceModelRows) {
         {"DELETE FROM Device_Models WHERE device_model = 'PC';", "model PC lacks its"},
         {"UPDATE Device_Models SET device_id = 70 WHERE device_model = 'PC';",
          "model PC: device_id differs"},
+        {"DELETE FROM model_limits WHERE model = 'PC';", "model PC lacks its model_limits row"},
+        {"INSERT INTO model_limits (model, kind) VALUES ('J9999', 1);",
+         "the model_limits row of J9999 names no devicetemplate model"},
+        {"UPDATE model_limits SET kind = 4 WHERE model = 'PC';", "model PC has the unknown kind 4"},
+        {"UPDATE Device_Models SET device_name = 'J-Series Routers' WHERE device_id = 10;",
+         "model EX3200-24T stands apart from the other models of the series J-Series Routers"},
     };
     for (const Case& c : cases)
         EXPECT_NE(first_refusal("device_models.sql", c.extra_sql).find(c.message), std::string::npos)

@@ -3,7 +3,7 @@
 //
 //   trallis-labdocs manual SOURCE.txt OUT.pdf
 //   trallis-labdocs probe OUT.pdf
-//   trallis-labdocs picture DUMP.tbl SCHEMA.sql OUT.jpg
+//   trallis-labdocs picture DUMP.tbl SCHEMA.sql MODELS.sql OUT.jpg
 #include <exception>
 #include <iostream>
 #include <string>
@@ -19,7 +19,7 @@ namespace {
 int usage() {
     std::cerr << "usage: trallis-labdocs manual SOURCE.txt OUT.pdf\n"
                  "       trallis-labdocs probe OUT.pdf\n"
-                 "       trallis-labdocs picture DUMP.tbl SCHEMA.sql OUT.jpg\n";
+                 "       trallis-labdocs picture DUMP.tbl SCHEMA.sql MODELS.sql OUT.jpg\n";
     return 2;
 }
 
@@ -32,8 +32,8 @@ int run(int argc, char** argv) {
         ok = source && write_manual_pdf(*source, argv[3], error);
     } else if (mode == "probe" && argc == 3) {
         ok = write_probe_pdf(argv[2], error);
-    } else if (mode == "picture" && argc == 5) {
-        ok = write_network_picture(argv[2], argv[3], argv[4], error).has_value();
+    } else if (mode == "picture" && argc == 6) {
+        ok = write_network_picture(argv[2], argv[3], argv[4], argv[5], error).has_value();
     } else {
         return usage();
     }

@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "shell/hotspots.h"
+#include "simulation/model_limits.h"
 #include "store/table_dump.h"
 
 namespace trallis::labdocs {
@@ -49,16 +50,24 @@ const DumpSection* section(const TableDump& dump, std::string_view table) {
     return nullptr;
 }
 
-Kind kind_of(const std::string& model) {
-    if (model == "PC") return Kind::pc;
-    if (model.rfind("EX", 0) == 0) return Kind::switch_;
-    return Kind::router;
+// The kind of a model from its model_limits row (1 router, 2 switch, 3 PC);
+// none for a model the table does not know.
+std::optional<Kind> kind_of(Database& db, const std::string& model) {
+    const std::optional<ModelLimits> limits = model_limits(db, model);
+    if (!limits) return std::nullopt;
+    switch (limits->kind) {
+        case 1: return Kind::router;
+        case 2: return Kind::switch_;
+        case 3: return Kind::pc;
+        default: return std::nullopt;
+    }
 }
 
 bool read_network(const std::filesystem::path& dump_file, const std::filesystem::path& schema,
-                  Network& net, std::string& error) {
+                  const std::filesystem::path& model_rows, Network& net, std::string& error) {
     auto db = Database::open_or_create(":memory:");
     db->exec_script(read_text(schema));
+    db->exec_script(read_text(model_rows));
     const auto dump = read_table_dump(*db, dump_file, &error);
     if (!dump) return false;
     const auto lines = read_lines(dump_file);
@@ -68,7 +77,12 @@ bool read_network(const std::filesystem::path& dump_file, const std::filesystem:
         for (const auto& row : names->rows) names_by_num[row[0]] = row[1];
     if (const auto* models = section(*dump, "devmodel_info")) {
         for (const auto& row : models->rows) {
-            Device d{row[1], kind_of(row[2])};
+            const std::optional<Kind> kind = kind_of(*db, row[2]);
+            if (!kind) {
+                error = dump_file.string() + ": device " + row[1] + " has the unknown model " + row[2];
+                return false;
+            }
+            Device d{row[1], *kind};
             bool placed = false;
             for (const HotSpot& s : spots) {
                 if (hotspot_device(lines, s.number) != d.name) continue;
@@ -332,10 +346,11 @@ cairo_surface_t* render(const Network& net, NetworkPicture& layout) {
 
 std::optional<NetworkPicture> write_network_picture(const std::filesystem::path& dump,
                                                     const std::filesystem::path& schema,
+                                                    const std::filesystem::path& models,
                                                     const std::filesystem::path& out,
                                                     std::string& error) {
     Network net;
-    if (!read_network(dump, schema, net, error)) return std::nullopt;
+    if (!read_network(dump, schema, models, net, error)) return std::nullopt;
     NetworkPicture layout;
     cairo_surface_t* surface = render(net, layout);
     const cairo_status_t status = cairo_surface_write_to_png(surface, out.c_str());

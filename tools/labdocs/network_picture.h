@@ -24,12 +24,14 @@ struct NetworkPicture {
     std::vector<PictureBox> labels;
 };
 
-// Draws the network of `dump` (checked against the tables of `schema`) into
-// `out` as PNG data and tells where things went. None with `error` set when
-// the dump is malformed, a device has no hot spot, or the file could not be
+// Draws the network of `dump` (checked against the tables of `schema`, the
+// devices' kinds from the model rows of `models`) into `out` as PNG data and
+// tells where things went. None with `error` set when the dump is malformed,
+// a device has no hot spot or an unknown model, or the file could not be
 // written.
 std::optional<NetworkPicture> write_network_picture(const std::filesystem::path& dump,
                                                     const std::filesystem::path& schema,
+                                                    const std::filesystem::path& models,
                                                     const std::filesystem::path& out,
                                                     std::string& error);
 

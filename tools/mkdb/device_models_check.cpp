@@ -1,26 +1,73 @@
 #include "device_models_check.h"
 
+#include <functional>
+#include <set>
+#include <string>
+
 #include "designer/design_catalogue.h"
 
 namespace trallis::mkdb {
 
-std::vector<std::string> check_device_models(Database& db, const std::string& file) {
-    std::vector<std::string> msgs;
-    auto fail = [&](const std::string& what) { msgs.push_back(file + ":0: " + what); };
-    for (const auto& group : designer::palette_groups()) {
-        for (auto leaf : group.leaves) {
-            const std::string model(leaf);
-            if (!designer::is_device_model(model)) continue;
-            auto tmpl = db.query_one(
-                "SELECT Sno FROM devicetemplate WHERE device = ? COLLATE BINARY", model);
-            auto row = db.query_one(
-                "SELECT device_id FROM Device_Models WHERE device_model = ? COLLATE BINARY", model);
-            if (!tmpl || !row)
-                fail("model " + model + " lacks its devicetemplate or Device_Models row");
-            else if (tmpl->integer(0) != row->integer(0))
-                fail("model " + model + ": device_id differs from devicetemplate.Sno");
-        }
+namespace {
+
+using Fail = std::function<void(const std::string&)>;
+
+// The model tables agree: every devicetemplate model once, with its
+// Device_Models row (device_id = Sno) and its model_limits row of a known
+// kind, and no row of those two for a model devicetemplate lacks. Names are
+// compared exactly, as the designer compares them.
+void check_model_rows(Database& db, const Fail& fail) {
+    for (const DbRow& r : db.query("SELECT device FROM devicetemplate GROUP BY device COLLATE BINARY "
+                                   "HAVING COUNT(*) > 1"))
+        fail("model " + r.text(0) + " stands twice in devicetemplate");
+    for (const DbRow& r : db.query(
+             "SELECT t.device, t.Sno, (SELECT d.device_id FROM Device_Models d "
+             "WHERE d.device_model = t.device COLLATE BINARY ORDER BY d.rowid LIMIT 1) "
+             "FROM devicetemplate t ORDER BY t.rowid")) {
+        if (r.is_null(2))
+            fail("model " + r.text(0) + " lacks its Device_Models row");
+        else if (r.integer(1) != r.integer(2))
+            fail("model " + r.text(0) + ": device_id differs from devicetemplate.Sno");
     }
+    for (const DbRow& r : db.query(
+             "SELECT t.device FROM devicetemplate t WHERE NOT EXISTS (SELECT 1 FROM model_limits m "
+             "WHERE m.model = t.device COLLATE BINARY) ORDER BY t.rowid"))
+        fail("model " + r.text(0) + " lacks its model_limits row");
+    for (const DbRow& r : db.query(
+             "SELECT d.device_model FROM Device_Models d WHERE NOT EXISTS (SELECT 1 FROM "
+             "devicetemplate t WHERE t.device = d.device_model COLLATE BINARY) ORDER BY d.rowid"))
+        fail("the Device_Models row of " + r.text(0) + " names no devicetemplate model");
+    for (const DbRow& r : db.query(
+             "SELECT m.model FROM model_limits m WHERE NOT EXISTS (SELECT 1 FROM devicetemplate t "
+             "WHERE t.device = m.model COLLATE BINARY) ORDER BY m.rowid"))
+        fail("the model_limits row of " + r.text(0) + " names no devicetemplate model");
+    for (const DbRow& r : db.query("SELECT model, kind FROM model_limits WHERE kind NOT IN (1, 2, 3)"))
+        fail("model " + r.text(0) + " has the unknown kind " + r.text(1));
+    for (const DbRow& r : db.query("SELECT device FROM devicetemplate ORDER BY rowid"))
+        if (designer::connector_of(r.text(0)))
+            fail("model " + r.text(0) + " has the name of a connector");
+}
+
+// The models of a series stand together in device_id order: the palette
+// shows each series as one group.
+void check_series(Database& db, const Fail& fail) {
+    std::set<std::string> closed;
+    std::string current;
+    for (const DbRow& r : db.query(
+             "SELECT device_name, device_model FROM Device_Models ORDER BY device_id")) {
+        const std::string series = r.text(0);
+        if (series == current) continue;
+        closed.insert(current);
+        if (closed.count(series))
+            fail("model " + r.text(1) + " stands apart from the other models of the series " +
+                 series);
+        current = series;
+    }
+}
+
+// Every slot row has one Media_Info row, names a model, and the slot counts
+// fit the dialogs.
+void check_slot_rows(Database& db, const Fail& fail) {
     for (const DbRow& r : db.query(
              "SELECT p.pim_id, COUNT(m.pimslot_id) FROM PIM_SlotInfo p LEFT JOIN Media_Info m "
              "ON m.pimslot_id = p.pim_id GROUP BY p.pim_id HAVING COUNT(m.pimslot_id) <> 1"))
@@ -35,6 +82,16 @@ std::vector<std::string> check_device_models(Database& db, const std::string& fi
     for (const DbRow& r : db.query("SELECT pim_id FROM PIM_SlotInfo WHERE devmodel_id NOT IN "
                                    "(SELECT device_id FROM Device_Models)"))
         fail("PIM_SlotInfo row " + r.text(0) + " names no model");
+}
+
+}  // namespace
+
+std::vector<std::string> check_device_models(Database& db, const std::string& file) {
+    std::vector<std::string> msgs;
+    const Fail fail = [&](const std::string& what) { msgs.push_back(file + ":0: " + what); };
+    check_model_rows(db, fail);
+    check_series(db, fail);
+    check_slot_rows(db, fail);
     return msgs;
 }
 

@@ -1,6 +1,8 @@
-// Build-time checks of the designer's reference rows: every palette model has
-// its devicetemplate and Device_Models rows (same number), every slot row one
-// Media_Info row, and no model more than six module slots.
+// Build-time checks of the model tables against each other: every model of
+// devicetemplate has its Device_Models row (same number) and its
+// model_limits row, and those name no other model; a series' models stand
+// together; every slot row has one Media_Info row, and no model more than six
+// module slots.
 #pragma once
 
 #include <string>
