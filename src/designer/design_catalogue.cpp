@@ -42,16 +42,17 @@ PaletteGroup connectors_group() {
 
 std::vector<PaletteGroup> palette_groups(Database& db) {
     std::vector<PaletteGroup> groups;
-    for (const DbRow& r : db.query(
-             "SELECT d.device_name, d.device_model, m.kind FROM Device_Models d "
-             "JOIN model_limits m ON m.model = d.device_model COLLATE BINARY "
-             "ORDER BY d.device_id, m.rowid")) {
+    for (const DbRow& r :
+         db.query("SELECT d.device_name, d.device_model, m.kind FROM Device_Models d "
+                  "JOIN model_limits m ON m.model = d.device_model COLLATE BINARY "
+                  "ORDER BY d.device_id, m.rowid")) {
         if (groups.empty() || groups.back().text != r.text(0))
             groups.push_back({r.text(0), {}, kind_of_number(r.integer(2))});
         groups.back().leaves.push_back(r.text(1));
     }
-    const auto first_switches = std::find_if(
-        groups.begin(), groups.end(), [](const PaletteGroup& g) { return g.kind == DeviceKind::sw; });
+    const auto first_switches =
+        std::find_if(groups.begin(), groups.end(),
+                     [](const PaletteGroup& g) { return g.kind == DeviceKind::sw; });
     groups.insert(first_switches, connectors_group());
     return groups;
 }

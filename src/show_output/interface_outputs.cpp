@@ -5,9 +5,9 @@
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "show_output/show_text.h"
-#include "simulation/simulation.h"
 #include "simulation/device_lookup.h"
 #include "simulation/model_series.h"
+#include "simulation/simulation.h"
 #include "store/committed_network.h"
 #include "store/config_text.h"
 
@@ -181,8 +181,8 @@ std::string interfaces_brief(Simulation& sim) {
     const std::vector<std::string> committed = read_lines(sim.file(kCommittedText));
     std::string out;
     for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname)) {
-        const TypeAndSpeed ts =
-            brief_type(r.interface_name, interface_speed(committed, sim.cur_devname, r.interface_name));
+        const TypeAndSpeed ts = brief_type(
+            r.interface_name, interface_speed(committed, sim.cur_devname, r.interface_name));
         out += kCrLf;
         out += kCrLf;
         out += "Physical interface: " + r.interface_name + ", " +

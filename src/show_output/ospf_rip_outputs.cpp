@@ -61,7 +61,8 @@ NetworkAddresses network_addresses(Simulation& sim) {
     NetworkAddresses net;
     for (const InterfaceRow& r : network_interfaces(sim.db)) {
         if (has_protocol(r, "o")) net.ospf_device.emplace(to_lower(r.interface_ip), r.dev_num);
-        if (!iequals(r.interface_ip, kUnassigned)) net.assigned[r.dev_num].push_back(r.interface_ip);
+        if (!iequals(r.interface_ip, kUnassigned))
+            net.assigned[r.dev_num].push_back(r.interface_ip);
     }
     return net;
 }

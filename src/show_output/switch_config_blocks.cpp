@@ -36,7 +36,8 @@ std::string or_default(std::int64_t v, std::int64_t fallback) {
 
 std::vector<std::string> interface_names(Simulation& sim, std::int64_t n) {
     std::vector<std::string> out;
-    for (const InterfaceRow& r : device_number_interfaces(sim.db, n)) out.push_back(r.interface_name);
+    for (const InterfaceRow& r : device_number_interfaces(sim.db, n))
+        out.push_back(r.interface_name);
     return out;
 }
 

@@ -9,8 +9,8 @@
 
 #include "platform/text_util.h"
 #include "show_output/show_text.h"
-#include "simulation/model_limits.h"
 #include "simulation/device_lookup.h"
+#include "simulation/model_limits.h"
 #include "simulation/simulation.h"
 #include "store/committed_network.h"
 

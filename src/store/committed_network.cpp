@@ -116,15 +116,15 @@ const InterfaceRow* find_interface(const std::vector<InterfaceRow>& rows, std::s
 
 std::vector<AreaAddress> ospf_area_addresses(Database& db, std::string_view dev_name) {
     std::vector<AreaAddress> out;
-    for (const DbRow& r : db.query(
-             "SELECT a.area_num, i.interface_ip FROM area_pmt a "
-             "JOIN dev_names d ON a.dev_num = d.dev_num "
-             "JOIN ospf_interfaces_pmt o ON o.ref = a.\"index\" "
-             "JOIN interface_details_pmt i ON i.dev_num = a.dev_num "
-             "AND i.interface_name = o.interface_name "
-             "WHERE d.dev_name = ? AND i.interface_protocol = 'o' AND i.interface_ip <> 'UA' "
-             "ORDER BY a.rowid, i.rowid, o.rowid",
-             dev_name))
+    for (const DbRow& r :
+         db.query("SELECT a.area_num, i.interface_ip FROM area_pmt a "
+                  "JOIN dev_names d ON a.dev_num = d.dev_num "
+                  "JOIN ospf_interfaces_pmt o ON o.ref = a.\"index\" "
+                  "JOIN interface_details_pmt i ON i.dev_num = a.dev_num "
+                  "AND i.interface_name = o.interface_name "
+                  "WHERE d.dev_name = ? AND i.interface_protocol = 'o' AND i.interface_ip <> 'UA' "
+                  "ORDER BY a.rowid, i.rowid, o.rowid",
+                  dev_name))
         out.push_back({r.integer(std::size_t{0}), r.text(std::size_t{1})});
     return out;
 }

@@ -75,7 +75,8 @@ private:
 // regard to case), in stored order.
 [[nodiscard]] std::vector<InterfaceRow> device_interfaces(Database& db, std::string_view dev_name);
 // The rows stored under the device number `dev_num`, in stored order.
-[[nodiscard]] std::vector<InterfaceRow> device_number_interfaces(Database& db, std::int64_t dev_num);
+[[nodiscard]] std::vector<InterfaceRow> device_number_interfaces(Database& db,
+                                                                 std::int64_t dev_num);
 // Every row, in stored order, whether dev_names holds its device or not.
 [[nodiscard]] std::vector<InterfaceRow> network_interfaces(Database& db);
 // The first of `rows` for the interface `name` (compared without regard to

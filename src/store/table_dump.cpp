@@ -191,8 +191,7 @@ std::string dump_fault(const TableDump& dump, const std::vector<std::vector<Colu
         if (!find_section(dump, table)) return "no section <" + std::string(table) + ">";
     for (std::size_t i = 0; i < dump.sections.size(); ++i) {
         const DumpSection& s = dump.sections[i];
-        if (std::find(kDeviceTables.begin(), kDeviceTables.end(), s.table) ==
-            kDeviceTables.end())
+        if (std::find(kDeviceTables.begin(), kDeviceTables.end(), s.table) == kDeviceTables.end())
             continue;
         std::size_t col = 0;
         while (col < layouts[i].size() && !iequals(layouts[i][col].name, kDeviceNameColumn)) ++col;

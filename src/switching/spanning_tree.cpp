@@ -183,8 +183,8 @@ bool neighbor_in_vstp_vlan(Simulation& sim, const std::vector<InterfaceRow>& dev
     const InterfaceRow* far = find_interface(device_rows, int_name);
     if (!far) return false;
     return sim.db
-        .query_one("SELECT 1 FROM vstp_details_pmt WHERE dev_name = ? AND vlan_id = ?", far->next_dev,
-                   static_cast<std::int64_t>(*vlan))
+        .query_one("SELECT 1 FROM vstp_details_pmt WHERE dev_name = ? AND vlan_id = ?",
+                   far->next_dev, static_cast<std::int64_t>(*vlan))
         .has_value();
 }
 

@@ -45,7 +45,8 @@ void compute_vstp_topology(Simulation& sim, std::int64_t vlan_id);
 [[nodiscard]] std::int64_t get_stp_port_priority(Simulation& sim, const std::string& int_name);
 // Whether the far device of the interface (one of `device_rows`, the rows of
 // the active device) is a member switch of the VLAN named by cmd_words[4].
-[[nodiscard]] bool neighbor_in_vstp_vlan(Simulation& sim, const std::vector<InterfaceRow>& device_rows,
+[[nodiscard]] bool neighbor_in_vstp_vlan(Simulation& sim,
+                                         const std::vector<InterfaceRow>& device_rows,
                                          const std::string& int_name);
 // Whether the interface of the device belongs to a VLAN (committed rows).
 [[nodiscard]] bool vlan_interface_member_exists(Simulation& sim, std::int64_t dev_ref,

@@ -25,7 +25,8 @@ protected:
         net.at("R1", "ge-0/0/0").interface_protocol = "O";
         net.write(db());
         // A row whose device dev_names does not hold.
-        db().run("INSERT INTO interface_details_pmt (interface_name, dev_num) VALUES ('fe-0/2/0', 9)");
+        db().run(
+            "INSERT INTO interface_details_pmt (interface_name, dev_num) VALUES ('fe-0/2/0', 9)");
     }
     Database& db() { return program_.db(); }
 
@@ -36,7 +37,8 @@ private:
 TEST_F(CommittedNetworkTest, EachReaderReturnsItsRowsInStoredOrder) {
     EXPECT_EQ(names_of(device_interfaces(db(), "r1")),
               (std::vector<std::string>{"R1:ge-0/0/0", "R1:so-0/1/0"}));
-    EXPECT_EQ(names_of(device_number_interfaces(db(), 2)), (std::vector<std::string>{"R2:ge-0/0/0"}));
+    EXPECT_EQ(names_of(device_number_interfaces(db(), 2)),
+              (std::vector<std::string>{"R2:ge-0/0/0"}));
     EXPECT_EQ(names_of(device_number_interfaces(db(), 9)), (std::vector<std::string>{":fe-0/2/0"}));
     EXPECT_EQ(names_of(network_interfaces(db())),
               (std::vector<std::string>{"R1:ge-0/0/0", "R2:ge-0/0/0", "R1:so-0/1/0", ":fe-0/2/0"}));

@@ -274,7 +274,8 @@ std::string first_refusal(const std::string& file, const std::string& extra_sql)
     test::TempDir dir;
     const fs::path data = dir.path() / "data";
     fs::copy(test::data_folder(), data, fs::copy_options::recursive);
-    if (!write_text(data / file, read_text(data / file) + "\n" + extra_sql + "\n")) return "not written";
+    if (!write_text(data / file, read_text(data / file) + "\n" + extra_sql + "\n"))
+        return "not written";
     const BuildResult built = build_database(data, dir.path() / "out.db");
     if (built.ok || built.messages.empty()) return "";
     return built.messages[0];
@@ -287,9 +288,12 @@ TEST(DatabaseBuilder, RefusesBrokenDeviceModelRows) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"INSERT INTO Media_Info VALUES (11, 'T1', 2);", "PIM_SlotInfo row 11 has 2 Media_Info rows"},
-        {"INSERT INTO PIM_SlotInfo VALUES (99, 1, 'x', 2);", "PIM_SlotInfo row 99 has 0 Media_Info rows"},
-        {"UPDATE PIM_SlotInfo SET noof_pimslots = 7 WHERE pim_id = 31;", "has 7 slots; at most six"},
+        {"INSERT INTO Media_Info VALUES (11, 'T1', 2);",
+         "PIM_SlotInfo row 11 has 2 Media_Info rows"},
+        {"INSERT INTO PIM_SlotInfo VALUES (99, 1, 'x', 2);",
+         "PIM_SlotInfo row 99 has 0 Media_Info rows"},
+        {"UPDATE PIM_SlotInfo SET noof_pimslots = 7 WHERE pim_id = 31;",
+         "has 7 slots; at most six"},
         {"DELETE FROM Device_Models WHERE device_model = 'PC';", "model PC lacks its"},
         {"UPDATE Device_Models SET device_id = 70 WHERE device_model = 'PC';",
          "model PC: device_id differs"},
@@ -301,7 +305,8 @@ TEST(DatabaseBuilder, RefusesBrokenDeviceModelRows) {
          "model EX3200-24T stands apart from the other models of the series J-Series Routers"},
     };
     for (const Case& c : cases)
-        EXPECT_NE(first_refusal("device_models.sql", c.extra_sql).find(c.message), std::string::npos)
+        EXPECT_NE(first_refusal("device_models.sql", c.extra_sql).find(c.message),
+                  std::string::npos)
             << c.extra_sql;
 }
 

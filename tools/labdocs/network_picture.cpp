@@ -79,7 +79,8 @@ bool read_network(const std::filesystem::path& dump_file, const std::filesystem:
         for (const auto& row : models->rows) {
             const std::optional<Kind> kind = kind_of(*db, row[2]);
             if (!kind) {
-                error = dump_file.string() + ": device " + row[1] + " has the unknown model " + row[2];
+                error =
+                    dump_file.string() + ": device " + row[1] + " has the unknown model " + row[2];
                 return false;
             }
             Device d{row[1], *kind};

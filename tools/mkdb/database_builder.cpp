@@ -46,8 +46,8 @@ void check_families(Database& db, std::vector<std::string>& messages, const std:
                 table.size() > suffix.size() &&
                 iequals(std::string_view(table).substr(table.size() - suffix.size()), suffix);
             if (named_as_member && !is_known_table(table))
-                fail("table " + table + " is named as a family member, but its family is not in "
-                     "the family table");
+                fail("table " + table +
+                     " is named as a family member, but its family is not in the family table");
         }
     }
 }

@@ -17,13 +17,14 @@ using Fail = std::function<void(const std::string&)>;
 // kind, and no row of those two for a model devicetemplate lacks. Names are
 // compared exactly, as the designer compares them.
 void check_model_rows(Database& db, const Fail& fail) {
-    for (const DbRow& r : db.query("SELECT device FROM devicetemplate GROUP BY device COLLATE BINARY "
-                                   "HAVING COUNT(*) > 1"))
+    for (const DbRow& r :
+         db.query("SELECT device FROM devicetemplate GROUP BY device COLLATE BINARY "
+                  "HAVING COUNT(*) > 1"))
         fail("model " + r.text(0) + " stands twice in devicetemplate");
-    for (const DbRow& r : db.query(
-             "SELECT t.device, t.Sno, (SELECT d.device_id FROM Device_Models d "
-             "WHERE d.device_model = t.device COLLATE BINARY ORDER BY d.rowid LIMIT 1) "
-             "FROM devicetemplate t ORDER BY t.rowid")) {
+    for (const DbRow& r :
+         db.query("SELECT t.device, t.Sno, (SELECT d.device_id FROM Device_Models d "
+                  "WHERE d.device_model = t.device COLLATE BINARY ORDER BY d.rowid LIMIT 1) "
+                  "FROM devicetemplate t ORDER BY t.rowid")) {
         if (r.is_null(2))
             fail("model " + r.text(0) + " lacks its Device_Models row");
         else if (r.integer(1) != r.integer(2))
@@ -41,7 +42,8 @@ void check_model_rows(Database& db, const Fail& fail) {
              "SELECT m.model FROM model_limits m WHERE NOT EXISTS (SELECT 1 FROM devicetemplate t "
              "WHERE t.device = m.model COLLATE BINARY) ORDER BY m.rowid"))
         fail("the model_limits row of " + r.text(0) + " names no devicetemplate model");
-    for (const DbRow& r : db.query("SELECT model, kind FROM model_limits WHERE kind NOT IN (1, 2, 3)"))
+    for (const DbRow& r :
+         db.query("SELECT model, kind FROM model_limits WHERE kind NOT IN (1, 2, 3)"))
         fail("model " + r.text(0) + " has the unknown kind " + r.text(1));
     for (const DbRow& r : db.query("SELECT device FROM devicetemplate ORDER BY rowid"))
         if (designer::connector_of(r.text(0)))
@@ -53,8 +55,8 @@ void check_model_rows(Database& db, const Fail& fail) {
 void check_series(Database& db, const Fail& fail) {
     std::set<std::string> closed;
     std::string current;
-    for (const DbRow& r : db.query(
-             "SELECT device_name, device_model FROM Device_Models ORDER BY device_id")) {
+    for (const DbRow& r :
+         db.query("SELECT device_name, device_model FROM Device_Models ORDER BY device_id")) {
         const std::string series = r.text(0);
         if (series == current) continue;
         closed.insert(current);
