@@ -24,10 +24,9 @@ void require_known(std::string_view table) {
 
 }  // namespace
 
-std::vector<std::string_view> member_suffixes(const TableFamily& family) {
-    std::vector<std::string_view> suffixes = {"_temp", "_pmt", "_roll"};
-    if (family.has(kDefaults)) suffixes.push_back("_def");
-    return suffixes;
+std::span<const std::string_view> member_suffixes(const TableFamily& family) {
+    static constexpr std::array<std::string_view, 4> kSuffixes = {"_temp", "_pmt", "_roll", "_def"};
+    return std::span(kSuffixes).first(family.has(kDefaults) ? 4 : 3);
 }
 
 bool is_known_table(std::string_view table) {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "platform/database.h"
 #include "simulation/device_lookup.h"
@@ -82,7 +82,7 @@ inline constexpr std::array<std::string_view, kTableFamilies.size()> kFamilies =
 
 // The suffixes of a family's members: _temp, _pmt, _roll and, with
 // defaults, _def.
-[[nodiscard]] std::vector<std::string_view> member_suffixes(const TableFamily& family);
+[[nodiscard]] std::span<const std::string_view> member_suffixes(const TableFamily& family);
 
 // True when `table` is one of our own family members or single tables; every
 // table name that reaches SQL text passes this check first.

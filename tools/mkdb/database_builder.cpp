@@ -41,7 +41,8 @@ void check_families(Database& db, std::vector<std::string>& messages, const std:
     for (const DbRow& r :
          db.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")) {
         const std::string table = r.text(0);
-        for (std::string_view suffix : {"_temp", "_pmt", "_roll"}) {
+        // The suffixes every family has (_def names single tables too).
+        for (std::string_view suffix : member_suffixes(TableFamily{})) {
             const bool named_as_member =
                 table.size() > suffix.size() &&
                 iequals(std::string_view(table).substr(table.size() - suffix.size()), suffix);
