@@ -1,28 +1,53 @@
-// The console box of the simulator window: shows the console text of the
-// engine's console model and hands every key to it. The learner never edits
-// the box directly; the caret stays at the end of the text.
+// The console box of the simulator window: shows the console text that the
+// engine's console model keeps and hands every key to the model. The box
+// keeps no copy of the text: it knows where its rows fall (ConsoleRows) and
+// paints the rows in view straight from the model's text, so a large output
+// costs its length once, and a key costs the same whatever the length of the
+// console's history.
+//
+// The learner never edits the box directly; the caret stays at the end of the
+// text. Text can be selected with the mouse (drag, double-click for a word,
+// triple-click for a line) and copied.
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QPoint>
+
 #include <functional>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
+
+#include "ui/console_rows.h"
+
+namespace trallis {
+class ConsoleText;
+}
 
 namespace trallis::ui {
 
-class ConsoleWidget : public QPlainTextEdit {
+class ConsoleWidget : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit ConsoleWidget(QWidget* parent = nullptr);
+    // Shows `text`, which must outlive the box.
+    explicit ConsoleWidget(const ConsoleText& text, QWidget* parent = nullptr);
 
-    // Shows `text` (single-byte, CR LF line ends) in place of what is shown.
-    void render(const std::string& text);
-    // Shows `more` after the text shown.
-    void append(std::string_view more);
-    // Shows `text`, whose first `kept` characters are shown already. Only
-    // what differs after them is redrawn, so typing, erasing and recalling
-    // cost the same whatever the length of the console's history.
-    void replace_from(std::size_t kept, const std::string& text);
+    // The text has changed after its first `kept` characters (0: all of it).
+    void text_replaced(std::size_t kept);
+    // The text has grown at its end.
+    void text_appended();
+
+    // What the box shows, line breaks as LF.
+    QString plain_text() const;
+    QString selected_text() const;
+    bool has_selection() const { return anchor_ != head_; }
+    // The caret, in the viewport's coordinates.
+    QRect caret_rect() const;
+
+    void copy() const;
+    void select_all();
 
     // Called with each key the learner presses in the box, except the copy
     // keys, which copy the selection unless this says the console takes
@@ -34,15 +59,54 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void insertFromMimeData(const QMimeData* source) override;
-    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void changeEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void text_changed(std::size_t kept);
     void caret_to_end();
-    std::string shown_;
+    void set_selection(std::size_t anchor, std::size_t head);
+    void measure();
+    void rewrap();
+    void update_scroll_range();
+    int rows_in_view() const;
+    int row_top(std::size_t row) const;
+    std::size_t offset_at(QPoint viewport_pos) const;
+    std::size_t word_start(std::size_t offset) const;
+    std::size_t word_end(std::size_t offset) const;
+    void drag_to(QPoint viewport_pos);
+    void paint_row(QPainter& p, std::size_t index, int top) const;
+    // The part of `row` that the selection covers, from and to distances
+    // from the row's left edge; none when it covers none.
+    std::optional<std::pair<double, double>> selected_span(const ConsoleRows::Row& row) const;
+    void draw_text(QPainter& p, const ConsoleRows::Row& row, int baseline) const;
+    void restart_blink();
+
+    const std::string& text_;
+    ConsoleRows rows_;
+    int row_height_ = 1;
+    int ascent_ = 0;
+    // The selection: from `anchor_` to `head_`, offsets in the text.
+    std::size_t anchor_ = 0;
+    std::size_t head_ = 0;
+    bool dragging_ = false;
+    QPoint drag_pos_;
+    QElapsedTimer double_clicked_;  // for a triple click
+    QPoint double_click_pos_;
+    QBasicTimer blink_;
+    QBasicTimer autoscroll_;
+    bool caret_shown_ = true;
 };
 
 }  // namespace trallis::ui

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shell/window_placement.h"
+#include "ui/console_widget.h"
 
 namespace trallis::ui {
 
@@ -35,8 +36,8 @@ shell::ControlKind kind_of(const QWidget* w) {
     if (qobject_cast<const QComboBox*>(w)) return shell::ControlKind::Combo;
     if (qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
         qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QGroupBox*>(w) ||
-        w->metaObject() == &QFrame::staticMetaObject)
+        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const ConsoleWidget*>(w) ||
+        qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QFrame::staticMetaObject)
         return shell::ControlKind::Text;
     return shell::ControlKind::Plain;
 }

@@ -78,7 +78,7 @@ void frmRoutSim::build() {
     lblTime_->setGeometry(twips(7080), twips(1800), twips(4335), twips(375));
     lblTime_->setToolTip("Current System Time & Date.");
 
-    txtConsole_ = new ConsoleWidget(this);
+    txtConsole_ = new ConsoleWidget(sim_.console, this);
     txtConsole_->setObjectName("txtConsole");
     txtConsole_->setGeometry(0, twips(2280), twips(11895), twips(6015));
     txtConsole_->on_key = [this](QKeyEvent* e) { txtConsole_Key(e); };
@@ -287,7 +287,7 @@ void frmRoutSim::txtConsole_Key(QKeyEvent* event) {
     }
 }
 
-void frmRoutSim::render_console() { txtConsole_->render(sim_.console.str()); }
+void frmRoutSim::render_console() { txtConsole_->text_replaced(0); }
 
 void frmRoutSim::tmrPingDisplay_Timer() { console_model_.progress_tick(); }
 
@@ -318,10 +318,8 @@ void frmRoutSim::progress_timer(bool running) {
         tmrPingDisplay_->stop();
 }
 
-void frmRoutSim::console_appended(std::string_view text) { txtConsole_->append(text); }
+void frmRoutSim::console_appended(std::string_view) { txtConsole_->text_appended(); }
 
-void frmRoutSim::console_replaced(std::size_t kept) {
-    txtConsole_->replace_from(kept, sim_.console.str());
-}
+void frmRoutSim::console_replaced(std::size_t kept) { txtConsole_->text_replaced(kept); }
 
 }  // namespace trallis::ui

@@ -27,7 +27,7 @@ const char* const kTipButtons[] = {"cmdopenexport", "cmdSaveConfig", "cmdLoadCon
                                    "cmdNwDgm",      "cmdViewLabs",   "cmdExit"};
 
 // What the console box shows, line breaks as LF.
-QString shown(frmRoutSim& w) { return w.console()->toPlainText(); }
+QString shown(frmRoutSim& w) { return w.console()->plain_text(); }
 
 QString engine_text(trallis::Simulation& sim) {
     return QString::fromLatin1(sim.console.str()).replace("\r\n", "\n");
@@ -171,7 +171,7 @@ private slots:
         QTest::keyClick(w.console(), Qt::Key_Up);
         QCOMPARE(shown(w), engine_text(sim));
         QVERIFY(shown(w).endsWith("[edit system]\nuser@R1#edit system"));
-        QCOMPARE(w.console()->textCursor().position(), shown(w).size());
+        QVERIFY(w.console()->viewport()->rect().contains(w.console()->caret_rect()));
         // An earlier line recalled over this one, lines run after it, and
         // "quit", which leaves the prompt alone: the box follows every change.
         QTest::keyClick(w.console(), Qt::Key_Up);
@@ -313,13 +313,14 @@ private slots:
 
         // Ctrl+C copies the selection and leaves text and selection alone.
         QApplication::clipboard()->clear();
-        QTextCursor c = w.console()->textCursor();
-        c.movePosition(QTextCursor::End);
-        c.movePosition(QTextCursor::StartOfLine, QTextCursor::KeepAnchor);
-        w.console()->setTextCursor(c);
+        const int last_row = w.console()->caret_rect().center().y();
+        QWidget* view = w.console()->viewport();
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(1, last_row));
+        QTest::mouseMove(view, QPoint(view->width() - 1, last_row));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(view->width() - 1, last_row));
         QTest::keyClick(w.console(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QString("user@R1>show"));
-        QVERIFY(w.console()->textCursor().hasSelection());
+        QVERIFY(w.console()->has_selection());
         QCOMPARE(shown(w), before);
 
         // The next key typed goes to the end of the line as ever.
@@ -335,7 +336,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (int i = 0; i < 60; ++i) QTest::keyClick(w.console(), Qt::Key_Return);
         auto caret_in_view = [&w] {
-            return w.console()->viewport()->rect().contains(w.console()->cursorRect());
+            return w.console()->viewport()->rect().contains(w.console()->caret_rect());
         };
         QVERIFY(caret_in_view());
         for (const QSize size : {QSize(w.width(), w.height() * 2 / 3), QSize(w.width() / 2, 300),
@@ -377,11 +378,14 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             const QRect console = w.console()->geometry();
             const int font = w.button("cmdExit")->font().pointSize();
+            const int console_font = w.console()->font().pointSize();
             w.move(80, 60);
             w.resize(w.width() * 3 / 2, w.height());
             QTRY_COMPARE(w.console()->width(), console.width() * 3 / 2);
             QCOMPARE(w.console()->y(), console.y());
             QVERIFY(w.button("cmdExit")->font().pointSize() > font);
+            // The console's text scales with the window as the captions do.
+            QVERIFY(w.console()->font().pointSize() > console_font);
             w.resize(w.width() * 2 / 3, w.height());
             QTRY_COMPARE(w.console()->geometry(), console);
             w.resize(666, 466);
