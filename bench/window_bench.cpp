@@ -1,12 +1,18 @@
-// Types a session of 1,000 lines and one of 10,000 lines into the simulator
-// window's console box, each in a fresh window, key event by key event, on
-// whatever platform Qt runs (offscreen unless told otherwise), and prints the
-// median time per line of each: the cost of a line must not grow with the
-// session. Then loads the network of six 24-port switches with 100 VLANs each
-// through the Load Config button and prints the median time of a switch's
-// "show configuration" line, the largest output there is.
+// Compares the cost of a line typed into the simulator window's console box
+// after a session of 1,000 lines with one after a session of 10,000 lines:
+// the cost of a line must not grow with the session. Two windows are typed
+// into, key event by key event, on whatever platform Qt runs (offscreen
+// unless told otherwise): one is given 1,000 lines, the other 10,000; then
+// the same rounds of the mixed session are typed into both, a line into one
+// and the same line into the other by turns, so that whatever else the
+// machine does weighs on both alike. It prints the median time of a line in
+// each, their ratio, and the range of the ratio over the rounds. Then it
+// loads the network of six 24-port switches with 100 VLANs each through the
+// Load Config button and prints the median time of a switch's "show
+// configuration" line, the largest output there is.
 //
-//   window_bench [LINES]      (the longer session; default 10000)
+//   window_bench [LINES] [ROUNDS]   (the longer session, default 10000; the
+//                                    rounds compared, default 20)
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -104,7 +110,7 @@ void press(QWidget* box, const bench::MixedKey& key) {
           QString(QChar(c)));
 }
 
-// Types one line (or recalls the last one) and Enter.
+// Types line `i` of the mixed session (or recalls the last one) and Enter.
 void type_line(QWidget* box, int i) {
     if (bench::recalled_line(i)) {
         press(box, Qt::Key_Up);
@@ -114,19 +120,80 @@ void type_line(QWidget* box, int i) {
     press_enter(box);
 }
 
-// Median milliseconds per line of a session of `lines` lines in a fresh window.
-double session_ms_per_line(int lines) {
-    Window w;
-    press_enter(w.box());
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(lines));
-    for (int i = 0; i < lines; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        type_line(w.box(), i);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                         .count());
+// Milliseconds taken by `type`.
+template <typename Type>
+double timed_ms(Type type) {
+    const auto t0 = std::chrono::steady_clock::now();
+    type();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A window whose session has `lines` lines so far.
+struct Session {
+    explicit Session(int session_lines) : lines(session_lines) {
+        press_enter(window.box());
+        for (int i = 0; i < lines; ++i) type_line(window.box(), i);
     }
-    return median(ms);
+    // Types the next line and returns its milliseconds.
+    double next_line_ms() {
+        const double ms = timed_ms([&] { type_line(window.box(), lines); });
+        ++lines;
+        return ms;
+    }
+    Window window;
+    int lines;
+};
+
+// Medians of the lines of two sessions, and how their ratio varies from
+// round to round.
+struct Figures {
+    double short_ms = 0;
+    double long_ms = 0;
+    // The ratio of the rounds a quarter of the way up and down their order.
+    double lower_quartile_ratio = 0;
+    double upper_quartile_ratio = 0;
+};
+
+using Rounds = std::vector<std::vector<double>>;
+
+Figures figures(const Rounds& short_rounds, const Rounds& long_rounds) {
+    std::vector<double> all_short, all_long, ratios;
+    for (std::size_t r = 0; r < short_rounds.size(); ++r) {
+        ratios.push_back(median(long_rounds[r]) / median(short_rounds[r]));
+        all_short.insert(all_short.end(), short_rounds[r].begin(), short_rounds[r].end());
+        all_long.insert(all_long.end(), long_rounds[r].begin(), long_rounds[r].end());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return {median(all_short), median(all_long), ratios[ratios.size() / 4],
+            ratios[ratios.size() * 3 / 4]};
+}
+
+// Types `rounds` rounds of the mixed session into both sessions by turns.
+// Each session gets whole rounds from where it stands, so both time the
+// same lines.
+Figures compare(Session& short_session, Session& long_session, int rounds) {
+    const int round_lines = static_cast<int>(bench::kMixedRound.size());
+    Rounds short_ms(static_cast<std::size_t>(rounds)), long_ms(static_cast<std::size_t>(rounds));
+    for (std::size_t r = 0; r < short_ms.size(); ++r) {
+        for (int i = 0; i < round_lines; ++i) {
+            // Each takes the first turn every other line.
+            if (i % 2) {
+                long_ms[r].push_back(long_session.next_line_ms());
+                short_ms[r].push_back(short_session.next_line_ms());
+            } else {
+                short_ms[r].push_back(short_session.next_line_ms());
+                long_ms[r].push_back(long_session.next_line_ms());
+            }
+        }
+    }
+    return figures(short_ms, long_ms);
+}
+
+// Sessions of a whole number of rounds end in the mode they began in, so
+// the lines typed next are typed alike in both.
+int whole_rounds(int lines) {
+    const int round_lines = static_cast<int>(bench::kMixedRound.size());
+    return (lines + round_lines - 1) / round_lines * round_lines;
 }
 
 // Median milliseconds of the Enter key of a switch's "show configuration" on
@@ -141,13 +208,10 @@ double switch_configuration_ms() {
     load->click();
     QApplication::processEvents();
     std::vector<double> ms;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 15; ++i) {
         for (char c : std::string_view("show configuration"))
             press(w.box(), {bench::MixedKey::Kind::character, c});
-        const auto t0 = std::chrono::steady_clock::now();
-        press_enter(w.box());
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                         .count());
+        ms.push_back(timed_ms([&] { press_enter(w.box()); }));
     }
     return median(ms);
 }
@@ -158,21 +222,26 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 10000;
-    if (lines < 1000) {
-        std::fprintf(stderr, "window_bench: at least 1000 lines\n");
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
+    if (lines < 1000 || rounds < 1) {
+        std::fprintf(stderr, "window_bench: at least 1000 lines and one round\n");
         return 2;
     }
     QTemporaryDir settings_dir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir.path());
 
-    const double small = session_ms_per_line(1000);
-    const double large = session_ms_per_line(lines);
+    Session short_session(whole_rounds(1000));
+    Session long_session(whole_rounds(lines));
+    const Figures f = compare(short_session, long_session, rounds);
     const double configuration = switch_configuration_ms();
-    std::printf("window_1000_lines_ms %.3f\n", small);
-    std::printf("window_long_session_ms %.3f\n", large);
+    std::printf("window_1000_lines_ms %.3f\n", f.short_ms);
+    std::printf("window_long_session_ms %.3f\n", f.long_ms);
     std::printf("window_switch_configuration_ms %.3f\n", configuration);
-    std::printf("window per line: %.3f ms over 1000 lines, %.3f ms over %d lines (%.2f x)\n", small,
-                large, lines, large / small);
+    std::printf(
+        "window per line: %.3f ms after %d lines, %.3f ms after %d lines (%.2f x; middle "
+        "half of %d rounds of %zu lines typed by turns %.2f to %.2f x)\n",
+        f.short_ms, whole_rounds(1000), f.long_ms, whole_rounds(lines), f.long_ms / f.short_ms,
+        rounds, bench::kMixedRound.size(), f.lower_quartile_ratio, f.upper_quartile_ratio);
     std::printf("window, switch show configuration of six switches: %.3f ms (bound 50)\n",
                 configuration);
     return 0;
