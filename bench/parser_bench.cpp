@@ -9,7 +9,7 @@
 // bound and beside a floor: a bare loop that takes the statement's words, does
 // one indexed lookup per word in the grammar tables and appends the word to a
 // string, plus one crash-safe write (scratch file and rename) of the
-// candidate text.
+// candidate text. With the argument "set", only the last part runs.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sqlite3.h>
@@ -262,8 +263,13 @@ void set_statements() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace trallis;
+    // "parser_bench set" times the set statements beside the floor alone.
+    if (argc > 1 && std::string_view(argv[1]) == "set") {
+        set_statements();
+        return 0;
+    }
     test::TestProgram program;
     test::load_fixture_grammar(program.db(), kGrammar);
     Simulation& sim = program.sim();
