@@ -7,6 +7,7 @@
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/load_save.h"
+#include "store/statement_hierarchy.h"
 #include "store/table_families.h"
 
 namespace trallis {
@@ -68,7 +69,7 @@ ActionResult open_simulator_steps(Simulation& sim) {
         reset_to_default_network(sim.db);
         read_device_list(sim);
         clear_configuration_tables(sim.db);
-        if (!write_text(sim.file(kStatementText), "", &why))
+        if (!clear_statement_text(sim, &why))
             throw fs::filesystem_error("cannot write", sim.file(kStatementText), why);
         user_devicenames_find(sim);
     } catch (const OpeningFailed&) {

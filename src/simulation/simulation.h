@@ -119,8 +119,10 @@ struct Simulation {
     // once when it is accepted or taken back when it is refused.
     TextDocument candidate_text;
     bool candidate_edits_held = false;
-    // config_stmt.txt as the statement hierarchy last wrote it.
-    WrittenFile statement_text_file;
+    // The brace rendering of the hierarchy that the last statement touched,
+    // which the configuration-mode `show` lists (config_stmt.txt's text,
+    // kept here only: nothing else reads that file).
+    std::vector<std::string> statement_text;
     bool committed_once = false;
     bool config_loaded = false;
     // A rollback since the last commit: that commit refreshes the host names.

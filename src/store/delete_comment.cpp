@@ -8,6 +8,7 @@
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
+#include "store/statement_hierarchy.h"
 
 namespace trallis {
 
@@ -121,7 +122,7 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         check_written(write_candidate_texts(sim, out), sim.file(kCandidateText));
         if (top) sim.config_changed = true;
     }
-    check_written(write_text(sim.file(kStatementText), ""), sim.file(kStatementText));
+    check_written(clear_statement_text(sim), sim.file(kStatementText));
 }
 
 void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,

@@ -20,7 +20,7 @@ void delete_check(Simulation& sim, const std::string& cmd_typed);
 // used) to the values of the default text. A line is paired with the default
 // line of the same device, block path and variable name; a line without such
 // a partner keeps its value, and comment lines inside the block go. Empties
-// config_stmt.txt.
+// the statement hierarchy's rendering and config_stmt.txt.
 void delete_config(Simulation& sim, const std::string& search_string, const std::string& banner);
 
 // Inserts `comment` (quotes included) before the line of the statement

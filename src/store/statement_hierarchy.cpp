@@ -122,9 +122,12 @@ void create_current_config(Simulation& sim) {
         }
         for (const auto& c : root.children) render(*c, 0, out);
     }
-    // Written only when the rendering differs from the one last written.
-    check_written(sim.statement_text_file.write(sim.file(kStatementText), {crlf_lines(out)}),
-                  sim.file(kStatementText));
+    sim.statement_text = std::move(out);
+}
+
+bool clear_statement_text(Simulation& sim, std::error_code* why) {
+    sim.statement_text.clear();
+    return write_text(sim.file(kStatementText), "", why);
 }
 
 void show_check(Simulation& sim, const std::string& typed_line) {
@@ -132,7 +135,7 @@ void show_check(Simulation& sim, const std::string& typed_line) {
         sim.cmd_output = "Command Not Found";
         return;
     }
-    const std::vector<std::string> lines = read_lines(sim.file(kStatementText));
+    const std::vector<std::string>& lines = sim.statement_text;
     if (sim.edit_banner == "[edit]") {
         sim.cmd_output = join_crlf(lines);
         return;

@@ -1,10 +1,16 @@
 // The hierarchy of a configuration statement: the block lines leading to it
 // and the variable line it wrote, collected in sim.hierarchy_lines while the
-// statement is walked, rendered in brace style into config_stmt.txt, and
+// statement is walked, rendered in brace style into sim.statement_text, and
 // shown by the configuration-mode `show`.
+//
+// The rendering stays in memory. config_stmt.txt, the file that once held
+// it for the show to read back, has no reader left: it is created empty
+// when the simulator opens and emptied by `delete`, as before, but no longer
+// rewritten at every statement.
 #pragma once
 
 #include <string>
+#include <system_error>
 
 #include "simulation/simulation.h"
 
@@ -23,10 +29,14 @@ void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool blnNxtLvl,
 void AddStatement(Simulation& sim, const std::string& search_string,
                   const std::string& strStmtToSearch);
 
-// Renders hierarchy_lines (from position 1) into config_stmt.txt in brace
+// Renders hierarchy_lines (from position 1) into sim.statement_text in brace
 // style, each block line once under its parent however often it was
 // collected. An empty hierarchy leaves the last rendering in place.
 void create_current_config(Simulation& sim);
+
+// Forgets the last rendering and empties config_stmt.txt. False when the
+// file could not be written, with the system's reason in `why`.
+[[nodiscard]] bool clear_statement_text(Simulation& sim, std::error_code* why = nullptr);
 
 // Configuration-mode `show`: the last rendered hierarchy, whole at "[edit]",
 // from the current edit level down below it; "Command Not Found" when the

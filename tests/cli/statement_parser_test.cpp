@@ -175,8 +175,30 @@ TEST_F(StatementParserTest, HostNameChangesPromptAndDeviceList) {
 
 TEST_F(StatementParserTest, AcceptedStatementRendersItsHierarchy) {
     ASSERT_TRUE(statementpath_check(sim(), "set system host-name R9"));
-    EXPECT_EQ(text("config_stmt.txt"), "system {\r\n    hostname = R9;\r\n}\r\n");
+    EXPECT_EQ(sim().statement_text, (std::vector<std::string>{"system {", "    hostname = R9;", "}"}));
     EXPECT_FALSE(sim().render_hierarchy_pending);
+}
+
+TEST_F(StatementParserTest, AnAcceptedStatementReplacesTheCandidatePairAndNothingElse) {
+    // The twin and the text, each through one rename; a statement that
+    // changes no byte of the text replaces nothing.
+    struct Case {
+        const char* line;
+        int renames;
+    };
+    const Case cases[] = {
+        {"set system host-name R9", 2},
+        {"set system host-name R9", 0},
+        {"set interfaces ge-0/0/1 description uplink", 2},
+        {"set interfaces ge-0/0/1 unit 0 family inet address 10.0.0.1/24", 2},
+        {"set nothing", 0},
+    };
+    for (const Case& c : cases) {
+        set_rename_fault({});
+        statementpath_check(sim(), c.line);
+        EXPECT_EQ(renames_counted(), c.renames) << c.line;
+    }
+    EXPECT_EQ(text("config_stmt.txt"), "");
 }
 
 TEST_F(StatementParserTest, OperationalLines) {

@@ -18,6 +18,8 @@ protected:
         sim().hierarchy_lines.assign(1, "");
     }
     Simulation& sim() { return program.sim(); }
+    // The rendering as config_stmt.txt held it: each line ended by CR LF.
+    std::string rendering() { return crlf_lines(sim().statement_text); }
     std::string show_at(const std::string& banner) {
         sim().edit_banner = banner;
         show_check(sim(), "show");
@@ -30,7 +32,7 @@ TEST_F(StatementHierarchyTest, RendersBlocksAndTheLeafInBraces) {
     sim().hierarchy_lines = {"", "     Begin interfaces", "          Begin ge-0/0/0",
                              "               Begin unit 0", "                    description = uplink"};
     create_current_config(sim());
-    EXPECT_EQ(read_text(sim().file(kStatementText)),
+    EXPECT_EQ(rendering(),
               "interfaces {\r\n"
               "    ge-0/0/0 {\r\n"
               "        unit 0 {\r\n"
@@ -51,15 +53,14 @@ TEST_F(StatementHierarchyTest, RendersBlocksAndTheLeafInBraces) {
 TEST_F(StatementHierarchyTest, TheListingStartsAtTheLineHoldingTheStartWordInItsCase) {
     // "vlans" holds the letters of "VLANS" in another case: the listing
     // below [edit vlans] starts at the block of that name all the same.
-    write_lines(sim().file(kStatementText),
-                {"vlans {", "    VLANS {", "        description = x;", "    }", "}"});
+    sim().statement_text = {"vlans {", "    VLANS {", "        description = x;", "    }", "}"};
     EXPECT_EQ(show_at("[edit vlans]"), "VLANS {\r\n    description = x;\r\n}");
 }
 
 TEST_F(StatementHierarchyTest, OneLineServesAsBlockAndLeaf) {
     sim().hierarchy_lines = {"", "     Begin system"};
     create_current_config(sim());
-    EXPECT_EQ(read_text(sim().file(kStatementText)), "system {\r\n    system;\r\n}\r\n");
+    EXPECT_EQ(rendering(), "system {\r\n    system;\r\n}\r\n");
 }
 
 TEST_F(StatementHierarchyTest, ALineCollectedAgainRendersOnce) {
@@ -80,7 +81,7 @@ TEST_F(StatementHierarchyTest, ALineCollectedAgainRendersOnce) {
                              "                         address = 10.0.0.1/24",
                              "                         mtu = 1500"};
     create_current_config(sim());
-    EXPECT_EQ(read_text(sim().file(kStatementText)),
+    EXPECT_EQ(rendering(),
               "interfaces {\r\n"
               "    ge-0/0/0 {\r\n"
               "        unit 0 {\r\n"
@@ -99,17 +100,16 @@ TEST_F(StatementHierarchyTest, ALineCollectedAgainRendersOnce) {
 TEST_F(StatementHierarchyTest, BlocksWithoutAVariableEndOnTheInnermostBlock) {
     sim().hierarchy_lines = {"", "     Begin interfaces", "          Begin ge-0/0/0"};
     create_current_config(sim());
-    EXPECT_EQ(read_text(sim().file(kStatementText)), "interfaces {\r\n    ge-0/0/0;\r\n}\r\n");
+    EXPECT_EQ(rendering(), "interfaces {\r\n    ge-0/0/0;\r\n}\r\n");
 }
 
 TEST_F(StatementHierarchyTest, AnEmptyHierarchyKeepsTheLastRendering) {
-    write_lines(sim().file(kStatementText), {"system {", "    hostname = R9;", "}"});
+    sim().statement_text = {"system {", "    hostname = R9;", "}"};
     create_current_config(sim());
-    EXPECT_EQ(read_lines(sim().file(kStatementText)).size(), 3u);
+    EXPECT_EQ(sim().statement_text.size(), 3u);
 }
 
 TEST_F(StatementHierarchyTest, ShowTakesNoArgumentsAndShowsNothingBeforeAStatement) {
-    write_text(sim().file(kStatementText), "");
     EXPECT_EQ(show_at("[edit]"), "");
     EXPECT_EQ(show_at("[edit interfaces]"), "");
     sim().edit_banner = "[edit]";
