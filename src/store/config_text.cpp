@@ -84,17 +84,16 @@ BlockSearch search_block(const std::vector<std::string>& lines, std::string_view
             r.device_line = i;
             break;
         }
-    if (r.device_line == BlockSearch::npos) return r;
-    r.device_end = block_end(lines, r.device_line);
-    if (path.empty()) return r;
+    if (r.device_line == BlockSearch::npos || path.empty()) return r;
 
     const auto path_words = split(path, ' ');
     std::string matched;
     int skip = 0;
-    for (std::size_t j = r.device_line + 1; j < r.device_end; ++j) {
+    for (std::size_t j = r.device_line + 1; j < lines.size(); ++j) {
         const LineKind kind = line_kind(lines[j]);
         if (kind == LineKind::end) {
-            if (skip == 0) return r;  // an entered block closed without the target
+            // An entered block, or the device's own, closed without the target.
+            if (skip == 0) return r;
             --skip;
             continue;
         }

@@ -45,7 +45,6 @@ std::string indentation(std::string_view line);
 struct BlockSearch {
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::size_t device_line = npos;  // "Begin " + device
-    std::size_t device_end = npos;   // the End that closes the device block
     std::size_t target = npos;       // the target's Begin line; npos when not found
     std::vector<std::size_t> on_the_way;  // block lines entered, the target's included
     bool found() const { return target != npos; }
@@ -55,7 +54,8 @@ struct BlockSearch {
 // A block is entered when its path so far occurs in `path` and its last word
 // is the word of `path` at the same position (both without regard to case),
 // so "ge-0/0/1" is never taken for "ge-0/0/10". Once an entered block closes,
-// the path is not in the text. An empty path is never found.
+// the path is not in the text. An empty path is never found. Reads no line
+// past the target, or past the block that closes without it.
 BlockSearch search_block(const std::vector<std::string>& lines, std::string_view device,
                          std::string_view path);
 

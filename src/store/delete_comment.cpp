@@ -91,7 +91,7 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
     std::size_t end = BlockSearch::npos;
     if (top && s.device_line != BlockSearch::npos) {
         begin = s.device_line;
-        end = s.device_end;
+        end = block_end(lines, s.device_line);
     } else if (!top && s.found()) {
         begin = s.target;
         end = block_end(lines, s.target);
