@@ -1,5 +1,6 @@
 #include "platform/text_document.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -48,8 +49,9 @@ const std::vector<std::string>& TextDocument::lines(const fs::path& file) {
     if (undo_.empty()) {
         const FileIdentity now = file_identity(file);
         if (!loaded_ || now != identity_) {
-            bytes_ = read_text(file);
-            lines_ = lines_of(bytes_);
+            const std::string bytes = read_text(file);
+            lines_ = lines_of(bytes);
+            file_holds_lines_ = crlf_lines(lines_) == bytes;
             identity_ = now;
             loaded_ = true;
         }
@@ -79,12 +81,26 @@ void TextDocument::take_back() {
     undo_.clear();
 }
 
+bool TextDocument::changes_the_file() const {
+    if (!file_holds_lines_) return true;
+    for (std::size_t i = 0; i < undo_.size(); ++i) {
+        const Undo& u = undo_[i];
+        // An insertion leaves no line where it was: the text has changed.
+        if (u.inserted) return true;
+        // Without insertions positions stay put, and the oldest edit of a
+        // line holds the line that the file holds.
+        const bool oldest = std::none_of(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(i),
+                                         [&](const Undo& e) { return e.at == u.at; });
+        if (oldest && lines_[u.at] != u.line) return true;
+    }
+    return false;
+}
+
 bool TextDocument::write(const fs::path& file, const fs::path& twin) {
     if (undo_.empty()) return true;
-    std::string bytes = crlf_lines(lines_);
-    if (bytes != bytes_ || file_identity(file) != identity_) {
-        if (!replace_pair(file, twin, bytes)) return false;
-        bytes_ = std::move(bytes);
+    if (changes_the_file() || file_identity(file) != identity_) {
+        if (!replace_pair(file, twin, crlf_lines(lines_))) return false;
+        file_holds_lines_ = true;
         identity_ = file_identity(file);
     }
     undo_.clear();

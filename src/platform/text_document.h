@@ -2,7 +2,8 @@
 // is read once (and again only when something else replaced or changed the
 // file), edited in memory, and written back whole through a scratch file and
 // a rename only when its bytes changed. What the file holds is known from
-// the last read or write here, never by reading the file back.
+// the last read or write here and the edits since, never by reading the file
+// back.
 //
 // The file has a twin, a second file that holds the same bytes whenever the
 // document is written.
@@ -42,8 +43,13 @@ private:
         std::string line;  // else the line that stood at `at`
     };
 
+    // True when the lines, written, would change the file's bytes.
+    [[nodiscard]] bool changes_the_file() const;
+
     std::vector<std::string> lines_;
-    std::string bytes_;  // what the file holds as last read or written here
+    // The file holds lines_ as last read or written here, each ended by CR LF
+    // (a file read with other line ends is written again at the next edit).
+    bool file_holds_lines_ = false;
     FileIdentity identity_;
     bool loaded_ = false;
     std::vector<Undo> undo_;  // the edits not yet written, oldest first

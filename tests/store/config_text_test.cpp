@@ -247,6 +247,31 @@ TEST_F(ConfigTextTest, TheFilesAreReplacedOnlyWhenTheirBytesChange) {
     EXPECT_EQ(read_lines(sim().file(kScratchText)), kText);
 }
 
+TEST_F(ConfigTextTest, AStatementWhoseEditsCancelOutReplacesNothing) {
+    const auto candidate = sim().file(kCandidateText);
+    const FileIdentity before = file_identity(candidate);
+    {
+        StatementEdits edits(sim());
+        config_modify(sim(), vars("hostname"), "system", "X");
+        config_modify(sim(), vars("hostname"), "system", "R1");
+        save_candidate_text(sim());
+    }
+    EXPECT_EQ(file_identity(candidate), before);
+    // A text read with other line ends is written again at its next edit,
+    // even one that ends where it began.
+    std::string lf;
+    for (const std::string& l : kText) lf += l + "\n";
+    ASSERT_TRUE(write_text(candidate, lf));
+    {
+        StatementEdits edits(sim());
+        config_modify(sim(), vars("hostname"), "system", "X");
+        config_modify(sim(), vars("hostname"), "system", "R1");
+        save_candidate_text(sim());
+    }
+    EXPECT_EQ(read_text(candidate), read_text(sim().file(kScratchText)));
+    EXPECT_NE(read_text(candidate).find("hostname = R1\r\n"), std::string::npos);
+}
+
 TEST_F(ConfigTextTest, AFailedWriteLeavesBothFilesAsTheyWere) {
     // The twin lands first, then the text: either rename failing leaves both
     // holding the old text, and the statement's edits are taken back.
