@@ -385,15 +385,17 @@ std::string savepoint_name(int level) { return "level" + std::to_string(level); 
 
 }  // namespace
 
+// Every statement runs in a transaction and its handlers in a savepoint:
+// these are prepared once, like any other statement, not parsed each time.
 int Database::begin() {
-    exec_script(depth_ == 0 ? std::string("BEGIN") : "SAVEPOINT " + savepoint_name(depth_ + 1));
+    run(depth_ == 0 ? std::string("BEGIN") : "SAVEPOINT " + savepoint_name(depth_ + 1));
     return ++depth_;
 }
 
 void Database::commit(int level) {
     assert(level == depth_);
     if (level != depth_ || depth_ == 0) return;
-    exec_script(depth_ == 1 ? std::string("COMMIT") : "RELEASE " + savepoint_name(depth_));
+    run(depth_ == 1 ? std::string("COMMIT") : "RELEASE " + savepoint_name(depth_));
     --depth_;
 }
 
