@@ -131,6 +131,9 @@ Statement& Statement::bind_value(int pos, const DbValue& v) {
 }
 
 bool Statement::step() {
+    // Told before the run: rows kept from the tables are never taken for
+    // what the tables hold after it, even when it fails half way.
+    if (owner_ && tables_.changes_tables()) owner_->tables_written(tables_);
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -174,19 +177,28 @@ DbValue Statement::column_value(int i) const {
 
 // ---- Database ------------------------------------------------------------
 
-namespace {
-
-// The authorizer of every connection: allows everything, and counts the
-// statements that change a table's layout.
-int note_schema_change(void* database, int action, const char*, const char*, const char*,
-                       const char*) {
+int Database::authorize(void* database, int action, const char* first, const char*, const char*,
+                        const char*) {
+    Database& db = *static_cast<Database*>(database);
     switch (action) {
         case SQLITE_CREATE_TABLE:
         case SQLITE_CREATE_TEMP_TABLE:
         case SQLITE_DROP_TABLE:
         case SQLITE_DROP_TEMP_TABLE:
         case SQLITE_ALTER_TABLE:
-            ++*static_cast<std::int64_t*>(database);
+            ++db.schema_changes_;
+            db.authorized_.layout = true;
+            break;
+        // Reported for every column read (a table read without a column,
+        // as by count(*), is reported with an empty column name), and for
+        // the statements of the triggers that a write sets off.
+        case SQLITE_READ:
+            if (first) db.table_clock_.add(db.authorized_.reads, first);
+            break;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            if (first) db.table_clock_.add(db.authorized_.writes, first);
             break;
         default:
             break;
@@ -194,11 +206,7 @@ int note_schema_change(void* database, int action, const char*, const char*, con
     return SQLITE_OK;
 }
 
-}  // namespace
-
-Database::Database(sqlite3* db) : db_(db) {
-    sqlite3_set_authorizer(db_, note_schema_change, &schema_changes_);
-}
+Database::Database(sqlite3* db) : db_(db) { sqlite3_set_authorizer(db_, authorize, this); }
 
 static std::unique_ptr<Database> open_with(const std::filesystem::path& file, int flags,
                                            Database* (*make)(sqlite3*)) {
@@ -252,7 +260,11 @@ Database::~Database() {
 
 void Database::exec_script(const std::string& sql) {
     char* err = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    authorized_.clear();
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    // The script's statements were prepared and run together.
+    tables_written(authorized_);
+    if (rc != SQLITE_OK) {
         std::string msg = failure_text(db_, err ? err : "unknown error");
         sqlite3_free(err);
         throw DatabaseError(msg);
@@ -263,13 +275,21 @@ Statement& Database::prepare(const std::string& sql) {
     auto it = cache_.find(sql);
     if (it != cache_.end()) return it->second->reset();
     sqlite3_stmt* stmt = nullptr;
+    authorized_.clear();
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
         SQLITE_OK)
         throw DatabaseError(std::string("cannot prepare: ") + sqlite3_errmsg(db_) + " [" + sql +
                             "]");
     auto& slot = cache_[sql];
     slot = std::make_unique<Statement>(db_, stmt);
+    slot->owner_ = this;
+    slot->tables_ = std::move(authorized_);
     return *slot;
+}
+
+void Database::tables_written(const TableUse& tables) {
+    if (tables.layout) forget_kept_rows();
+    if (!tables.writes.empty()) table_clock_.changed(tables.writes);
 }
 
 std::vector<DbRow> Database::collect(Statement& s) {
@@ -335,21 +355,23 @@ constexpr std::size_t kKeptQueries = 4096;
 
 const std::vector<DbRow>& Database::query_kept_values(const std::string& sql,
                                                       const std::vector<DbValue>& args) {
-    if (kept_at_changes_ != total_changes() || kept_rows_.size() >= kKeptQueries) {
-        kept_rows_.clear();
-        kept_at_changes_ = total_changes();
-    }
+    if (kept_rows_.size() >= kKeptQueries) kept_rows_.clear();
     std::string key = kept_key(sql, args);
-    if (auto it = kept_rows_.find(key); it != kept_rows_.end()) return it->second;
+    auto it = kept_rows_.find(key);
+    if (it != kept_rows_.end() &&
+        table_clock_.unchanged_since(it->second.tables, it->second.read_at))
+        return it->second.rows;
     Statement& s = prepare(sql);
     for (std::size_t i = 0; i < args.size(); ++i) s.bind_value(static_cast<int>(i) + 1, args[i]);
-    return kept_rows_.emplace(std::move(key), collect(s)).first->second;
+    KeptRows kept{collect(s), s.tables_.reads, table_clock_.now()};
+    if (it != kept_rows_.end()) {
+        it->second = std::move(kept);
+        return it->second.rows;
+    }
+    return kept_rows_.emplace(std::move(key), std::move(kept)).first->second.rows;
 }
 
-void Database::forget_kept_rows() {
-    kept_rows_.clear();
-    kept_at_changes_ = -1;
-}
+void Database::forget_kept_rows() { kept_rows_.clear(); }
 
 std::vector<std::string> Database::table_columns(std::string_view table) {
     std::vector<std::string> cols;

@@ -16,10 +16,14 @@
 #include <variant>
 #include <vector>
 
+#include "platform/table_clock.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace trallis {
+
+class Database;
 
 class DatabaseError : public std::runtime_error {
 public:
@@ -78,8 +82,13 @@ public:
     std::string_view column_bytes(int i) const;
 
 private:
+    friend class Database;
     sqlite3* db_;
     sqlite3_stmt* stmt_;
+    // The connection whose cache holds the statement, and the tables the
+    // statement reads and writes: each run of one that writes tells it.
+    Database* owner_ = nullptr;
+    TableUse tables_;
 };
 
 class Database {
@@ -126,9 +135,11 @@ public:
     int run_values(const std::string& sql, const std::vector<DbValue>& args);
 
     // All rows of a query, kept from an earlier run with the same values when
-    // no row of any table has changed through this connection since (nor a
-    // transaction rolled back). For the lookups that every key and line
-    // repeat. The reference holds until the next call.
+    // no statement that writes a table the query reads has run through this
+    // connection since (nor a transaction rolled back, nor the schema
+    // changed). For the lookups that every key and line repeat: a statement
+    // that writes the device tables leaves the grammar's rows kept. The
+    // reference holds until the next call.
     template <typename... Args>
     const std::vector<DbRow>& query_kept(const std::string& sql, const Args&... args) {
         return query_kept_values(sql, {DbValue(args)...});
@@ -160,7 +171,14 @@ public:
     void rollback(int level);
 
 private:
+    friend class Statement;
     explicit Database(sqlite3* db);
+    // The authorizer of the connection: allows everything, and notes the
+    // tables that the statement being prepared reads and writes.
+    static int authorize(void* database, int action, const char* first, const char* second,
+                         const char* schema, const char* trigger);
+    // A statement that writes `tables` runs.
+    void tables_written(const TableUse& tables);
     static std::vector<DbRow> collect(Statement& s);
     static std::optional<DbRow> first(Statement& s);
     static void bind_all(Statement&, int) {}
@@ -175,10 +193,17 @@ private:
     sqlite3* db_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
     int depth_ = 0;
-    // The rows query_kept read, by statement and values, and the count of
-    // changed rows they were read at.
-    std::unordered_map<std::string, std::vector<DbRow>> kept_rows_;
-    std::int64_t kept_at_changes_ = -1;
+    // The rows query_kept read, by statement and values, with the tables
+    // they came from and the time they were read at.
+    struct KeptRows {
+        std::vector<DbRow> rows;
+        std::vector<int> tables;
+        std::uint64_t read_at = 0;
+    };
+    std::unordered_map<std::string, KeptRows> kept_rows_;
+    TableClock table_clock_;
+    // The tables that the authorizer reported since the last prepare began.
+    TableUse authorized_;
     // Statements prepared through this connection that change the schema
     // (create, alter or drop a table): SQLite tells us of each as it
     // prepares it.

@@ -62,6 +62,37 @@ TEST_F(DatabaseTest, KeptRowsAreReadAgainAfterAChangeOrARollback) {
     EXPECT_EQ(db->query_kept(sql, std::string("ge%")).size(), 2u);
 }
 
+// Rows kept from one table stay kept while other tables change; a write to
+// the table itself, by a statement, a trigger or a script, or a change of the
+// schema reads them again.
+TEST_F(DatabaseTest, KeptRowsFollowOnlyTheTablesTheyCameFrom) {
+    db->exec_script(
+        "CREATE TABLE u (name TEXT); CREATE TABLE log (name TEXT);"
+        "CREATE TRIGGER t_logged AFTER INSERT ON t BEGIN INSERT INTO u VALUES (new.name); END");
+    const std::string sql = "SELECT name FROM u ORDER BY rowid";
+    const std::string count = "SELECT count(*) FROM u";
+    auto kept = [&] { return db->query_kept(sql).size(); };
+    auto counted = [&] { return db->query_kept(count).front().integer(std::size_t{0}); };
+    db->run("INSERT INTO u VALUES ('a')");
+    EXPECT_EQ(kept(), 1u);
+    EXPECT_EQ(counted(), 1);
+    // A row that this connection never hears of shows when the rows are read again.
+    Database::open_existing(dir.path() / "t.db")->run("INSERT INTO u VALUES ('unheard')");
+    db->run("INSERT INTO log VALUES ('x')");
+    EXPECT_EQ(kept(), 1u);
+    EXPECT_EQ(counted(), 1);
+    db->run("INSERT INTO t VALUES ('b', 1)");  // the trigger writes u
+    EXPECT_EQ(kept(), 3u);
+    EXPECT_EQ(counted(), 3);
+    db->exec_script("DELETE FROM u");
+    EXPECT_EQ(kept(), 0u);
+    EXPECT_EQ(counted(), 0);
+    db->run("INSERT INTO u VALUES ('c')");
+    EXPECT_EQ(kept(), 1u);
+    db->exec_script("DROP TABLE u; CREATE TABLE u (name TEXT)");
+    EXPECT_EQ(kept(), 0u);
+}
+
 // An inner transaction that fails undoes only its own rows; the outer one
 // goes on and keeps everything else when it commits.
 TEST_F(DatabaseTest, InnerRollbackUndoesOnlyTheInnerLevel) {
