@@ -47,6 +47,8 @@ public:
           rename_like_(words_[0] == "rename" || words_[0] == "annotate"),
           changed_before_(sim.config_changed) {}
 
+    // Walks the line, applies the rules at its end and dispatches the
+    // statement they accept: true when it is accepted.
     bool run();
 
 private:
@@ -139,9 +141,25 @@ private:
         return write_variables(r, step.row, step.level, word(r, step.level), r.message);
     }
 
+    // Walks the line through the grammar, the step action writing each
+    // level's variables, and keeps the words it resolved.
+    WalkResult walk_line();
+
+    // True when the walk matched every word; refuses with the message of the
+    // way it stopped otherwise.
+    bool walked_whole(const WalkResult& walk);
+
     // The rules at the end of the line: true when they accept it; false with
     // the refusal's text in cmd_output (none for a rename refused) otherwise.
     bool end_of_words(const WalkResult& walk);
+    // The line ends on a row without children: a keyword completes the
+    // statement with its own variables.
+    bool end_on_leaf_row(const WalkResult& walk, bool keyword);
+    // The line ends on a row with children: their end marker, if there is
+    // one, completes the statement; else the statement is incomplete.
+    bool end_above_children(const WalkResult& walk, bool keyword);
+
+    bool is_edit() const { return words_[0] == "edit"; }
 
     // Refuses with `message` (cmd_output kept when none). The candidate
     // text's edits of the statement are never written then.
@@ -159,29 +177,37 @@ private:
 };
 
 bool Parse::run() {
+    const WalkResult walk = walk_line();
+    // The refusal goes by the keyword the walk resolved, not by letters
+    // anywhere in the line ("description poetry" is no PoE statement).
+    if (names_poe(walk) && model_without_poe(sim_.db, sim_.dev_model))
+        return refuse("POE command is not supported for this device");
+    if (!walked_whole(walk) || !end_of_words(walk)) return false;
+    // Accepted: the placeholder step's text is no message of this statement.
+    sim_.cmd_output.clear();
+    return statement_dispatch(sim_, words_, changed_before_);
+}
+
+WalkResult Parse::walk_line() {
     WalkOptions options;
     options.edit_stop = true;
     options.placeholder_message = kNoIdentifier;
     options.bracket_word_level = bracket_word_level_;
     options.bracket_word_text = bracket_word_text_;
     options.step_action = [this](const GrammarStep& s, WalkResult& r) { return step(s, r); };
-    const WalkResult walk = grammar_walk(sim_, words_, sim_.cli_mode, sim_.dev_type, options);
+    WalkResult walk = grammar_walk(sim_, words_, sim_.cli_mode, sim_.dev_type, options);
     // What the walk resolved stays for the dispatch, the console and the
     // navigation, also after a refusal; its text is the statement's so far.
     keep_walk_words(sim_, walk);
     sim_.cmd_output = walk.message;
-    // The refusal goes by the keyword the walk resolved, not by letters
-    // anywhere in the line ("description poetry" is no PoE statement).
-    if (names_poe(walk) && model_without_poe(sim_.db, sim_.dev_model))
-        return refuse("POE command is not supported for this device");
+    return walk;
+}
 
+bool Parse::walked_whole(const WalkResult& walk) {
     switch (walk.outcome) {
         case WalkOutcome::walked: break;
-        case WalkOutcome::no_statement:
-            sim_.cmd_output = "syntax error, expecting <Statement>.";
-            return false;
-        case WalkOutcome::ambiguous:
-            return refuse("Ambigiuos Command");
+        case WalkOutcome::no_statement: return refuse("syntax error, expecting <Statement>.");
+        case WalkOutcome::ambiguous: return refuse("Ambigiuos Command");
         case WalkOutcome::no_identifier: return refuse();  // the placeholder step's text
         case WalkOutcome::edit_into_leaf: return refuse(kCannotMove);
         case WalkOutcome::no_children: {
@@ -192,33 +218,32 @@ bool Parse::run() {
         case WalkOutcome::ended_by_step: return refuse();
     }
     if (walk.steps.empty()) return refuse("syntax error, expecting <Statement>.");
-    if (!end_of_words(walk)) return refuse();
-
-    // Accepted: the placeholder step's text is no message of this statement.
-    sim_.cmd_output.clear();
-    return statement_dispatch(sim_, words_, changed_before_);
+    return true;
 }
 
 bool Parse::end_of_words(const WalkResult& walk) {
     const GrammarStep& last = walk.steps.back();
-    const GrammarRow& R = last.row;
-    const int n = last.level;
-    const bool is_edit = words_[0] == "edit";
-    auto say = [this](const char* message) {
-        sim_.cmd_output = message;
-        return false;
-    };
     // A placeholder row reached by a typed word holds a value all the same.
     const bool keyword = last.kind == StepKind::keyword && !last.row.is_placeholder();
-    if (keyword && n == kGrammarLevels) return true;  // the last table: nothing further to decide
-    if (!R.nextlevel) {
-        if (keyword) {
-            if (is_edit && R.leaf_stmt) return say(kCannotMove);
-            return completion_steps(walk, R, word(walk, n));
-        }
-        if (n == kGrammarLevels && is_edit && R.leaf_stmt) return say(kCannotMove);
-        return true;
+    // The last table: nothing further to decide.
+    if (keyword && last.level == kGrammarLevels) return true;
+    return last.row.nextlevel ? end_above_children(walk, keyword) : end_on_leaf_row(walk, keyword);
+}
+
+bool Parse::end_on_leaf_row(const WalkResult& walk, bool keyword) {
+    const GrammarStep& last = walk.steps.back();
+    const bool into_leaf = is_edit() && last.row.leaf_stmt;
+    if (keyword) {
+        if (into_leaf) return refuse(kCannotMove);
+        return completion_steps(walk, last.row, word(walk, last.level));
     }
+    if (last.level == kGrammarLevels && into_leaf) return refuse(kCannotMove);
+    return true;
+}
+
+bool Parse::end_above_children(const WalkResult& walk, bool keyword) {
+    const GrammarStep& last = walk.steps.back();
+    const int n = last.level;
     std::optional<GrammarRow> end;
     if (n < kGrammarLevels) end = end_cmd_child(sim_, n + 1, parent_chain_of(walk.steps));
     if (end && keyword) return completion_steps(walk, *end, "");
@@ -226,8 +251,8 @@ bool Parse::end_of_words(const WalkResult& walk) {
         sim_.cmd_output.clear();
         return write_variables(walk, *end, n, "", sim_.cmd_output);
     }
-    if (is_edit && R.leaf_stmt) return say(kCannotMove);
-    if (words_[0] == "set" || R.nextcmd_same_hierarchy) return say("Incomplete Command");
+    if (is_edit() && last.row.leaf_stmt) return refuse(kCannotMove);
+    if (words_[0] == "set" || last.row.nextcmd_same_hierarchy) return refuse("Incomplete Command");
     return true;
 }
 
