@@ -71,14 +71,16 @@ std::optional<std::uint64_t> pic_number(const std::string& v) {
     return digits_value(numbers[1]);
 }
 
-// The active device's interface rows: any interface named so.
+// The active device's interface rows: any interface named so. Asked as a
+// test on the rows of that name, not as a join: for a join SQLite builds a
+// throwaway index of dev_names at every run, and every statement that names
+// an interface runs this (twice from the console, with the completion's walk).
 bool device_has_interface(Simulation& sim, const std::string& name) {
     return sim.db
         .query_one(
-            "SELECT interface_details_temp.interface_name FROM interface_details_temp "
-            "JOIN dev_names ON interface_details_temp.dev_num = dev_names.dev_num "
-            "WHERE dev_names.dev_name = ? AND interface_details_temp.interface_name = ?",
-            sim.cur_devname, name)
+            "SELECT i.interface_name FROM interface_details_temp AS i WHERE i.interface_name = ? "
+            "AND EXISTS (SELECT 1 FROM dev_names AS d WHERE d.dev_num = i.dev_num AND d.dev_name = ?)",
+            name, sim.cur_devname)
         .has_value();
 }
 
