@@ -116,9 +116,18 @@ fs::path scratch_file(const fs::path& file, ScratchRole role) {
 }
 
 fs::path scratch_file(const fs::path& file, ScratchRole role, long writer) {
-    const std::string name = "." + file.filename().string() + std::string(kScratchMark) +
-                             std::string(role_word(role)) + "-" + std::to_string(writer);
-    return file.parent_path() / name;
+    // Built as text and made a path once: each statement names its scratch
+    // files anew, and every path made on the way is parsed into its parts.
+    const std::string& whole = file.native();
+    const std::size_t slash = whole.rfind('/');
+    const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
+    const std::string_view word = role_word(role);
+    const std::string number = std::to_string(writer);
+    std::string scratch;
+    scratch.reserve(whole.size() + 1 + kScratchMark.size() + word.size() + 1 + number.size());
+    scratch.append(whole, 0, name_at).append(".").append(whole, name_at);
+    scratch.append(kScratchMark).append(word).append("-").append(number);
+    return fs::path(std::move(scratch));
 }
 
 std::optional<ScratchName> parse_scratch_name(const std::string& name) {

@@ -63,6 +63,27 @@ TEST(TextFile, ScratchWrittenButNotRenamedKeepsOldFile) {
     EXPECT_EQ(read_lines(f), std::vector<std::string>{"whole"});
 }
 
+TEST(TextFile, ScratchNamesSayWhoseAndWhatTheyAre) {
+    const struct {
+        std::filesystem::path file;
+        ScratchRole role;
+        std::filesystem::path scratch;
+    } cases[] = {
+        {"/p/program/jconfig_tmp.jcf", ScratchRole::new_copy, "/p/program/.jconfig_tmp.jcf~trallis-new-4711"},
+        {"config/lab.tbl", ScratchRole::old_copy, "config/.lab.tbl~trallis-old-4711"},
+        {"net.jcf", ScratchRole::set_list, ".net.jcf~trallis-set-4711"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path scratch = scratch_file(c.file, c.role, 4711);
+        EXPECT_EQ(scratch, c.scratch);
+        const auto parsed = parse_scratch_name(scratch.filename().string());
+        ASSERT_TRUE(parsed) << scratch;
+        EXPECT_EQ(parsed->file, c.file.filename().string());
+        EXPECT_EQ(parsed->role, c.role);
+        EXPECT_EQ(parsed->writer, 4711);
+    }
+}
+
 // A write that fails says why in the system's words.
 TEST(TextFile, AFailedWriteGivesTheSystemsReason) {
     test::TempDir dir;
