@@ -178,8 +178,8 @@ int main(int argc, char** argv) {
         {"engine, per line over 1,000 lines, ms", "", {}},
         {"engine, per line over 10,000 lines, ms", "", {}},
         {"engine, 10,000 / 1,000", "<= 1.2", {}},
-        {"window, per line over 1,000 lines, ms", "", {}},
-        {"window, per line over " + long_window + " lines, ms", "", {}},
+        {"window, per line after 1,000 lines, ms", "", {}},
+        {"window, per line after " + long_window + " lines, ms", "", {}},
         {"window, " + long_window + " / 1,000", "<= 1.2", {}},
         {"window, switch show configuration, ms", "< 50", {}},
     };
