@@ -111,7 +111,7 @@ void routing_statements() {
     using namespace trallis;
     test::TestProgram program;
     Simulation& sim = program.sim();
-    test::open_device(sim, "R1", 1, "M10i");
+    test::open_device(sim, "R1", DeviceKind::Router, "M10i");
     auto set_on = [&](const char* device, const std::string& line) {
         sim.cur_devname = sim.cur_hostname = device;
         sim.cmd_output.clear();
@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     test::TestProgram program;
     test::load_fixture_grammar(program.db(), kGrammar);
     Simulation& sim = program.sim();
-    test::open_device(sim, "R1", 1, "M10i");
+    test::open_device(sim, "R1", DeviceKind::Router, "M10i");
 
     // Each round writes new values, so every accepted statement rewrites the text.
     auto round_lines = [](int i) {

@@ -20,6 +20,7 @@
 
 namespace {
 
+using trallis::DeviceKind;
 using trallis::Simulation;
 
 struct Size {
@@ -119,7 +120,7 @@ double median_alternating_ms(Simulation& sim, const std::string& a, const std::s
 
 struct Command {
     const char* text;
-    int kind;  // the device it runs on: 1 the router, 2 a switch
+    DeviceKind kind;  // the device it runs on: the router or a switch
 };
 
 // The median of every command, then of two outputs in turn. A command for
@@ -129,9 +130,9 @@ std::vector<double> time_commands(Simulation& sim, const std::vector<Command>& c
                                   const std::string& router, const std::string& a_switch) {
     std::vector<double> row;
     for (const Command& c : commands) {
-        const bool on_router = c.kind == 1 && !router.empty();
+        const bool on_router = c.kind == DeviceKind::Router && !router.empty();
         sim.cur_devname = sim.cur_hostname = on_router ? router : a_switch;
-        sim.dev_type = static_cast<std::int16_t>(on_router ? 1 : 2);
+        sim.dev_type = on_router ? DeviceKind::Router : DeviceKind::Switch;
         sim.dev_model = on_router ? "M10i" : "EX3200-24P";
         row.push_back(median_ms(sim, c.text, 101));
     }
@@ -144,16 +145,21 @@ std::vector<double> time_commands(Simulation& sim, const std::vector<Command>& c
 
 int main() {
     const Size sizes[] = {{3, 12, 50, 500}, {6, 24, 100, 1000}};
+    constexpr DeviceKind kRouter = DeviceKind::Router;
+    constexpr DeviceKind kSwitch = DeviceKind::Switch;
     const std::vector<Command> commands = {
-        {"show version", 1}, {"show cli history", 1}, {"show system users", 1},
-        {"show chassis hardware", 1}, {"show interfaces terse", 1}, {"show interfaces brief", 1},
-        {"show interfaces ge-0/0/1", 1}, {"show ospf interface", 1}, {"show ospf neighbor", 1},
-        {"show ospf database", 1}, {"show rip neighbor", 1}, {"show bgp group", 1},
-        {"show bgp summary", 1}, {"show bgp neighbor", 1}, {"show configuration", 1},
-        {"show chassis pic pic-slot 0 fpc-slot 0", 1}, {"show vlans", 2},
-        {"show ethernet-switching interfaces", 2}, {"show poe interface", 2},
-        {"show interfaces ge-0/0/3", 2}, {"show spanning-tree interface", 2},
-        {"show spanning-tree interface detail", 2}, {"show configuration", 2},
+        {"show version", kRouter}, {"show cli history", kRouter},
+        {"show system users", kRouter}, {"show chassis hardware", kRouter},
+        {"show interfaces terse", kRouter}, {"show interfaces brief", kRouter},
+        {"show interfaces ge-0/0/1", kRouter}, {"show ospf interface", kRouter},
+        {"show ospf neighbor", kRouter}, {"show ospf database", kRouter},
+        {"show rip neighbor", kRouter}, {"show bgp group", kRouter},
+        {"show bgp summary", kRouter}, {"show bgp neighbor", kRouter},
+        {"show configuration", kRouter}, {"show chassis pic pic-slot 0 fpc-slot 0", kRouter},
+        {"show vlans", kSwitch}, {"show ethernet-switching interfaces", kSwitch},
+        {"show poe interface", kSwitch}, {"show interfaces ge-0/0/3", kSwitch},
+        {"show spanning-tree interface", kSwitch}, {"show spanning-tree interface detail", kSwitch},
+        {"show configuration", kSwitch},
     };
     std::vector<std::vector<double>> results;
     for (const Size& s : sizes) {
@@ -183,7 +189,7 @@ int main() {
                     results[2][i], "< 5");
     };
     for (std::size_t i = 0; i < commands.size(); ++i)
-        row(std::string(commands[i].text) + (commands[i].kind == 2 ? " (switch)" : ""), i);
+        row(std::string(commands[i].text) + (commands[i].kind == DeviceKind::Switch ? " (switch)" : ""), i);
     // A repeated output leaves show_op.txt alone; this line replaces it each time.
     row("terse and rip neighbor in turn (file replaced)", commands.size());
     double slowest = 0;

@@ -33,7 +33,7 @@ std::string Cmd_Fill_Level1(Simulation& sim, const std::string& level1_cmd) {
         sim.cli_mode == "om"
             ? sim.db.query_kept("SELECT command FROM commands1 WHERE command LIKE ? AND "
                                 "commandmode = 'om' AND ref = ? ORDER BY \"index\" LIMIT 2",
-                                pattern, static_cast<std::int64_t>(sim.dev_type))
+                                pattern, stored_device_kind(sim.dev_type))
             : sim.db.query_kept("SELECT command FROM configmode_cmds1 WHERE command LIKE ? "
                                 "ORDER BY rowid LIMIT 2",
                                 pattern);
@@ -56,7 +56,7 @@ bool Help_Conf_FirstLevel(Simulation& sim, const std::string& config_cmd) {
                sim.db.query_one("SELECT 1 FROM configmode_cmds1 WHERE command LIKE ?", pattern)) {
         for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
                                            "WHERE commandmode = 'cm' AND ref = ? ORDER BY command",
-                                           static_cast<int>(sim.dev_type)))
+                                           stored_device_kind(sim.dev_type)))
             list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}));
     }
     sim.cmd_output = list.text();
@@ -68,7 +68,7 @@ void Help_CmdLinePrompt(Simulation& sim) {
     if (sim.cli_mode == "om") {
         for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
                                            "WHERE commandmode = 'om' AND ref = ? ORDER BY command",
-                                           static_cast<int>(sim.dev_type)))
+                                           stored_device_kind(sim.dev_type)))
             list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}), kFirstLevelColumn);
     } else {
         for (const DbRow& r :

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "simulation/device_kind.h"
 #include "simulation/model_series.h"
 
 namespace trallis::designer {
@@ -23,13 +24,17 @@ constexpr std::array<Connector, 8> kConnectors = {{
 
 constexpr std::string_view kConnectorsGroup = "Connectors";
 
-DeviceKind kind_of_number(std::int64_t kind) {
-    switch (kind) {
-        case 1: return DeviceKind::router;
-        case 2: return DeviceKind::sw;
-        case 3: return DeviceKind::pc;
-        default: return DeviceKind::none;
+// The palette's kind of a model whose model_limits row holds `stored`; none
+// for a number of no kind.
+DeviceKind kind_of_number(std::int64_t stored) {
+    const std::optional<trallis::DeviceKind> kind = device_kind_of_number(stored);
+    if (!kind) return DeviceKind::none;
+    switch (*kind) {
+        case trallis::DeviceKind::Router: return DeviceKind::router;
+        case trallis::DeviceKind::Switch: return DeviceKind::sw;
+        case trallis::DeviceKind::Pc: return DeviceKind::pc;
     }
+    return DeviceKind::none;
 }
 
 PaletteGroup connectors_group() {

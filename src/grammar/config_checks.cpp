@@ -52,8 +52,8 @@ bool interface_form_ok(const Simulation& sim, const std::string& v) {
         if (numbers.size() != 3) return false;
         for (auto n : numbers)
             if (!number_check(n)) return false;
-        if (sim.dev_type == 2) return true;
-        if (sim.dev_type != 1) return false;
+        if (sim.dev_type == DeviceKind::Switch) return true;
+        if (sim.dev_type != DeviceKind::Router) return false;
         for (auto n : numbers)
             if (*digits_value(n) > 3) return false;
         return true;

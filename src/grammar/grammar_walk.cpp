@@ -48,7 +48,7 @@ GrammarRow read_row(const DbRow& r, int level) {
 
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
                                        const std::vector<std::int16_t>& parent_chain,
-                                       const std::string& mode, int device_kind) {
+                                       const std::string& mode, DeviceKind device_kind) {
     std::vector<GrammarRow> rows;
     if (level < 1 || level > kGrammarLevels) return rows;
     if (level > 1 && parent_chain.size() < static_cast<std::size_t>(level - 1)) return rows;
@@ -59,7 +59,7 @@ std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::st
     // its new word.
     const std::vector<DbRow>& found =
         level == 1
-            ? sim.db.query_kept(lookup_sql(level), like, mode, static_cast<std::int64_t>(device_kind))
+            ? sim.db.query_kept(lookup_sql(level), like, mode, stored_device_kind(device_kind))
             // Every row has exactly one parent, so the nearest one implies the chain.
             : sim.db.query_kept(lookup_sql(level), like,
                                 static_cast<std::int64_t>(
@@ -76,7 +76,7 @@ std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::st
 
 std::vector<GrammarRow> typed_word_rows(Simulation& sim, int level, const std::string& word,
                                         const std::vector<std::int16_t>& parent_chain,
-                                        const std::string& mode, int device_kind) {
+                                        const std::string& mode, DeviceKind device_kind) {
     auto rows = grammar_lookup(sim, level, word + "%", parent_chain, mode, device_kind);
     std::erase_if(rows, [](const GrammarRow& r) { return r.is_end_marker(); });
     return rows;
@@ -113,7 +113,7 @@ void keep_walk_words(Simulation& sim, const WalkResult& walk) {
 }
 
 WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
-                        const std::string& mode, int device_kind, const WalkOptions& options) {
+                        const std::string& mode, DeviceKind device_kind, const WalkOptions& options) {
     WalkResult result;
     result.message = options.message;
     result.bracket_word_level = options.bracket_word_level;

@@ -12,6 +12,7 @@
 
 #include "grammar/grammar_row.h"
 #include "grammar/value_context.h"
+#include "simulation/device_kind.h"
 
 namespace trallis {
 
@@ -87,7 +88,7 @@ struct WalkOptions {
 // `device_kind` instead. Ordered by Index.
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
                                        const std::vector<std::int16_t>& parent_chain,
-                                       const std::string& mode, int device_kind);
+                                       const std::string& mode, DeviceKind device_kind);
 // The same, with the mode and device kind of the simulation (cli_mode, dev_type).
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
                                        const std::vector<std::int16_t>& parent_chain);
@@ -105,7 +106,7 @@ std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
 // begins with it, never an end marker (a marker is no word one can type).
 std::vector<GrammarRow> typed_word_rows(Simulation& sim, int level, const std::string& word,
                                         const std::vector<std::int16_t>& parent_chain,
-                                        const std::string& mode, int device_kind);
+                                        const std::string& mode, DeviceKind device_kind);
 
 std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,
                                         const std::vector<std::int16_t>& parent_chain);
@@ -121,7 +122,8 @@ std::vector<std::int16_t> parent_chain_of(const std::vector<GrammarStep>& steps)
 // At most ten levels are walked: a keyword row at level 10 ends the walk
 // whatever follows it.
 WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
-                        const std::string& mode, int device_kind, const WalkOptions& options = {});
+                        const std::string& mode, DeviceKind device_kind,
+                        const WalkOptions& options = {});
 
 // Keeps what a walk resolved for the statement's handlers and the console:
 // cmd_words, with the bracket word beside them.

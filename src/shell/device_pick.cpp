@@ -29,7 +29,7 @@ std::optional<std::string> select_console_device(Simulation& sim, std::string_vi
             "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE "
             "ORDER BY rowid",
             sim.cur_devname)) {
-        sim.dev_type = static_cast<std::int16_t>(kind->integer(std::size_t{0}));
+        sim.dev_type = device_kind_from_stored(kind->integer(std::size_t{0}), "Device");
         sim.dev_model = kind->text(std::size_t{1});
     }
     sim.cli_mode = "om";

@@ -1,6 +1,7 @@
 #include "show_output/show_dispatch.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -32,20 +33,23 @@ enum class Match {
     plus_word,   // the entry's text, a blank and one more word (the last)
 };
 
-constexpr int kAnyKind = 0;
+// An entry that answers on every kind of device.
+constexpr std::optional<DeviceKind> kAnyKind = std::nullopt;
 
 struct ShowEntry {
     std::string_view text;
     Match match;
-    int kind;     // the device kind it answers for; kAnyKind for every kind
+    std::optional<DeviceKind> kind;  // the kind it answers for; kAnyKind for every kind
     bool direct;  // set into cmd_output alone, show_op.txt left as it was
     Output output;
 };
 
 // The computed outputs in the order they are tried; the first match answers.
 const std::array<ShowEntry, 30> kEntries = {{
-    {"show cli", Match::whole, 1, true, [](Simulation&, const Words&, std::string& out) { out = router_cli_settings(); }},
-    {"show cli", Match::whole, 2, true, [](Simulation&, const Words&, std::string& out) { out = switch_cli_settings(); }},
+    {"show cli", Match::whole, DeviceKind::Router, true,
+     [](Simulation&, const Words&, std::string& out) { out = router_cli_settings(); }},
+    {"show cli", Match::whole, DeviceKind::Switch, true,
+     [](Simulation&, const Words&, std::string& out) { out = switch_cli_settings(); }},
     {"show cli history", Match::whole, kAnyKind, true,
      [](Simulation& s, const Words&, std::string& out) { out = cli_history(s); }},
     {"show version", Match::whole, kAnyKind, true,
@@ -70,14 +74,15 @@ const std::array<ShowEntry, 30> kEntries = {{
      [](Simulation& s, const Words&, std::string& out) { out = chassis_hardware(hardware_model(s)); }},
     {"show chassis pic pic-slot 3 fpc-slot 1", Match::whole, kAnyKind, false,
      [](Simulation& s, const Words&, std::string& out) { out = chassis_pic(hardware_model(s)); }},
-    {"show interfaces", Match::plus_word, 1, false,
+    {"show interfaces", Match::plus_word, DeviceKind::Router, false,
      [](Simulation& s, const Words& w, std::string& out) { out = router_interface_detail(s, w[2]); }},
     {"show ospf database", Match::whole, kAnyKind, false,
      [](Simulation& s, const Words&, std::string& out) { out = ospf_database(s); }},
-    {"show vlans", Match::whole, 2, false, [](Simulation& s, const Words&, std::string& out) { out = show_vlans(s); }},
+    {"show vlans", Match::whole, DeviceKind::Switch, false,
+     [](Simulation& s, const Words&, std::string& out) { out = show_vlans(s); }},
     {"show ethernet-switching interfaces", Match::whole, kAnyKind, false,
      [](Simulation& s, const Words&, std::string& out) { out = ethernet_switching_interfaces(s); }},
-    {"show interfaces", Match::plus_word, 2, false,
+    {"show interfaces", Match::plus_word, DeviceKind::Switch, false,
      [](Simulation& s, const Words& w, std::string& out) { out = switch_interface_detail(s, w[2]); }},
     {"show poe interface", Match::whole, kAnyKind, false,
      [](Simulation& s, const Words&, std::string& out) { out = poe_interfaces(s); }},
@@ -97,21 +102,21 @@ const std::array<ShowEntry, 30> kEntries = {{
      [](Simulation& s, const Words&, std::string& out) { out = show_bgp_summary(s); }},
     {"show bgp neighbor", Match::whole, kAnyKind, false,
      [](Simulation& s, const Words&, std::string& out) { out = show_bgp_neighbor(s); }},
-    {"show configuration", Match::whole, 1, true,
+    {"show configuration", Match::whole, DeviceKind::Router, true,
      [](Simulation& s, const Words&, std::string& out) { render_router_config(s, out); }},
-    {"show configuration", Match::whole, 2, false,
+    {"show configuration", Match::whole, DeviceKind::Switch, false,
      [](Simulation& s, const Words&, std::string& out) { render_switch_config(s, out); }},
 }};
 
-bool matches(const ShowEntry& e, const std::string& text, const Words& words, int kind) {
-    if (e.kind != kAnyKind && e.kind != kind) return false;
+bool matches(const ShowEntry& e, const std::string& text, const Words& words, DeviceKind kind) {
+    if (e.kind && *e.kind != kind) return false;
     if (e.match == Match::whole) return text == e.text;
     const std::size_t n = split_at_blanks(e.text).size();
     return words.size() == n + 1 && !words.back().empty() && text.size() > e.text.size() &&
            text.compare(0, e.text.size(), e.text) == 0 && text[e.text.size()] == ' ';
 }
 
-const ShowEntry* find_entry(const std::string& text, const Words& words, int kind) {
+const ShowEntry* find_entry(const std::string& text, const Words& words, DeviceKind kind) {
     for (const ShowEntry& e : kEntries)
         if (matches(e, text, words, kind)) return &e;
     return nullptr;
@@ -127,7 +132,7 @@ void finish(Simulation& sim) {
 
 }  // namespace
 
-bool answered_by_computed_output(const std::string& command_text, int device_kind) {
+bool answered_by_computed_output(const std::string& command_text, DeviceKind device_kind) {
     return find_entry(command_text, split_at_blanks(command_text), device_kind) != nullptr;
 }
 

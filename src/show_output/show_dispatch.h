@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "simulation/device_kind.h"
+
 namespace trallis {
 
 struct Simulation;
@@ -16,9 +18,10 @@ struct Simulation;
 // is also written to show_op.txt.
 void show_cmd(Simulation& sim, const std::string& command_text);
 
-// True when a computed output answers `command_text` on a device of this kind
-// (1 router, 2 switch, 3 PC); false when the canned outputs answer it.
-[[nodiscard]] bool answered_by_computed_output(const std::string& command_text, int device_kind);
+// True when a computed output answers `command_text` on a device of this
+// kind; false when the canned outputs answer it.
+[[nodiscard]] bool answered_by_computed_output(const std::string& command_text,
+                                               DeviceKind device_kind);
 
 // The messages of the two file failures.
 inline constexpr const char* kCannedFileMissing =

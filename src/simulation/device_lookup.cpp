@@ -23,7 +23,7 @@ void read_active_device_kind(Simulation& sim) {
     if (auto row = sim.db.query_one(
             "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE ORDER BY rowid",
             sim.cur_devname)) {
-        sim.dev_type = static_cast<std::int16_t>(row->integer(0));
+        sim.dev_type = device_kind_from_stored(row->integer(0), "Device");
         sim.dev_model = row->text(1);
     }
 }

@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "platform/database.h"
+#include "simulation/device_kind.h"
 
 namespace trallis {
 
 struct ModelLimits {
-    int kind = 0;                    // 1 router, 2 switch, 3 PC
+    DeviceKind kind = DeviceKind::Router;
     std::int64_t vlan_id_max = 0;    // 0: the model has no VLANs
     double poe_max_watts = 0;        // most watts a port may be given
     double poe_default_watts = 0;    // watts a PoE port shows while none was set

@@ -19,6 +19,7 @@
 #include "platform/text_util.h"
 #include "platform/written_file.h"
 #include "simulation/console_text.h"
+#include "simulation/device_kind.h"
 #include "simulation/log_sink.h"
 #include "simulation/observer.h"
 #include "simulation/statement_handlers.h"
@@ -60,7 +61,7 @@ struct Simulation {
     std::array<std::array<std::string, 2>, kMaxDevices> dev_list{};
     std::string cur_devname;
     std::string cur_hostname;
-    std::int16_t dev_type = 0;   // 1 router, 2 switch, 3 PC
+    DeviceKind dev_type = DeviceKind::Router;
     std::string dev_model;
     std::string cli_mode;        // "om" or "cm"
     std::string prompt_user_host;

@@ -106,15 +106,21 @@ void give_stp_rows(Database& db, const std::vector<DbRow>& devices) {
                    r.integer(std::size_t{0}), r.text(std::size_t{1}), r.text(std::size_t{1}));
 }
 
+// The kind and model of a loaded network's first device.
+struct FirstDevice {
+    DeviceKind kind;
+    std::string model;
+};
+
 // The console after a load: the first device, operational mode.
 void take_loaded_network(Simulation& sim, const decltype(Simulation::dev_list)& devices,
-                         const std::optional<DbRow>& device_row) {
+                         const std::optional<FirstDevice>& first) {
     sim.dev_list = devices;
     sim.cur_devname = sim.dev_list[0][0];
     sim.cur_hostname = sim.dev_list[0][1];
-    if (device_row) {
-        sim.dev_type = static_cast<std::int16_t>(device_row->integer(std::size_t{0}));
-        sim.dev_model = device_row->text(std::size_t{1});
+    if (first) {
+        sim.dev_type = first->kind;
+        sim.dev_model = first->model;
     }
     sim.prompt_char = ">";
     sim.set_prompt_host(sim.cur_hostname);
@@ -186,7 +192,7 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     // Every name starts empty. (Not value-initialised with braces: clang 14,
     // which builds the fuzz targets, crashes on that line.)
     decltype(sim.dev_list) devices;
-    std::optional<DbRow> device_row;
+    std::optional<FirstDevice> first_device;
     std::optional<TableDump> dump;
     try {
         // Read and check both files whole before anything changes.
@@ -220,9 +226,12 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
             devices[i][1] = devices[i][0];
         }
         progress.set(5);
-        device_row = sim.db.query_one(
-            "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? ORDER BY rowid",
-            devices[0][1]);
+        // A kind that the tables cannot hold fails the load here, before it commits.
+        if (auto row = sim.db.query_one(
+                "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? ORDER BY rowid",
+                devices[0][1]))
+            first_device = FirstDevice{device_kind_from_stored(row->integer(std::size_t{0}), "Device"),
+                                       row->text(std::size_t{1})};
 
         give_stp_rows(sim.db, rows);
         if (!texts.land()) throw LoadFailed("cannot write the working texts");
@@ -238,7 +247,7 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     // A lab's table dump carries its picture's hot spots.
     if (source == NetworkSource::lab) sim.net_table_path = tbl_path_for(chosen).string();
     apply_dump_trailer(sim, *dump);
-    take_loaded_network(sim, devices, device_row);
+    take_loaded_network(sim, devices, first_device);
     // The diagram window places an exported network's devices by the
     // designer's host positions.
     // A lab's devices are found by the hot spots of its table dump instead.

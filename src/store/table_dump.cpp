@@ -433,11 +433,9 @@ void fill_device_table_from_models(Database& db) {
         const std::string name = row.text(std::size_t{1});
         const std::string model = row.text(std::size_t{2});
         const auto limits = model_limits(db, model);
-        const int kind = limits ? limits->kind : 0;
-        if (kind == 0)
-            throw DatabaseError("device " + name + " has an unknown model '" + model + "'");
-        db.run("INSERT INTO Device (Dev_Index, Dev_Cat, Device_Name) VALUES (?, ?, ?)", kind, model,
-               name);
+        if (!limits) throw DatabaseError("device " + name + " has an unknown model '" + model + "'");
+        db.run("INSERT INTO Device (Dev_Index, Dev_Cat, Device_Name) VALUES (?, ?, ?)",
+               stored_device_kind(limits->kind), model, name);
     }
 }
 

@@ -167,6 +167,8 @@ void frmnetdes::build_palette() {
     treDevices_->setGeometry(0, twips(1200), twips(3090), twips(2895));
     treDevices_->setDragEnabled(true);
     treDevices_->setDragDropMode(QAbstractItemView::DragOnly);
+    // The palette's kinds, which include the connector (not the console's kinds).
+    using designer::DeviceKind;
     for (const PaletteGroup& g : palette_groups(sim_.db)) {
         // A group and its leaves show the picture of their kind.
         const QIcon image(g.kind == DeviceKind::connector ? connector_icon(16)

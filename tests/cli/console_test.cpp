@@ -15,6 +15,7 @@
 #include "cli/simulator_session.h"
 #include "platform/text_file.h"
 #include "shell/device_pick.h"
+#include "simulation/error_boundary.h"
 #include "store/load_save.h"
 #include "support/test_program.h"
 
@@ -76,7 +77,7 @@ TEST_F(ConsoleTest, OpeningShowsTheWelcomeTextAndTheFirstEnterThePrompt) {
                   std::string(34, ' ') + "Press \"Enter\" to start");
     EXPECT_TRUE(sim().hist_cmds.empty());
     EXPECT_EQ(sim().cli_mode, "om");
-    EXPECT_EQ(sim().dev_type, 1);
+    EXPECT_EQ(sim().dev_type, DeviceKind::Router);
     EXPECT_EQ(sim().dev_model, "M10i");
     EXPECT_EQ(sim().cur_devname, "R1");
     EXPECT_EQ(recorder.clock, "10:00:00     12/12/26");
@@ -148,6 +149,16 @@ TEST_F(ConsoleTest, ADatabaseFailureIsAMessageAndTheConsoleGoesOn) {
     const std::size_t after = console.text().size();
     console.type("configure\n");
     EXPECT_EQ(console.text().substr(after), "configure\r\n" + std::string(kNotOpenedMessage) + "\r\n");
+}
+
+// A device kind that the tables hold as a number of no kind stops the opening
+// with a message naming the number, never an abort.
+TEST_F(ConsoleTest, AStoredNumberOfNoDeviceKindIsAMessage) {
+    close_simulator(sim());
+    sim().db.run("UPDATE Device_def SET Dev_Index = 7 WHERE Device_Name = 'R1'");
+    EXPECT_EQ(open_simulator(sim()),
+              std::string(kDatabaseUnreadable) +
+                  "table Device holds 7, which is no device kind (1 router, 2 switch, 3 PC)");
 }
 
 // An opening that fails says why in the system's words; until the next
@@ -338,7 +349,7 @@ TEST_F(ConsoleTest, QuitAfterTelnetReturnsToTheOriginAndDeletesItsLogins) {
     sim().telnet_origin_hostname = "Core1";  // the origin's host name differs from its device name
     sim().cur_devname = "R2";
     sim().cur_hostname = "R2";
-    sim().dev_type = 2;
+    sim().dev_type = DeviceKind::Switch;
     sim().dev_model = "EX3200-24P";
     sim().prompt_user_host = "user@R2";
     sim().rebuild_prompt();
@@ -347,7 +358,7 @@ TEST_F(ConsoleTest, QuitAfterTelnetReturnsToTheOriginAndDeletesItsLogins) {
     EXPECT_TRUE(console.text().ends_with("user@R2>quit\r\nConnection closed.\r\nuser@Core1>"));
     EXPECT_FALSE(sim().telnet_active);
     EXPECT_EQ(sim().cur_devname, "R1");
-    EXPECT_EQ(sim().dev_type, 1);
+    EXPECT_EQ(sim().dev_type, DeviceKind::Router);
     EXPECT_EQ(sim().dev_model, "M10i");
     EXPECT_EQ(sim().db.query_one("SELECT count(*) FROM userlogin_info WHERE user_name = 'Core1'")->integer(0), 0);
     EXPECT_EQ(sim().db.query_one("SELECT count(*) FROM userlogin_info")->integer(0), 1);

@@ -17,17 +17,17 @@ namespace {
 
 struct Device {
     const char* name;
-    int kind;
+    DeviceKind kind;
     const char* model;
 };
-constexpr Device kRouter{"R1", 1, "M10i"};
-constexpr Device kSwitch{"S1", 2, "EX3200-24P"};
-constexpr Device kPc{"PC1", 3, "PC"};
+constexpr Device kRouter{"R1", DeviceKind::Router, "M10i"};
+constexpr Device kSwitch{"S1", DeviceKind::Switch, "EX3200-24P"};
+constexpr Device kPc{"PC1", DeviceKind::Pc, "PC"};
 
 class ShippedGrammarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::open_device(sim(), "R1", 1, "M10i", "om");
+        test::open_device(sim(), "R1", DeviceKind::Router, "M10i", "om");
         Database& db = program.db();
         // R1 ge-0/0/0 (10.0.0.1) is cabled to R2 ge-0/0/0 (10.0.0.2); R1 has a serial port.
         db.run("UPDATE interface_details_temp SET interface_ip = '10.0.0.1', interface_mask = '24',"
@@ -47,7 +47,7 @@ protected:
 
     WalkResult walk(const Device& d, const std::string& mode, const std::string& line) {
         sim().cur_devname = sim().cur_hostname = d.name;
-        sim().dev_type = static_cast<std::int16_t>(d.kind);
+        sim().dev_type = d.kind;
         sim().dev_model = d.model;
         sim().cli_mode = mode;
         sim().cmd_output.clear();
@@ -388,7 +388,7 @@ TEST_F(ShippedGrammarTest, ConfigurationStatementsWriteTheirVariablesIntoTheDefa
     };
     for (const Write& w : writes) {
         sim().cur_devname = sim().cur_hostname = "R1";
-        sim().dev_type = 1;
+        sim().dev_type = DeviceKind::Router;
         sim().dev_model = "M10i";
         sim().cli_mode = "cm";
         sim().cmd_output.clear();

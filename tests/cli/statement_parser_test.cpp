@@ -52,7 +52,7 @@ class StatementParserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::load_fixture_grammar(program.db(), kGrammar);
-        test::open_device(sim(), "R1", 1, "M10i", "cm");
+        test::open_device(sim(), "R1", DeviceKind::Router, "M10i", "cm");
         sim().prompt_user_host = "user@R1";
         sim().prompt_char = "#";
         sim().rebuild_prompt();

@@ -74,7 +74,7 @@ class HelpListsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::load_fixture_grammar(program.db(), kGrammar);
-        test::open_device(program.sim(), "R1", 1, "M10i", "om");
+        test::open_device(program.sim(), "R1", DeviceKind::Router, "M10i", "om");
         program.db().run("DELETE FROM configmode_cmds1");
         for (const char* v : {"set", "save", "show", "edit", "exit", "commit"})
             program.db().run("INSERT INTO configmode_cmds1 (command, command_desc) VALUES (?, ?)",
@@ -96,29 +96,31 @@ protected:
 TEST_F(HelpListsTest, FirstWordCompletion) {
     struct Case {
         std::string mode;
-        int kind;
+        DeviceKind kind;
         std::string word;
         std::string result;
     };
+    constexpr DeviceKind kRouter = DeviceKind::Router;
+    constexpr DeviceKind kSwitch = DeviceKind::Switch;
     const std::vector<Case> cases = {
-        {"om", 1, "sho", "show"},
-        {"om", 1, "SHO", "show"},
-        {"om", 1, "sh", "Ambigiuos Command"},     // show, shell
-        {"om", 1, "", "Ambigiuos Command"},
-        {"om", 1, "x", "Command Not Found"},
-        {"om", 1, "vl", "Command Not Found"},     // another kind's word
-        {"om", 2, "vl", "vlans"},
-        {"om", 1, "set", "Command Not Found"},    // a verb is no operational word
-        {"om", 1, "s_o", "show"},                 // "_" is a wildcard of the store
-        {"om", 1, "sh'", "Command Not Found"},
-        {"cm", 1, "sa", "save"},
-        {"cm", 1, "s", "Ambigiuos Command"},
-        {"cm", 1, "show", "show"},
-        {"cm", 1, "sys", "Command Not Found"},    // a statement is no verb
+        {"om", kRouter, "sho", "show"},
+        {"om", kRouter, "SHO", "show"},
+        {"om", kRouter, "sh", "Ambigiuos Command"},     // show, shell
+        {"om", kRouter, "", "Ambigiuos Command"},
+        {"om", kRouter, "x", "Command Not Found"},
+        {"om", kRouter, "vl", "Command Not Found"},     // another kind's word
+        {"om", kSwitch, "vl", "vlans"},
+        {"om", kRouter, "set", "Command Not Found"},    // a verb is no operational word
+        {"om", kRouter, "s_o", "show"},                 // "_" is a wildcard of the store
+        {"om", kRouter, "sh'", "Command Not Found"},
+        {"cm", kRouter, "sa", "save"},
+        {"cm", kRouter, "s", "Ambigiuos Command"},
+        {"cm", kRouter, "show", "show"},
+        {"cm", kRouter, "sys", "Command Not Found"},    // a statement is no verb
     };
     for (const Case& c : cases) {
         mode(c.mode);
-        sim().dev_type = static_cast<std::int16_t>(c.kind);
+        sim().dev_type = c.kind;
         sim().cmd_output = "kept";
         EXPECT_EQ(Cmd_Fill_Level1(sim(), c.word), c.result) << c.mode << " [" << c.word << "]";
         EXPECT_EQ(sim().cmd_output, "kept");
@@ -132,7 +134,7 @@ TEST_F(HelpListsTest, EmptyLineListsInTheirOwnColumn) {
               kHead + entry("averyveryverylongcommandword", "Longer than the column", 14) +
                   entry("shell", "Start a shell", 14) + entry("show", "Show information", 14));
 
-    sim().dev_type = 3;  // a kind without operational words
+    sim().dev_type = DeviceKind::Pc;  // a kind without operational words
     Help_CmdLinePrompt(sim());
     EXPECT_EQ(sim().cmd_output, kNone);
 }

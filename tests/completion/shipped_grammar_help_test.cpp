@@ -51,7 +51,7 @@ TEST(ShippedGrammarHelp, EveryKeywordPathListsAndCompletesItsChildren) {
     test::TestProgram program;
     Simulation& sim = program.sim();
     int paths = 0;
-    for (int kind = 1; kind <= 3; ++kind) {
+    for (DeviceKind kind : kDeviceKinds) {
         for (const std::string mode : {"om", "cm"}) {
             test::open_device(sim, "R1", kind, "M10i", mode);
             const std::string verb = mode == "cm" ? "set " : "";
@@ -62,7 +62,7 @@ TEST(ShippedGrammarHelp, EveryKeywordPathListsAndCompletesItsChildren) {
                         if (r.command == "end_cmd" || r.command[0] == '<') continue;
                         const std::string line = path.empty() ? r.command : path + " " + r.command;
                         const std::string typed = verb + line;
-                        SCOPED_TRACE("kind " + std::to_string(kind) + " " + mode + " [" + typed + "]");
+                        SCOPED_TRACE("kind " + std::to_string(stored_device_kind(kind)) + " " + mode + " [" + typed + "]");
                         // The word itself completes and is listed inside the word.
                         const std::string expected =
                             begins_another(siblings, r) ? "Ambigiuos Command" : r.command;
@@ -78,7 +78,7 @@ TEST(ShippedGrammarHelp, EveryKeywordPathListsAndCompletesItsChildren) {
                         visit(level + 1, line, children);
                     }
                 };
-            visit(1, "", rows_under(program.db(), 1, kind, mode));
+            visit(1, "", rows_under(program.db(), 1, stored_device_kind(kind), mode));
         }
     }
     EXPECT_GT(paths, 100);

@@ -38,7 +38,7 @@ enum class Loader { load_config, open_export, lab, load_override };
 std::string console_state(const Simulation& sim) {
     std::string out = sim.cur_devname + "|" + sim.cur_hostname + "|" + sim.cli_prompt + "|" +
                       sim.edit_banner + "|" + sim.cli_mode + "|" + sim.dev_model + "|" +
-                      std::to_string(sim.dev_type) + "|";
+                      std::to_string(stored_device_kind(sim.dev_type)) + "|";
     for (const auto& d : sim.dev_list) out += d[0] + "/" + d[1] + ";";
     return out;
 }

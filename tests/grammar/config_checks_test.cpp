@@ -15,7 +15,7 @@ const std::string kPrior = "syntax error, expecting <identifier>.";
 
 class ConfigChecksTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::open_device(sim(), "R1", 1, "M10i"); }
+    void SetUp() override { test::open_device(sim(), "R1", DeviceKind::Router, "M10i"); }
     Simulation& sim() { return program.sim(); }
     Database& db() { return program.db(); }
     // The check's result and the text it leaves after kPrior.
@@ -25,7 +25,7 @@ protected:
         return {ok, sim().cmd_output};
     }
     void switch_device(const std::string& model) {
-        sim().dev_type = 2;
+        sim().dev_type = DeviceKind::Switch;
         sim().dev_model = model;
         for (int port = 0; port < 24; ++port)
             db().run("INSERT INTO interface_details_temp (interface_name, dev_num) VALUES (?, 1)",
@@ -63,7 +63,7 @@ TEST_F(ConfigChecksTest, InterfacesOfARouter) {
         EXPECT_EQ(r.second, out) << value;
         EXPECT_EQ(check("<neighbor-name>", value), r) << value;
     }
-    sim().dev_type = 3;
+    sim().dev_type = DeviceKind::Pc;
     EXPECT_FALSE(check("<interface-name>", "ge-0/0/0").first);
 }
 

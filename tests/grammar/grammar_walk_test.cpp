@@ -46,13 +46,16 @@ system next : System
             deep : Below the host
 )";
 
+constexpr DeviceKind kRouter = DeviceKind::Router;
+constexpr DeviceKind kSwitch = DeviceKind::Switch;
+
 class GrammarWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::load_fixture_grammar(program.db(), kGrammar);
-        test::open_device(program.sim(), "R1", 1, "M10i", "om");
+        test::open_device(program.sim(), "R1", DeviceKind::Router, "M10i", "om");
     }
-    WalkResult walk(const std::string& line, const std::string& mode = "om", int kind = 1,
+    WalkResult walk(const std::string& line, const std::string& mode = "om", DeviceKind kind = kRouter,
                     WalkOptions options = {}) {
         return grammar_walk(program.sim(), split_at_blanks(line), mode, kind, options);
     }
@@ -63,33 +66,33 @@ protected:
 struct OutcomeCase {
     std::string line;
     std::string mode;
-    int kind;
+    DeviceKind kind;
     WalkOutcome outcome;
     int steps;
 };
 
 TEST_F(GrammarWalkTest, OutcomeTable) {
     const std::vector<OutcomeCase> cases = {
-        {"omcmd show route", "om", 1, WalkOutcome::walked, 2},
-        {"omcmd SH ROUTE", "om", 1, WalkOutcome::walked, 2},
-        {"omcmd nothing", "om", 1, WalkOutcome::no_statement, 0},
-        {"omcmd show", "cm", 1, WalkOutcome::no_statement, 0},          // mode filter
-        {"set system", "om", 1, WalkOutcome::no_statement, 0},
-        {"omcmd vlans-only", "om", 1, WalkOutcome::no_statement, 0},    // kind filter
-        {"omcmd vlans-only", "om", 2, WalkOutcome::walked, 1},
-        {"omcmd show interface", "om", 1, WalkOutcome::ambiguous, 1},   // no exact preference
-        {"omcmd s", "om", 1, WalkOutcome::walked, 1},
-        {"omcmd show x", "om", 1, WalkOutcome::no_identifier, 1},
-        {"omcmd ping 1.2.3", "om", 1, WalkOutcome::no_identifier, 1},
-        {"omcmd ping 10.0.0.1", "om", 1, WalkOutcome::walked, 2},
-        {"omcmd show route extra", "om", 1, WalkOutcome::no_children, 2},
-        {"omcmd ping R2 extra", "om", 1, WalkOutcome::no_children, 2},
-        {"edit system host-name R9", "cm", 1, WalkOutcome::edit_into_leaf, 2},
-        {"set system host-name R9", "cm", 1, WalkOutcome::walked, 3},
-        {"edit system host-name", "cm", 1, WalkOutcome::walked, 2},
-        {"omcmd show interfaces endp", "om", 1, WalkOutcome::walked, 3},
+        {"omcmd show route", "om", kRouter, WalkOutcome::walked, 2},
+        {"omcmd SH ROUTE", "om", kRouter, WalkOutcome::walked, 2},
+        {"omcmd nothing", "om", kRouter, WalkOutcome::no_statement, 0},
+        {"omcmd show", "cm", kRouter, WalkOutcome::no_statement, 0},          // mode filter
+        {"set system", "om", kRouter, WalkOutcome::no_statement, 0},
+        {"omcmd vlans-only", "om", kRouter, WalkOutcome::no_statement, 0},    // kind filter
+        {"omcmd vlans-only", "om", kSwitch, WalkOutcome::walked, 1},
+        {"omcmd show interface", "om", kRouter, WalkOutcome::ambiguous, 1},   // no exact preference
+        {"omcmd s", "om", kRouter, WalkOutcome::walked, 1},
+        {"omcmd show x", "om", kRouter, WalkOutcome::no_identifier, 1},
+        {"omcmd ping 1.2.3", "om", kRouter, WalkOutcome::no_identifier, 1},
+        {"omcmd ping 10.0.0.1", "om", kRouter, WalkOutcome::walked, 2},
+        {"omcmd show route extra", "om", kRouter, WalkOutcome::no_children, 2},
+        {"omcmd ping R2 extra", "om", kRouter, WalkOutcome::no_children, 2},
+        {"edit system host-name R9", "cm", kRouter, WalkOutcome::edit_into_leaf, 2},
+        {"set system host-name R9", "cm", kRouter, WalkOutcome::walked, 3},
+        {"edit system host-name", "cm", kRouter, WalkOutcome::walked, 2},
+        {"omcmd show interfaces endp", "om", kRouter, WalkOutcome::walked, 3},
         // An end marker is no word one can type: "end" is a value here.
-        {"omcmd show interfaces end", "om", 1, WalkOutcome::walked, 3},
+        {"omcmd show interfaces end", "om", kRouter, WalkOutcome::walked, 3},
     };
     for (const auto& c : cases) {
         WalkOptions o;
@@ -129,7 +132,7 @@ TEST_F(GrammarWalkTest, TheWalkReturnsItsWordsAndTextAndWritesNeitherSlotsNorOut
     sim().cmd_output = "kept";
     WalkOptions o;
     o.placeholder_message = "no value";
-    WalkResult r = walk("omcmd ping 1.2.3", "om", 1, o);
+    WalkResult r = walk("omcmd ping 1.2.3", "om", kRouter, o);
     EXPECT_EQ(r.outcome, WalkOutcome::no_identifier);
     EXPECT_EQ(r.words[0], "ping");
     EXPECT_EQ(r.message, "no value");
@@ -199,11 +202,11 @@ TEST_F(GrammarWalkTest, TheTenthLevelEndsTheWalk) {
 TEST_F(GrammarWalkTest, CountWalksOnlyTheFirstWords) {
     WalkOptions o;
     o.count = 1;
-    WalkResult r = walk("omcmd show interf", "om", 1, o);
+    WalkResult r = walk("omcmd show interf", "om", kRouter, o);
     EXPECT_EQ(r.outcome, WalkOutcome::walked);
     EXPECT_EQ(r.steps.size(), 1u);
     o.count = 0;
-    r = walk("omcmd show", "om", 1, o);
+    r = walk("omcmd show", "om", kRouter, o);
     EXPECT_EQ(r.outcome, WalkOutcome::walked);
     EXPECT_TRUE(r.steps.empty());
 }
@@ -216,14 +219,14 @@ TEST_F(GrammarWalkTest, StepActionSeesEachLevelAndMayEndTheWalk) {
         EXPECT_EQ(&r.steps.back(), &s);
         return s.level < 2;
     };
-    WalkResult r = walk("omcmd show interfaces terse", "om", 1, o);
+    WalkResult r = walk("omcmd show interfaces terse", "om", kRouter, o);
     EXPECT_EQ(r.outcome, WalkOutcome::ended_by_step);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
     EXPECT_EQ(r.words[1], "interfaces");
 }
 
 TEST_F(GrammarWalkTest, LookupsAndEndMarker) {
-    auto top = grammar_lookup(sim(), 1, "%", {}, "om", 1);
+    auto top = grammar_lookup(sim(), 1, "%", {}, "om", kRouter);
     ASSERT_EQ(top.size(), 4u);  // show, ping, o'clock, deep in Index order
     EXPECT_EQ(top[0].command, "show");
     auto show = top[0].index;

@@ -156,16 +156,16 @@ TEST_F(ReachabilityHandlers, TelnetTakesTheFarDevicesKindAndModel) {
                  "next_interface_ip = '10.0.1.1', next_interface_mask = '24' WHERE dev_num = 4");
     run("telnet", "SW1", true);
     EXPECT_EQ(sim().cur_devname, "SW1");
-    EXPECT_EQ(sim().dev_type, 2);
+    EXPECT_EQ(sim().dev_type, DeviceKind::Switch);
     EXPECT_EQ(sim().dev_model, "EX3200-24P");
 
     // After a host-name statement the switch is still found by its device name.
     sim().cur_devname = sim().cur_hostname = "R1";
-    sim().dev_type = 1;
+    sim().dev_type = DeviceKind::Router;
     sim().dev_list[3][1] = "edge";
     run("telnet", "edge", true);
     EXPECT_EQ(sim().cli_prompt, "user@edge>");
-    EXPECT_EQ(sim().dev_type, 2);
+    EXPECT_EQ(sim().dev_type, DeviceKind::Switch);
 }
 
 TEST_F(ReachabilityHandlers, TelnetFailureChangesNothing) {

@@ -20,7 +20,7 @@ using Rows = std::vector<std::vector<std::string>>;
 class RoutingWritersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::open_device(sim(), "R1", 1, "M10i", "cm");
+        test::open_device(sim(), "R1", DeviceKind::Router, "M10i", "cm");
         sim().edit_banner = "[edit]";
         ASSERT_TRUE(set("interfaces ge-0/0/0 unit 0 family inet address 10.0.0.1/24"));
         on("R2");

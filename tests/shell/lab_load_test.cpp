@@ -175,7 +175,7 @@ TEST_F(Labs, PickOnTheDefaultNetwork) {
     EXPECT_EQ(state_of(sim), (PickState{"R2", "Core2", "user@Core2>", "om", ""}));
     EXPECT_FALSE(sim.delete_confirm_pending);
     EXPECT_FALSE(sim.telnet_active);
-    EXPECT_EQ(sim.dev_type, 1);
+    EXPECT_EQ(sim.dev_type, DeviceKind::Router);
 
     // The device box may show a name in other letter case; unknown names and
     // host names that are not device names change nothing.
@@ -212,7 +212,7 @@ TEST_F(Labs, PickOnAnExportedNetworkByDesignerPosition) {
     ASSERT_TRUE(text);
     EXPECT_EQ(sim.cur_devname, "SW6");
     EXPECT_EQ(*text, "\r\nuser@SW6>");
-    EXPECT_EQ(sim.dev_type, 2);
+    EXPECT_EQ(sim.dev_type, DeviceKind::Switch);
     EXPECT_EQ(sim.dev_model, "EX3200-24P");
 }
 

@@ -66,28 +66,32 @@ TEST_F(CannedOutputs, ShowOpHoldsEveryWrittenOutputButTheDirectOnes) {
 }
 
 TEST(ShowDispatch, ComputedOutputsByTextAndDeviceKind) {
+    constexpr DeviceKind kRouter = DeviceKind::Router;
+    constexpr DeviceKind kSwitch = DeviceKind::Switch;
+    constexpr DeviceKind kPc = DeviceKind::Pc;
     struct Case {
         const char* text;
-        int kind;
+        DeviceKind kind;
         bool computed;
     } cases[] = {
-        {"show cli", 1, true},
-        {"show cli", 3, false},
-        {"show configuration", 2, true},
-        {"show configuration", 3, false},
-        {"show interfaces terse", 3, true},
-        {"show interfaces ge-0/0/0", 1, true},
-        {"show interfaces Ethernet0", 3, false},
-        {"show vlans", 1, false},
-        {"show vlans", 2, true},
-        {"show spanning-tree interface ge-0/0/1", 2, true},
-        {"show spanning-tree interface vlan-id 5", 2, true},
-        {"show spanning-tree interface vlan-id", 2, true},  // a port named vlan-id
-        {"show chassis pic pic-slot 3 fpc-slot 1", 3, true},
-        {"show chassis pic pic-slot 1 fpc-slot 3", 1, false},
+        {"show cli", kRouter, true},
+        {"show cli", kPc, false},
+        {"show configuration", kSwitch, true},
+        {"show configuration", kPc, false},
+        {"show interfaces terse", kPc, true},
+        {"show interfaces ge-0/0/0", kRouter, true},
+        {"show interfaces Ethernet0", kPc, false},
+        {"show vlans", kRouter, false},
+        {"show vlans", kSwitch, true},
+        {"show spanning-tree interface ge-0/0/1", kSwitch, true},
+        {"show spanning-tree interface vlan-id 5", kSwitch, true},
+        {"show spanning-tree interface vlan-id", kSwitch, true},  // a port named vlan-id
+        {"show chassis pic pic-slot 3 fpc-slot 1", kPc, true},
+        {"show chassis pic pic-slot 1 fpc-slot 3", kRouter, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(answered_by_computed_output(c.text, c.kind), c.computed) << c.text << " " << c.kind;
+        EXPECT_EQ(answered_by_computed_output(c.text, c.kind), c.computed)
+            << c.text << " " << stored_device_kind(c.kind);
 }
 
 TEST_F(CannedOutputs, FileFailuresAreReported) {

@@ -121,14 +121,14 @@ TEST_F(DeviceOutputs, SwitchPortDetail) {
     db().run("INSERT INTO interface_details_pmt (interface_name, interface_ip, dev_num) "
              "VALUES ('ge-0/0/7', 'NA', ?)", n);
     db().run("INSERT INTO switch_macaddr VALUES ('00:1f:12:00:00:01', 'SW1')");
-    become("SW1", 2, "EX3200-24P");
+    become("SW1", DeviceKind::Switch, "EX3200-24P");
     show_cmd(sim(), "show interfaces ge-0/0/7");
     const auto out = test::lines(sim().cmd_output);
     ASSERT_EQ(out.size(), 23u);
     EXPECT_EQ(out[0], "Physical interface: ge-0/0/7,Enabled, Physical link is Down");
     EXPECT_EQ(out[7], "  Current address: NA, Hardware address: 00:1f:12:00:00:01");
     EXPECT_EQ(out[22], "  Flags: None ");
-    become("SW2", 2, "EX3200-24P");
+    become("SW2", DeviceKind::Switch, "EX3200-24P");
     EXPECT_EQ(test::lines(switch_interface_detail(sim(), "ge-0/0/1"))[7],
               "  Current address: , Hardware address: ");
 }

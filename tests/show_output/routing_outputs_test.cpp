@@ -159,7 +159,7 @@ TEST_F(RoutingOutputs, RouterConfigurationInBraces) {
         b + "neighbor 10.0.1.3", "               }", "          }", "          }", "     }", "}"};
     show_cmd(sim(), "show configuration");
     EXPECT_EQ(test::lines(sim().cmd_output), expected);
-    become("R9", 1, "M10i");
+    become("R9", DeviceKind::Router, "M10i");
     std::string none;
     render_router_config(sim(), none);
     EXPECT_EQ(none, "");

@@ -27,9 +27,12 @@ protected:
 
     // True when the line is accepted on a device of this kind and resolves to
     // exactly its own words.
-    bool accepted_as_written(const std::string& line, int kind) {
-        static const char* devices[] = {"", "R1", "SW1", "PC1"};
-        become(devices[kind], kind, kind == 1 ? "M10i" : kind == 2 ? "EX3200-24P" : "PC");
+    bool accepted_as_written(const std::string& line, DeviceKind kind) {
+        switch (kind) {
+            case DeviceKind::Router: become("R1", kind, "M10i"); break;
+            case DeviceKind::Switch: become("SW1", kind, "EX3200-24P"); break;
+            case DeviceKind::Pc: become("PC1", kind, "PC"); break;
+        }
         sim().cli_mode = "om";
         sim().cmd_output.clear();
         if (!statementpath_check(sim(), line)) return false;
@@ -45,17 +48,17 @@ TEST_F(ShippedCanned, EveryHeadingIsAnAcceptedLineThatOnlyTheCannedOutputsAnswer
     ASSERT_FALSE(headings.empty());
     for (const std::string& heading : headings) {
         bool reachable = false;
-        for (int kind = 1; kind <= 3 && !reachable; ++kind)
-            reachable = accepted_as_written(heading, kind) &&
-                        !answered_by_computed_output(heading, kind);
+        for (DeviceKind kind : kDeviceKinds)
+            reachable = reachable || (accepted_as_written(heading, kind) &&
+                                      !answered_by_computed_output(heading, kind));
         EXPECT_TRUE(reachable) << "canned heading never reached: " << heading;
     }
 }
 
 TEST_F(ShippedCanned, APcAnswersItsOwnCommandsFromTheCannedOutputs) {
-    become("PC1", 3, "PC");
+    become("PC1", DeviceKind::Pc, "PC");
     for (const char* command : {"show cli", "show configuration", "show interfaces Ethernet0"}) {
-        EXPECT_FALSE(answered_by_computed_output(command, 3)) << command;
+        EXPECT_FALSE(answered_by_computed_output(command, DeviceKind::Pc)) << command;
         show_cmd(sim(), command);
         EXPECT_FALSE(sim().cmd_output.empty()) << command;
     }

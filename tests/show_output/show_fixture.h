@@ -24,15 +24,15 @@ inline std::vector<std::string> lines(const std::string& text) {
 
 class ShowFixture {
 public:
-    ShowFixture() { open_device(sim(), "R1", 1, "M10i", "om"); }
+    ShowFixture() { open_device(sim(), "R1", DeviceKind::Router, "M10i", "om"); }
     Simulation& sim() { return program_.sim(); }
     Database& db() { return program_.db(); }
     FixedClock& clock() { return program_.clock(); }
 
     // Makes another device active (it keeps the rows it has).
-    void become(const std::string& device, int kind, const std::string& model) {
+    void become(const std::string& device, DeviceKind kind, const std::string& model) {
         sim().cur_devname = sim().cur_hostname = device;
-        sim().dev_type = static_cast<std::int16_t>(kind);
+        sim().dev_type = kind;
         sim().dev_model = model;
     }
     // Adds a device to dev_names; returns its number.

@@ -25,7 +25,7 @@ protected:
         }
         db().run("INSERT INTO switch_macaddr VALUES ('00A0.c914.0001', 'SW1')");
         db().run("INSERT INTO switch_macaddr VALUES ('00A0.c914.0002', 'SW2')");
-        become("SW2", 2, "EX3200-24P");
+        become("SW2", DeviceKind::Switch, "EX3200-24P");
     }
     static std::string row(const std::string& port, const std::string& state, const std::string& role,
                            const std::string& priority = "128") {

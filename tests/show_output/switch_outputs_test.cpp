@@ -19,7 +19,7 @@ protected:
             db().run("INSERT INTO interface_details_pmt (interface_name, interface_ip, int_status, "
                      "dev_num) VALUES (?, 'NA', 1, ?)",
                      "ge-0/0/" + std::to_string(port), n_);
-        become("SW1", 2, "EX3200-24P");
+        become("SW1", DeviceKind::Switch, "EX3200-24P");
     }
     static std::string col(std::string s, std::size_t w) {
         if (s.size() < w) s.append(w - s.size(), ' ');
@@ -82,9 +82,9 @@ TEST_F(SwitchOutputs, PoeTableByModel) {
                           col("Low", 10) + rest);
     EXPECT_EQ(out[2], col("ge-0/0/1", 12) + col("Disabled", 15) + col("ON", 13) + col("10w", 11) +
                           col("high", 10) + rest);
-    become("SW1", 2, "EX2200-24P-4G");
+    become("SW1", DeviceKind::Switch, "EX2200-24P-4G");
     EXPECT_NE(poe_interfaces(sim()).find(col("30.0w", 11)), std::string::npos);
-    become("SW1", 2, "EX8200-48T");
+    become("SW1", DeviceKind::Switch, "EX8200-48T");
     show_cmd(sim(), "show poe interface");
     EXPECT_EQ(sim().cmd_output, "POE command is not supported for this device");
 }
@@ -138,7 +138,7 @@ TEST_F(SwitchOutputs, PoeBlockOnPoeModelsOnly) {
                        std::string(15, ' ') + "maximum-power = 0",
                        std::string(15, ' ') + "priority = low", std::string(10, ' ') + "}", "",
                        "     }"}));
-    become("SW1", 2, "EX8200-48T");
+    become("SW1", DeviceKind::Switch, "EX8200-48T");
     EXPECT_EQ(block(append_poe_config), "");
 }
 
@@ -150,7 +150,7 @@ TEST_F(SwitchOutputs, SwitchConfigurationPlacesVlanUnitsAndClosingBlocks) {
     db().run("UPDATE vlan_details_pmt SET logical_interface_number = 10, address = '10.1.1.1/24', "
              "description = 'office' WHERE vlan_name = 'sales'");
     vlan(20, "lab", {});
-    become("SW1", 2, "EX8200-48T");
+    become("SW1", DeviceKind::Switch, "EX8200-48T");
     show_cmd(sim(), "show configuration");
     const auto out = test::lines(sim().cmd_output);
     EXPECT_EQ(read_text(sim().file("show_op.txt")), sim().cmd_output + "\r\n");

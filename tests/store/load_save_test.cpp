@@ -140,7 +140,7 @@ TEST_F(LoadSave, OpenExportedFileOfSixDevices) {
     EXPECT_EQ(sim.cli_prompt, "user@R1>");
     EXPECT_EQ(sim.dev_list[5][0], "SW6");
     EXPECT_EQ(sim.cur_devname, "R1");
-    EXPECT_EQ(sim.dev_type, 1);
+    EXPECT_EQ(sim.dev_type, DeviceKind::Router);
     EXPECT_EQ(sim.dev_model, "J2350");
     EXPECT_EQ(sim.net_picture_path, (sim.file("user") / "six.jpg").string());
     EXPECT_TRUE(sim.diagram_by_hosts);
@@ -238,6 +238,21 @@ TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
             }
         }
     }
+}
+
+// A model whose kind is stored as a number of no kind fails the load whole,
+// with the number named in its reason.
+TEST_F(LoadSave, AModelOfNoDeviceKindFailsTheLoad) {
+    const fs::path file = write_export(sim.file("user"), "good", 3);
+    db.run("UPDATE model_limits SET kind = 7 WHERE model = 'J2350'");
+    const auto tables = test::snapshot(db, all_tables());
+    const ActionResult r = load_network(sim, file, NetworkSource::designer_export);
+    EXPECT_EQ(r.message, "Error while loading maximum five devices allowed");
+    EXPECT_TRUE(r.reason.ends_with(
+        ": table model_limits holds 7, which is no device kind (1 router, 2 switch, 3 PC)"))
+        << r.reason;
+    for (const auto& [table, rows] : tables) EXPECT_EQ(test::table_rows(db, table), rows) << table;
+    EXPECT_EQ(sim.cur_devname, "R1");
 }
 
 // A network loaded while the console is in configuration mode puts the whole

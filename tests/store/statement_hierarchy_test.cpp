@@ -14,7 +14,7 @@ namespace {
 class StatementHierarchyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::open_device(sim(), "R1", 1, "M10i");
+        test::open_device(sim(), "R1", DeviceKind::Router, "M10i");
         sim().hierarchy_lines.assign(1, "");
     }
     Simulation& sim() { return program.sim(); }

@@ -38,7 +38,7 @@ inline void open_default_lab(Simulation& sim) {
     }
     sim.cur_devname = sim.dev_list[0][0];
     sim.cur_hostname = sim.dev_list[0][1];
-    sim.dev_type = 1;
+    sim.dev_type = DeviceKind::Router;
     sim.dev_model = "M10i";
     sim.prompt_user_host = "user@" + sim.cur_hostname;
     sim.prompt_char = "#";

@@ -18,7 +18,7 @@ void load_fixture_grammar(Database& db, const std::string& text) {
     t.commit();
 }
 
-void open_device(Simulation& sim, const std::string& device, int kind, const std::string& model,
+void open_device(Simulation& sim, const std::string& device, DeviceKind kind, const std::string& model,
                  const std::string& mode) {
     // The default lab's devices and interfaces, as the simulator's opening sets them.
     if (!sim.db.query_one("SELECT 1 FROM dev_names")) {
@@ -34,7 +34,7 @@ void open_device(Simulation& sim, const std::string& device, int kind, const std
         ++i;
     }
     sim.cur_devname = sim.cur_hostname = device;
-    sim.dev_type = static_cast<std::int16_t>(kind);
+    sim.dev_type = kind;
     sim.dev_model = model;
     sim.cli_mode = mode;
     for (const char* f : {"jconfig_pmt.jcf", "jconfig_tmp.jcf", "jconfig_tmp1.jcf"})

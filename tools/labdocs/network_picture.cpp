@@ -23,11 +23,9 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kMarginPixels = 40;
 
-enum class Kind { router, switch_, pc };
-
 struct Device {
     std::string name;
-    Kind kind = Kind::router;
+    DeviceKind kind = DeviceKind::Router;
     double x = 0, y = 0, size = 0;  // box in pixels
     double cx() const { return x + size / 2; }
     double cy() const { return y + size / 2; }
@@ -50,17 +48,12 @@ const DumpSection* section(const TableDump& dump, std::string_view table) {
     return nullptr;
 }
 
-// The kind of a model from its model_limits row (1 router, 2 switch, 3 PC);
-// none for a model the table does not know.
-std::optional<Kind> kind_of(Database& db, const std::string& model) {
+// The kind of a model from its model_limits row; none for a model the table
+// does not know.
+std::optional<DeviceKind> kind_of(Database& db, const std::string& model) {
     const std::optional<ModelLimits> limits = model_limits(db, model);
     if (!limits) return std::nullopt;
-    switch (limits->kind) {
-        case 1: return Kind::router;
-        case 2: return Kind::switch_;
-        case 3: return Kind::pc;
-        default: return std::nullopt;
-    }
+    return limits->kind;
 }
 
 bool read_network(const std::filesystem::path& dump_file, const std::filesystem::path& schema,
@@ -77,7 +70,7 @@ bool read_network(const std::filesystem::path& dump_file, const std::filesystem:
         for (const auto& row : names->rows) names_by_num[row[0]] = row[1];
     if (const auto* models = section(*dump, "devmodel_info")) {
         for (const auto& row : models->rows) {
-            const std::optional<Kind> kind = kind_of(*db, row[2]);
+            const std::optional<DeviceKind> kind = kind_of(*db, row[2]);
             if (!kind) {
                 error =
                     dump_file.string() + ": device " + row[1] + " has the unknown model " + row[2];
@@ -303,9 +296,9 @@ void draw(cairo_t* cr, const Network& net, const std::vector<Label>& labels, int
         // Showing a label leaves a current point; a shape must not join it.
         cairo_new_path(cr);
         switch (d.kind) {
-        case Kind::router: draw_router(cr, d); break;
-        case Kind::switch_: draw_switch(cr, d); break;
-        case Kind::pc: draw_pc(cr, d); break;
+        case DeviceKind::Router: draw_router(cr, d); break;
+        case DeviceKind::Switch: draw_switch(cr, d); break;
+        case DeviceKind::Pc: draw_pc(cr, d); break;
         }
         cairo_set_source_rgb(cr, 0, 0, 0);
         text_at(cr, d.name, "DejaVu Sans Bold 10", d.cx(), d.y + d.size + 2, true);
