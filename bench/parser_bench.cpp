@@ -58,7 +58,7 @@ show next : Show information
 )";
 
 struct Line {
-    std::string mode;
+    trallis::CliMode mode;
     std::string text;
 };
 
@@ -165,9 +165,9 @@ public:
     Floor& operator=(const Floor&) = delete;
 
     // Walks the words after the verb; `kind` is the device kind of level 1.
-    std::size_t statement(const std::string& line, int kind) {
+    std::size_t statement(const std::string& line, trallis::DeviceKind kind) {
         out_.clear();
-        std::int64_t parent = kind;
+        std::int64_t parent = trallis::stored_device_kind(kind);
         const auto words = trallis::split_at_blanks(line);
         for (std::size_t k = 1; k < words.size() && k <= lookups_.size(); ++k) {
             sqlite3_stmt* s = lookups_[k - 1];
@@ -204,14 +204,14 @@ double ms_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-SetFigures time_sets(trallis::Simulation& sim, std::string (*line)(int), int kind) {
+SetFigures time_sets(trallis::Simulation& sim, std::string (*line)(int), trallis::DeviceKind kind) {
     using namespace trallis;
     Floor floor(sim.file("junos_cmds.db"));
     const std::string candidate = read_text(sim.file(kCandidateText));
     const std::filesystem::path copy = sim.file("floor_copy.jcf");
     std::vector<double> statement, lookups, write;
     std::size_t sink = 0;
-    sim.cli_mode = "cm";
+    sim.cli_mode = CliMode::Configuration;
     for (int i = 0; i < 600; ++i) {
         const std::string text = line(i);
         auto t0 = std::chrono::steady_clock::now();
@@ -245,7 +245,8 @@ void set_statements() {
         test::TestProgram program;
         Simulation& sim = program.sim();
         if (!open_simulator(sim).empty()) return;
-        print_sets("three routers", time_sets(sim, bench::router_set_statement, 1), "0.5");
+        print_sets("three routers",
+                   time_sets(sim, bench::router_set_statement, DeviceKind::Router), "0.5");
     }
     {
         test::TestProgram program;
@@ -257,7 +258,8 @@ void set_statements() {
             std::fprintf(stderr, "parser_bench: cannot load %s\n", network.c_str());
             return;
         }
-        print_sets("six switches", time_sets(sim, bench::switch_set_statement, 2), "1");
+        print_sets("six switches",
+                   time_sets(sim, bench::switch_set_statement, DeviceKind::Switch), "1");
     }
 }
 
@@ -276,14 +278,15 @@ int main(int argc, char** argv) {
     test::open_device(sim, "R1", DeviceKind::Router, "M10i");
 
     // Each round writes new values, so every accepted statement rewrites the text.
+    constexpr CliMode kCm = CliMode::Configuration;
     auto round_lines = [](int i) {
         const std::string n = std::to_string(i % 250);
         return std::vector<Line>{
-            {"cm", "set interfaces ge-0/0/0 unit 0 family inet address 10.0." + n + ".1/24"},
-            {"cm", "set interfaces so-0/1/0 description uplink" + n},
-            {"cm", "set system host-name R" + n},
-            {"om", "show interfaces terse"},
-            {"cm", "set interfaces ge-0/0/9 unit 0 family inet address 10.0.0.1/24"},  // refused
+            {kCm, "set interfaces ge-0/0/0 unit 0 family inet address 10.0." + n + ".1/24"},
+            {kCm, "set interfaces so-0/1/0 description uplink" + n},
+            {kCm, "set system host-name R" + n},
+            {CliMode::Operational, "show interfaces terse"},
+            {kCm, "set interfaces ge-0/0/9 unit 0 family inet address 10.0.0.1/24"},  // refused
         };
     };
     const int rounds = 400;

@@ -47,13 +47,13 @@ bool configmode_topcheck(Simulation& sim, const std::string& word) {
 
 void edit_check(Simulation& sim, const std::string& line) {
     const std::string statement = relative_statement(sim, "edit", line);
-    sim.cli_mode = "cm";
+    sim.cli_mode = CliMode::Configuration;
     if (statementpath_check(sim, statement)) sim.edit_banner = banner_from_cmd_words(sim);
 }
 
 void set_check(Simulation& sim, const std::string& line) {
     const std::string statement = relative_statement(sim, "set", line);
-    sim.cli_mode = "cm";
+    sim.cli_mode = CliMode::Configuration;
     statementpath_check(sim, statement);
 }
 
@@ -66,7 +66,7 @@ void top_check(Simulation& sim, const std::string& line) {
     }
     const bool relative = words.size() >= 3 && (words[1] == "edit" || words[1] == "set");
     const std::string statement = relative ? join_words(words, 1) : line;
-    sim.cli_mode = "cm";
+    sim.cli_mode = CliMode::Configuration;
     const bool accepted = statementpath_check(sim, statement);
     if (accepted && words[1] == "edit") sim.edit_banner = banner_from_cmd_words(sim);
 }
@@ -74,10 +74,10 @@ void top_check(Simulation& sim, const std::string& line) {
 void run_check(Simulation& sim, const std::string& line) {
     const std::vector<std::string> words = words_of(line);
     const std::string statement = words.size() <= 1 ? line : join_words(words, 1);
-    sim.cli_mode = "om";
+    sim.cli_mode = CliMode::Operational;
     statementpath_check(sim, statement);
     // A telnet that connected has left configuration mode for the far device.
-    if (sim.prompt_char == "#") sim.cli_mode = "cm";
+    if (sim.prompt_char == "#") sim.cli_mode = CliMode::Configuration;
 }
 
 void up_check(Simulation& sim, const std::string& line) {
@@ -88,7 +88,7 @@ void up_check(Simulation& sim, const std::string& line) {
     if (!path.empty()) {
         for (;;) {
             path.pop_back();
-            sim.cli_mode = "cm";
+            sim.cli_mode = CliMode::Configuration;
             if (path.empty()) break;
             if (statementpath_check(sim, "edit " + join_words(path))) break;
         }

@@ -234,7 +234,7 @@ void Console::run_line() {
     }
 
     if (sim.prompt_char != "#") {
-        sim.cli_mode = "om";
+        sim.cli_mode = CliMode::Operational;
         if (!line.empty() && statementpath_check(sim, line)) {
             const std::string accepted = accepted_words(sim);
             if (accepted == "quit" && !sim.telnet_active) {
@@ -254,7 +254,7 @@ void Console::run_line() {
             } else if (iequals(accepted, "configure") && sim.prompt_char == ">") {
                 sim.prompt_char = "#";
                 sim.rebuild_prompt();
-                sim.cli_mode = "cm";
+                sim.cli_mode = CliMode::Configuration;
                 sim.cmd_output = "Entering into Configuration Mode";
                 sim.edit_banner = "[edit]";
             }

@@ -12,7 +12,7 @@ namespace {
 
 void leave_configuration_mode(Simulation& sim) {
     sim.prompt_char = ">";
-    sim.cli_mode = "om";
+    sim.cli_mode = CliMode::Operational;
     if (sim.config_changed)
         sim.cmd_output =
             "The configuration has been changed but not committed\r\nExiting Configuration Mode";

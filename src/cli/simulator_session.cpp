@@ -83,7 +83,7 @@ ActionResult open_simulator_steps(Simulation& sim) {
     sim.prompt_char = ">";
     sim.set_prompt_host(sim.cur_hostname);
     console_replace(sim, welcome_text());
-    sim.cli_mode = "om";
+    sim.cli_mode = CliMode::Operational;
     sim.observer->clock_shown(clock_text(sim.clock.now()));
     sim.config_changed = false;
     sim.config_loaded = false;
@@ -108,7 +108,7 @@ void close_simulator(Simulation& sim) {
     sim.edit_banner.clear();
     sim.prompt_user_host.clear();
     sim.prompt_char.clear();
-    sim.cli_mode.clear();
+    sim.cli_mode = CliMode::Operational;
     sim.cli_prompt.clear();
     sim.cmd_output.clear();
     sim.cur_hostname.clear();

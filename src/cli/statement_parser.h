@@ -10,8 +10,8 @@ namespace trallis {
 struct Simulation;
 
 // True when the statement is accepted; false when refused, with the refusal
-// text in sim.cmd_output. Reads sim.cli_mode ("om": the line has no verb and
-// "omcmd" is put in front; "cm": the first word is the verb).
+// text in sim.cmd_output. Reads sim.cli_mode (operational: the line has no
+// verb and "omcmd" is put in front; configuration: the first word is the verb).
 bool statementpath_check(Simulation& sim, const std::string& cmd_typed);
 
 }  // namespace trallis

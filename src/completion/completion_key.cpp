@@ -44,14 +44,14 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
     bool operational_run = false;
     if (filled != kCommandNotFound && filled != kAmbiguousCommand) {
         if (below_top(sim)) spliced = splice_edit_path(words[0], words, sim.edit_banner);
-        sim.cli_mode = sim.prompt_char == "#" ? "cm" : "om";
-        operational_run = sim.cli_mode == "cm" && iequals(words[0], "run") && words.size() > 1;
+        sim.cli_mode = sim.prompt_char == "#" ? CliMode::Configuration : CliMode::Operational;
+        operational_run = sim.cli_mode == CliMode::Configuration && iequals(words[0], "run") && words.size() > 1;
         if (operational_run) {
             spliced = join_words(words, 1);
-            sim.cli_mode = "om";
+            sim.cli_mode = CliMode::Operational;
             result = command_complete(sim, spliced, spliced);
-            sim.cli_mode = "cm";
-        } else if (sim.cli_mode == "cm" && !completing_verb(words[0]) && words.size() > 1) {
+            sim.cli_mode = CliMode::Configuration;
+        } else if (sim.cli_mode == CliMode::Configuration && !completing_verb(words[0]) && words.size() > 1) {
             result = option_word(words);
         } else {
             result = command_complete(sim, spliced, typed);
@@ -65,9 +65,9 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
         for (int i = 0; i < kAmbiguousBeeps; ++i) sim.observer->beep();
         sim.cmd_output.clear();
         if (operational_run) {
-            sim.cli_mode = "om";
+            sim.cli_mode = CliMode::Operational;
             Help_CmdMiddle(sim, spliced, spliced);
-            sim.cli_mode = "cm";
+            sim.cli_mode = CliMode::Configuration;
         } else {
             Help_CmdMiddle(sim, spliced, typed);
         }

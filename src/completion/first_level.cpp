@@ -30,10 +30,11 @@ std::string Cmd_Fill_Level1(Simulation& sim, const std::string& level1_cmd) {
     // Every Space and Tab of a line asks again for its first word: the rows
     // found are kept until a table changes.
     const std::vector<DbRow>& rows =
-        sim.cli_mode == "om"
+        sim.cli_mode == CliMode::Operational
             ? sim.db.query_kept("SELECT command FROM commands1 WHERE command LIKE ? AND "
-                                "commandmode = 'om' AND ref = ? ORDER BY \"index\" LIMIT 2",
-                                pattern, stored_device_kind(sim.dev_type))
+                                "commandmode = ? AND ref = ? ORDER BY \"index\" LIMIT 2",
+                                pattern, std::string(cli_mode_code(CliMode::Operational)),
+                                stored_device_kind(sim.dev_type))
             : sim.db.query_kept("SELECT command FROM configmode_cmds1 WHERE command LIKE ? "
                                 "ORDER BY rowid LIMIT 2",
                                 pattern);
@@ -55,7 +56,8 @@ bool Help_Conf_FirstLevel(Simulation& sim, const std::string& config_cmd) {
     } else if (fits &&
                sim.db.query_one("SELECT 1 FROM configmode_cmds1 WHERE command LIKE ?", pattern)) {
         for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
-                                           "WHERE commandmode = 'cm' AND ref = ? ORDER BY command",
+                                           "WHERE commandmode = ? AND ref = ? ORDER BY command",
+                                           cli_mode_code(CliMode::Configuration),
                                            stored_device_kind(sim.dev_type)))
             list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}));
     }
@@ -65,9 +67,10 @@ bool Help_Conf_FirstLevel(Simulation& sim, const std::string& config_cmd) {
 
 void Help_CmdLinePrompt(Simulation& sim) {
     HelpList list;
-    if (sim.cli_mode == "om") {
+    if (sim.cli_mode == CliMode::Operational) {
         for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
-                                           "WHERE commandmode = 'om' AND ref = ? ORDER BY command",
+                                           "WHERE commandmode = ? AND ref = ? ORDER BY command",
+                                           cli_mode_code(CliMode::Operational),
                                            stored_device_kind(sim.dev_type)))
             list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}), kFirstLevelColumn);
     } else {

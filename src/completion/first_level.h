@@ -10,7 +10,7 @@ namespace trallis {
 struct Simulation;
 
 // The one first word that begins with `level1_cmd` (letter case ignored; "%"
-// and "_" are wildcards): in operational mode (cli_mode "om") among the
+// and "_" are wildcards): in operational mode among the
 // operational commands of the device kind, otherwise among the configuration
 // verbs. Returns the word as stored, "Command Not Found" when none begins so,
 // "Ambigiuos Command" when two or more do (a whole word that begins another

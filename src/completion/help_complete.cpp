@@ -58,7 +58,7 @@ void help_CmdComplete(Simulation& sim, const std::string& cmd_typed_banner,
     const std::vector<std::string> words = split_at_blanks(prepared);
     const std::string& verb = words.front();
 
-    if (sim.cli_mode == "cm") {
+    if (sim.cli_mode == CliMode::Configuration) {
         if (one_typed_word) {
             sim.conf_prefix_help = false;
             if (!Help_Conf_FirstLevel(sim, cmd_typed)) return;
@@ -85,7 +85,7 @@ void help_CmdComplete(Simulation& sim, const std::string& cmd_typed_banner,
         if (k == kGrammarLevels) {
             if (node.kind == StepKind::keyword || !r.nextlevel) list.add_carriage_return();
         } else if (!r.nextlevel) {
-            if (k > 1 || sim.cli_mode == "om" || edit_entry) list.add_carriage_return();
+            if (k > 1 || sim.cli_mode == CliMode::Operational || edit_entry) list.add_carriage_return();
         } else {
             if (edit_entry) list.add_carriage_return();
             const bool under_level2_value = k == 2 && node.kind == StepKind::placeholder;

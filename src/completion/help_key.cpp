@@ -25,9 +25,9 @@ void run_help(Simulation& sim, const std::string& help_line, const std::string& 
     for (std::size_t at; (at = to_lower(line).find("run")) != std::string::npos;)
         line.erase(at, 3);
     line = std::string(trim_leading_blanks(line));
-    sim.cli_mode = "om";
+    sim.cli_mode = CliMode::Operational;
     help_CmdComplete(sim, line, typed);
-    sim.cli_mode = "cm";
+    sim.cli_mode = CliMode::Configuration;
 }
 
 // The last line of a fixed answer, for lines that no help list covers.
@@ -57,7 +57,7 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
     std::vector<std::string> words = typed.empty() ? std::vector<std::string>{} : split_at_blanks(typed);
     const std::string filled = Cmd_Fill_Level1(sim, typed.empty() ? std::string() : words[0]);
     const bool resolves = filled != kCommandNotFound && filled != kAmbiguousCommand;
-    const bool cm = sim.cli_mode == "cm";
+    const bool cm = sim.cli_mode == CliMode::Configuration;
     bool blank_after = false;
     bool to_marker = false;
 
@@ -98,9 +98,9 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
         } else {
             if (!verb_listed) {
                 if (verb == "run" && words.size() == 1) {
-                    sim.cli_mode = "om";
+                    sim.cli_mode = CliMode::Operational;
                     Help_CmdLinePrompt(sim);
-                    sim.cli_mode = "cm";
+                    sim.cli_mode = CliMode::Configuration;
                 } else if (verb == "run") {
                     run_help(sim, help_line, typed);
                 }

@@ -15,7 +15,7 @@ void Help_CmdMiddle(Simulation& sim, const std::string& cmd_typed_banner,
     const std::string prepared = prepared_line(sim, cmd_typed_banner);
     const std::vector<std::string> words = split_at_blanks(prepared);
 
-    if (sim.cli_mode == "cm" && cmd_typed.find(' ') == std::string::npos) {
+    if (sim.cli_mode == CliMode::Configuration && cmd_typed.find(' ') == std::string::npos) {
         sim.conf_prefix_help = true;
         Help_Conf_FirstLevel(sim, cmd_typed);
         return;

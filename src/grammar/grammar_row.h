@@ -17,7 +17,6 @@ struct GrammarRow {
     bool leaf_stmt = false;
     bool nextcmd_same_hierarchy = false;
     std::array<std::string, 4> routvar{};
-    std::string commandmode;  // level 1 only
 
     bool is_placeholder() const { return !command.empty() && command[0] == '<'; }
     bool is_end_marker() const { return command == "end_cmd"; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 #include "grammar/value_checks.h"
 #include "platform/text_util.h"
@@ -20,7 +21,7 @@ const std::string& lookup_sql(int level) {
     static const std::array<std::string, kGrammarLevels + 1> texts = [] {
         std::array<std::string, kGrammarLevels + 1> t{};
         t[1] = std::string("SELECT ") + kColumns +
-               ", commandmode FROM commands1 WHERE command LIKE ? AND commandmode = ? AND ref = ?"
+               " FROM commands1 WHERE command LIKE ? AND commandmode = ? AND ref = ?"
                " ORDER BY \"index\"";
         for (int k = 2; k <= kGrammarLevels; ++k)
             t[k] = std::string("SELECT ") + kColumns + " FROM commands" + std::to_string(k) +
@@ -30,7 +31,7 @@ const std::string& lookup_sql(int level) {
     return texts[static_cast<std::size_t>(level)];
 }
 
-GrammarRow read_row(const DbRow& r, int level) {
+GrammarRow read_row(const DbRow& r) {
     GrammarRow g;
     g.index = static_cast<std::int16_t>(r.integer(std::size_t{0}));
     g.ref = r.integer(std::size_t{1});
@@ -40,7 +41,6 @@ GrammarRow read_row(const DbRow& r, int level) {
     g.leaf_stmt = r.flag(std::size_t{5});
     g.nextcmd_same_hierarchy = r.flag(std::size_t{6});
     for (std::size_t i = 0; i < 4; ++i) g.routvar[i] = r.text(7 + i);
-    if (level == 1) g.commandmode = r.text(std::size_t{11});
     return g;
 }
 
@@ -48,7 +48,7 @@ GrammarRow read_row(const DbRow& r, int level) {
 
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
                                        const std::vector<std::int16_t>& parent_chain,
-                                       const std::string& mode, DeviceKind device_kind) {
+                                       CliMode mode, DeviceKind device_kind) {
     std::vector<GrammarRow> rows;
     if (level < 1 || level > kGrammarLevels) return rows;
     if (level > 1 && parent_chain.size() < static_cast<std::size_t>(level - 1)) return rows;
@@ -59,24 +59,29 @@ std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::st
     // its new word.
     const std::vector<DbRow>& found =
         level == 1
-            ? sim.db.query_kept(lookup_sql(level), like, mode, stored_device_kind(device_kind))
+            ? sim.db.query_kept(lookup_sql(level), like, std::string(cli_mode_code(mode)),
+                                stored_device_kind(device_kind))
             // Every row has exactly one parent, so the nearest one implies the chain.
             : sim.db.query_kept(lookup_sql(level), like,
                                 static_cast<std::int64_t>(
                                     parent_chain[static_cast<std::size_t>(level - 2)]));
     rows.reserve(found.size());
-    for (const DbRow& r : found) rows.push_back(read_row(r, level));
+    for (const DbRow& r : found) rows.push_back(read_row(r));
     return rows;
 }
 
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
                                        const std::vector<std::int16_t>& parent_chain) {
-    return grammar_lookup(sim, level, pattern, parent_chain, sim.cli_mode, sim.dev_type);
+    assert(level >= 2);
+    // Below level 1 a row is found by its parent alone: the mode and kind
+    // given here filter nothing.
+    return grammar_lookup(sim, level, pattern, parent_chain, CliMode::Operational,
+                          DeviceKind::Router);
 }
 
 std::vector<GrammarRow> typed_word_rows(Simulation& sim, int level, const std::string& word,
                                         const std::vector<std::int16_t>& parent_chain,
-                                        const std::string& mode, DeviceKind device_kind) {
+                                        CliMode mode, DeviceKind device_kind) {
     auto rows = grammar_lookup(sim, level, word + "%", parent_chain, mode, device_kind);
     std::erase_if(rows, [](const GrammarRow& r) { return r.is_end_marker(); });
     return rows;
@@ -113,7 +118,7 @@ void keep_walk_words(Simulation& sim, const WalkResult& walk) {
 }
 
 WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
-                        const std::string& mode, DeviceKind device_kind, const WalkOptions& options) {
+                        CliMode mode, DeviceKind device_kind, const WalkOptions& options) {
     WalkResult result;
     result.message = options.message;
     result.bracket_word_level = options.bracket_word_level;

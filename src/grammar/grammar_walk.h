@@ -12,6 +12,7 @@
 
 #include "grammar/grammar_row.h"
 #include "grammar/value_context.h"
+#include "simulation/cli_mode.h"
 #include "simulation/device_kind.h"
 
 namespace trallis {
@@ -84,12 +85,12 @@ struct WalkOptions {
 
 // The rows of level k (1..10) whose command matches `pattern` (a LIKE pattern:
 // case-insensitive, "%" and "_" wildcards, bound as a parameter) under the
-// last row of the parent chain; at level 1 filtered by `mode` ("om"/"cm") and
+// last row of the parent chain; at level 1 filtered by `mode` and
 // `device_kind` instead. Ordered by Index.
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
                                        const std::vector<std::int16_t>& parent_chain,
-                                       const std::string& mode, DeviceKind device_kind);
-// The same, with the mode and device kind of the simulation (cli_mode, dev_type).
+                                       CliMode mode, DeviceKind device_kind);
+// The same at level k (2..10), where the parent chain alone decides.
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
                                        const std::vector<std::int16_t>& parent_chain);
 
@@ -101,13 +102,13 @@ std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
                                            const std::vector<std::int16_t>& parent_chain,
                                            const std::string& word, ValueContext& context);
 
-// The end marker row under the parent at level k (2..10), if any.
 // The rows of level `level` that a typed word names: those whose command
 // begins with it, never an end marker (a marker is no word one can type).
 std::vector<GrammarRow> typed_word_rows(Simulation& sim, int level, const std::string& word,
                                         const std::vector<std::int16_t>& parent_chain,
-                                        const std::string& mode, DeviceKind device_kind);
+                                        CliMode mode, DeviceKind device_kind);
 
+// The end marker row under the parent at level k (2..10), if any.
 std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,
                                         const std::vector<std::int16_t>& parent_chain);
 
@@ -116,14 +117,13 @@ std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,
 std::vector<std::int16_t> parent_chain_of(const std::vector<GrammarStep>& steps);
 
 // Walks words[1..] of a prepared word list (words[0] is the verb) in the
-// given mode ("om"/"cm") for the device kind, and returns the words it
-// resolved (the bracket word beside them, as the options gave it) and the
-// text of its placeholder steps; it writes neither cmd_words nor cmd_output.
+// given mode for the device kind, and returns the words it resolved (the
+// bracket word beside them, as the options gave it) and the text of its
+// placeholder steps; it writes neither cmd_words nor cmd_output.
 // At most ten levels are walked: a keyword row at level 10 ends the walk
 // whatever follows it.
-WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
-                        const std::string& mode, DeviceKind device_kind,
-                        const WalkOptions& options = {});
+WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words, CliMode mode,
+                        DeviceKind device_kind, const WalkOptions& options = {});
 
 // Keeps what a walk resolved for the statement's handlers and the console:
 // cmd_words, with the bracket word beside them.

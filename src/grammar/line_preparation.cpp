@@ -13,7 +13,7 @@ std::string_view banner_inner(std::string_view banner) {
 std::string prepared_line(const Simulation& sim, const std::string& typed) {
     // Words stay as typed, apostrophes included: every lookup binds them.
     std::string line = typed;
-    if (sim.cli_mode == "om") line = "omcmd " + line;
+    if (sim.cli_mode == CliMode::Operational) line = "omcmd " + line;
     return line;
 }
 

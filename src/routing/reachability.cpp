@@ -119,7 +119,7 @@ void resolve_telneted_device(Simulation& sim, const CommittedNetwork& network,
     sim.prompt_char = ">";
     sim.set_prompt_host(host);
     sim.edit_banner.clear();
-    sim.cli_mode = "om";
+    sim.cli_mode = CliMode::Operational;
     read_active_device_kind(sim);
 
     sim.db.run("INSERT INTO userlogin_info (user_name, time_info, tty_from, ref) VALUES (?, ?, ?, ?)",

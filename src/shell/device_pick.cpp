@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/text_util.h"
+#include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
 #include "store/committed_network.h"
 
@@ -25,18 +26,14 @@ std::optional<std::string> select_console_device(Simulation& sim, std::string_vi
     // which a configured host-name statement may have made differ.
     sim.cur_devname = row->at(0);
     sim.cur_hostname = row->at(1).empty() ? row->at(0) : row->at(1);
-    if (auto kind = sim.db.query_one(
-            "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE "
-            "ORDER BY rowid",
-            sim.cur_devname)) {
-        sim.dev_type = device_kind_from_stored(kind->integer(std::size_t{0}), "Device");
-        sim.dev_model = kind->text(std::size_t{1});
-    }
-    sim.cli_mode = "om";
+    read_active_device_kind(sim);
+    sim.cli_mode = CliMode::Operational;
     sim.edit_banner.clear();
     sim.telnet_active = false;
     sim.delete_confirm_pending = false;
-    sim.prompt_char = ">";
+    // Assigned by count and character: GCC 12 at -O2 takes `= ">"` here for
+    // an overlapping copy and warns (-Wrestrict), which a -Werror build refuses.
+    sim.prompt_char.assign(1, '>');
     sim.set_prompt_host(sim.cur_hostname);
     return "\r\n" + sim.cli_prompt;
 }

@@ -18,6 +18,7 @@
 #include "platform/text_document.h"
 #include "platform/text_util.h"
 #include "platform/written_file.h"
+#include "simulation/cli_mode.h"
 #include "simulation/console_text.h"
 #include "simulation/device_kind.h"
 #include "simulation/log_sink.h"
@@ -63,7 +64,7 @@ struct Simulation {
     std::string cur_hostname;
     DeviceKind dev_type = DeviceKind::Router;
     std::string dev_model;
-    std::string cli_mode;        // "om" or "cm"
+    CliMode cli_mode = CliMode::Operational;
     std::string prompt_user_host;
     std::string prompt_char;     // ">" or "#"
     std::string cli_prompt;

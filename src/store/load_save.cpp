@@ -128,7 +128,7 @@ void take_loaded_network(Simulation& sim, const decltype(Simulation::dev_list)& 
     // replaced configuration above the ">" prompt, and no delete question of
     // it left waiting for an answer.
     sim.edit_banner.clear();
-    sim.cli_mode = "om";
+    sim.cli_mode = CliMode::Operational;
     sim.delete_confirm_pending = false;
 }
 

@@ -76,7 +76,7 @@ TEST_F(ConsoleTest, OpeningShowsTheWelcomeTextAndTheFirstEnterThePrompt) {
                   "The router simulator is a software-based tool provided for learning purpose.\r\n" +
                   std::string(34, ' ') + "Press \"Enter\" to start");
     EXPECT_TRUE(sim().hist_cmds.empty());
-    EXPECT_EQ(sim().cli_mode, "om");
+    EXPECT_EQ(sim().cli_mode, CliMode::Operational);
     EXPECT_EQ(sim().dev_type, DeviceKind::Router);
     EXPECT_EQ(sim().dev_model, "M10i");
     EXPECT_EQ(sim().cur_devname, "R1");

@@ -15,6 +15,9 @@
 namespace trallis {
 namespace {
 
+using test::kCm;
+using test::kOm;
+
 struct Device {
     const char* name;
     DeviceKind kind;
@@ -27,7 +30,7 @@ constexpr Device kPc{"PC1", DeviceKind::Pc, "PC"};
 class ShippedGrammarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::open_device(sim(), "R1", DeviceKind::Router, "M10i", "om");
+        test::open_device(sim(), "R1", DeviceKind::Router, "M10i", CliMode::Operational);
         Database& db = program.db();
         // R1 ge-0/0/0 (10.0.0.1) is cabled to R2 ge-0/0/0 (10.0.0.2); R1 has a serial port.
         db.run("UPDATE interface_details_temp SET interface_ip = '10.0.0.1', interface_mask = '24',"
@@ -45,14 +48,14 @@ protected:
                " VALUES (10, 'sales', 10, 4)");
     }
 
-    WalkResult walk(const Device& d, const std::string& mode, const std::string& line) {
+    WalkResult walk(const Device& d, CliMode mode, const std::string& line) {
         sim().cur_devname = sim().cur_hostname = d.name;
         sim().dev_type = d.kind;
         sim().dev_model = d.model;
         sim().cli_mode = mode;
         sim().cmd_output.clear();
         auto words = words_of(line);
-        if (mode == "om") words.insert(words.begin(), "omcmd");
+        if (mode == kOm) words.insert(words.begin(), "omcmd");
         WalkOptions options;
         options.edit_stop = true;
         return grammar_walk(sim(), words, mode, d.kind, options);
@@ -269,7 +272,7 @@ TEST_F(ShippedGrammarTest, EveryDispatchedShapeWalksWithItsWordsInPlace) {
     for (const Shape& s : shapes) {
         auto words = words_of(s.line);
         const bool config = words[0] == "set" || words[0] == "edit";
-        WalkResult r = walk(*s.device, config ? "cm" : "om", s.line);
+        WalkResult r = walk(*s.device, config ? kCm : kOm, s.line);
         SCOPED_TRACE(std::string(s.device->name) + ": " + s.line + " -> " + r.message);
         ASSERT_EQ(r.outcome, WalkOutcome::walked) << "failed at level " << r.failed_level;
         EXPECT_TRUE(may_end(r, config ? words[0] : "omcmd"));
@@ -310,26 +313,26 @@ TEST_F(ShippedGrammarTest, StatementsOfOtherKindsAndLeavesAreRefused) {
     for (const Refusal& c : cases) {
         auto words = words_of(c.line);
         const bool config = words[0] == "set" || words[0] == "edit";
-        WalkResult r = walk(*c.device, config ? "cm" : "om", c.line);
+        WalkResult r = walk(*c.device, config ? kCm : kOm, c.line);
         EXPECT_EQ(r.outcome, c.outcome) << c.device->name << ": " << c.line;
     }
     // A keyword that needs its value cannot end a set statement; a group can.
-    EXPECT_FALSE(may_end(walk(kRouter, "cm", "set interfaces ge-0/0/1 speed"), "set"));
-    EXPECT_FALSE(may_end(walk(kRouter, "cm", "set protocols ospf area 1"), "set"));
-    EXPECT_TRUE(may_end(walk(kRouter, "cm", "set protocols ospf area 1 stub"), "set"));
+    EXPECT_FALSE(may_end(walk(kRouter, kCm, "set interfaces ge-0/0/1 speed"), "set"));
+    EXPECT_FALSE(may_end(walk(kRouter, kCm, "set protocols ospf area 1"), "set"));
+    EXPECT_TRUE(may_end(walk(kRouter, kCm, "set protocols ospf area 1 stub"), "set"));
 }
 
 TEST_F(ShippedGrammarTest, FirstWordsKeepTheirUniquePrefixes) {
     // "sh" is show alone on every kind; "t" stays ambiguous between telnet and traceroute.
     for (const Device* d : {&kRouter, &kSwitch, &kPc}) {
-        WalkResult r = walk(*d, "om", "sh");
+        WalkResult r = walk(*d, kOm, "sh");
         EXPECT_EQ(r.outcome, WalkOutcome::walked) << d->name;
         EXPECT_EQ(r.words[0], "show") << d->name;
-        EXPECT_EQ(walk(*d, "om", "t 10.0.0.1").outcome, WalkOutcome::ambiguous) << d->name;
-        EXPECT_EQ(walk(*d, "om", "te 10.0.0.1").outcome, WalkOutcome::walked) << d->name;
-        EXPECT_EQ(walk(*d, "om", "tr 10.0.0.1").outcome, WalkOutcome::walked) << d->name;
+        EXPECT_EQ(walk(*d, kOm, "t 10.0.0.1").outcome, WalkOutcome::ambiguous) << d->name;
+        EXPECT_EQ(walk(*d, kOm, "te 10.0.0.1").outcome, WalkOutcome::walked) << d->name;
+        EXPECT_EQ(walk(*d, kOm, "tr 10.0.0.1").outcome, WalkOutcome::walked) << d->name;
         // No operational first word begins with "configure" but configure itself.
-        EXPECT_EQ(walk(*d, "om", "con").outcome, WalkOutcome::walked) << d->name;
+        EXPECT_EQ(walk(*d, kOm, "con").outcome, WalkOutcome::walked) << d->name;
     }
     // The configuration-mode verbs, resolved by unique prefix: "s" is save, set or
     // show; "sh" is show alone; no verb begins with "configure".
@@ -390,7 +393,7 @@ TEST_F(ShippedGrammarTest, ConfigurationStatementsWriteTheirVariablesIntoTheDefa
         sim().cur_devname = sim().cur_hostname = "R1";
         sim().dev_type = DeviceKind::Router;
         sim().dev_model = "M10i";
-        sim().cli_mode = "cm";
+        sim().cli_mode = CliMode::Configuration;
         sim().cmd_output.clear();
         EXPECT_TRUE(statementpath_check(sim(), w.line)) << w.line << ": " << sim().cmd_output;
         EXPECT_EQ(show_search_rvble(sim(), w.variable, w.block), w.value) << w.line;
@@ -402,7 +405,7 @@ TEST_F(ShippedGrammarTest, OperationalLinesLeaveTheConfigurationUnchanged) {
     for (const char* line : {"show version", "show version brief", "show cli", "show interfaces",
                              "show interfaces terse", "show chassis pic pic-slot 3 fpc-slot 1",
                              "show bgp summary", "show system users"}) {
-        sim().cli_mode = "om";
+        sim().cli_mode = CliMode::Operational;
         sim().config_changed = false;
         sim().cmd_output.clear();
         statementpath_check(sim(), line);

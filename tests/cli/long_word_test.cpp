@@ -14,8 +14,11 @@
 namespace trallis {
 namespace {
 
+constexpr CliMode kOm = CliMode::Operational;
+constexpr CliMode kCm = CliMode::Configuration;
+
 struct Case {
-    std::string mode;  // "om" or "cm": the mode the line is typed in
+    CliMode mode;      // the mode the line is typed in
     std::string line;  // typed, then Enter
     std::string answer;
 };
@@ -24,18 +27,18 @@ TEST(LongWords, MatchNothingAndAreRefused) {
     const std::string plain(60000, 'a');
     const std::string wild(60000, '%');
     const std::vector<Case> cases = {
-        {"om", plain, "syntax error, expecting <Statement>."},
-        {"om", "conf" + wild, "syntax error, expecting <Statement>."},
-        {"om", plain + "\t", "syntax error, expecting <Statement>."},
-        {"om", wild + "?", "syntax error, expecting <Statement>."},
-        {"cm", plain, "Command not Supported"},
-        {"cm", wild + "\t", "Command not Supported"},
-        {"cm", wild + "?", "Command not Supported"},
-        {"cm", "set " + plain, "syntax error, expecting <Statement>."},
-        {"cm", "set " + wild + "?", "syntax error, expecting <Statement>."},
-        {"cm", "edit " + plain, "syntax error, expecting <Statement>."},
-        {"cm", "set interfaces ge-0/0/0 " + plain + "\t", "syntax error, expecting <identifier>."},
-        {"cm", "set interfaces ge-0/0/0 description " + wild, "syntax error, expecting <identifier>."},
+        {kOm, plain, "syntax error, expecting <Statement>."},
+        {kOm, "conf" + wild, "syntax error, expecting <Statement>."},
+        {kOm, plain + "\t", "syntax error, expecting <Statement>."},
+        {kOm, wild + "?", "syntax error, expecting <Statement>."},
+        {kCm, plain, "Command not Supported"},
+        {kCm, wild + "\t", "Command not Supported"},
+        {kCm, wild + "?", "Command not Supported"},
+        {kCm, "set " + plain, "syntax error, expecting <Statement>."},
+        {kCm, "set " + wild + "?", "syntax error, expecting <Statement>."},
+        {kCm, "edit " + plain, "syntax error, expecting <Statement>."},
+        {kCm, "set interfaces ge-0/0/0 " + plain + "\t", "syntax error, expecting <identifier>."},
+        {kCm, "set interfaces ge-0/0/0 description " + wild, "syntax error, expecting <identifier>."},
     };
     test::TestProgram program;
     Simulation& sim = program.sim();
@@ -44,8 +47,8 @@ TEST(LongWords, MatchNothingAndAreRefused) {
     console.type("\n");
     const std::string candidate = read_text(sim.file("jconfig_tmp.jcf"));
     for (const Case& c : cases) {
-        if (c.mode == "cm" && sim.prompt_char != "#") console.type("configure\n");
-        if (c.mode == "om" && sim.prompt_char != ">") console.type("exit\n");
+        if (c.mode == kCm && sim.prompt_char != "#") console.type("configure\n");
+        if (c.mode == kOm && sim.prompt_char != ">") console.type("exit\n");
         ASSERT_EQ(sim.cli_mode, c.mode);
         ASSERT_NO_THROW(console.type(c.line + "\n")) << c.line.substr(0, 40);
         const std::string& text = console.text();

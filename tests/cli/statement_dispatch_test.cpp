@@ -24,7 +24,7 @@ const char* const kHandlerNames[] = {
 class StatementDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::open_device(sim(), "R1", DeviceKind::Router, "M10i", "cm");
+        test::open_device(sim(), "R1", DeviceKind::Router, "M10i", CliMode::Configuration);
         // Recorders in place of the subsystems' handlers: each call is kept
         // as "name(arg|arg)".
         for (const char* name : kHandlerNames)
@@ -161,7 +161,7 @@ TEST_F(StatementDispatchTest, ShowLinesNoHandlerAnsweredGoToTheShowOutput) {
 
 TEST_F(StatementDispatchTest, UnregisteredHandlersDoNothing) {
     test::TestProgram bare;
-    test::open_device(bare.sim(), "R1", DeviceKind::Router, "M10i", "cm");
+    test::open_device(bare.sim(), "R1", DeviceKind::Router, "M10i", CliMode::Configuration);
     bare.sim().statement_handlers.mark_installed();
     bare.sim().cmd_words = {"vlans", "sales", "vlan-id", "10"};
     EXPECT_TRUE(statement_dispatch(bare.sim(), {"set", "vlans", "sales", "vlan-id", "10"}, false));

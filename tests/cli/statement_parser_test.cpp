@@ -52,7 +52,7 @@ class StatementParserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::load_fixture_grammar(program.db(), kGrammar);
-        test::open_device(sim(), "R1", DeviceKind::Router, "M10i", "cm");
+        test::open_device(sim(), "R1", DeviceKind::Router, "M10i", CliMode::Configuration);
         sim().prompt_user_host = "user@R1";
         sim().prompt_char = "#";
         sim().rebuild_prompt();
@@ -202,7 +202,7 @@ TEST_F(StatementParserTest, AnAcceptedStatementReplacesTheCandidatePairAndNothin
 }
 
 TEST_F(StatementParserTest, OperationalLines) {
-    sim().cli_mode = "om";
+    sim().cli_mode = CliMode::Operational;
     EXPECT_TRUE(statementpath_check(sim(), "show interfaces"));   // end marker
     EXPECT_TRUE(statementpath_check(sim(), "sh int terse"));
     EXPECT_EQ(sim().cmd_words[2], "terse");

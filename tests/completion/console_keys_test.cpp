@@ -226,7 +226,7 @@ TEST_F(ConsoleKeysTest, ConfigurationMode) {
                         "run s", 500},
         {"run sy\t", "run sy\t"},
     });
-    EXPECT_EQ(sim().cli_mode, "cm");
+    EXPECT_EQ(sim().cli_mode, CliMode::Configuration);
 
     // Below the top the path counts: the first typed word is at its level.
     typed("edit system\n");

@@ -14,6 +14,9 @@
 namespace trallis {
 namespace {
 
+using test::kCm;
+using test::kOm;
+
 const char* kGrammar = R"(
 [router om]
 show next : Show information
@@ -74,14 +77,14 @@ class HelpListsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::load_fixture_grammar(program.db(), kGrammar);
-        test::open_device(program.sim(), "R1", DeviceKind::Router, "M10i", "om");
+        test::open_device(program.sim(), "R1", DeviceKind::Router, "M10i", CliMode::Operational);
         program.db().run("DELETE FROM configmode_cmds1");
         for (const char* v : {"set", "save", "show", "edit", "exit", "commit"})
             program.db().run("INSERT INTO configmode_cmds1 (command, command_desc) VALUES (?, ?)",
                              std::string(v), std::string("Verb ") + v);
     }
     Simulation& sim() { return program.sim(); }
-    void mode(const std::string& m) { sim().cli_mode = m; }
+    void mode(CliMode m) { sim().cli_mode = m; }
     std::string complete_help(const std::string& line) {
         help_CmdComplete(sim(), line, line);
         return sim().cmd_output;
@@ -95,7 +98,7 @@ protected:
 
 TEST_F(HelpListsTest, FirstWordCompletion) {
     struct Case {
-        std::string mode;
+        CliMode mode;
         DeviceKind kind;
         std::string word;
         std::string result;
@@ -103,32 +106,32 @@ TEST_F(HelpListsTest, FirstWordCompletion) {
     constexpr DeviceKind kRouter = DeviceKind::Router;
     constexpr DeviceKind kSwitch = DeviceKind::Switch;
     const std::vector<Case> cases = {
-        {"om", kRouter, "sho", "show"},
-        {"om", kRouter, "SHO", "show"},
-        {"om", kRouter, "sh", "Ambigiuos Command"},     // show, shell
-        {"om", kRouter, "", "Ambigiuos Command"},
-        {"om", kRouter, "x", "Command Not Found"},
-        {"om", kRouter, "vl", "Command Not Found"},     // another kind's word
-        {"om", kSwitch, "vl", "vlans"},
-        {"om", kRouter, "set", "Command Not Found"},    // a verb is no operational word
-        {"om", kRouter, "s_o", "show"},                 // "_" is a wildcard of the store
-        {"om", kRouter, "sh'", "Command Not Found"},
-        {"cm", kRouter, "sa", "save"},
-        {"cm", kRouter, "s", "Ambigiuos Command"},
-        {"cm", kRouter, "show", "show"},
-        {"cm", kRouter, "sys", "Command Not Found"},    // a statement is no verb
+        {kOm, kRouter, "sho", "show"},
+        {kOm, kRouter, "SHO", "show"},
+        {kOm, kRouter, "sh", "Ambigiuos Command"},     // show, shell
+        {kOm, kRouter, "", "Ambigiuos Command"},
+        {kOm, kRouter, "x", "Command Not Found"},
+        {kOm, kRouter, "vl", "Command Not Found"},     // another kind's word
+        {kOm, kSwitch, "vl", "vlans"},
+        {kOm, kRouter, "set", "Command Not Found"},    // a verb is no operational word
+        {kOm, kRouter, "s_o", "show"},                 // "_" is a wildcard of the store
+        {kOm, kRouter, "sh'", "Command Not Found"},
+        {kCm, kRouter, "sa", "save"},
+        {kCm, kRouter, "s", "Ambigiuos Command"},
+        {kCm, kRouter, "show", "show"},
+        {kCm, kRouter, "sys", "Command Not Found"},    // a statement is no verb
     };
     for (const Case& c : cases) {
         mode(c.mode);
         sim().dev_type = c.kind;
         sim().cmd_output = "kept";
-        EXPECT_EQ(Cmd_Fill_Level1(sim(), c.word), c.result) << c.mode << " [" << c.word << "]";
+        EXPECT_EQ(Cmd_Fill_Level1(sim(), c.word), c.result) << cli_mode_code(c.mode) << " [" << c.word << "]";
         EXPECT_EQ(sim().cmd_output, "kept");
     }
 }
 
 TEST_F(HelpListsTest, EmptyLineListsInTheirOwnColumn) {
-    mode("om");
+    mode(kOm);
     Help_CmdLinePrompt(sim());
     EXPECT_EQ(sim().cmd_output,
               kHead + entry("averyveryverylongcommandword", "Longer than the column", 14) +
@@ -148,7 +151,7 @@ TEST_F(HelpListsTest, VerbListWrapsLongDescriptionsOnce) {
              {"wrap93", d93}, {"exactly14chars", "x"}, {"keep92", d92}, {"long200", d200}})
         program.db().run("INSERT INTO configmode_cmds1 (command, command_desc) VALUES (?, ?)", verb,
                          desc);
-    mode("cm");
+    mode(kCm);
     Help_CmdLinePrompt(sim());
     const std::string indent(13, ' ');
     EXPECT_EQ(sim().cmd_output,
@@ -158,71 +161,71 @@ TEST_F(HelpListsTest, VerbListWrapsLongDescriptionsOnce) {
 
     // The operational list never wraps.
     program.db().run("UPDATE commands1 SET command_desc = ? WHERE command = 'shell'", d200);
-    mode("om");
+    mode(kOm);
     Help_CmdLinePrompt(sim());
     EXPECT_NE(sim().cmd_output.find(entry("shell", d200, 14)), std::string::npos);
 }
 
 TEST_F(HelpListsTest, HelpAfterACompleteWord) {
     struct Case {
-        std::string mode;
+        CliMode mode;
         std::string line;
         std::string list;
     };
     const std::vector<Case> cases = {
         // Children sorted; the end marker where "end_cmd" sorts, its
         // description eight columns further right.
-        {"om", "show interfaces",
+        {kOm, "show interfaces",
          kHead + end_marker("Every interface") + entry("extensive", "Extensive output") +
              entry("terse", "Terse output")},
-        {"om", "sh",
+        {kOm, "sh",
          kNone},  // ambiguous first word
-        {"om", "show",
+        {kOm, "show",
          kHead + entry("interface", "One interface") + entry("interfaces", "All interfaces") +
              entry("port", "One port") + entry("route", "Routes")},
-        {"om", "show route", kHead + kCarriageReturn},
-        {"om", "shell", kHead + kCarriageReturn},               // level 1 without children
-        {"om", "show interfaces terse x", kNone},             // words after a childless row
-        {"om", "show inter", kNone},                          // ambiguous
-        {"om", "show port eth0", kHead + kCarriageReturn},  // under a value
-        {"om", "show port a-very-long-name", kNone},     // refused value
-        {"cm", "set shell", kNone},                             // operational word in cm
-        {"cm", "set system",
+        {kOm, "show route", kHead + kCarriageReturn},
+        {kOm, "shell", kHead + kCarriageReturn},               // level 1 without children
+        {kOm, "show interfaces terse x", kNone},             // words after a childless row
+        {kOm, "show inter", kNone},                          // ambiguous
+        {kOm, "show port eth0", kHead + kCarriageReturn},  // under a value
+        {kOm, "show port a-very-long-name", kNone},     // refused value
+        {kCm, "set shell", kNone},                             // operational word in cm
+        {kCm, "set system",
          kHead + entry("host-name", "Host name") + entry("services", "Services")},
         // edit: the carriage-return line first, no leaf statements.
-        {"cm", "edit system", kHead + kCarriageReturn + entry("services", "Services")},
-        {"cm", "edit system host-name", kNone},
-        {"cm", "edit system host-name abc", kNone},           // into a leaf
-        {"cm", "ed system",                                   // an abbreviated verb is no edit
+        {kCm, "edit system", kHead + kCarriageReturn + entry("services", "Services")},
+        {kCm, "edit system host-name", kNone},
+        {kCm, "edit system host-name abc", kNone},           // into a leaf
+        {kCm, "ed system",                                   // an abbreviated verb is no edit
          kHead + entry("host-name", "Host name") + entry("services", "Services")},
-        {"cm", "set system services", kHead + end_marker("Every service") +
+        {kCm, "set system services", kHead + end_marker("Every service") +
                                           entry("telnet", "Telnet service")},
         // Under a value at level 2 only "se-" values offer the blocks of their own.
-        {"cm", "set interfaces ge-1",
+        {kCm, "set interfaces ge-1",
          kHead + entry("description", "Description") + entry("unit", "Logical unit")},
-        {"cm", "set interfaces se-1",
+        {kCm, "set interfaces se-1",
          kHead + entry("description", "Description") + entry("serial-options", "Serial options") +
              entry("unit", "Logical unit")},
-        {"cm", "set interfaces SE-1",
+        {kCm, "set interfaces SE-1",
          kHead + entry("description", "Description") + entry("unit", "Logical unit")},
-        {"cm", "set interfaces se1",
+        {kCm, "set interfaces se1",
          kHead + entry("description", "Description") + entry("unit", "Logical unit")},
-        {"cm", "edit interfaces se-1", kHead + kCarriageReturn +
+        {kCm, "edit interfaces se-1", kHead + kCarriageReturn +
                                            entry("serial-options", "Serial options") +
                                            entry("unit", "Logical unit")},
-        {"cm", "set interfaces se-1 unit 5", kHead + entry("family", "Family")},
+        {kCm, "set interfaces se-1 unit 5", kHead + entry("family", "Family")},
         // The last level: a keyword there ends the statement.
-        {"cm", "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10", kHead + kCarriageReturn},
-        {"cm", "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10 more", kHead + kCarriageReturn},
+        {kCm, "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10", kHead + kCarriageReturn},
+        {kCm, "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10 more", kHead + kCarriageReturn},
     };
     for (const Case& c : cases) {
         mode(c.mode);
-        EXPECT_EQ(complete_help(c.line), c.list) << c.mode << " [" << c.line << "]";
+        EXPECT_EQ(complete_help(c.line), c.list) << cli_mode_code(c.mode) << " [" << c.line << "]";
     }
 }
 
 TEST_F(HelpListsTest, ConfigurationFirstWord) {
-    mode("cm");
+    mode(kCm);
     // The verb alone (or any beginning of a verb): the top of the hierarchy.
     EXPECT_EQ(complete_help("set"), kHead + entry("deep", "Ten levels") +
                                         entry("interfaces", "Configure interfaces") +
@@ -245,101 +248,101 @@ TEST_F(HelpListsTest, ConfigurationFirstWord) {
 
 TEST_F(HelpListsTest, HelpInsideAWord) {
     struct Case {
-        std::string mode;
+        CliMode mode;
         std::string line;
         std::string list;
     };
     const std::vector<Case> cases = {
-        {"om", "sh", kHead + entry("show", "Show information") + entry("shell", "Start a shell")},
-        {"om", "show", kHead + entry("show", "Show information")},
+        {kOm, "sh", kHead + entry("show", "Show information") + entry("shell", "Start a shell")},
+        {kOm, "show", kHead + entry("show", "Show information")},
         // In the grammar's own order.
-        {"om", "show interface",
+        {kOm, "show interface",
          kHead + entry("interfaces", "All interfaces") + entry("interface", "One interface")},
-        {"om", "show interfaces e",
+        {kOm, "show interfaces e",
          kHead + entry("extensive", "Extensive output") + end_marker("Every interface")},
-        {"om", "show interfaces end", kHead + end_marker("Every interface")},
-        {"om", "show port eth0", kHead + entry("<host-name>", "Port name")},
-        {"om", "show port a-very-long-name", kNone},
-        {"om", "show route x", kNone},
-        {"om", "sh route", kNone},                    // ambiguous earlier word
-        {"om", "x", kNone},
-        {"cm", "set system h", kHead + entry("host-name", "Host name")},
-        {"cm", "edit system h", kNone},               // a leaf statement under edit
-        {"cm", "edit system host-name a", kNone},     // below a leaf under edit
-        {"cm", "set system host-name a", kHead + entry("<host-name>", "Name")},
-        {"cm", "Edit system h", kHead + entry("host-name", "Host name")},
-        {"cm", "set interfaces abc", kHead + entry("<policy-name>", "Interface name")},
+        {kOm, "show interfaces end", kHead + end_marker("Every interface")},
+        {kOm, "show port eth0", kHead + entry("<host-name>", "Port name")},
+        {kOm, "show port a-very-long-name", kNone},
+        {kOm, "show route x", kNone},
+        {kOm, "sh route", kNone},                    // ambiguous earlier word
+        {kOm, "x", kNone},
+        {kCm, "set system h", kHead + entry("host-name", "Host name")},
+        {kCm, "edit system h", kNone},               // a leaf statement under edit
+        {kCm, "edit system host-name a", kNone},     // below a leaf under edit
+        {kCm, "set system host-name a", kHead + entry("<host-name>", "Name")},
+        {kCm, "Edit system h", kHead + entry("host-name", "Host name")},
+        {kCm, "set interfaces abc", kHead + entry("<policy-name>", "Interface name")},
         // A value does not stop edit; the leaf below it is still hidden.
-        {"cm", "edit interfaces abc d", kNone},
-        {"cm", "edit interfaces abc u", kHead + entry("unit", "Logical unit")},
-        {"cm", "set deep l2 l3 l4 l5 l6 l7 l8 l9 l", kHead + entry("l10", "keyword at the last level")},
-        {"cm", "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10 l", kNone},
+        {kCm, "edit interfaces abc d", kNone},
+        {kCm, "edit interfaces abc u", kHead + entry("unit", "Logical unit")},
+        {kCm, "set deep l2 l3 l4 l5 l6 l7 l8 l9 l", kHead + entry("l10", "keyword at the last level")},
+        {kCm, "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10 l", kNone},
     };
     for (const Case& c : cases) {
         mode(c.mode);
-        EXPECT_EQ(middle_help(c.line), c.list) << c.mode << " [" << c.line << "]";
+        EXPECT_EQ(middle_help(c.line), c.list) << cli_mode_code(c.mode) << " [" << c.line << "]";
     }
 }
 
 TEST_F(HelpListsTest, CompletionOfTheLastWord) {
     struct Case {
-        std::string mode;
+        CliMode mode;
         std::string banner;
         std::string typed;  // "" = same as banner
         std::string result;
         std::string output;  // cmd_output afterwards ("-" = unchanged)
     };
     const std::vector<Case> cases = {
-        {"om", "sho", "", "show", "-"},
-        {"om", "sh", "", "Ambigiuos Command", "-"},
-        {"om", "sh-x", "", "Command Not Found", "-"},       // not letters and digits
-        {"om", "show int", "", "Ambigiuos Command", "-"},
-        {"om", "show interfaces t", "", "terse", ""},
-        {"om", "show interfaces TE", "", "terse", ""},
+        {kOm, "sho", "", "show", "-"},
+        {kOm, "sh", "", "Ambigiuos Command", "-"},
+        {kOm, "sh-x", "", "Command Not Found", "-"},       // not letters and digits
+        {kOm, "show int", "", "Ambigiuos Command", "-"},
+        {kOm, "show interfaces t", "", "terse", ""},
+        {kOm, "show interfaces TE", "", "terse", ""},
         // Completion never produces the end marker.
-        {"om", "show interfaces e", "", "extensive", ""},
-        {"om", "show interfaces en", "", "Command Not Found", ""},
-        {"om", "show interfaces terse", "", "terse", ""},
-        {"om", "show port eth0", "", "Identifier", ""},
-        {"om", "show port <h", "", "<host-name>", ""},
-        {"om", "show port a-very-long-name", "", "Command Not Found", ""},
-        {"om", "show inter t", "", "Command Not Found", "Ambigiuos Command"},
-        {"om", "sh interfaces", "", "Ambigiuos Command", "-"},
-        {"om", "x interfaces", "", "Command Not Found", "-"},
-        {"om", "shell x", "", "", "-"},                        // level-1 row without children
-        {"om", "show route x", "", "Command Not Found", ""},
-        {"om", "show port eth0 x", "", "Command Not Found", "Command Not Found"},
-        {"cm", "set system host", "", "host-name", "-"},
-        {"cm", "edit system host", "", "Command Not Found", "-"},
-        {"cm", "ed system host", "", "host-name", "-"},
-        {"cm", "set interfaces abc", "", "Identifier", "-"},
+        {kOm, "show interfaces e", "", "extensive", ""},
+        {kOm, "show interfaces en", "", "Command Not Found", ""},
+        {kOm, "show interfaces terse", "", "terse", ""},
+        {kOm, "show port eth0", "", "Identifier", ""},
+        {kOm, "show port <h", "", "<host-name>", ""},
+        {kOm, "show port a-very-long-name", "", "Command Not Found", ""},
+        {kOm, "show inter t", "", "Command Not Found", "Ambigiuos Command"},
+        {kOm, "sh interfaces", "", "Ambigiuos Command", "-"},
+        {kOm, "x interfaces", "", "Command Not Found", "-"},
+        {kOm, "shell x", "", "", "-"},                        // level-1 row without children
+        {kOm, "show route x", "", "Command Not Found", ""},
+        {kOm, "show port eth0 x", "", "Command Not Found", "Command Not Found"},
+        {kCm, "set system host", "", "host-name", "-"},
+        {kCm, "edit system host", "", "Command Not Found", "-"},
+        {kCm, "ed system host", "", "host-name", "-"},
+        {kCm, "set interfaces abc", "", "Identifier", "-"},
         // The deepest walked word was a value.
-        {"cm", "set interfaces abc u", "", "unit", "Command Not Found"},
-        {"cm", "set interfaces abc unit 7 f", "", "family", "Command Not Found"},
-        {"cm", "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10", "", "l10", ""},
-        {"cm", "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10 l11", "", "Command Not Found", ""},
+        {kCm, "set interfaces abc u", "", "unit", "Command Not Found"},
+        {kCm, "set interfaces abc unit 7 f", "", "family", "Command Not Found"},
+        {kCm, "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10", "", "l10", ""},
+        {kCm, "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10 l11", "", "Command Not Found", ""},
         // The edit path spliced in: the first typed word counts from level 2.
-        {"cm", "set system serv", "set serv", "services", "-"},
-        {"cm", "set [ a b ]", "", "Command Not Found", "-"},
+        {kCm, "set system serv", "set serv", "services", "-"},
+        {kCm, "set [ a b ]", "", "Command Not Found", "-"},
     };
     for (const Case& c : cases) {
         mode(c.mode);
         sim().cmd_output = "before";
         const std::string typed = c.typed.empty() ? c.banner : c.typed;
-        EXPECT_EQ(command_complete(sim(), c.banner, typed), c.result) << c.mode << " [" << c.banner << "]";
+        EXPECT_EQ(command_complete(sim(), c.banner, typed), c.result) << cli_mode_code(c.mode) << " [" << c.banner << "]";
         EXPECT_EQ(sim().cmd_output, c.output == "-" ? "before" : c.output)
-            << c.mode << " [" << c.banner << "]";
+            << cli_mode_code(c.mode) << " [" << c.banner << "]";
     }
 }
 
 TEST_F(HelpListsTest, CompletionFillsTheWordSlots) {
-    mode("cm");
+    mode(kCm);
     command_complete(sim(), "set interfaces abc unit 7 f", "set interfaces abc unit 7 f");
     // Keywords as stored; a value leaves its slot empty; the last word writes none.
     const std::array<std::string, 10> expected = {"interfaces", "", "unit", "", "", "", "", "", "", ""};
     EXPECT_EQ(sim().cmd_words, expected);
 
-    mode("om");
+    mode(kOm);
     command_complete(sim(), "sho", "sho");
     EXPECT_EQ(sim().cmd_words[0], "");  // a lone word goes to the first-word completion
     command_complete(sim(), "show i", "show i");
@@ -347,7 +350,7 @@ TEST_F(HelpListsTest, CompletionFillsTheWordSlots) {
 }
 
 TEST_F(HelpListsTest, ApostrophesAreCharactersOfTheWord) {
-    mode("cm");
+    mode(kCm);
     // A quote never breaks a lookup; such a word matches no keyword.
     EXPECT_EQ(command_complete(sim(), "set sys'tem h", "set sys'tem h"), "Command Not Found");
     EXPECT_EQ(complete_help("set sys'tem"), kNone);

@@ -23,12 +23,12 @@ struct Row {
     bool nextlevel;
 };
 
-std::vector<Row> rows_under(Database& db, int level, std::int64_t ref, const std::string& mode) {
+std::vector<Row> rows_under(Database& db, int level, std::int64_t ref, CliMode mode) {
     std::vector<Row> out;
     const std::string sql =
         "SELECT \"index\", command, command_desc, nextlevel FROM commands" + std::to_string(level) +
         (level == 1 ? " WHERE ref = ? AND commandmode = ?" : " WHERE ref = ? AND ? <> ''");
-    for (const DbRow& r : db.query(sql, ref, mode))
+    for (const DbRow& r : db.query(sql, ref, cli_mode_code(mode)))
         out.push_back({r.integer(std::size_t{0}), r.text(std::size_t{1}), r.text(std::size_t{2}),
                        r.flag(std::size_t{3})});
     return out;
@@ -52,9 +52,9 @@ TEST(ShippedGrammarHelp, EveryKeywordPathListsAndCompletesItsChildren) {
     Simulation& sim = program.sim();
     int paths = 0;
     for (DeviceKind kind : kDeviceKinds) {
-        for (const std::string mode : {"om", "cm"}) {
+        for (const CliMode mode : {CliMode::Operational, CliMode::Configuration}) {
             test::open_device(sim, "R1", kind, "M10i", mode);
-            const std::string verb = mode == "cm" ? "set " : "";
+            const std::string verb = mode == CliMode::Configuration ? "set " : "";
             // Visits a keyword row at `level` reached by `path` (the words before it).
             std::function<void(int, const std::string&, const std::vector<Row>&)> visit =
                 [&](int level, const std::string& path, const std::vector<Row>& siblings) {
@@ -62,7 +62,8 @@ TEST(ShippedGrammarHelp, EveryKeywordPathListsAndCompletesItsChildren) {
                         if (r.command == "end_cmd" || r.command[0] == '<') continue;
                         const std::string line = path.empty() ? r.command : path + " " + r.command;
                         const std::string typed = verb + line;
-                        SCOPED_TRACE("kind " + std::to_string(stored_device_kind(kind)) + " " + mode + " [" + typed + "]");
+                        SCOPED_TRACE("kind " + std::to_string(stored_device_kind(kind)) + " " +
+                                     std::string(cli_mode_code(mode)) + " [" + typed + "]");
                         // The word itself completes and is listed inside the word.
                         const std::string expected =
                             begins_another(siblings, r) ? "Ambigiuos Command" : r.command;

@@ -37,7 +37,7 @@ enum class Loader { load_config, open_export, lab, load_override };
 // The console state that a refused load keeps.
 std::string console_state(const Simulation& sim) {
     std::string out = sim.cur_devname + "|" + sim.cur_hostname + "|" + sim.cli_prompt + "|" +
-                      sim.edit_banner + "|" + sim.cli_mode + "|" + sim.dev_model + "|" +
+                      sim.edit_banner + "|" + std::string(cli_mode_code(sim.cli_mode)) + "|" + sim.dev_model + "|" +
                       std::to_string(stored_device_kind(sim.dev_type)) + "|";
     for (const auto& d : sim.dev_list) out += d[0] + "/" + d[1] + ";";
     return out;
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loader == Loader::load_override) {
         sim.edit_banner = "[edit]";
         sim.prompt_char = "#";
-        sim.cli_mode = "cm";
+        sim.cli_mode = CliMode::Configuration;
         sim.rebuild_prompt();
     }
     const std::uint64_t tables = table_digest(p.db());
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loader == Loader::load_override) {
         sim.edit_banner.clear();
         sim.prompt_char = ">";
-        sim.cli_mode = "om";
+        sim.cli_mode = CliMode::Operational;
         sim.rebuild_prompt();
     }
     return 0;

@@ -10,6 +10,9 @@
 namespace trallis {
 namespace {
 
+using test::kCm;
+using test::kOm;
+
 const char* kGrammar = R"(
 [router om]
 show next : Show information
@@ -53,9 +56,9 @@ class GrammarWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::load_fixture_grammar(program.db(), kGrammar);
-        test::open_device(program.sim(), "R1", DeviceKind::Router, "M10i", "om");
+        test::open_device(program.sim(), "R1", DeviceKind::Router, "M10i", CliMode::Operational);
     }
-    WalkResult walk(const std::string& line, const std::string& mode = "om", DeviceKind kind = kRouter,
+    WalkResult walk(const std::string& line, CliMode mode = kOm, DeviceKind kind = kRouter,
                     WalkOptions options = {}) {
         return grammar_walk(program.sim(), split_at_blanks(line), mode, kind, options);
     }
@@ -65,7 +68,7 @@ protected:
 
 struct OutcomeCase {
     std::string line;
-    std::string mode;
+    CliMode mode;
     DeviceKind kind;
     WalkOutcome outcome;
     int steps;
@@ -73,26 +76,26 @@ struct OutcomeCase {
 
 TEST_F(GrammarWalkTest, OutcomeTable) {
     const std::vector<OutcomeCase> cases = {
-        {"omcmd show route", "om", kRouter, WalkOutcome::walked, 2},
-        {"omcmd SH ROUTE", "om", kRouter, WalkOutcome::walked, 2},
-        {"omcmd nothing", "om", kRouter, WalkOutcome::no_statement, 0},
-        {"omcmd show", "cm", kRouter, WalkOutcome::no_statement, 0},          // mode filter
-        {"set system", "om", kRouter, WalkOutcome::no_statement, 0},
-        {"omcmd vlans-only", "om", kRouter, WalkOutcome::no_statement, 0},    // kind filter
-        {"omcmd vlans-only", "om", kSwitch, WalkOutcome::walked, 1},
-        {"omcmd show interface", "om", kRouter, WalkOutcome::ambiguous, 1},   // no exact preference
-        {"omcmd s", "om", kRouter, WalkOutcome::walked, 1},
-        {"omcmd show x", "om", kRouter, WalkOutcome::no_identifier, 1},
-        {"omcmd ping 1.2.3", "om", kRouter, WalkOutcome::no_identifier, 1},
-        {"omcmd ping 10.0.0.1", "om", kRouter, WalkOutcome::walked, 2},
-        {"omcmd show route extra", "om", kRouter, WalkOutcome::no_children, 2},
-        {"omcmd ping R2 extra", "om", kRouter, WalkOutcome::no_children, 2},
-        {"edit system host-name R9", "cm", kRouter, WalkOutcome::edit_into_leaf, 2},
-        {"set system host-name R9", "cm", kRouter, WalkOutcome::walked, 3},
-        {"edit system host-name", "cm", kRouter, WalkOutcome::walked, 2},
-        {"omcmd show interfaces endp", "om", kRouter, WalkOutcome::walked, 3},
+        {"omcmd show route", kOm, kRouter, WalkOutcome::walked, 2},
+        {"omcmd SH ROUTE", kOm, kRouter, WalkOutcome::walked, 2},
+        {"omcmd nothing", kOm, kRouter, WalkOutcome::no_statement, 0},
+        {"omcmd show", kCm, kRouter, WalkOutcome::no_statement, 0},          // mode filter
+        {"set system", kOm, kRouter, WalkOutcome::no_statement, 0},
+        {"omcmd vlans-only", kOm, kRouter, WalkOutcome::no_statement, 0},    // kind filter
+        {"omcmd vlans-only", kOm, kSwitch, WalkOutcome::walked, 1},
+        {"omcmd show interface", kOm, kRouter, WalkOutcome::ambiguous, 1},   // no exact preference
+        {"omcmd s", kOm, kRouter, WalkOutcome::walked, 1},
+        {"omcmd show x", kOm, kRouter, WalkOutcome::no_identifier, 1},
+        {"omcmd ping 1.2.3", kOm, kRouter, WalkOutcome::no_identifier, 1},
+        {"omcmd ping 10.0.0.1", kOm, kRouter, WalkOutcome::walked, 2},
+        {"omcmd show route extra", kOm, kRouter, WalkOutcome::no_children, 2},
+        {"omcmd ping R2 extra", kOm, kRouter, WalkOutcome::no_children, 2},
+        {"edit system host-name R9", kCm, kRouter, WalkOutcome::edit_into_leaf, 2},
+        {"set system host-name R9", kCm, kRouter, WalkOutcome::walked, 3},
+        {"edit system host-name", kCm, kRouter, WalkOutcome::walked, 2},
+        {"omcmd show interfaces endp", kOm, kRouter, WalkOutcome::walked, 3},
         // An end marker is no word one can type: "end" is a value here.
-        {"omcmd show interfaces end", "om", kRouter, WalkOutcome::walked, 3},
+        {"omcmd show interfaces end", kOm, kRouter, WalkOutcome::walked, 3},
     };
     for (const auto& c : cases) {
         WalkOptions o;
@@ -132,7 +135,7 @@ TEST_F(GrammarWalkTest, TheWalkReturnsItsWordsAndTextAndWritesNeitherSlotsNorOut
     sim().cmd_output = "kept";
     WalkOptions o;
     o.placeholder_message = "no value";
-    WalkResult r = walk("omcmd ping 1.2.3", "om", kRouter, o);
+    WalkResult r = walk("omcmd ping 1.2.3", kOm, kRouter, o);
     EXPECT_EQ(r.outcome, WalkOutcome::no_identifier);
     EXPECT_EQ(r.words[0], "ping");
     EXPECT_EQ(r.message, "no value");
@@ -175,12 +178,12 @@ TEST_F(GrammarWalkTest, AnApostropheMatchesAsTyped) {
 TEST_F(GrammarWalkTest, PlaceholdersAreTriedInIndexOrderAndTheChoiceIsFinal) {
     // Both placeholders accept "abc"; the lower Index wins although the other
     // stands first in the grammar text.
-    WalkResult r = walk("set system name abc", "cm");
+    WalkResult r = walk("set system name abc", kCm);
     ASSERT_EQ(r.outcome, WalkOutcome::walked);
     EXPECT_EQ(r.steps[2].row.command, "<host-name>");
-    EXPECT_EQ(walk("set system name abc deep", "cm").outcome, WalkOutcome::walked);
+    EXPECT_EQ(walk("set system name abc deep", kCm).outcome, WalkOutcome::walked);
     // "abcdefghijk" is too long for both: no placeholder takes it.
-    EXPECT_EQ(walk("set system name abcdefghijk", "cm").outcome, WalkOutcome::no_identifier);
+    EXPECT_EQ(walk("set system name abcdefghijk", kCm).outcome, WalkOutcome::no_identifier);
 }
 
 TEST_F(GrammarWalkTest, TheTenthLevelEndsTheWalk) {
@@ -202,11 +205,11 @@ TEST_F(GrammarWalkTest, TheTenthLevelEndsTheWalk) {
 TEST_F(GrammarWalkTest, CountWalksOnlyTheFirstWords) {
     WalkOptions o;
     o.count = 1;
-    WalkResult r = walk("omcmd show interf", "om", kRouter, o);
+    WalkResult r = walk("omcmd show interf", kOm, kRouter, o);
     EXPECT_EQ(r.outcome, WalkOutcome::walked);
     EXPECT_EQ(r.steps.size(), 1u);
     o.count = 0;
-    r = walk("omcmd show", "om", kRouter, o);
+    r = walk("omcmd show", kOm, kRouter, o);
     EXPECT_EQ(r.outcome, WalkOutcome::walked);
     EXPECT_TRUE(r.steps.empty());
 }
@@ -219,14 +222,14 @@ TEST_F(GrammarWalkTest, StepActionSeesEachLevelAndMayEndTheWalk) {
         EXPECT_EQ(&r.steps.back(), &s);
         return s.level < 2;
     };
-    WalkResult r = walk("omcmd show interfaces terse", "om", kRouter, o);
+    WalkResult r = walk("omcmd show interfaces terse", kOm, kRouter, o);
     EXPECT_EQ(r.outcome, WalkOutcome::ended_by_step);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
     EXPECT_EQ(r.words[1], "interfaces");
 }
 
 TEST_F(GrammarWalkTest, LookupsAndEndMarker) {
-    auto top = grammar_lookup(sim(), 1, "%", {}, "om", kRouter);
+    auto top = grammar_lookup(sim(), 1, "%", {}, kOm, kRouter);
     ASSERT_EQ(top.size(), 4u);  // show, ping, o'clock, deep in Index order
     EXPECT_EQ(top[0].command, "show");
     auto show = top[0].index;

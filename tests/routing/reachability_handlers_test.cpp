@@ -128,7 +128,7 @@ TEST_F(ReachabilityHandlers, TelnetSwitchesDeviceAndRecordsTheLogin) {
     EXPECT_EQ(sim().cur_hostname, "london");
     EXPECT_EQ(sim().cli_prompt, "user@london>");
     EXPECT_EQ(sim().edit_banner, "");
-    EXPECT_EQ(sim().cli_mode, "om");
+    EXPECT_EQ(sim().cli_mode, CliMode::Operational);
     EXPECT_EQ(sim().telnet_origin_devname, "R1");
     EXPECT_EQ(sim().telnet_origin_hostname, "R1");
 

@@ -20,7 +20,7 @@ using Rows = std::vector<std::vector<std::string>>;
 class RoutingWritersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::open_device(sim(), "R1", DeviceKind::Router, "M10i", "cm");
+        test::open_device(sim(), "R1", DeviceKind::Router, "M10i", CliMode::Configuration);
         sim().edit_banner = "[edit]";
         ASSERT_TRUE(set("interfaces ge-0/0/0 unit 0 family inet address 10.0.0.1/24"));
         on("R2");
@@ -270,7 +270,7 @@ TEST_F(RoutingWritersTest, ClearBgpRemovesTheDeviceRowsFromCandidateAndCommitted
     ASSERT_TRUE(set("routing-options autonomous-system 65001"));
     ASSERT_EQ(commit(), "commit complete");
     on("R1");
-    sim().cli_mode = "om";
+    sim().cli_mode = CliMode::Operational;
     ASSERT_TRUE(statementpath_check(sim(), "clear bgp neighbor"));
     EXPECT_EQ(rows("SELECT count(*) FROM BGP_negdetails_temp"), (Rows{{"0"}}));
     EXPECT_EQ(rows("SELECT count(*) FROM BGP_negdetails_pmt"), (Rows{{"0"}}));
@@ -278,7 +278,7 @@ TEST_F(RoutingWritersTest, ClearBgpRemovesTheDeviceRowsFromCandidateAndCommitted
     EXPECT_EQ(sim().cmd_output, "");
     EXPECT_EQ(rows("SELECT dev_num FROM BGP_details_temp"), (Rows{{"2"}}));
     EXPECT_EQ(rows("SELECT dev_num FROM BGP_details_pmt"), (Rows{{"2"}}));
-    sim().cli_mode = "cm";
+    sim().cli_mode = CliMode::Configuration;
     EXPECT_FALSE(set("protocols bgp group G1 type internal"));
 }
 

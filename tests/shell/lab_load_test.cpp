@@ -64,7 +64,7 @@ TEST_F(Labs, EveryLabOfTheManualLoadsAndItsDiagramNamesItsDevices) {
         ASSERT_FALSE(section.labs.empty()) << section.title;
         for (const std::string& lab : section.labs) {
             EXPECT_NE(topic_destination(manual_index, lab), "") << lab;
-            sim.cli_mode = "cm";
+            sim.cli_mode = CliMode::Configuration;
             sim.edit_banner = "[edit interfaces]";
             sim.prompt_char = "#";
             const ActionResult r = load_lab(sim, lab);
@@ -75,7 +75,7 @@ TEST_F(Labs, EveryLabOfTheManualLoadsAndItsDiagramNamesItsDevices) {
             ASSERT_LE(devices.size(), 6u) << lab;
             const std::string first = sim.dev_list[0][0];
             EXPECT_EQ(sim.cli_prompt, "user@" + first + ">") << lab;
-            EXPECT_EQ(sim.cli_mode, "om");
+            EXPECT_EQ(sim.cli_mode, CliMode::Operational);
             EXPECT_EQ(sim.edit_banner, "");
             EXPECT_FALSE(sim.diagram_by_hosts);
             EXPECT_NE(sim.net_description, "") << lab;
@@ -149,7 +149,9 @@ TEST_F(Labs, LabTextPath) {
 }
 
 struct PickState {
-    std::string devname, hostname, prompt, mode, banner;
+    std::string devname, hostname, prompt;
+    CliMode mode;
+    std::string banner;
     bool operator==(const PickState&) const = default;
 };
 
@@ -158,7 +160,7 @@ PickState state_of(const Simulation& sim) {
 }
 
 TEST_F(Labs, PickOnTheDefaultNetwork) {
-    sim.cli_mode = "cm";
+    sim.cli_mode = CliMode::Configuration;
     sim.edit_banner = "[edit protocols]";
     sim.prompt_char = "#";
     sim.delete_confirm_pending = true;
@@ -172,7 +174,7 @@ TEST_F(Labs, PickOnTheDefaultNetwork) {
     auto text = select_console_device(sim, hotspot_device(hot_spots, 1));
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "\r\nuser@Core2>");
-    EXPECT_EQ(state_of(sim), (PickState{"R2", "Core2", "user@Core2>", "om", ""}));
+    EXPECT_EQ(state_of(sim), (PickState{"R2", "Core2", "user@Core2>", CliMode::Operational, ""}));
     EXPECT_FALSE(sim.delete_confirm_pending);
     EXPECT_FALSE(sim.telnet_active);
     EXPECT_EQ(sim.dev_type, DeviceKind::Router);

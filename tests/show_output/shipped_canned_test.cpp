@@ -33,7 +33,7 @@ protected:
             case DeviceKind::Switch: become("SW1", kind, "EX3200-24P"); break;
             case DeviceKind::Pc: become("PC1", kind, "PC"); break;
         }
-        sim().cli_mode = "om";
+        sim().cli_mode = CliMode::Operational;
         sim().cmd_output.clear();
         if (!statementpath_check(sim(), line)) return false;
         std::vector<std::string> words;

@@ -24,7 +24,7 @@ inline std::vector<std::string> lines(const std::string& text) {
 
 class ShowFixture {
 public:
-    ShowFixture() { open_device(sim(), "R1", DeviceKind::Router, "M10i", "om"); }
+    ShowFixture() { open_device(sim(), "R1", DeviceKind::Router, "M10i", CliMode::Operational); }
     Simulation& sim() { return program_.sim(); }
     Database& db() { return program_.db(); }
     FixedClock& clock() { return program_.clock(); }

@@ -28,7 +28,7 @@ struct TextVerbs : ::testing::Test {
         write_lines(sim.file("jconfig_tmp1.jcf"), lines);
     }
     bool set(const std::string& line) {
-        sim.cli_mode = "cm";
+        sim.cli_mode = CliMode::Configuration;
         sim.edit_banner = "[edit]";
         return statementpath_check(sim, line);
     }

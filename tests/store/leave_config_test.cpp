@@ -41,7 +41,7 @@ TEST(LeaveConfig, ExitAndQuitForms) {
         EXPECT_EQ(sim.edit_banner, c.banner_after) << c.line;
         const bool left = std::string(c.banner_after).empty();
         EXPECT_EQ(sim.cli_prompt, left ? "user@R1>" : "user@R1#") << c.line;
-        EXPECT_EQ(sim.cli_mode, left ? "om" : "cm") << c.line;
+        EXPECT_EQ(sim.cli_mode, left ? CliMode::Operational : CliMode::Configuration) << c.line;
         EXPECT_EQ(sim.config_changed, c.changed) << c.line;  // read, never changed
     }
 }

@@ -264,7 +264,7 @@ TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
     const fs::path exported = write_export(sim.file("user"), "net", 3);
     for (bool export_file : {false, true}) {
         sim.edit_banner = "[edit system]";
-        sim.cli_mode = "cm";
+        sim.cli_mode = CliMode::Configuration;
         sim.prompt_char = "#";
         sim.rebuild_prompt();
         sim.delete_confirm_pending = true;
@@ -277,7 +277,7 @@ TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
         ASSERT_EQ(r.message, "");
         EXPECT_EQ(sim.cli_prompt, "user@R1>");
         EXPECT_EQ(sim.edit_banner, "");
-        EXPECT_EQ(sim.cli_mode, "om");
+        EXPECT_EQ(sim.cli_mode, CliMode::Operational);
         EXPECT_FALSE(sim.delete_confirm_pending);
         EXPECT_TRUE(sim.config_changed);
         EXPECT_TRUE(sim.committed_once);

@@ -42,7 +42,7 @@ inline void open_default_lab(Simulation& sim) {
     sim.dev_model = "M10i";
     sim.prompt_user_host = "user@" + sim.cur_hostname;
     sim.prompt_char = "#";
-    sim.cli_mode = "cm";
+    sim.cli_mode = CliMode::Configuration;
     sim.edit_banner = "[edit]";
     sim.rebuild_prompt();
     sim.config_changed = false;

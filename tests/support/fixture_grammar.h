@@ -9,6 +9,10 @@
 
 namespace trallis::test {
 
+// The two modes, short for the tables of cases.
+inline constexpr CliMode kOm = CliMode::Operational;
+inline constexpr CliMode kCm = CliMode::Configuration;
+
 // Deletes every row of commands1..commands10 and writes the rows of `text`
 // (the indented grammar format of the build tool). Throws on a malformed text.
 void load_fixture_grammar(Database& db, const std::string& text);
@@ -18,6 +22,6 @@ void load_fixture_grammar(Database& db, const std::string& text);
 // and model, fills dev_list from dev_names (host name = device name), sets the
 // mode, and copies jconfig_def.jcf to the working configuration texts.
 void open_device(Simulation& sim, const std::string& device, DeviceKind kind, const std::string& model,
-                 const std::string& mode = "cm");
+                 CliMode mode = CliMode::Configuration);
 
 }  // namespace trallis::test

@@ -40,7 +40,7 @@ protected:
     }
     // Types a configuration statement through the parser of the active device.
     std::string refusal(const std::string& line) {
-        sim().cli_mode = "cm";
+        sim().cli_mode = CliMode::Configuration;
         sim().cmd_output.clear();
         return statementpath_check(sim(), line) ? "" : sim().cmd_output;
     }
@@ -239,7 +239,7 @@ TEST_F(SwitchingWriters, SavedSwitchNetworkLoadsBackWhole) {
     use("SW3");
     run("set_vlan_parameter", "vlans sales vlan-id 10");
     run("set_vstp_vlan_parameter", "protocols vstp vlan sales interface ge-0/0/1 cost 5");
-    sim().cli_mode = "cm";
+    sim().cli_mode = CliMode::Configuration;
     sim().edit_banner = "[edit]";
     commit_check(sim(), "commit");
     ASSERT_EQ(sim().cmd_output, "commit complete");

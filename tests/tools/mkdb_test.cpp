@@ -37,7 +37,7 @@ TEST(GrammarSource, RowsGetLevelsParentsAndKindsFromTheTree) {
     EXPECT_EQ(r[0].command, "show");
     EXPECT_EQ(r[0].ref, 1);
     EXPECT_EQ(r[1].ref, 2);
-    EXPECT_EQ(r[0].commandmode, "cm");
+    EXPECT_EQ(r[0].mode, "cm");
     EXPECT_EQ(r[2].ref, r[0].index);
     EXPECT_EQ(r[3].ref, r[1].index);
     EXPECT_NE(r[2].index, r[3].index);

@@ -72,7 +72,7 @@ void insert_grammar_rows(Database& db, const GrammarBuilder& g) {
                           "nextcmd_same_hierarchy, routvar1, routvar2, routvar3, routvar4";
         if (r.level == 1) {
             sql += ", commandmode) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
-            v.push_back(r.commandmode);
+            v.push_back(r.mode);
         } else {
             sql += ") VALUES (?,?,?,?,?,?,?,?,?,?,?)";
         }

@@ -197,7 +197,6 @@ std::optional<GrammarBuilder::ReadRow> GrammarBuilder::read_row(const Reading& a
     row.file = at.file;
     row.line = at.line;
     row.mode = at.mode;
-    row.commandmode = level == 1 ? at.mode : "";
     for (std::size_t i = 1; i < words.size(); ++i) read_attribute(at, words[i], read);
     return read;
 }
