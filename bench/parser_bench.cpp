@@ -211,11 +211,10 @@ SetFigures time_sets(trallis::Simulation& sim, std::string (*line)(int), trallis
     const std::filesystem::path copy = sim.file("floor_copy.jcf");
     std::vector<double> statement, lookups, write;
     std::size_t sink = 0;
-    sim.cli_mode = CliMode::Configuration;
     for (int i = 0; i < 600; ++i) {
         const std::string text = line(i);
         auto t0 = std::chrono::steady_clock::now();
-        statementpath_check(sim, text);
+        statementpath_check(sim, CliMode::Configuration, text);
         statement.push_back(ms_since(t0));
         t0 = std::chrono::steady_clock::now();
         sink += floor.statement(text, kind);
@@ -295,10 +294,8 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpu_start = std::clock();
     for (int i = 0; i < rounds; ++i)
-        for (const Line& l : round_lines(i)) {
-            sim.cli_mode = l.mode;
-            if (statementpath_check(sim, l.text)) ++accepted;
-        }
+        for (const Line& l : round_lines(i))
+            if (statementpath_check(sim, l.mode, l.text)) ++accepted;
     const auto elapsed = std::chrono::steady_clock::now() - start;
     const double cpu_ms = 1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     const double total_ms = std::chrono::duration<double, std::milli>(elapsed).count();

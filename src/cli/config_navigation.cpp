@@ -47,14 +47,13 @@ bool configmode_topcheck(Simulation& sim, const std::string& word) {
 
 void edit_check(Simulation& sim, const std::string& line) {
     const std::string statement = relative_statement(sim, "edit", line);
-    sim.cli_mode = CliMode::Configuration;
-    if (statementpath_check(sim, statement)) sim.edit_banner = banner_from_cmd_words(sim);
+    if (statementpath_check(sim, CliMode::Configuration, statement))
+        sim.edit_banner = banner_from_cmd_words(sim);
 }
 
 void set_check(Simulation& sim, const std::string& line) {
     const std::string statement = relative_statement(sim, "set", line);
-    sim.cli_mode = CliMode::Configuration;
-    statementpath_check(sim, statement);
+    statementpath_check(sim, CliMode::Configuration, statement);
 }
 
 void top_check(Simulation& sim, const std::string& line) {
@@ -66,18 +65,16 @@ void top_check(Simulation& sim, const std::string& line) {
     }
     const bool relative = words.size() >= 3 && (words[1] == "edit" || words[1] == "set");
     const std::string statement = relative ? join_words(words, 1) : line;
-    sim.cli_mode = CliMode::Configuration;
-    const bool accepted = statementpath_check(sim, statement);
+    const bool accepted = statementpath_check(sim, CliMode::Configuration, statement);
     if (accepted && words[1] == "edit") sim.edit_banner = banner_from_cmd_words(sim);
 }
 
 void run_check(Simulation& sim, const std::string& line) {
     const std::vector<std::string> words = words_of(line);
     const std::string statement = words.size() <= 1 ? line : join_words(words, 1);
-    sim.cli_mode = CliMode::Operational;
-    statementpath_check(sim, statement);
-    // A telnet that connected has left configuration mode for the far device.
-    if (sim.prompt_char == "#") sim.cli_mode = CliMode::Configuration;
+    // The console stays in configuration mode; a telnet that connects puts
+    // it in operational mode on the far device later.
+    statementpath_check(sim, CliMode::Operational, statement);
 }
 
 void up_check(Simulation& sim, const std::string& line) {
@@ -88,9 +85,8 @@ void up_check(Simulation& sim, const std::string& line) {
     if (!path.empty()) {
         for (;;) {
             path.pop_back();
-            sim.cli_mode = CliMode::Configuration;
             if (path.empty()) break;
-            if (statementpath_check(sim, "edit " + join_words(path))) break;
+            if (statementpath_check(sim, CliMode::Configuration, "edit " + join_words(path))) break;
         }
         sim.edit_banner = path.empty() ? "[edit]" : "[edit " + join_words(path) + "]";
     }

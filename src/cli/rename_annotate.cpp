@@ -35,8 +35,7 @@ void rename_check(Simulation& sim, const std::string& cmd_typed) {
     std::vector<std::string> old_statement = {"rename"};
     for (auto& w : banner_path_words(sim.edit_banner)) old_statement.push_back(std::move(w));
     for (std::size_t i = 1; i < to; ++i) old_statement.push_back(words[i]);
-    sim.cli_mode = CliMode::Configuration;
-    if (!statementpath_check(sim, join_words(old_statement))) return;
+    if (!statementpath_check(sim, CliMode::Configuration, join_words(old_statement))) return;
 
     // The new words replace the old statement's words from the first one
     // that they repeat, letter case included.
@@ -50,8 +49,7 @@ void rename_check(Simulation& sim, const std::string& cmd_typed) {
     std::string new_path = k < old_statement.size() ? join_words(old_statement, 1, k) : std::string();
     if (!new_path.empty()) new_path += ' ';
     new_path += join_words(new_words);
-    sim.cli_mode = CliMode::Configuration;
-    statementpath_check(sim, "set " + new_path);
+    statementpath_check(sim, CliMode::Configuration, "set " + new_path);
 }
 
 void annotate_check(Simulation& sim, const std::string& cmd_comment) {
@@ -78,8 +76,7 @@ void annotate_check(Simulation& sim, const std::string& cmd_comment) {
     std::vector<std::string> checked = {"annotate"};
     for (auto& w : banner_path_words(sim.edit_banner)) checked.push_back(std::move(w));
     for (auto& w : words_of(statement)) checked.push_back(std::move(w));
-    sim.cli_mode = CliMode::Configuration;
-    if (!statementpath_check(sim, join_words(checked))) return;
+    if (!statementpath_check(sim, CliMode::Configuration, join_words(checked))) return;
     comment_insert(sim, sim.edit_banner, join_words(words_of(statement)), comment);
 }
 

@@ -39,8 +39,8 @@ namespace {
 
 class Parse {
 public:
-    Parse(Simulation& sim, JoinedLine line)
-        : sim_(sim), words_(std::move(line.words)),
+    Parse(Simulation& sim, CliMode mode, JoinedLine line)
+        : sim_(sim), mode_(mode), words_(std::move(line.words)),
           // Word k of the list is the word of level k (word 0 is the verb).
           bracket_word_level_(static_cast<int>(line.group.value_or(0))),
           bracket_word_text_(std::move(line.group_text)),
@@ -169,6 +169,7 @@ private:
     }
 
     Simulation& sim_;
+    CliMode mode_;
     std::vector<std::string> words_;
     int bracket_word_level_;  // the level of the word made from a bracket group, 0 none
     std::string bracket_word_text_;
@@ -195,7 +196,7 @@ WalkResult Parse::walk_line() {
     options.bracket_word_level = bracket_word_level_;
     options.bracket_word_text = bracket_word_text_;
     options.step_action = [this](const GrammarStep& s, WalkResult& r) { return step(s, r); };
-    WalkResult walk = grammar_walk(sim_, words_, sim_.cli_mode, sim_.dev_type, options);
+    WalkResult walk = grammar_walk(sim_, words_, mode_, sim_.dev_type, options);
     // What the walk resolved stays for the dispatch, the console and the
     // navigation, also after a refusal; its text is the statement's so far.
     keep_walk_words(sim_, walk);
@@ -258,11 +259,11 @@ bool Parse::end_above_children(const WalkResult& walk, bool keyword) {
 
 }  // namespace
 
-bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
+bool statementpath_check(Simulation& sim, CliMode mode, const std::string& cmd_typed) {
     sim.hierarchy_lines.assign(1, std::string());
     for (auto& w : sim.cmd_words) w.clear();
 
-    JoinedLine line = split_joined_line(prepared_line(sim, cmd_typed));
+    JoinedLine line = split_joined_line(prepared_line(mode, cmd_typed));
     if (line.words.size() < 2) {
         // A verb alone names no statement.
         sim.cmd_output = "syntax error, expecting <Statement>.";
@@ -274,9 +275,13 @@ bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
     // One transaction for the whole statement: its lookups share one read
     // lock, and the tables change all together or not at all.
     Transaction transaction(sim.db);
-    const bool accepted = Parse(sim, std::move(line)).run();
+    const bool accepted = Parse(sim, mode, std::move(line)).run();
     transaction.commit();
     return accepted;
+}
+
+bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
+    return statementpath_check(sim, sim.cli_mode, cmd_typed);
 }
 
 }  // namespace trallis

@@ -5,13 +5,18 @@
 
 #include <string>
 
+#include "simulation/cli_mode.h"
+
 namespace trallis {
 
 struct Simulation;
 
 // True when the statement is accepted; false when refused, with the refusal
-// text in sim.cmd_output. Reads sim.cli_mode (operational: the line has no
-// verb and "omcmd" is put in front; configuration: the first word is the verb).
+// text in sim.cmd_output. In operational mode the line has no verb ("omcmd"
+// is put in front); in configuration mode its first word is the verb.
+bool statementpath_check(Simulation& sim, CliMode mode, const std::string& cmd_typed);
+
+// The same in the console's mode (sim.cli_mode).
 bool statementpath_check(Simulation& sim, const std::string& cmd_typed);
 
 }  // namespace trallis

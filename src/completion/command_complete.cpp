@@ -9,20 +9,16 @@
 
 namespace trallis {
 
-namespace {
-
-
-}  // namespace
-
-std::string command_complete(Simulation& sim, const std::string& cmd_typed_banner,
+std::string command_complete(Simulation& sim, CliMode mode, const std::string& cmd_typed_banner,
                              const std::string& cmd_typed) {
     for (auto& w : sim.cmd_words) w.clear();
 
-    const std::string prepared = prepared_line(sim, cmd_typed_banner);
+    const std::string prepared = prepared_line(mode, cmd_typed_banner);
 
     // Still typing the first word.
     if (cmd_typed.find(' ') == std::string::npos) {
-        if (!cmd_typed.empty() && is_alphanumeric(cmd_typed)) return Cmd_Fill_Level1(sim, cmd_typed);
+        if (!cmd_typed.empty() && is_alphanumeric(cmd_typed))
+            return Cmd_Fill_Level1(sim, mode, cmd_typed);
         return std::string(kCommandNotFound);
     }
 
@@ -59,7 +55,7 @@ std::string command_complete(Simulation& sim, const std::string& cmd_typed_banne
             if (deeper) r.message = std::string(kCommandNotFound);
             return true;
         };
-        walk = grammar_walk(sim, words, sim.cli_mode, sim.dev_type, options);
+        walk = grammar_walk(sim, words, mode, sim.dev_type, options);
         keep_walk_words(sim, walk);
         sim.cmd_output = walk.message;
         switch (walk.outcome) {
@@ -87,7 +83,7 @@ std::string command_complete(Simulation& sim, const std::string& cmd_typed_banne
     const std::string& word = words[static_cast<std::size_t>(n)];
     if (word.empty()) return std::string(kCommandNotFound);
     std::vector<GrammarRow> rows =
-        typed_word_rows(sim, n, word, chain, sim.cli_mode, sim.dev_type);
+        typed_word_rows(sim, n, word, chain, mode, sim.dev_type);
     if (rows.size() == 1) {
         if (n == 1) sim.cmd_words[0] = rows.front().command;
         if (words.front() == "edit" && rows.front().leaf_stmt) return std::string(kCommandNotFound);

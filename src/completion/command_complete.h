@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "simulation/cli_mode.h"
+
 namespace trallis {
 
 struct Simulation;
@@ -11,9 +13,9 @@ struct Simulation;
 // before it are walked through the grammar; the last one is looked up by
 // prefix at the level reached.
 //
-// `cmd_typed_banner`: the statement to walk (verb first in configuration
-// mode, the edit path spliced in below the top; the typed line in operational
-// mode, where "omcmd" is put in front). `cmd_typed`: the typed line, single
+// `cmd_typed_banner`: the statement to walk in `mode` (verb first in
+// configuration mode, the edit path spliced in below the top; the typed line
+// in operational mode, where "omcmd" is put in front). `cmd_typed`: the typed line, single
 // blanks. Both as typed.
 //
 // Returns the keyword as stored, "Ambigiuos Command", "Command Not Found",
@@ -23,7 +25,7 @@ struct Simulation;
 // of ASCII letters and digits only. Empties and fills sim.cmd_words (a value
 // leaves its slot empty); sim.cmd_output tells the state of the deepest walked
 // level: "" after a keyword, "Ambigiuos Command" or "Command Not Found".
-std::string command_complete(Simulation& sim, const std::string& cmd_typed_banner,
+std::string command_complete(Simulation& sim, CliMode mode, const std::string& cmd_typed_banner,
                              const std::string& cmd_typed);
 
 }  // namespace trallis

@@ -36,7 +36,8 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
     if (typed.empty()) return outcome;
     const std::vector<std::string> words = split_at_blanks(typed);
 
-    const std::string filled = Cmd_Fill_Level1(sim, words[0]);
+    const CliMode mode = sim.cli_mode;
+    const std::string filled = Cmd_Fill_Level1(sim, mode, words[0]);
     std::string result;
     std::string spliced = typed;
     // The words after "run" are an operational command: they complete from
@@ -44,17 +45,15 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
     bool operational_run = false;
     if (filled != kCommandNotFound && filled != kAmbiguousCommand) {
         if (below_top(sim)) spliced = splice_edit_path(words[0], words, sim.edit_banner);
-        sim.cli_mode = sim.prompt_char == "#" ? CliMode::Configuration : CliMode::Operational;
-        operational_run = sim.cli_mode == CliMode::Configuration && iequals(words[0], "run") && words.size() > 1;
+        const bool config = mode == CliMode::Configuration;
+        operational_run = config && iequals(words[0], "run") && words.size() > 1;
         if (operational_run) {
             spliced = join_words(words, 1);
-            sim.cli_mode = CliMode::Operational;
-            result = command_complete(sim, spliced, spliced);
-            sim.cli_mode = CliMode::Configuration;
-        } else if (sim.cli_mode == CliMode::Configuration && !completing_verb(words[0]) && words.size() > 1) {
+            result = command_complete(sim, CliMode::Operational, spliced, spliced);
+        } else if (config && !completing_verb(words[0]) && words.size() > 1) {
             result = option_word(words);
         } else {
-            result = command_complete(sim, spliced, typed);
+            result = command_complete(sim, mode, spliced, typed);
         }
     } else if (sim.cmd_output.empty()) {
         result = filled;
@@ -65,11 +64,9 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
         for (int i = 0; i < kAmbiguousBeeps; ++i) sim.observer->beep();
         sim.cmd_output.clear();
         if (operational_run) {
-            sim.cli_mode = CliMode::Operational;
-            Help_CmdMiddle(sim, spliced, spliced);
-            sim.cli_mode = CliMode::Configuration;
+            Help_CmdMiddle(sim, CliMode::Operational, spliced, spliced);
         } else {
-            Help_CmdMiddle(sim, spliced, typed);
+            Help_CmdMiddle(sim, mode, spliced, typed);
         }
         outcome.append.append(kCrLf);
         outcome.append.append(kCrLf);

@@ -20,8 +20,9 @@ struct CompletionKeyOutcome {
 // the line ends in two blanks). An ambiguous word beeps 500 times through
 // sim.observer and gives "Ambigiuos Command", the list of candidates, the
 // banner line and the prompt with the typed line; the key is dropped. Any
-// other case changes nothing and the key is inserted. Sets cli_mode from the
-// prompt when the first word resolves; leaves sim.cmd_output empty.
+// other case changes nothing and the key is inserted. Completes in the
+// console's mode (cli_mode), the words after "run" in operational mode;
+// leaves sim.cmd_output empty.
 CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std::string& raw_line);
 
 }  // namespace trallis

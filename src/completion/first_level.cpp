@@ -24,13 +24,13 @@ std::string wrapped(const std::string& desc) {
 
 }  // namespace
 
-std::string Cmd_Fill_Level1(Simulation& sim, const std::string& level1_cmd) {
+std::string Cmd_Fill_Level1(Simulation& sim, CliMode mode, const std::string& level1_cmd) {
     const std::string pattern = level1_cmd + "%";
     if (!sim.db.like_pattern_fits(pattern)) return std::string(kCommandNotFound);
     // Every Space and Tab of a line asks again for its first word: the rows
     // found are kept until a table changes.
     const std::vector<DbRow>& rows =
-        sim.cli_mode == CliMode::Operational
+        mode == CliMode::Operational
             ? sim.db.query_kept("SELECT command FROM commands1 WHERE command LIKE ? AND "
                                 "commandmode = ? AND ref = ? ORDER BY \"index\" LIMIT 2",
                                 pattern, std::string(cli_mode_code(CliMode::Operational)),
@@ -65,9 +65,9 @@ bool Help_Conf_FirstLevel(Simulation& sim, const std::string& config_cmd) {
     return !list.empty();
 }
 
-void Help_CmdLinePrompt(Simulation& sim) {
+void Help_CmdLinePrompt(Simulation& sim, CliMode mode) {
     HelpList list;
-    if (sim.cli_mode == CliMode::Operational) {
+    if (mode == CliMode::Operational) {
         for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
                                            "WHERE commandmode = ? AND ref = ? ORDER BY command",
                                            cli_mode_code(CliMode::Operational),

@@ -5,17 +5,19 @@
 
 #include <string>
 
+#include "simulation/cli_mode.h"
+
 namespace trallis {
 
 struct Simulation;
 
 // The one first word that begins with `level1_cmd` (letter case ignored; "%"
-// and "_" are wildcards): in operational mode among the
-// operational commands of the device kind, otherwise among the configuration
-// verbs. Returns the word as stored, "Command Not Found" when none begins so,
+// and "_" are wildcards): in operational mode among the operational commands
+// of the device kind, in configuration mode among the configuration verbs.
+// Returns the word as stored, "Command Not Found" when none begins so,
 // "Ambigiuos Command" when two or more do (a whole word that begins another
 // is ambiguous too). Writes nothing.
-std::string Cmd_Fill_Level1(Simulation& sim, const std::string& level1_cmd);
+std::string Cmd_Fill_Level1(Simulation& sim, CliMode mode, const std::string& level1_cmd);
 
 // `?` after a lone configuration-mode word. With sim.conf_prefix_help set it
 // lists the verbs that begin with `config_cmd`; without it, when some verb
@@ -24,9 +26,9 @@ std::string Cmd_Fill_Level1(Simulation& sim, const std::string& level1_cmd);
 // has an entry.
 bool Help_Conf_FirstLevel(Simulation& sim, const std::string& config_cmd);
 
-// `?` on an empty line: the first words of the current mode (operational
-// commands of the device kind, or the configuration verbs), descriptions at
-// the 15th character; long verb descriptions wrap once. Into sim.cmd_output.
-void Help_CmdLinePrompt(Simulation& sim);
+// `?` on an empty line: the first words of the mode (operational commands of
+// the device kind, or the configuration verbs), descriptions at the 15th
+// character; long verb descriptions wrap once. Into sim.cmd_output.
+void Help_CmdLinePrompt(Simulation& sim, CliMode mode);
 
 }  // namespace trallis

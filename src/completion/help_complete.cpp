@@ -49,16 +49,16 @@ bool serial_value(const std::string& value) {
 
 }  // namespace
 
-void help_CmdComplete(Simulation& sim, const std::string& cmd_typed_banner,
+void help_CmdComplete(Simulation& sim, CliMode mode, const std::string& cmd_typed_banner,
                       const std::string& cmd_typed) {
     for (auto& w : sim.cmd_words) w.clear();
     const bool one_typed_word = cmd_typed.find(' ') == std::string::npos;
 
-    const std::string prepared = prepared_line(sim, cmd_typed_banner);
+    const std::string prepared = prepared_line(mode, cmd_typed_banner);
     const std::vector<std::string> words = split_at_blanks(prepared);
     const std::string& verb = words.front();
 
-    if (sim.cli_mode == CliMode::Configuration) {
+    if (mode == CliMode::Configuration) {
         if (one_typed_word) {
             sim.conf_prefix_help = false;
             if (!Help_Conf_FirstLevel(sim, cmd_typed)) return;
@@ -73,7 +73,7 @@ void help_CmdComplete(Simulation& sim, const std::string& cmd_typed_banner,
     HelpList list;
     WalkOptions options;
     options.edit_stop = true;
-    const WalkResult walk = grammar_walk(sim, words, sim.cli_mode, sim.dev_type, options);
+    const WalkResult walk = grammar_walk(sim, words, mode, sim.dev_type, options);
     keep_walk_words(sim, walk);
     if (walk.outcome == WalkOutcome::walked && !walk.steps.empty()) {
         const GrammarStep& node = walk.steps.back();
@@ -85,7 +85,7 @@ void help_CmdComplete(Simulation& sim, const std::string& cmd_typed_banner,
         if (k == kGrammarLevels) {
             if (node.kind == StepKind::keyword || !r.nextlevel) list.add_carriage_return();
         } else if (!r.nextlevel) {
-            if (k > 1 || sim.cli_mode == CliMode::Operational || edit_entry) list.add_carriage_return();
+            if (k > 1 || mode == CliMode::Operational || edit_entry) list.add_carriage_return();
         } else {
             if (edit_entry) list.add_carriage_return();
             const bool under_level2_value = k == 2 && node.kind == StepKind::placeholder;

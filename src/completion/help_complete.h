@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "simulation/cli_mode.h"
+
 namespace trallis {
 
 struct Simulation;
@@ -14,9 +16,9 @@ struct Simulation;
 // Help_Conf_FirstLevel first. The list goes into sim.cmd_output; sim.cmd_words
 // is left as the walk fills it.
 //
-// Arguments as for command_complete: `cmd_typed_banner` the statement to walk,
-// `cmd_typed` the typed line.
-void help_CmdComplete(Simulation& sim, const std::string& cmd_typed_banner,
+// Arguments as for command_complete: `cmd_typed_banner` the statement to walk
+// in `mode`, `cmd_typed` the typed line.
+void help_CmdComplete(Simulation& sim, CliMode mode, const std::string& cmd_typed_banner,
                       const std::string& cmd_typed);
 
 }  // namespace trallis

@@ -25,9 +25,7 @@ void run_help(Simulation& sim, const std::string& help_line, const std::string& 
     for (std::size_t at; (at = to_lower(line).find("run")) != std::string::npos;)
         line.erase(at, 3);
     line = std::string(trim_leading_blanks(line));
-    sim.cli_mode = CliMode::Operational;
-    help_CmdComplete(sim, line, typed);
-    sim.cli_mode = CliMode::Configuration;
+    help_CmdComplete(sim, CliMode::Operational, line, typed);
 }
 
 // The last line of a fixed answer, for lines that no help list covers.
@@ -55,9 +53,10 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
     const bool ends_in_blank = raw_line.empty() || raw_line.back() == ' ';
     const std::string typed = typed_from_raw(raw_line);
     std::vector<std::string> words = typed.empty() ? std::vector<std::string>{} : split_at_blanks(typed);
-    const std::string filled = Cmd_Fill_Level1(sim, typed.empty() ? std::string() : words[0]);
+    const CliMode mode = sim.cli_mode;
+    const std::string filled = Cmd_Fill_Level1(sim, mode, typed.empty() ? std::string() : words[0]);
     const bool resolves = filled != kCommandNotFound && filled != kAmbiguousCommand;
-    const bool cm = sim.cli_mode == CliMode::Configuration;
+    const bool cm = mode == CliMode::Configuration;
     bool blank_after = false;
     bool to_marker = false;
 
@@ -88,31 +87,29 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
 
         const bool verb_listed = !cm || statement_verb(verb);
         if (help_line.empty()) {
-            Help_CmdLinePrompt(sim);
+            Help_CmdLinePrompt(sim, mode);
         } else if (!ends_in_blank) {
             if (!verb_listed && words.size() > 1) {
                 if (verb == "run") run_help(sim, help_line, typed);
             } else {
-                Help_CmdMiddle(sim, help_line, typed);
+                Help_CmdMiddle(sim, mode, help_line, typed);
             }
         } else {
             if (!verb_listed) {
                 if (verb == "run" && words.size() == 1) {
-                    sim.cli_mode = CliMode::Operational;
-                    Help_CmdLinePrompt(sim);
-                    sim.cli_mode = CliMode::Configuration;
+                    Help_CmdLinePrompt(sim, CliMode::Operational);
                 } else if (verb == "run") {
                     run_help(sim, help_line, typed);
                 }
             } else {
-                help_CmdComplete(sim, help_line, typed);
+                help_CmdComplete(sim, mode, help_line, typed);
             }
             blank_after = true;
         }
         if (sim.cmd_output.empty()) sim.cmd_output = fixed_help_list(fixed_answer(words, true));
     } else {
         if (typed.empty())
-            Help_CmdLinePrompt(sim);
+            Help_CmdLinePrompt(sim, mode);
         else
             sim.cmd_output = fixed_help_list(fixed_answer(words, false));
         blank_after = !typed.empty() && ends_in_blank;

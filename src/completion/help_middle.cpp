@@ -9,13 +9,13 @@
 
 namespace trallis {
 
-void Help_CmdMiddle(Simulation& sim, const std::string& cmd_typed_banner,
+void Help_CmdMiddle(Simulation& sim, CliMode mode, const std::string& cmd_typed_banner,
                     const std::string& cmd_typed) {
     for (auto& w : sim.cmd_words) w.clear();
-    const std::string prepared = prepared_line(sim, cmd_typed_banner);
+    const std::string prepared = prepared_line(mode, cmd_typed_banner);
     const std::vector<std::string> words = split_at_blanks(prepared);
 
-    if (sim.cli_mode == CliMode::Configuration && cmd_typed.find(' ') == std::string::npos) {
+    if (mode == CliMode::Configuration && cmd_typed.find(' ') == std::string::npos) {
         sim.conf_prefix_help = true;
         Help_Conf_FirstLevel(sim, cmd_typed);
         return;
@@ -38,7 +38,7 @@ void Help_CmdMiddle(Simulation& sim, const std::string& cmd_typed_banner,
             return !(edit && step.kind == StepKind::keyword && step.row.leaf_stmt &&
                      step.row.nextlevel);
         };
-        walk = grammar_walk(sim, words, sim.cli_mode, sim.dev_type, options);
+        walk = grammar_walk(sim, words, mode, sim.dev_type, options);
         keep_walk_words(sim, walk);
         if (walk.outcome != WalkOutcome::walked || n > kGrammarLevels ||
             !walk.steps.back().row.nextlevel)
@@ -51,7 +51,7 @@ void Help_CmdMiddle(Simulation& sim, const std::string& cmd_typed_banner,
         if (!(r.leaf_stmt && edit)) list.add_row(r.command, r.command_desc);
     };
     const std::vector<GrammarRow> rows =
-        grammar_lookup(sim, n, word + "%", chain, sim.cli_mode, sim.dev_type);
+        grammar_lookup(sim, n, word + "%", chain, mode, sim.dev_type);
     if (rows.size() == 1) sim.cmd_words[static_cast<std::size_t>(n - 1)] = rows.front().command;
     for (const GrammarRow& r : rows) listed(r);
     if (rows.empty() && n >= 2) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "simulation/cli_mode.h"
+
 namespace trallis {
 
 struct Simulation;
@@ -14,8 +16,8 @@ struct Simulation;
 // configuration-mode line of one typed word lists the verbs that begin with
 // it (Help_Conf_FirstLevel). The list goes into sim.cmd_output.
 //
-// Arguments as for command_complete.
-void Help_CmdMiddle(Simulation& sim, const std::string& cmd_typed_banner,
+// Arguments as for command_complete, in the given mode.
+void Help_CmdMiddle(Simulation& sim, CliMode mode, const std::string& cmd_typed_banner,
                     const std::string& cmd_typed);
 
 }  // namespace trallis

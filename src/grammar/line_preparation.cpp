@@ -10,10 +10,10 @@ std::string_view banner_inner(std::string_view banner) {
     return banner.substr(1, banner.size() - 2);
 }
 
-std::string prepared_line(const Simulation& sim, const std::string& typed) {
+std::string prepared_line(CliMode mode, const std::string& typed) {
     // Words stay as typed, apostrophes included: every lookup binds them.
     std::string line = typed;
-    if (sim.cli_mode == CliMode::Operational) line = "omcmd " + line;
+    if (mode == CliMode::Operational) line = "omcmd " + line;
     return line;
 }
 

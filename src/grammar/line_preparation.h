@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "simulation/cli_mode.h"
+
 namespace trallis {
 
 struct Simulation;
@@ -15,9 +17,9 @@ struct Simulation;
 // The refusal of a line that lacks a value where one is expected.
 inline constexpr const char* kNoIdentifier = "syntax error, expecting <identifier>.";
 
-// A typed line prepared for the walk: in operational mode, the verb "omcmd"
-// put in front; the words stay as typed (the lookups bind them).
-std::string prepared_line(const Simulation& sim, const std::string& typed);
+// A typed line prepared for the walk in `mode`: in operational mode, the verb
+// "omcmd" put in front; the words stay as typed (the lookups bind them).
+std::string prepared_line(CliMode mode, const std::string& typed);
 
 // The marker that stands for each blank of a bracket group in the word made
 // from the group.

@@ -9,6 +9,7 @@
 #include "cli/console.h"
 #include "cli/simulator_session.h"
 #include "completion/completion_key.h"
+#include "simulation/error_boundary.h"
 #include "support/fixture_grammar.h"
 #include "support/test_program.h"
 
@@ -243,6 +244,17 @@ TEST_F(ConsoleKeysTest, ConfigurationMode) {
                            entry("interfaces", "All interfaces") + entry("port", "One port") +
                            entry("route", "Routes") + system + "run show "},
     });
+}
+
+// A failure while the words after "run" are listed leaves the console in
+// configuration mode: the next word completes among the configuration verbs.
+TEST_F(ConsoleKeysTest, AFailedRunHelpLeavesConfigurationMode) {
+    typed("configure\n");
+    sim().db.exec_script("DROP TABLE commands3");
+    const std::string shown = typed("run show interfaces ?");
+    EXPECT_NE(shown.find(kDatabaseUnreadable), std::string::npos) << shown;
+    EXPECT_EQ(sim().cli_mode, CliMode::Configuration);
+    EXPECT_EQ(typed("se\t"), "set");
 }
 
 TEST_F(ConsoleKeysTest, NoLettersAfterABlank) {

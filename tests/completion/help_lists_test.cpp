@@ -84,16 +84,18 @@ protected:
                              std::string(v), std::string("Verb ") + v);
     }
     Simulation& sim() { return program.sim(); }
-    void mode(CliMode m) { sim().cli_mode = m; }
+    // The mode the lists and completions below are asked in.
+    void mode(CliMode m) { mode_ = m; }
     std::string complete_help(const std::string& line) {
-        help_CmdComplete(sim(), line, line);
+        help_CmdComplete(sim(), mode_, line, line);
         return sim().cmd_output;
     }
     std::string middle_help(const std::string& line) {
-        Help_CmdMiddle(sim(), line, line);
+        Help_CmdMiddle(sim(), mode_, line, line);
         return sim().cmd_output;
     }
     test::TestProgram program;
+    CliMode mode_ = CliMode::Operational;
 };
 
 TEST_F(HelpListsTest, FirstWordCompletion) {
@@ -125,20 +127,21 @@ TEST_F(HelpListsTest, FirstWordCompletion) {
         mode(c.mode);
         sim().dev_type = c.kind;
         sim().cmd_output = "kept";
-        EXPECT_EQ(Cmd_Fill_Level1(sim(), c.word), c.result) << cli_mode_code(c.mode) << " [" << c.word << "]";
+        EXPECT_EQ(Cmd_Fill_Level1(sim(), mode_, c.word), c.result)
+            << cli_mode_code(c.mode) << " [" << c.word << "]";
         EXPECT_EQ(sim().cmd_output, "kept");
     }
 }
 
 TEST_F(HelpListsTest, EmptyLineListsInTheirOwnColumn) {
     mode(kOm);
-    Help_CmdLinePrompt(sim());
+    Help_CmdLinePrompt(sim(), mode_);
     EXPECT_EQ(sim().cmd_output,
               kHead + entry("averyveryverylongcommandword", "Longer than the column", 14) +
                   entry("shell", "Start a shell", 14) + entry("show", "Show information", 14));
 
     sim().dev_type = DeviceKind::Pc;  // a kind without operational words
-    Help_CmdLinePrompt(sim());
+    Help_CmdLinePrompt(sim(), mode_);
     EXPECT_EQ(sim().cmd_output, kNone);
 }
 
@@ -152,7 +155,7 @@ TEST_F(HelpListsTest, VerbListWrapsLongDescriptionsOnce) {
         program.db().run("INSERT INTO configmode_cmds1 (command, command_desc) VALUES (?, ?)", verb,
                          desc);
     mode(kCm);
-    Help_CmdLinePrompt(sim());
+    Help_CmdLinePrompt(sim(), mode_);
     const std::string indent(13, ' ');
     EXPECT_EQ(sim().cmd_output,
               kHead + "\r\nexactly14charsx" + entry("keep92", d92, 14) +
@@ -162,7 +165,7 @@ TEST_F(HelpListsTest, VerbListWrapsLongDescriptionsOnce) {
     // The operational list never wraps.
     program.db().run("UPDATE commands1 SET command_desc = ? WHERE command = 'shell'", d200);
     mode(kOm);
-    Help_CmdLinePrompt(sim());
+    Help_CmdLinePrompt(sim(), mode_);
     EXPECT_NE(sim().cmd_output.find(entry("shell", d200, 14)), std::string::npos);
 }
 
@@ -234,7 +237,7 @@ TEST_F(HelpListsTest, ConfigurationFirstWord) {
     EXPECT_FALSE(sim().conf_prefix_help);
     EXPECT_EQ(complete_help("xyz"), kNone);
     // Below the top the path replaces that list.
-    help_CmdComplete(sim(), "set system", "set");
+    help_CmdComplete(sim(), mode_, "set system", "set");
     EXPECT_EQ(sim().cmd_output,
               kHead + entry("host-name", "Host name") + entry("services", "Services"));
 
@@ -329,7 +332,8 @@ TEST_F(HelpListsTest, CompletionOfTheLastWord) {
         mode(c.mode);
         sim().cmd_output = "before";
         const std::string typed = c.typed.empty() ? c.banner : c.typed;
-        EXPECT_EQ(command_complete(sim(), c.banner, typed), c.result) << cli_mode_code(c.mode) << " [" << c.banner << "]";
+        EXPECT_EQ(command_complete(sim(), mode_, c.banner, typed), c.result)
+            << cli_mode_code(c.mode) << " [" << c.banner << "]";
         EXPECT_EQ(sim().cmd_output, c.output == "-" ? "before" : c.output)
             << cli_mode_code(c.mode) << " [" << c.banner << "]";
     }
@@ -337,27 +341,28 @@ TEST_F(HelpListsTest, CompletionOfTheLastWord) {
 
 TEST_F(HelpListsTest, CompletionFillsTheWordSlots) {
     mode(kCm);
-    command_complete(sim(), "set interfaces abc unit 7 f", "set interfaces abc unit 7 f");
+    command_complete(sim(), mode_, "set interfaces abc unit 7 f", "set interfaces abc unit 7 f");
     // Keywords as stored; a value leaves its slot empty; the last word writes none.
     const std::array<std::string, 10> expected = {"interfaces", "", "unit", "", "", "", "", "", "", ""};
     EXPECT_EQ(sim().cmd_words, expected);
 
     mode(kOm);
-    command_complete(sim(), "sho", "sho");
+    command_complete(sim(), mode_, "sho", "sho");
     EXPECT_EQ(sim().cmd_words[0], "");  // a lone word goes to the first-word completion
-    command_complete(sim(), "show i", "show i");
+    command_complete(sim(), mode_, "show i", "show i");
     EXPECT_EQ(sim().cmd_words[0], "show");
 }
 
 TEST_F(HelpListsTest, ApostrophesAreCharactersOfTheWord) {
     mode(kCm);
     // A quote never breaks a lookup; such a word matches no keyword.
-    EXPECT_EQ(command_complete(sim(), "set sys'tem h", "set sys'tem h"), "Command Not Found");
+    EXPECT_EQ(command_complete(sim(), mode_, "set sys'tem h", "set sys'tem h"),
+              "Command Not Found");
     EXPECT_EQ(complete_help("set sys'tem"), kNone);
     EXPECT_EQ(middle_help("set system '"), kNone);
     program.db().run("UPDATE commands3 SET command = 'tel''net' WHERE command = 'telnet'");
-    EXPECT_EQ(command_complete(sim(), "set system services tel'", "set system services tel'"),
-              "tel'net");
+    const std::string typed = "set system services tel'";
+    EXPECT_EQ(command_complete(sim(), mode_, typed, typed), "tel'net");
 }
 
 }  // namespace
