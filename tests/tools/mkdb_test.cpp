@@ -37,7 +37,7 @@ TEST(GrammarSource, RowsGetLevelsParentsAndKindsFromTheTree) {
     EXPECT_EQ(r[0].command, "show");
     EXPECT_EQ(r[0].ref, 1);
     EXPECT_EQ(r[1].ref, 2);
-    EXPECT_EQ(r[0].mode, "cm");
+    EXPECT_EQ(r[0].mode, CliMode::Configuration);
     EXPECT_EQ(r[2].ref, r[0].index);
     EXPECT_EQ(r[3].ref, r[1].index);
     EXPECT_NE(r[2].index, r[3].index);
@@ -224,7 +224,7 @@ TEST(ConfigTextCheck, VariablesNeedTheirBlockAndLineInTheDefaultText) {
         GrammarBuilder g;
         g.add_text("g.txt", "[router pc cm]\n" + c.grammar);
         ASSERT_TRUE(g.errors().empty()) << g.errors()[0].text();
-        auto errs = check_variables(g, blocks, {{"R1", 1}}, "def.jcf");
+        auto errs = check_variables(g, blocks, {{"R1", DeviceKind::Router}}, "def.jcf");
         if (c.expect.empty()) {
             EXPECT_TRUE(errs.empty()) << errs[0].text();
         } else {
@@ -243,19 +243,22 @@ namespace {
 TEST(CommandsPage, ListsEveryCompleteCommandAndIsTheBuiltPage) {
     const GrammarBuilder grammar = read_grammar(test::data_folder());
     ASSERT_TRUE(grammar.errors().empty()) << grammar.errors()[0].text();
-    auto has = [&](int kind, const std::string& mode, const std::string& words) {
+    constexpr DeviceKind kRouter = DeviceKind::Router, kSwitch = DeviceKind::Switch,
+                         kPc = DeviceKind::Pc;
+    constexpr CliMode kOm = CliMode::Operational, kCm = CliMode::Configuration;
+    auto has = [&](DeviceKind kind, CliMode mode, const std::string& words) {
         for (const CommandLine& l : command_lines(grammar, kind, mode))
             if (l.words == words) return !l.description.empty();
         return false;
     };
-    EXPECT_TRUE(has(1, "om", "show interfaces terse"));
-    EXPECT_TRUE(has(1, "om", "show cli"));  // ends at an end marker
-    EXPECT_TRUE(has(1, "om", "show chassis pic pic-slot 3 fpc-slot 1"));
-    EXPECT_TRUE(has(1, "cm", "set protocols ospf area <area-id> stub no-summaries"));
-    EXPECT_TRUE(has(1, "cm", "set protocols ospf area <area-id> stub"));
-    EXPECT_FALSE(has(1, "cm", "set protocols ospf area <area-id>"));  // needs more words
-    EXPECT_TRUE(has(2, "om", "show spanning-tree interface vlan-id <vlan_id>"));
-    EXPECT_FALSE(has(3, "om", "show vlans"));
+    EXPECT_TRUE(has(kRouter, kOm, "show interfaces terse"));
+    EXPECT_TRUE(has(kRouter, kOm, "show cli"));  // ends at an end marker
+    EXPECT_TRUE(has(kRouter, kOm, "show chassis pic pic-slot 3 fpc-slot 1"));
+    EXPECT_TRUE(has(kRouter, kCm, "set protocols ospf area <area-id> stub no-summaries"));
+    EXPECT_TRUE(has(kRouter, kCm, "set protocols ospf area <area-id> stub"));
+    EXPECT_FALSE(has(kRouter, kCm, "set protocols ospf area <area-id>"));  // needs more words
+    EXPECT_TRUE(has(kSwitch, kOm, "show spanning-tree interface vlan-id <vlan_id>"));
+    EXPECT_FALSE(has(kPc, kOm, "show vlans"));
     // The page in the program folder is the one the grammar gives.
     const auto built = test::built_program_folder() / "help" / "html" / "commands_index.htm";
     EXPECT_EQ(read_text(built), commands_page(grammar));

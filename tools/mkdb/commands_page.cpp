@@ -37,8 +37,8 @@ std::string description_of(const std::vector<const SourceRow*>& path) {
 
 }  // namespace
 
-std::vector<CommandLine> command_lines(const GrammarBuilder& grammar, int kind,
-                                       const std::string& mode) {
+std::vector<CommandLine> command_lines(const GrammarBuilder& grammar, DeviceKind kind,
+                                       CliMode mode) {
     std::map<std::pair<int, std::int64_t>, std::vector<const SourceRow*>> children;
     std::vector<const SourceRow*> roots;
     for (const SourceRow& r : grammar.rows()) {
@@ -49,7 +49,8 @@ std::vector<CommandLine> command_lines(const GrammarBuilder& grammar, int kind,
     std::vector<CommandLine> out;
     std::vector<const SourceRow*> path;
     auto emit = [&](const std::string& description) {
-        out.push_back({(mode == "cm" ? "set " : "") + joined_commands(path), description});
+        const std::string verb = mode == CliMode::Configuration ? "set " : "";
+        out.push_back({verb + joined_commands(path), description});
     };
     auto visit = [&](auto& self, const SourceRow* row) -> void {
         path.push_back(row);
@@ -72,7 +73,8 @@ std::vector<CommandLine> command_lines(const GrammarBuilder& grammar, int kind,
 }
 
 std::string commands_page(const GrammarBuilder& grammar) {
-    static const std::pair<int, const char*> kKinds[] = {{1, "Router"}, {2, "Switch"}, {3, "PC"}};
+    static const std::pair<DeviceKind, const char*> kKinds[] = {
+        {DeviceKind::Router, "Router"}, {DeviceKind::Switch, "Switch"}, {DeviceKind::Pc, "PC"}};
     std::string page =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"iso-8859-1\">\n"
         "<title>Supported Commands</title>\n"
@@ -98,9 +100,9 @@ std::string commands_page(const GrammarBuilder& grammar) {
     for (const auto& [kind, name] : kKinds) {
         page += "<h2>" + std::string(name) + "</h2>\n";
         for (const auto& [mode, title] :
-             {std::pair<std::string, std::string>{"om", "Operational mode"},
-              {"cm", "Configuration statements (also with edit, and relative to the current "
-                     "level)"}}) {
+             {std::pair<CliMode, std::string>{CliMode::Operational, "Operational mode"},
+              {CliMode::Configuration,
+               "Configuration statements (also with edit, and relative to the current level)"}}) {
             const auto lines = command_lines(grammar, kind, mode);
             if (lines.empty()) continue;
             page += "<h3>" + html(title) + "</h3>\n<table>\n"

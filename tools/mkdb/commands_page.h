@@ -19,8 +19,8 @@ struct CommandLine {
 // Every complete command of one device kind and mode, sorted: each path
 // that ends at a row without children or at an end marker.
 // Configuration statements are listed behind the verb "set".
-std::vector<CommandLine> command_lines(const GrammarBuilder& grammar, int kind,
-                                       const std::string& mode);
+std::vector<CommandLine> command_lines(const GrammarBuilder& grammar, DeviceKind kind,
+                                       CliMode mode);
 
 // The whole page (HTML).
 std::string commands_page(const GrammarBuilder& grammar);

@@ -8,6 +8,20 @@
 
 namespace trallis::mkdb {
 
+namespace {
+
+// A device kind as the refusals name it.
+std::string kind_name(DeviceKind kind) {
+    switch (kind) {
+        case DeviceKind::Router: return "router";
+        case DeviceKind::Switch: return "switch";
+        case DeviceKind::Pc: return "PC";
+    }
+    return {};
+}
+
+}  // namespace
+
 std::map<std::string, std::vector<TextBlock>> read_text_blocks(
     const std::vector<std::string>& lines) {
     // Lines are told apart as the configuration text readers do.
@@ -72,22 +86,22 @@ std::vector<const SourceRow*> variable_path(const GrammarBuilder& grammar, const
 
 std::vector<DataError> check_variables(const GrammarBuilder& grammar,
                                        const std::map<std::string, std::vector<TextBlock>>& text,
-                                       const std::map<std::string, int>& kinds_of_devices,
+                                       const std::map<std::string, DeviceKind>& kinds_of_devices,
                                        const std::string& text_name) {
-    static const char* const kKindNames[] = {"", "router", "switch", "PC"};
     std::vector<DataError> errors;
     std::set<std::pair<std::string, int>> reported;
     auto refuse = [&](const SourceRow& r, const std::string& msg) {
         if (reported.insert({r.file, r.line}).second) errors.push_back({r.file, r.line, msg});
     };
     // The devices whose blocks stand for each kind.
-    std::map<int, std::vector<std::string>> devices_of_kind;
+    std::map<DeviceKind, std::vector<std::string>> devices_of_kind;
     for (const auto& [device, kind] : kinds_of_devices)
         if (text.count(device)) devices_of_kind[kind].push_back(device);
-    auto devices_for = [&](int kind) -> const std::vector<std::string>* {
+    auto devices_for = [&](DeviceKind kind) -> const std::vector<std::string>* {
         if (auto it = devices_of_kind.find(kind); it != devices_of_kind.end()) return &it->second;
         // A PC's text has the router layout.
-        if (auto it = devices_of_kind.find(1); kind == 3 && it != devices_of_kind.end())
+        if (auto it = devices_of_kind.find(DeviceKind::Router);
+            kind == DeviceKind::Pc && it != devices_of_kind.end())
             return &it->second;
         return nullptr;
     };
@@ -119,7 +133,7 @@ std::vector<DataError> check_variables(const GrammarBuilder& grammar,
             }
             if (!found) {
                 refuse(row, "variable " + vars[0] + " is written into the block '" + joined_commands(path) +
-                                "', which the " + kKindNames[row.kind] + " " + device + " of " +
+                                "', which the " + kind_name(row.kind) + " " + device + " of " +
                                 text_name + " lacks");
                 break;
             }

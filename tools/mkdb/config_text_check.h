@@ -35,7 +35,7 @@ std::vector<const SourceRow*> variable_path(const GrammarBuilder& grammar, const
 // which only exported networks carry, has no device to check against.
 std::vector<DataError> check_variables(const GrammarBuilder& grammar,
                                        const std::map<std::string, std::vector<TextBlock>>& text,
-                                       const std::map<std::string, int>& kinds_of_devices,
+                                       const std::map<std::string, DeviceKind>& kinds_of_devices,
                                        const std::string& text_name);
 
 }  // namespace trallis::mkdb

@@ -72,7 +72,7 @@ void insert_grammar_rows(Database& db, const GrammarBuilder& g) {
                           "nextcmd_same_hierarchy, routvar1, routvar2, routvar3, routvar4";
         if (r.level == 1) {
             sql += ", commandmode) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
-            v.push_back(r.mode);
+            v.push_back(std::string(cli_mode_code(r.mode)));
         } else {
             sql += ") VALUES (?,?,?,?,?,?,?,?,?,?,?)";
         }
@@ -149,9 +149,9 @@ BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
             // Every variable a statement writes has its block and line in
             // the default text, for the kinds of the default devices.
             if (msgs.empty()) {
-                std::map<std::string, int> kinds;
+                std::map<std::string, DeviceKind> kinds;
                 for (const auto& row : db->query("SELECT Device_Name, Dev_Index FROM Device_def"))
-                    kinds[row.text(0)] = static_cast<int>(row.integer(1));
+                    kinds[row.text(0)] = device_kind_from_stored(row.integer(1), "Device_def");
                 for (const DataError& e : check_variables(grammar, read_text_blocks(read_lines(jcf)),
                                                           kinds, jcf.filename().string()))
                     msgs.push_back(e.text());

@@ -1,6 +1,7 @@
 #include "grammar_source.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -33,13 +34,24 @@ bool parse_int(const std::string& s, std::int64_t& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-int kind_of(std::string_view word) {
-    if (word == "router") return 1;
-    if (word == "switch") return 2;
-    if (word == "pc") return 3;
-    return 0;
+// The words that name the device kinds in section headers and kinds=.
+constexpr std::array<std::pair<DeviceKind, std::string_view>, 3> kKindWords = {{
+    {DeviceKind::Router, "router"},
+    {DeviceKind::Switch, "switch"},
+    {DeviceKind::Pc, "pc"},
+}};
+
+std::optional<DeviceKind> kind_of(std::string_view word) {
+    for (const auto& [kind, name] : kKindWords)
+        if (word == name) return kind;
+    return std::nullopt;
 }
 
+std::string_view kind_word(DeviceKind kind) {
+    for (const auto& [k, name] : kKindWords)
+        if (k == kind) return name;
+    return {};
+}
 
 }  // namespace
 
@@ -77,7 +89,6 @@ std::int16_t GrammarBuilder::take_index(int level, std::int64_t wanted, const st
 }
 
 void GrammarBuilder::close_to(int level) {
-    static const char* const kKindNames[] = {"", "router", "switch", "pc"};
     while (!open_.empty() && open_.back().level >= level) {
         const Open& o = open_.back();
         if (o.nextlevel && !o.copies.empty()) {
@@ -85,7 +96,8 @@ void GrammarBuilder::close_to(int level) {
             std::string missing;
             for (std::size_t k = 0; k < o.kinds.size(); ++k)
                 if (!o.has_child[k])
-                    missing += std::string(missing.empty() ? "" : ", ") + kKindNames[o.kinds[k]];
+                    missing += std::string(missing.empty() ? "" : ", ") +
+                               std::string(kind_word(o.kinds[k]));
             const bool none = std::none_of(o.has_child.begin(), o.has_child.end(),
                                            [](bool b) { return b; });
             if (none)
@@ -131,13 +143,19 @@ void GrammarBuilder::read_section_header(Reading& at, const std::string& t) {
     end_section(at);
     if (t.back() != ']') return error(at, "section header must end with ']'");
     at.kinds.clear();
-    at.mode.clear();
+    at.mode = CliMode::Configuration;
+    bool mode_named = false;
     for (const std::string& w : split_ws(t.substr(1, t.size() - 2))) {
-        if (const int k = kind_of(w)) at.kinds.push_back(k);
-        else if (w == "om" || w == "cm") at.mode = w;
-        else error(at, "unknown word '" + w + "' in section header");
+        if (const auto k = kind_of(w)) {
+            at.kinds.push_back(*k);
+        } else if (const auto m = cli_mode_from_code(w)) {
+            at.mode = *m;
+            mode_named = true;
+        } else {
+            error(at, "unknown word '" + w + "' in section header");
+        }
     }
-    if (at.kinds.empty() || at.mode.empty())
+    if (at.kinds.empty() || !mode_named)
         error(at, "section header needs device kinds and a mode (om or cm)");
 }
 
@@ -210,7 +228,7 @@ void GrammarBuilder::read_attribute(const Reading& at, const std::string& a, Rea
     else if (a.rfind("kinds=", 0) == 0) {
         read.has_kinds = true;
         for (std::string_view w : split(std::string_view(a).substr(6), ',')) {
-            if (const int k = kind_of(w)) read.kinds.push_back(k);
+            if (const auto k = kind_of(w)) read.kinds.push_back(*k);
             else error(at, "unknown device kind '" + std::string(w) + "' in kinds=");
         }
     } else if (a.rfind("index=", 0) == 0) {
@@ -233,7 +251,7 @@ void GrammarBuilder::read_variables(const Reading& at, std::string_view list, So
 // The rules a row obeys on its own line. An operational row is a leaf
 // statement whatever its attributes say.
 void GrammarBuilder::check_row(const Reading& at, SourceRow& row) {
-    if (row.mode == "om") {
+    if (row.mode == CliMode::Operational) {
         if (row.nextcmd_same_hierarchy || !row.routvar[0].empty())
             error(at, "an operational row takes neither 'same' nor 'vars': it writes no "
                       "configuration");
@@ -248,11 +266,11 @@ void GrammarBuilder::check_row(const Reading& at, SourceRow& row) {
 }
 
 // The kinds of a row: those of its parent (or section), narrowed by kinds=.
-std::vector<int> GrammarBuilder::row_kinds(const Reading& at, const Open* parent,
+std::vector<DeviceKind> GrammarBuilder::row_kinds(const Reading& at, const Open* parent,
                                            const ReadRow& read) {
-    const std::vector<int>& inherited = parent ? parent->kinds : at.kinds;
-    std::vector<int> kinds;
-    for (int k : read.has_kinds ? read.kinds : inherited) {
+    const std::vector<DeviceKind>& inherited = parent ? parent->kinds : at.kinds;
+    std::vector<DeviceKind> kinds;
+    for (DeviceKind k : read.has_kinds ? read.kinds : inherited) {
         if (std::find(inherited.begin(), inherited.end(), k) == inherited.end()) {
             error(at, "kinds= names a device kind that the parent rows lack");
             continue;
@@ -274,7 +292,7 @@ void GrammarBuilder::add_copies(const Reading& at, const ReadRow& read) {
     open.kinds = row_kinds(at, parent, read);
     open.has_child.assign(open.kinds.size(), false);
     bool first = true;
-    for (int k : open.kinds) {
+    for (DeviceKind k : open.kinds) {
         SourceRow copy = read.row;
         copy.kind = k;
         copy.index = take_index(level, first ? read.wanted_index : 0, at.file, at.line);
@@ -285,7 +303,7 @@ void GrammarBuilder::add_copies(const Reading& at, const ReadRow& read) {
             copy.ref = rows_[parent->copies[pos]].index;
             parent->has_child[pos] = true;
         } else {
-            copy.ref = k;
+            copy.ref = stored_device_kind(k);
         }
         rows_.push_back(copy);
         open.copies.push_back(rows_.size() - 1);
@@ -318,10 +336,12 @@ void GrammarBuilder::add_configmode_text(const std::string& name, const std::str
 void GrammarBuilder::check_whole_grammar() {
     // Siblings: the rows under one parent copy; at level 1, the rows of one
     // device kind and mode. Each problem is reported once per source line.
-    std::map<std::tuple<int, std::int64_t, std::string>, std::vector<const SourceRow*>> siblings;
+    // (Below level 1 the mode is the parent's, so it tells no siblings apart.)
+    std::map<std::tuple<int, std::int64_t, CliMode>, std::vector<const SourceRow*>> siblings;
     for (const SourceRow& r : rows_)
-        siblings[{r.level, r.level == 1 ? r.kind : r.ref, r.level == 1 ? r.mode : ""}].push_back(
-            &r);
+        siblings[{r.level, r.level == 1 ? stored_device_kind(r.kind) : r.ref,
+                  r.level == 1 ? r.mode : CliMode::Operational}]
+            .push_back(&r);
     std::set<std::pair<std::string, int>> reported;
     auto report = [&](const SourceRow& r, const std::string& msg) {
         if (reported.insert({r.file, r.line}).second) error(r.file, r.line, msg);

@@ -34,6 +34,8 @@
 #include <vector>
 
 #include "grammar/grammar_row.h"
+#include "simulation/cli_mode.h"
+#include "simulation/device_kind.h"
 
 namespace trallis::mkdb {
 
@@ -41,8 +43,8 @@ namespace trallis::mkdb {
 // into and where the text wrote it.
 struct SourceRow : GrammarRow {
     int level = 1;                 // 1..10: the table commands<level>
-    std::string mode;              // the mode of the row's tree, at every level
-    int kind = 0;                  // the device kind of the row's tree
+    CliMode mode = CliMode::Operational;   // the mode of the row's tree, at every level
+    DeviceKind kind = DeviceKind::Router;  // the device kind of the row's tree
     std::string file;              // where the row was written
     int line = 0;
 };
@@ -85,17 +87,18 @@ private:
     struct Open {  // a row still waiting for its children, one per level
         int level = 0;
         bool nextlevel = false;
-        std::vector<int> kinds;             // the kinds the row exists for
+        std::vector<DeviceKind> kinds;      // the kinds the row exists for
         std::vector<std::size_t> copies;    // its row per kind, in `kinds` order
         std::vector<bool> has_child;        // per kind
     };
     // Where add_text stands in its text: the line, the section's device kinds
-    // and mode, and the row above.
+    // and mode, and the row above. Under a header that names no mode (refused)
+    // the rows are checked as configuration rows.
     struct Reading {
         std::string file;
         int line = 0;
-        std::vector<int> kinds;
-        std::string mode;
+        std::vector<DeviceKind> kinds;
+        CliMode mode = CliMode::Configuration;
         int prev_level = 0;
         bool prev_next = false;
     };
@@ -104,7 +107,7 @@ private:
         SourceRow row;
         std::int64_t wanted_index = 0;  // index=, 0 for the next free key
         bool has_kinds = false;         // kinds= was given
-        std::vector<int> kinds;         // the kinds it named
+        std::vector<DeviceKind> kinds;  // the kinds it named
     };
     void error(const std::string& file, int line, const std::string& msg);
     void error(const Reading& at, const std::string& msg);
@@ -116,7 +119,7 @@ private:
     void read_attribute(const Reading& at, const std::string& a, ReadRow& read);
     void read_variables(const Reading& at, std::string_view list, SourceRow& row);
     void check_row(const Reading& at, SourceRow& row);
-    std::vector<int> row_kinds(const Reading& at, const Open* parent, const ReadRow& read);
+    std::vector<DeviceKind> row_kinds(const Reading& at, const Open* parent, const ReadRow& read);
     void add_copies(const Reading& at, const ReadRow& read);
     void close_to(int level);
     std::int16_t take_index(int level, std::int64_t wanted, const std::string& file, int line);
