@@ -38,6 +38,114 @@ std::string accepted_words(const Simulation& sim) {
     return trim(out);
 }
 
+// ---- running a line ---------------------------------------------------------
+
+// The answer typed after the delete question, which it ends: "yes" (in any
+// letter case) deletes everything under the current level. The answer goes
+// into the history as typed.
+std::string take_delete_answer(Simulation& sim) {
+    // The answer follows the question on its line; a line shortened into
+    // the question holds no answer.
+    const std::string_view current = sim.console.last_line();
+    // Blanks around the answer go; a Tab is no blank.
+    std::string line = current.size() > kDeleteQuestionLength
+                           ? trim_blanks(current.substr(kDeleteQuestionLength))
+                           : std::string();
+    sim.delete_confirm_pending = false;
+    const bool yes = iequals(line, "yes");
+    if (yes) delete_config(sim, join_words(banner_path_words(sim.edit_banner)), sim.edit_banner);
+    record_command(sim, line);
+    // "yes" in any letter case, or exactly "no", is an answer; any other
+    // line ("NO" included) is taken as a typed line.
+    return yes ? std::string("yes") : line;
+}
+
+// The line typed after the prompt, blanks collapsed, put into the history.
+std::string take_typed_line(Simulation& sim) {
+    std::string line = typed_line(sim);
+    record_command(sim, line);
+    return line;
+}
+
+// `quit` on a device reached by telnet: the console goes back to the device
+// the telnet started from, whose login rows go.
+void end_telnet(Simulation& sim) {
+    sim.telnet_active = false;
+    sim.cur_hostname = sim.telnet_origin_hostname;
+    sim.cur_devname = sim.telnet_origin_devname;
+    read_active_device_kind(sim);
+    sim.prompt_char = ">";
+    sim.set_prompt_host(sim.cur_hostname);
+    sim.cmd_output = "Connection closed.";
+    sim.db.run("DELETE FROM userlogin_info WHERE user_name = ?", sim.telnet_origin_hostname);
+}
+
+void enter_configuration_mode(Simulation& sim) {
+    sim.prompt_char = "#";
+    sim.rebuild_prompt();
+    sim.cli_mode = CliMode::Configuration;
+    sim.cmd_output = "Entering into Configuration Mode";
+    sim.edit_banner = "[edit]";
+}
+
+// A line typed at the ">" prompt: an operational command, run through the
+// parser and its handlers; `quit` and `configure` change the console itself.
+// False when the line left the console with nothing more to show: `quit`
+// without a telnet clears it down to the prompt.
+[[nodiscard]] bool run_operational_line(Simulation& sim, const std::string& line) {
+    if (line.empty() || !statementpath_check(sim, CliMode::Operational, line)) return true;
+    const std::string accepted = accepted_words(sim);
+    if (accepted == "quit" && !sim.telnet_active) {
+        console_replace(sim, sim.cli_prompt);
+        return false;
+    }
+    if (accepted == "quit") {
+        end_telnet(sim);
+    } else if (iequals(accepted, "configure") && sim.prompt_char == ">") {
+        enter_configuration_mode(sim);
+    }
+    return true;
+}
+
+// A line typed at the "#" prompt: its first word chooses the verb's handler.
+void run_configuration_line(Simulation& sim, const std::string& line) {
+    const std::vector<std::string> words = words_of(line);
+    if (words.empty()) return;
+    if (configmode_topcheck(sim, words[0])) {
+        if (VerbHandler handler = config_verb_handler(sim.cmd_words[0])) handler(sim, line);
+    } else if (sim.cmd_output.empty()) {
+        sim.cmd_output =
+            line == "configure" ? "Command not supported in this mode" : "Command not Supported";
+    }
+}
+
+// What the line leaves on the console: its output, then the banner and the
+// prompt. The output goes into the console text as it stands, never copied
+// into a text of its own first.
+void show_line_outcome(Simulation& sim, const std::string& line) {
+    // A ping or telnet under way shows its first line; its ticks show the
+    // rest and then the prompt.
+    if (sim.ping_running || sim.telnet_connecting) {
+        console_append(sim, {kCrLf, sim.cmd_output});
+        return;
+    }
+    const bool config_mode = !sim.edit_banner.empty();
+    if (sim.cmd_output.empty()) {
+        console_append(sim, {kCrLf, banner_and_prompt(sim)});
+    } else if (config_mode && line == "delete") {
+        // The question waits on its line for the answer.
+        console_append(sim, {kCrLf, sim.cmd_output});
+        sim.delete_confirm_pending = true;
+    } else if (config_mode && (line == "yes" || line == "no")) {
+        // The answers of the delete question are no commands: the refusal
+        // that their words got is not shown, typed after the question or not.
+        console_append(sim, {kCrLf, banner_and_prompt(sim)});
+    } else {
+        console_append(sim, {kCrLf, sim.cmd_output, kCrLf, banner_and_prompt(sim)});
+    }
+    sim.cmd_output.clear();
+}
+
 }  // namespace
 
 // ---- reading and printing the console -------------------------------------
@@ -210,88 +318,16 @@ void Console::handle_down() {
 }
 
 void Console::run_line() {
-    Simulation& sim = sim_;
-    std::string line;
-    if (sim.delete_confirm_pending) {
-        // The answer follows the question on its line; a line shortened into
-        // the question holds no answer.
-        const std::string_view current = sim.console.last_line();
-        // Blanks around the answer go; a Tab is no blank.
-        line = current.size() > kDeleteQuestionLength
-                   ? trim_blanks(current.substr(kDeleteQuestionLength))
-                   : std::string();
-        sim.delete_confirm_pending = false;
-        if (iequals(line, "yes")) {
-            delete_config(sim, join_words(banner_path_words(sim.edit_banner)), sim.edit_banner);
-        }
-        record_command(sim, line);
-        // "yes" in any letter case, or exactly "no", is an answer; any other
-        // line ("NO" included) is taken as a typed line.
-        if (iequals(line, "yes")) line = "yes";
-    } else {
-        line = typed_line(sim);
-        record_command(sim, line);
+    const std::string line =
+        sim_.delete_confirm_pending ? take_delete_answer(sim_) : take_typed_line(sim_);
+    if (sim_.prompt_char == "#") {
+        run_configuration_line(sim_, line);
+    } else if (!run_operational_line(sim_, line)) {
+        return;
     }
-
-    if (sim.prompt_char != "#") {
-        sim.cli_mode = CliMode::Operational;
-        if (!line.empty() && statementpath_check(sim, line)) {
-            const std::string accepted = accepted_words(sim);
-            if (accepted == "quit" && !sim.telnet_active) {
-                console_replace(sim, sim.cli_prompt);
-                return;
-            }
-            if (accepted == "quit") {
-                sim.telnet_active = false;
-                sim.cur_hostname = sim.telnet_origin_hostname;
-                sim.cur_devname = sim.telnet_origin_devname;
-                read_active_device_kind(sim);
-                sim.prompt_char = ">";
-                sim.set_prompt_host(sim.cur_hostname);
-                sim.cmd_output = "Connection closed.";
-                sim.db.run("DELETE FROM userlogin_info WHERE user_name = ?",
-                           sim.telnet_origin_hostname);
-            } else if (iequals(accepted, "configure") && sim.prompt_char == ">") {
-                sim.prompt_char = "#";
-                sim.rebuild_prompt();
-                sim.cli_mode = CliMode::Configuration;
-                sim.cmd_output = "Entering into Configuration Mode";
-                sim.edit_banner = "[edit]";
-            }
-        }
-    } else {
-        const std::vector<std::string> words = words_of(line);
-        if (!words.empty()) {
-            if (configmode_topcheck(sim, words[0])) {
-                if (VerbHandler handler = config_verb_handler(sim.cmd_words[0])) handler(sim, line);
-            } else if (sim.cmd_output.empty()) {
-                sim.cmd_output =
-                    line == "configure" ? "Command not supported in this mode" : "Command not Supported";
-            }
-        }
-    }
-
-    // What the line leaves on the console: the output goes into the console
-    // text as it stands, never copied into a text of its own first.
-    const bool config_mode = !sim.edit_banner.empty();
-    const std::string prompt = banner_and_prompt(sim);
-    if (sim.ping_running || sim.telnet_connecting) {
-        console_append(sim, {kCrLf, sim.cmd_output});
-    } else if (!sim.cmd_output.empty()) {
-        if (config_mode && line == "delete") {
-            console_append(sim, {kCrLf, sim.cmd_output});
-            sim.delete_confirm_pending = true;
-        } else if (config_mode && (line == "yes" || line == "no")) {
-            console_append(sim, {kCrLf, prompt});
-        } else {
-            console_append(sim, {kCrLf, sim.cmd_output, kCrLf, prompt});
-        }
-        sim.cmd_output.clear();
-    } else {
-        console_append(sim, {kCrLf, prompt});
-    }
+    show_line_outcome(sim_, line);
     // The Enter key's own line break is not kept.
-    sim.swallow_backspace = false;
+    sim_.swallow_backspace = false;
 }
 
 void Console::progress_tick() {
