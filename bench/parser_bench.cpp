@@ -244,8 +244,8 @@ void set_statements() {
         test::TestProgram program;
         Simulation& sim = program.sim();
         if (!open_simulator(sim).empty()) return;
-        print_sets("three routers",
-                   time_sets(sim, bench::router_set_statement, DeviceKind::Router), "0.5");
+        print_sets("three routers", time_sets(sim, bench::router_set_statement, DeviceKind::Router),
+                   "0.5");
     }
     {
         test::TestProgram program;
@@ -257,8 +257,8 @@ void set_statements() {
             std::fprintf(stderr, "parser_bench: cannot load %s\n", network.c_str());
             return;
         }
-        print_sets("six switches",
-                   time_sets(sim, bench::switch_set_statement, DeviceKind::Switch), "1");
+        print_sets("six switches", time_sets(sim, bench::switch_set_statement, DeviceKind::Switch),
+                   "1");
     }
 }
 

@@ -188,8 +188,10 @@ int main() {
         std::printf("%-42s %14.3f %14.3f %14.3f %8s\n", name.c_str(), results[0][i], results[1][i],
                     results[2][i], "< 5");
     };
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        row(std::string(commands[i].text) + (commands[i].kind == DeviceKind::Switch ? " (switch)" : ""), i);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const bool on_switch = commands[i].kind == DeviceKind::Switch;
+        row(std::string(commands[i].text) + (on_switch ? " (switch)" : ""), i);
+    }
     // A repeated output leaves show_op.txt alone; this line replaces it each time.
     row("terse and rip neighbor in turn (file replaced)", commands.size());
     double slowest = 0;

@@ -40,7 +40,9 @@ namespace {
 class Parse {
 public:
     Parse(Simulation& sim, CliMode mode, JoinedLine line)
-        : sim_(sim), mode_(mode), words_(std::move(line.words)),
+        : sim_(sim),
+          mode_(mode),
+          words_(std::move(line.words)),
           // Word k of the list is the word of level k (word 0 is the verb).
           bracket_word_level_(static_cast<int>(line.group.value_or(0))),
           bracket_word_text_(std::move(line.group_text)),

@@ -82,8 +82,7 @@ std::string command_complete(Simulation& sim, CliMode mode, const std::string& c
     // complete, and as a pattern it would match every row of its level.
     const std::string& word = words[static_cast<std::size_t>(n)];
     if (word.empty()) return std::string(kCommandNotFound);
-    std::vector<GrammarRow> rows =
-        typed_word_rows(sim, n, word, chain, mode, sim.dev_type);
+    std::vector<GrammarRow> rows = typed_word_rows(sim, n, word, chain, mode, sim.dev_type);
     if (rows.size() == 1) {
         if (n == 1) sim.cmd_words[0] = rows.front().command;
         if (words.front() == "edit" && rows.front().leaf_stmt) return std::string(kCommandNotFound);

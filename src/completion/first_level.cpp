@@ -31,13 +31,15 @@ std::string Cmd_Fill_Level1(Simulation& sim, CliMode mode, const std::string& le
     // found are kept until a table changes.
     const std::vector<DbRow>& rows =
         mode == CliMode::Operational
-            ? sim.db.query_kept("SELECT command FROM commands1 WHERE command LIKE ? AND "
-                                "commandmode = ? AND ref = ? ORDER BY \"index\" LIMIT 2",
-                                pattern, std::string(cli_mode_code(CliMode::Operational)),
-                                stored_device_kind(sim.dev_type))
-            : sim.db.query_kept("SELECT command FROM configmode_cmds1 WHERE command LIKE ? "
-                                "ORDER BY rowid LIMIT 2",
-                                pattern);
+            ? sim.db.query_kept(
+                  "SELECT command FROM commands1 WHERE command LIKE ? AND "
+                  "commandmode = ? AND ref = ? ORDER BY \"index\" LIMIT 2",
+                  pattern, std::string(cli_mode_code(CliMode::Operational)),
+                  stored_device_kind(sim.dev_type))
+            : sim.db.query_kept(
+                  "SELECT command FROM configmode_cmds1 WHERE command LIKE ? "
+                  "ORDER BY rowid LIMIT 2",
+                  pattern);
     if (rows.empty()) return std::string(kCommandNotFound);
     if (rows.size() > 1) return std::string(kAmbiguousCommand);
     return rows.front().text(std::size_t{0});
@@ -55,10 +57,10 @@ bool Help_Conf_FirstLevel(Simulation& sim, const std::string& config_cmd) {
             list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}));
     } else if (fits &&
                sim.db.query_one("SELECT 1 FROM configmode_cmds1 WHERE command LIKE ?", pattern)) {
-        for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
-                                           "WHERE commandmode = ? AND ref = ? ORDER BY command",
-                                           cli_mode_code(CliMode::Configuration),
-                                           stored_device_kind(sim.dev_type)))
+        for (const DbRow& r :
+             sim.db.query("SELECT command, command_desc FROM commands1 "
+                          "WHERE commandmode = ? AND ref = ? ORDER BY command",
+                          cli_mode_code(CliMode::Configuration), stored_device_kind(sim.dev_type)))
             list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}));
     }
     sim.cmd_output = list.text();
@@ -68,10 +70,10 @@ bool Help_Conf_FirstLevel(Simulation& sim, const std::string& config_cmd) {
 void Help_CmdLinePrompt(Simulation& sim, CliMode mode) {
     HelpList list;
     if (mode == CliMode::Operational) {
-        for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
-                                           "WHERE commandmode = ? AND ref = ? ORDER BY command",
-                                           cli_mode_code(CliMode::Operational),
-                                           stored_device_kind(sim.dev_type)))
+        for (const DbRow& r :
+             sim.db.query("SELECT command, command_desc FROM commands1 "
+                          "WHERE commandmode = ? AND ref = ? ORDER BY command",
+                          cli_mode_code(CliMode::Operational), stored_device_kind(sim.dev_type)))
             list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}), kFirstLevelColumn);
     } else {
         for (const DbRow& r :

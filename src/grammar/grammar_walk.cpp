@@ -47,8 +47,8 @@ GrammarRow read_row(const DbRow& r) {
 }  // namespace
 
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
-                                       const std::vector<std::int16_t>& parent_chain,
-                                       CliMode mode, DeviceKind device_kind) {
+                                       const std::vector<std::int16_t>& parent_chain, CliMode mode,
+                                       DeviceKind device_kind) {
     std::vector<GrammarRow> rows;
     if (level < 1 || level > kGrammarLevels) return rows;
     if (level > 1 && parent_chain.size() < static_cast<std::size_t>(level - 1)) return rows;
@@ -58,13 +58,12 @@ std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::st
     // line) are kept until a table changes: the walk of each key reads only
     // its new word.
     const std::vector<DbRow>& found =
-        level == 1
-            ? sim.db.query_kept(lookup_sql(level), like, std::string(cli_mode_code(mode)),
-                                stored_device_kind(device_kind))
-            // Every row has exactly one parent, so the nearest one implies the chain.
-            : sim.db.query_kept(lookup_sql(level), like,
-                                static_cast<std::int64_t>(
-                                    parent_chain[static_cast<std::size_t>(level - 2)]));
+        level == 1 ? sim.db.query_kept(lookup_sql(level), like, std::string(cli_mode_code(mode)),
+                                       stored_device_kind(device_kind))
+                   // Every row has exactly one parent, so the nearest one implies the chain.
+                   : sim.db.query_kept(lookup_sql(level), like,
+                                       static_cast<std::int64_t>(
+                                           parent_chain[static_cast<std::size_t>(level - 2)]));
     rows.reserve(found.size());
     for (const DbRow& r : found) rows.push_back(read_row(r));
     return rows;
@@ -80,8 +79,8 @@ std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::st
 }
 
 std::vector<GrammarRow> typed_word_rows(Simulation& sim, int level, const std::string& word,
-                                        const std::vector<std::int16_t>& parent_chain,
-                                        CliMode mode, DeviceKind device_kind) {
+                                        const std::vector<std::int16_t>& parent_chain, CliMode mode,
+                                        DeviceKind device_kind) {
     auto rows = grammar_lookup(sim, level, word + "%", parent_chain, mode, device_kind);
     std::erase_if(rows, [](const GrammarRow& r) { return r.is_end_marker(); });
     return rows;
@@ -117,8 +116,8 @@ void keep_walk_words(Simulation& sim, const WalkResult& walk) {
     sim.bracket_word_text = walk.bracket_word_text;
 }
 
-WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words,
-                        CliMode mode, DeviceKind device_kind, const WalkOptions& options) {
+WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words, CliMode mode,
+                        DeviceKind device_kind, const WalkOptions& options) {
     WalkResult result;
     result.message = options.message;
     result.bracket_word_level = options.bracket_word_level;

@@ -88,8 +88,8 @@ struct WalkOptions {
 // last row of the parent chain; at level 1 filtered by `mode` and
 // `device_kind` instead. Ordered by Index.
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
-                                       const std::vector<std::int16_t>& parent_chain,
-                                       CliMode mode, DeviceKind device_kind);
+                                       const std::vector<std::int16_t>& parent_chain, CliMode mode,
+                                       DeviceKind device_kind);
 // The same at level k (2..10), where the parent chain alone decides.
 std::vector<GrammarRow> grammar_lookup(Simulation& sim, int level, const std::string& pattern,
                                        const std::vector<std::int16_t>& parent_chain);
@@ -105,8 +105,8 @@ std::optional<GrammarRow> placeholder_step(Simulation& sim, int level,
 // The rows of level `level` that a typed word names: those whose command
 // begins with it, never an end marker (a marker is no word one can type).
 std::vector<GrammarRow> typed_word_rows(Simulation& sim, int level, const std::string& word,
-                                        const std::vector<std::int16_t>& parent_chain,
-                                        CliMode mode, DeviceKind device_kind);
+                                        const std::vector<std::int16_t>& parent_chain, CliMode mode,
+                                        DeviceKind device_kind);
 
 // The end marker row under the parent at level k (2..10), if any.
 std::optional<GrammarRow> end_cmd_child(Simulation& sim, int level,

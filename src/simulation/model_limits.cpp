@@ -14,7 +14,8 @@ std::optional<ModelLimits> model_limits(Database& db, std::string_view model) {
         return static_cast<double>(row->integer(pos));
     };
     return ModelLimits{device_kind_from_stored(row->integer(std::size_t{0}), "model_limits"),
-                       row->integer(std::size_t{1}), number(2), number(3), row->text(std::size_t{4})};
+                       row->integer(std::size_t{1}), number(2), number(3),
+                       row->text(std::size_t{4})};
 }
 
 }  // namespace trallis

@@ -230,8 +230,9 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         if (auto row = sim.db.query_one(
                 "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? ORDER BY rowid",
                 devices[0][1]))
-            first_device = FirstDevice{device_kind_from_stored(row->integer(std::size_t{0}), "Device"),
-                                       row->text(std::size_t{1})};
+            first_device =
+                FirstDevice{device_kind_from_stored(row->integer(std::size_t{0}), "Device"),
+                            row->text(std::size_t{1})};
 
         give_stp_rows(sim.db, rows);
         if (!texts.land()) throw LoadFailed("cannot write the working texts");

@@ -433,7 +433,8 @@ void fill_device_table_from_models(Database& db) {
         const std::string name = row.text(std::size_t{1});
         const std::string model = row.text(std::size_t{2});
         const auto limits = model_limits(db, model);
-        if (!limits) throw DatabaseError("device " + name + " has an unknown model '" + model + "'");
+        if (!limits)
+            throw DatabaseError("device " + name + " has an unknown model '" + model + "'");
         db.run("INSERT INTO Device (Dev_Index, Dev_Cat, Device_Name) VALUES (?, ?, ?)",
                stored_device_kind(limits->kind), model, name);
     }

@@ -38,7 +38,8 @@ TEST(LongWords, MatchNothingAndAreRefused) {
         {kCm, "set " + wild + "?", "syntax error, expecting <Statement>."},
         {kCm, "edit " + plain, "syntax error, expecting <Statement>."},
         {kCm, "set interfaces ge-0/0/0 " + plain + "\t", "syntax error, expecting <identifier>."},
-        {kCm, "set interfaces ge-0/0/0 description " + wild, "syntax error, expecting <identifier>."},
+        {kCm, "set interfaces ge-0/0/0 description " + wild,
+         "syntax error, expecting <identifier>."},
     };
     test::TestProgram program;
     Simulation& sim = program.sim();

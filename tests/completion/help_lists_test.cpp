@@ -110,18 +110,18 @@ TEST_F(HelpListsTest, FirstWordCompletion) {
     const std::vector<Case> cases = {
         {kOm, kRouter, "sho", "show"},
         {kOm, kRouter, "SHO", "show"},
-        {kOm, kRouter, "sh", "Ambigiuos Command"},     // show, shell
+        {kOm, kRouter, "sh", "Ambigiuos Command"},  // show, shell
         {kOm, kRouter, "", "Ambigiuos Command"},
         {kOm, kRouter, "x", "Command Not Found"},
-        {kOm, kRouter, "vl", "Command Not Found"},     // another kind's word
+        {kOm, kRouter, "vl", "Command Not Found"},  // another kind's word
         {kOm, kSwitch, "vl", "vlans"},
-        {kOm, kRouter, "set", "Command Not Found"},    // a verb is no operational word
-        {kOm, kRouter, "s_o", "show"},                 // "_" is a wildcard of the store
+        {kOm, kRouter, "set", "Command Not Found"},  // a verb is no operational word
+        {kOm, kRouter, "s_o", "show"},               // "_" is a wildcard of the store
         {kOm, kRouter, "sh'", "Command Not Found"},
         {kCm, kRouter, "sa", "save"},
         {kCm, kRouter, "s", "Ambigiuos Command"},
         {kCm, kRouter, "show", "show"},
-        {kCm, kRouter, "sys", "Command Not Found"},    // a statement is no verb
+        {kCm, kRouter, "sys", "Command Not Found"},  // a statement is no verb
     };
     for (const Case& c : cases) {
         mode(c.mode);
@@ -181,28 +181,27 @@ TEST_F(HelpListsTest, HelpAfterACompleteWord) {
         {kOm, "show interfaces",
          kHead + end_marker("Every interface") + entry("extensive", "Extensive output") +
              entry("terse", "Terse output")},
-        {kOm, "sh",
-         kNone},  // ambiguous first word
+        {kOm, "sh", kNone},  // ambiguous first word
         {kOm, "show",
          kHead + entry("interface", "One interface") + entry("interfaces", "All interfaces") +
              entry("port", "One port") + entry("route", "Routes")},
         {kOm, "show route", kHead + kCarriageReturn},
-        {kOm, "shell", kHead + kCarriageReturn},               // level 1 without children
-        {kOm, "show interfaces terse x", kNone},             // words after a childless row
-        {kOm, "show inter", kNone},                          // ambiguous
+        {kOm, "shell", kHead + kCarriageReturn},           // level 1 without children
+        {kOm, "show interfaces terse x", kNone},           // words after a childless row
+        {kOm, "show inter", kNone},                        // ambiguous
         {kOm, "show port eth0", kHead + kCarriageReturn},  // under a value
-        {kOm, "show port a-very-long-name", kNone},     // refused value
-        {kCm, "set shell", kNone},                             // operational word in cm
+        {kOm, "show port a-very-long-name", kNone},        // refused value
+        {kCm, "set shell", kNone},                         // operational word in cm
         {kCm, "set system",
          kHead + entry("host-name", "Host name") + entry("services", "Services")},
         // edit: the carriage-return line first, no leaf statements.
         {kCm, "edit system", kHead + kCarriageReturn + entry("services", "Services")},
         {kCm, "edit system host-name", kNone},
-        {kCm, "edit system host-name abc", kNone},           // into a leaf
-        {kCm, "ed system",                                   // an abbreviated verb is no edit
+        {kCm, "edit system host-name abc", kNone},  // into a leaf
+        {kCm, "ed system",                          // an abbreviated verb is no edit
          kHead + entry("host-name", "Host name") + entry("services", "Services")},
-        {kCm, "set system services", kHead + end_marker("Every service") +
-                                          entry("telnet", "Telnet service")},
+        {kCm, "set system services",
+         kHead + end_marker("Every service") + entry("telnet", "Telnet service")},
         // Under a value at level 2 only "se-" values offer the blocks of their own.
         {kCm, "set interfaces ge-1",
          kHead + entry("description", "Description") + entry("unit", "Logical unit")},
@@ -213,9 +212,9 @@ TEST_F(HelpListsTest, HelpAfterACompleteWord) {
          kHead + entry("description", "Description") + entry("unit", "Logical unit")},
         {kCm, "set interfaces se1",
          kHead + entry("description", "Description") + entry("unit", "Logical unit")},
-        {kCm, "edit interfaces se-1", kHead + kCarriageReturn +
-                                           entry("serial-options", "Serial options") +
-                                           entry("unit", "Logical unit")},
+        {kCm, "edit interfaces se-1",
+         kHead + kCarriageReturn + entry("serial-options", "Serial options") +
+             entry("unit", "Logical unit")},
         {kCm, "set interfaces se-1 unit 5", kHead + entry("family", "Family")},
         // The last level: a keyword there ends the statement.
         {kCm, "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10", kHead + kCarriageReturn},
@@ -267,18 +266,19 @@ TEST_F(HelpListsTest, HelpInsideAWord) {
         {kOm, "show port eth0", kHead + entry("<host-name>", "Port name")},
         {kOm, "show port a-very-long-name", kNone},
         {kOm, "show route x", kNone},
-        {kOm, "sh route", kNone},                    // ambiguous earlier word
+        {kOm, "sh route", kNone},  // ambiguous earlier word
         {kOm, "x", kNone},
         {kCm, "set system h", kHead + entry("host-name", "Host name")},
-        {kCm, "edit system h", kNone},               // a leaf statement under edit
-        {kCm, "edit system host-name a", kNone},     // below a leaf under edit
+        {kCm, "edit system h", kNone},            // a leaf statement under edit
+        {kCm, "edit system host-name a", kNone},  // below a leaf under edit
         {kCm, "set system host-name a", kHead + entry("<host-name>", "Name")},
         {kCm, "Edit system h", kHead + entry("host-name", "Host name")},
         {kCm, "set interfaces abc", kHead + entry("<policy-name>", "Interface name")},
         // A value does not stop edit; the leaf below it is still hidden.
         {kCm, "edit interfaces abc d", kNone},
         {kCm, "edit interfaces abc u", kHead + entry("unit", "Logical unit")},
-        {kCm, "set deep l2 l3 l4 l5 l6 l7 l8 l9 l", kHead + entry("l10", "keyword at the last level")},
+        {kCm, "set deep l2 l3 l4 l5 l6 l7 l8 l9 l",
+         kHead + entry("l10", "keyword at the last level")},
         {kCm, "set deep l2 l3 l4 l5 l6 l7 l8 l9 l10 l", kNone},
     };
     for (const Case& c : cases) {
@@ -298,7 +298,7 @@ TEST_F(HelpListsTest, CompletionOfTheLastWord) {
     const std::vector<Case> cases = {
         {kOm, "sho", "", "show", "-"},
         {kOm, "sh", "", "Ambigiuos Command", "-"},
-        {kOm, "sh-x", "", "Command Not Found", "-"},       // not letters and digits
+        {kOm, "sh-x", "", "Command Not Found", "-"},  // not letters and digits
         {kOm, "show int", "", "Ambigiuos Command", "-"},
         {kOm, "show interfaces t", "", "terse", ""},
         {kOm, "show interfaces TE", "", "terse", ""},
@@ -312,7 +312,7 @@ TEST_F(HelpListsTest, CompletionOfTheLastWord) {
         {kOm, "show inter t", "", "Command Not Found", "Ambigiuos Command"},
         {kOm, "sh interfaces", "", "Ambigiuos Command", "-"},
         {kOm, "x interfaces", "", "Command Not Found", "-"},
-        {kOm, "shell x", "", "", "-"},                        // level-1 row without children
+        {kOm, "shell x", "", "", "-"},  // level-1 row without children
         {kOm, "show route x", "", "Command Not Found", ""},
         {kOm, "show port eth0 x", "", "Command Not Found", "Command Not Found"},
         {kCm, "set system host", "", "host-name", "-"},

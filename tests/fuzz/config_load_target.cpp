@@ -37,8 +37,8 @@ enum class Loader { load_config, open_export, lab, load_override };
 // The console state that a refused load keeps.
 std::string console_state(const Simulation& sim) {
     std::string out = sim.cur_devname + "|" + sim.cur_hostname + "|" + sim.cli_prompt + "|" +
-                      sim.edit_banner + "|" + std::string(cli_mode_code(sim.cli_mode)) + "|" + sim.dev_model + "|" +
-                      std::to_string(stored_device_kind(sim.dev_type)) + "|";
+                      sim.edit_banner + "|" + std::string(cli_mode_code(sim.cli_mode)) + "|" +
+                      sim.dev_model + "|" + std::to_string(stored_device_kind(sim.dev_type)) + "|";
     for (const auto& d : sim.dev_list) out += d[0] + "/" + d[1] + ";";
     return out;
 }

@@ -79,11 +79,11 @@ TEST_F(GrammarWalkTest, OutcomeTable) {
         {"omcmd show route", kOm, kRouter, WalkOutcome::walked, 2},
         {"omcmd SH ROUTE", kOm, kRouter, WalkOutcome::walked, 2},
         {"omcmd nothing", kOm, kRouter, WalkOutcome::no_statement, 0},
-        {"omcmd show", kCm, kRouter, WalkOutcome::no_statement, 0},          // mode filter
+        {"omcmd show", kCm, kRouter, WalkOutcome::no_statement, 0},  // mode filter
         {"set system", kOm, kRouter, WalkOutcome::no_statement, 0},
-        {"omcmd vlans-only", kOm, kRouter, WalkOutcome::no_statement, 0},    // kind filter
+        {"omcmd vlans-only", kOm, kRouter, WalkOutcome::no_statement, 0},  // kind filter
         {"omcmd vlans-only", kOm, kSwitch, WalkOutcome::walked, 1},
-        {"omcmd show interface", kOm, kRouter, WalkOutcome::ambiguous, 1},   // no exact preference
+        {"omcmd show interface", kOm, kRouter, WalkOutcome::ambiguous, 1},  // no exact preference
         {"omcmd s", kOm, kRouter, WalkOutcome::walked, 1},
         {"omcmd show x", kOm, kRouter, WalkOutcome::no_identifier, 1},
         {"omcmd ping 1.2.3", kOm, kRouter, WalkOutcome::no_identifier, 1},

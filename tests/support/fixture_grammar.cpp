@@ -18,8 +18,8 @@ void load_fixture_grammar(Database& db, const std::string& text) {
     t.commit();
 }
 
-void open_device(Simulation& sim, const std::string& device, DeviceKind kind, const std::string& model,
-                 CliMode mode) {
+void open_device(Simulation& sim, const std::string& device, DeviceKind kind,
+                 const std::string& model, CliMode mode) {
     // The default lab's devices and interfaces, as the simulator's opening sets them.
     if (!sim.db.query_one("SELECT 1 FROM dev_names")) {
         copy_table(sim.db, "dev_names_def", "dev_names");

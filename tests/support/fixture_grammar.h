@@ -21,7 +21,7 @@ void load_fixture_grammar(Database& db, const std::string& text);
 // is empty, then makes `device` (a row of dev_names) the active device with the given kind
 // and model, fills dev_list from dev_names (host name = device name), sets the
 // mode, and copies jconfig_def.jcf to the working configuration texts.
-void open_device(Simulation& sim, const std::string& device, DeviceKind kind, const std::string& model,
-                 CliMode mode = CliMode::Configuration);
+void open_device(Simulation& sim, const std::string& device, DeviceKind kind,
+                 const std::string& model, CliMode mode = CliMode::Configuration);
 
 }  // namespace trallis::test

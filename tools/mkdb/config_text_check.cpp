@@ -132,9 +132,9 @@ std::vector<DataError> check_variables(const GrammarBuilder& grammar,
                 }
             }
             if (!found) {
-                refuse(row, "variable " + vars[0] + " is written into the block '" + joined_commands(path) +
-                                "', which the " + kind_name(row.kind) + " " + device + " of " +
-                                text_name + " lacks");
+                refuse(row, "variable " + vars[0] + " is written into the block '" +
+                                joined_commands(path) + "', which the " + kind_name(row.kind) +
+                                " " + device + " of " + text_name + " lacks");
                 break;
             }
             for (const std::string& v : vars) {

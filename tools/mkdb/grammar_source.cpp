@@ -267,7 +267,7 @@ void GrammarBuilder::check_row(const Reading& at, SourceRow& row) {
 
 // The kinds of a row: those of its parent (or section), narrowed by kinds=.
 std::vector<DeviceKind> GrammarBuilder::row_kinds(const Reading& at, const Open* parent,
-                                           const ReadRow& read) {
+                                                  const ReadRow& read) {
     const std::vector<DeviceKind>& inherited = parent ? parent->kinds : at.kinds;
     std::vector<DeviceKind> kinds;
     for (DeviceKind k : read.has_kinds ? read.kinds : inherited) {
