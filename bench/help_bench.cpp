@@ -46,7 +46,7 @@ int main() {
         std::vector<double> ms;
         ms.reserve(kRounds);
         for (int i = 0; i < kRounds; ++i) {
-            console_append(sim, "\r\n" + sim.cli_prompt + c.line);
+            console_append(sim, "\r\n" + sim.prompt.cli_prompt + c.line);
             const auto t0 = std::chrono::steady_clock::now();
             console.key_press(c.key);
             const auto t1 = std::chrono::steady_clock::now();

@@ -113,8 +113,8 @@ void routing_statements() {
     Simulation& sim = program.sim();
     test::open_device(sim, "R1", DeviceKind::Router, "M10i");
     auto set_on = [&](const char* device, const std::string& line) {
-        sim.cur_devname = sim.cur_hostname = device;
-        sim.cmd_output.clear();
+        sim.device.cur_devname = sim.device.cur_hostname = device;
+        sim.statement.cmd_output.clear();
         return statementpath_check(sim, line);
     };
     set_on("R2", "set interfaces ge-0/0/0 unit 0 family inet address 10.0.0.2/24");

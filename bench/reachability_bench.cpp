@@ -48,7 +48,7 @@ void build_ring(Simulation& sim) {
     }
     f.write(sim.db);
     for (int d = 1; d <= kDevices; ++d) {
-        sim.dev_list[static_cast<std::size_t>(d - 1)] = {name(d), name(d)};
+        sim.network.dev_list[static_cast<std::size_t>(d - 1)] = {name(d), name(d)};
         sim.db.run("INSERT INTO gropus_pmt VALUES (?, 'G', 'EXP', ?)", d, d);
         sim.db.run("INSERT INTO from_matchconditions_pmt (\"index\", policy_name, term_name, protocol, dev_num) "
                    "VALUES (?, 'EXP', 't', 'rip', ?)", d, d);
@@ -83,8 +83,8 @@ Timing time_line(Console& console, Simulation& sim, const std::string& line) {
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         ms.push_back(took.count());
         answer = console.text().substr(before, console.text().find('\r', before) - before);
-        for (int t = 0; t < 7 && (sim.ping_running || sim.telnet_connecting); ++t) console.progress_tick();
-        if (sim.telnet_active) {
+        for (int t = 0; t < 7 && (sim.progress.ping_running || sim.progress.telnet_connecting); ++t) console.progress_tick();
+        if (sim.telnet.telnet_active) {
             console.type("quit");
             console.key_press(kKeyEnter);
         }

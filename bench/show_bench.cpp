@@ -29,8 +29,8 @@ struct Size {
 
 void add_history(Simulation& sim, int lines) {
     for (int h = 0; h < lines; ++h) {
-        sim.hist_cmds.push_back("show interfaces terse");
-        sim.hist_times.push_back("10:00:00");
+        sim.history.hist_cmds.push_back("show interfaces terse");
+        sim.history.hist_times.push_back("10:00:00");
     }
 }
 
@@ -131,12 +131,12 @@ std::vector<double> time_commands(Simulation& sim, const std::vector<Command>& c
     std::vector<double> row;
     for (const Command& c : commands) {
         const bool on_router = c.kind == DeviceKind::Router && !router.empty();
-        sim.cur_devname = sim.cur_hostname = on_router ? router : a_switch;
-        sim.dev_type = on_router ? DeviceKind::Router : DeviceKind::Switch;
-        sim.dev_model = on_router ? "M10i" : "EX3200-24P";
+        sim.device.cur_devname = sim.device.cur_hostname = on_router ? router : a_switch;
+        sim.device.dev_type = on_router ? DeviceKind::Router : DeviceKind::Switch;
+        sim.device.dev_model = on_router ? "M10i" : "EX3200-24P";
         row.push_back(median_ms(sim, c.text, 101));
     }
-    sim.cur_devname = sim.cur_hostname = router.empty() ? a_switch : router;
+    sim.device.cur_devname = sim.device.cur_hostname = router.empty() ? a_switch : router;
     row.push_back(median_alternating_ms(sim, "show interfaces terse", "show rip neighbor", 101));
     return row;
 }

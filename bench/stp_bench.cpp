@@ -58,7 +58,7 @@ int main() {
     trallis::test::TestProgram program;
     Simulation& sim = program.sim();
     build_ring(sim);
-    sim.cur_devname = name(1);
+    sim.device.cur_devname = name(1);
     const double stp = median_ms([&] { trallis::compute_stp_topology(sim); }, 200);
     const double vstp = median_ms([&] { trallis::refresh_vstp_topology(sim, 10); }, 200);
     std::printf("six 24-port switches in a ring, median of 200 runs\n");

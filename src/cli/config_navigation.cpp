@@ -13,7 +13,7 @@ namespace {
 std::string relative_statement(const Simulation& sim, const char* verb, const std::string& line) {
     const std::vector<std::string> words = words_of(line);
     if (words.size() <= 1) return std::string(verb) + " " + line;
-    std::vector<std::string> statement = banner_path_words(sim.edit_banner);
+    std::vector<std::string> statement = banner_path_words(sim.prompt.edit_banner);
     statement.insert(statement.end(), words.begin() + 1, words.end());
     return std::string(verb) + " " + join_words(statement);
 }
@@ -22,33 +22,33 @@ std::string relative_statement(const Simulation& sim, const char* verb, const st
 
 std::string banner_from_cmd_words(const Simulation& sim) {
     std::string banner = "[edit";
-    for (const std::string& word : sim.cmd_words)
+    for (const std::string& word : sim.statement.cmd_words)
         if (!word.empty()) banner += " " + word;
     return banner + "]";
 }
 
 bool configmode_topcheck(Simulation& sim, const std::string& word) {
-    sim.cmd_output.clear();
+    sim.statement.cmd_output.clear();
     if (word.empty()) return true;
     if (word == "yes" || word == "no") {
-        sim.cmd_output = word;
+        sim.statement.cmd_output = word;
         return false;
     }
     if (!is_alphanumeric(word) || !sim.db.like_pattern_fits(word + "%")) return false;
     const auto rows = sim.db.query(
         "SELECT command FROM configmode_cmds1 WHERE command LIKE ? ORDER BY rowid", word + "%");
     if (rows.size() == 1) {
-        sim.cmd_words[0] = rows[0].text(0);
+        sim.statement.cmd_words[0] = rows[0].text(0);
         return true;
     }
-    if (rows.size() > 1) sim.cmd_output = "Ambigious Command";
+    if (rows.size() > 1) sim.statement.cmd_output = "Ambigious Command";
     return false;
 }
 
 void edit_check(Simulation& sim, const std::string& line) {
     const std::string statement = relative_statement(sim, "edit", line);
     if (statementpath_check(sim, CliMode::Configuration, statement))
-        sim.edit_banner = banner_from_cmd_words(sim);
+        sim.prompt.edit_banner = banner_from_cmd_words(sim);
 }
 
 void set_check(Simulation& sim, const std::string& line) {
@@ -59,14 +59,14 @@ void set_check(Simulation& sim, const std::string& line) {
 void top_check(Simulation& sim, const std::string& line) {
     const std::vector<std::string> words = words_of(line);
     if (words.size() <= 1) {
-        sim.edit_banner = "[edit]";
-        sim.swallow_backspace = true;
+        sim.prompt.edit_banner = "[edit]";
+        sim.window.swallow_backspace = true;
         return;
     }
     const bool relative = words.size() >= 3 && (words[1] == "edit" || words[1] == "set");
     const std::string statement = relative ? join_words(words, 1) : line;
     const bool accepted = statementpath_check(sim, CliMode::Configuration, statement);
-    if (accepted && words[1] == "edit") sim.edit_banner = banner_from_cmd_words(sim);
+    if (accepted && words[1] == "edit") sim.prompt.edit_banner = banner_from_cmd_words(sim);
 }
 
 void run_check(Simulation& sim, const std::string& line) {
@@ -78,9 +78,9 @@ void run_check(Simulation& sim, const std::string& line) {
 }
 
 void up_check(Simulation& sim, const std::string& line) {
-    sim.cmd_output = "Cannot move to the required level";
+    sim.statement.cmd_output = "Cannot move to the required level";
     if (words_of(line).size() > 1) return;
-    std::vector<std::string> path = banner_path_words(sim.edit_banner);
+    std::vector<std::string> path = banner_path_words(sim.prompt.edit_banner);
     // At the top there is no level to go up to.
     if (!path.empty()) {
         for (;;) {
@@ -88,10 +88,10 @@ void up_check(Simulation& sim, const std::string& line) {
             if (path.empty()) break;
             if (statementpath_check(sim, CliMode::Configuration, "edit " + join_words(path))) break;
         }
-        sim.edit_banner = path.empty() ? "[edit]" : "[edit " + join_words(path) + "]";
+        sim.prompt.edit_banner = path.empty() ? "[edit]" : "[edit " + join_words(path) + "]";
     }
-    sim.cmd_output.clear();
-    sim.swallow_backspace = true;
+    sim.statement.cmd_output.clear();
+    sim.window.swallow_backspace = true;
 }
 
 std::string exit_findbanner(const Simulation& sim, const std::string& banner) {

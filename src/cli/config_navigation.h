@@ -2,7 +2,7 @@
 // the first word of a line, the relative forms of `edit` and `set`, `top`,
 // `up`, `run`, and the level that `exit` returns to.
 //
-// The current position is the banner (sim.edit_banner): "[edit]" at the top,
+// The current position is the banner (sim.prompt.edit_banner): "[edit]" at the top,
 // "[edit interfaces ge-0/0/0]" below it.
 #pragma once
 

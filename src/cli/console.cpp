@@ -32,9 +32,10 @@ constexpr std::string_view kDeleteAnswerHelp =
 
 // The accepted words of the last statement: cmd_words up to the first empty one.
 std::string accepted_words(const Simulation& sim) {
-    std::string out = sim.cmd_words[0];
-    for (std::size_t i = 1; i < sim.cmd_words.size() && !sim.cmd_words[i].empty(); ++i)
-        out += " " + sim.cmd_words[i];
+    std::string out = sim.statement.cmd_words[0];
+    for (std::size_t i = 1;
+         i < sim.statement.cmd_words.size() && !sim.statement.cmd_words[i].empty(); ++i)
+        out += " " + sim.statement.cmd_words[i];
     return trim(out);
 }
 
@@ -51,9 +52,11 @@ std::string take_delete_answer(Simulation& sim) {
     std::string line = current.size() > kDeleteQuestionLength
                            ? trim_blanks(current.substr(kDeleteQuestionLength))
                            : std::string();
-    sim.delete_confirm_pending = false;
+    sim.statement.delete_confirm_pending = false;
     const bool yes = iequals(line, "yes");
-    if (yes) delete_config(sim, join_words(banner_path_words(sim.edit_banner)), sim.edit_banner);
+    if (yes)
+        delete_config(sim, join_words(banner_path_words(sim.prompt.edit_banner)),
+                      sim.prompt.edit_banner);
     record_command(sim, line);
     // "yes" in any letter case, or exactly "no", is an answer; any other
     // line ("NO" included) is taken as a typed line.
@@ -70,22 +73,22 @@ std::string take_typed_line(Simulation& sim) {
 // `quit` on a device reached by telnet: the console goes back to the device
 // the telnet started from, whose login rows go.
 void end_telnet(Simulation& sim) {
-    sim.telnet_active = false;
-    sim.cur_hostname = sim.telnet_origin_hostname;
-    sim.cur_devname = sim.telnet_origin_devname;
+    sim.telnet.telnet_active = false;
+    sim.device.cur_hostname = sim.telnet.telnet_origin_hostname;
+    sim.device.cur_devname = sim.telnet.telnet_origin_devname;
     read_active_device_kind(sim);
-    sim.prompt_char = ">";
-    sim.set_prompt_host(sim.cur_hostname);
-    sim.cmd_output = "Connection closed.";
-    sim.db.run("DELETE FROM userlogin_info WHERE user_name = ?", sim.telnet_origin_hostname);
+    sim.prompt.prompt_char = ">";
+    sim.prompt.set_prompt_host(sim.device.cur_hostname);
+    sim.statement.cmd_output = "Connection closed.";
+    sim.db.run("DELETE FROM userlogin_info WHERE user_name = ?", sim.telnet.telnet_origin_hostname);
 }
 
 void enter_configuration_mode(Simulation& sim) {
-    sim.prompt_char = "#";
-    sim.rebuild_prompt();
-    sim.cli_mode = CliMode::Configuration;
-    sim.cmd_output = "Entering into Configuration Mode";
-    sim.edit_banner = "[edit]";
+    sim.prompt.prompt_char = "#";
+    sim.prompt.rebuild_prompt();
+    sim.prompt.cli_mode = CliMode::Configuration;
+    sim.statement.cmd_output = "Entering into Configuration Mode";
+    sim.prompt.edit_banner = "[edit]";
 }
 
 // A line typed at the ">" prompt: an operational command, run through the
@@ -95,13 +98,13 @@ void enter_configuration_mode(Simulation& sim) {
 [[nodiscard]] bool run_operational_line(Simulation& sim, const std::string& line) {
     if (line.empty() || !statementpath_check(sim, CliMode::Operational, line)) return true;
     const std::string accepted = accepted_words(sim);
-    if (accepted == "quit" && !sim.telnet_active) {
-        console_replace(sim, sim.cli_prompt);
+    if (accepted == "quit" && !sim.telnet.telnet_active) {
+        console_replace(sim, sim.prompt.cli_prompt);
         return false;
     }
     if (accepted == "quit") {
         end_telnet(sim);
-    } else if (iequals(accepted, "configure") && sim.prompt_char == ">") {
+    } else if (iequals(accepted, "configure") && sim.prompt.prompt_char == ">") {
         enter_configuration_mode(sim);
     }
     return true;
@@ -112,9 +115,10 @@ void run_configuration_line(Simulation& sim, const std::string& line) {
     const std::vector<std::string> words = words_of(line);
     if (words.empty()) return;
     if (configmode_topcheck(sim, words[0])) {
-        if (VerbHandler handler = config_verb_handler(sim.cmd_words[0])) handler(sim, line);
-    } else if (sim.cmd_output.empty()) {
-        sim.cmd_output =
+        if (VerbHandler handler = config_verb_handler(sim.statement.cmd_words[0]))
+            handler(sim, line);
+    } else if (sim.statement.cmd_output.empty()) {
+        sim.statement.cmd_output =
             line == "configure" ? "Command not supported in this mode" : "Command not Supported";
     }
 }
@@ -125,25 +129,25 @@ void run_configuration_line(Simulation& sim, const std::string& line) {
 void show_line_outcome(Simulation& sim, const std::string& line) {
     // A ping or telnet under way shows its first line; its ticks show the
     // rest and then the prompt.
-    if (sim.ping_running || sim.telnet_connecting) {
-        console_append(sim, {kCrLf, sim.cmd_output});
+    if (sim.progress.ping_running || sim.progress.telnet_connecting) {
+        console_append(sim, {kCrLf, sim.statement.cmd_output});
         return;
     }
-    const bool config_mode = !sim.edit_banner.empty();
-    if (sim.cmd_output.empty()) {
+    const bool config_mode = !sim.prompt.edit_banner.empty();
+    if (sim.statement.cmd_output.empty()) {
         console_append(sim, {kCrLf, banner_and_prompt(sim)});
     } else if (config_mode && line == "delete") {
         // The question waits on its line for the answer.
-        console_append(sim, {kCrLf, sim.cmd_output});
-        sim.delete_confirm_pending = true;
+        console_append(sim, {kCrLf, sim.statement.cmd_output});
+        sim.statement.delete_confirm_pending = true;
     } else if (config_mode && (line == "yes" || line == "no")) {
         // The answers of the delete question are no commands: the refusal
         // that their words got is not shown, typed after the question or not.
         console_append(sim, {kCrLf, banner_and_prompt(sim)});
     } else {
-        console_append(sim, {kCrLf, sim.cmd_output, kCrLf, banner_and_prompt(sim)});
+        console_append(sim, {kCrLf, sim.statement.cmd_output, kCrLf, banner_and_prompt(sim)});
     }
-    sim.cmd_output.clear();
+    sim.statement.cmd_output.clear();
 }
 
 }  // namespace
@@ -152,8 +156,8 @@ void show_line_outcome(Simulation& sim, const std::string& line) {
 
 std::string raw_typed_line(const Simulation& sim) {
     const std::string_view line = sim.console.last_line();
-    if (line.find(sim.cli_prompt) == std::string_view::npos) return {};
-    return std::string(line.substr(sim.cli_prompt.size()));
+    if (line.find(sim.prompt.cli_prompt) == std::string_view::npos) return {};
+    return std::string(line.substr(sim.prompt.cli_prompt.size()));
 }
 
 std::string typed_line(const Simulation& sim) {
@@ -185,13 +189,13 @@ void Console::guarded(Action&& action) {
 }
 
 void Console::show_failure(const std::string& message) {
-    if (sim_.ping_running) end_ping(sim_);
-    if (sim_.telnet_connecting) {
-        sim_.telnet_connecting = false;
+    if (sim_.progress.ping_running) end_ping(sim_);
+    if (sim_.progress.telnet_connecting) {
+        sim_.progress.telnet_connecting = false;
         sim_.observer->progress_timer(false);
     }
-    sim_.delete_confirm_pending = false;
-    sim_.cmd_output.clear();
+    sim_.statement.delete_confirm_pending = false;
+    sim_.statement.cmd_output.clear();
     console_append(sim_, {kCrLf, message, kCrLf, banner_and_prompt(sim_)});
 }
 
@@ -223,8 +227,8 @@ void Console::key_without_simulation(char code) {
 }
 
 void Console::handle_key(char code) {
-    if (sim_.opening_failed) return key_without_simulation(code);
-    const bool busy = sim_.ping_running || sim_.telnet_connecting;
+    if (sim_.config.opening_failed) return key_without_simulation(code);
+    const bool busy = sim_.progress.ping_running || sim_.progress.telnet_connecting;
     // An empty console (nothing shown yet) interprets no key.
     const bool interpreted = !sim_.console.empty() && !busy;
     switch (code) {
@@ -233,19 +237,19 @@ void Console::handle_key(char code) {
         console_append(sim_, kCrLf);
         return;
     case kKeyBackspace:
-        if (interpreted && !sim_.swallow_backspace) return backspace();
-        sim_.swallow_backspace = false;
+        if (interpreted && !sim_.window.swallow_backspace) return backspace();
+        sim_.window.swallow_backspace = false;
         sim_.console.erase_last();
         sim_.observer->console_replaced(sim_.console.size());
         return;
     case kKeyCtrlC:
-        if (sim_.ping_running) stop_ping();
+        if (sim_.progress.ping_running) stop_ping();
         return;
     case kKeyTab:
     case ' ': {
         if (interpreted) {
             const bool insert = completion_key(sim_, code);
-            sim_.swallow_backspace = false;
+            sim_.window.swallow_backspace = false;
             if (!insert) return;
         }
         break;
@@ -263,26 +267,26 @@ void Console::handle_key(char code) {
 void Console::backspace() {
     // The prompt may not be erased: a line no longer than the prompt keeps
     // what it has.
-    if (sim_.console.working_line().size() <= sim_.cli_prompt.size()) return;
+    if (sim_.console.working_line().size() <= sim_.prompt.cli_prompt.size()) return;
     sim_.console.erase_last();
     sim_.observer->console_replaced(sim_.console.size());
 }
 
 void Console::stop_ping() {
     end_ping(sim_);
-    sim_.cmd_output.clear();
+    sim_.statement.cmd_output.clear();
     console_append(sim_, {kCrLf, banner_and_prompt(sim_)});
 }
 
 void Console::help_key() {
-    if (sim_.delete_confirm_pending) {
-        sim_.cmd_output = kDeleteAnswerHelp;
-        console_append(sim_, {kCrLf, sim_.cmd_output});
+    if (sim_.statement.delete_confirm_pending) {
+        sim_.statement.cmd_output = kDeleteAnswerHelp;
+        console_append(sim_, {kCrLf, sim_.statement.cmd_output});
     } else {
         context_help_key(sim_);
     }
-    sim_.cmd_output.clear();
-    sim_.swallow_backspace = false;
+    sim_.statement.cmd_output.clear();
+    sim_.window.swallow_backspace = false;
 }
 
 // Replaces the line being typed by the prompt and history line k.
@@ -290,17 +294,18 @@ void Console::show_recalled(int k) {
     std::size_t start = 0;
     sim_.console.working_line(&start);
     sim_.console.truncate(start);
-    sim_.console.append(sim_.cli_prompt + sim_.hist_cmds[static_cast<std::size_t>(k)]);
+    sim_.console.append(sim_.prompt.cli_prompt +
+                        sim_.history.hist_cmds[static_cast<std::size_t>(k)]);
     sim_.observer->console_replaced(start);
 }
 
 // Up and Down recall nothing while a question or a progress holds the
 // console, nor before the first line ran or after a failed opening.
 bool Console::recall_allowed() const {
-    if (sim_.delete_confirm_pending || sim_.ping_running || sim_.telnet_connecting ||
-        sim_.opening_failed)
+    if (sim_.statement.delete_confirm_pending || sim_.progress.ping_running ||
+        sim_.progress.telnet_connecting || sim_.config.opening_failed)
         return false;
-    return !sim_.console.empty() && sim_.hist_started;
+    return !sim_.console.empty() && sim_.history.hist_started;
 }
 
 void Console::handle_up() {
@@ -310,8 +315,8 @@ void Console::handle_up() {
 
 void Console::handle_down() {
     if (!recall_allowed()) return;
-    if (sim_.skip_next_down) {
-        sim_.skip_next_down = false;
+    if (sim_.history.skip_next_down) {
+        sim_.history.skip_next_down = false;
         return;
     }
     if (auto k = history_down(sim_)) show_recalled(*k);
@@ -319,15 +324,15 @@ void Console::handle_down() {
 
 void Console::run_line() {
     const std::string line =
-        sim_.delete_confirm_pending ? take_delete_answer(sim_) : take_typed_line(sim_);
-    if (sim_.prompt_char == "#") {
+        sim_.statement.delete_confirm_pending ? take_delete_answer(sim_) : take_typed_line(sim_);
+    if (sim_.prompt.prompt_char == "#") {
         run_configuration_line(sim_, line);
     } else if (!run_operational_line(sim_, line)) {
         return;
     }
     show_line_outcome(sim_, line);
     // The Enter key's own line break is not kept.
-    sim_.swallow_backspace = false;
+    sim_.window.swallow_backspace = false;
 }
 
 void Console::progress_tick() {

@@ -11,13 +11,13 @@ namespace trallis {
 namespace {
 
 void leave_configuration_mode(Simulation& sim) {
-    sim.prompt_char = ">";
-    sim.cli_mode = CliMode::Operational;
-    if (sim.config_changed)
-        sim.cmd_output =
+    sim.prompt.prompt_char = ">";
+    sim.prompt.cli_mode = CliMode::Operational;
+    if (sim.config.config_changed)
+        sim.statement.cmd_output =
             "The configuration has been changed but not committed\r\nExiting Configuration Mode";
-    sim.edit_banner.clear();
-    sim.rebuild_prompt();
+    sim.prompt.edit_banner.clear();
+    sim.prompt.rebuild_prompt();
 }
 
 }  // namespace
@@ -25,8 +25,8 @@ void leave_configuration_mode(Simulation& sim) {
 void exit_quit_check(Simulation& sim, const std::string& cmd_typed) {
     const auto words = words_of(cmd_typed);
     if (words.size() <= 1) {
-        if (sim.edit_banner != "[edit]")
-            sim.edit_banner = exit_findbanner(sim, sim.edit_banner);
+        if (sim.prompt.edit_banner != "[edit]")
+            sim.prompt.edit_banner = exit_findbanner(sim, sim.prompt.edit_banner);
         else
             leave_configuration_mode(sim);
         return;
@@ -36,7 +36,7 @@ void exit_quit_check(Simulation& sim, const std::string& cmd_typed) {
         leave_configuration_mode(sim);
         return;
     }
-    sim.cmd_output = "Command Not Found";
+    sim.statement.cmd_output = "Command Not Found";
 }
 
 }  // namespace trallis

@@ -20,20 +20,20 @@ void rename_check(Simulation& sim, const std::string& cmd_typed) {
             if (count++ == 0) to = i;
         }
     if (count == 0) {
-        sim.cmd_output = "syntax error, expecting to.";
+        sim.statement.cmd_output = "syntax error, expecting to.";
         return;
     }
     if (count > 1) {
-        sim.cmd_output = "syntax error, can be rennamed only once.";
+        sim.statement.cmd_output = "syntax error, can be rennamed only once.";
         return;
     }
     if (to + 1 >= words.size()) {
-        sim.cmd_output = kNoIdentifier;  // nothing to rename to
+        sim.statement.cmd_output = kNoIdentifier;  // nothing to rename to
         return;
     }
 
     std::vector<std::string> old_statement = {"rename"};
-    for (auto& w : banner_path_words(sim.edit_banner)) old_statement.push_back(std::move(w));
+    for (auto& w : banner_path_words(sim.prompt.edit_banner)) old_statement.push_back(std::move(w));
     for (std::size_t i = 1; i < to; ++i) old_statement.push_back(words[i]);
     if (!statementpath_check(sim, CliMode::Configuration, join_words(old_statement))) return;
 
@@ -54,7 +54,7 @@ void rename_check(Simulation& sim, const std::string& cmd_typed) {
 
 void annotate_check(Simulation& sim, const std::string& cmd_comment) {
     if (cmd_comment.empty() || cmd_comment.back() != '"') {
-        sim.cmd_output = "Comment should be with in double quotes";
+        sim.statement.cmd_output = "Comment should be with in double quotes";
         return;
     }
     const std::size_t quote = cmd_comment.find('"');
@@ -64,7 +64,7 @@ void annotate_check(Simulation& sim, const std::string& cmd_comment) {
         const std::string inner = comment.substr(1, comment.size() - 2);
         if (inner.find('"') != std::string::npos || inner.find("Begin") != std::string::npos ||
             inner.find("End") != std::string::npos) {
-            sim.cmd_output = kNoIdentifier;
+            sim.statement.cmd_output = kNoIdentifier;
             return;
         }
     }
@@ -74,10 +74,10 @@ void annotate_check(Simulation& sim, const std::string& cmd_comment) {
         blank == std::string::npos ? before : trim(std::string_view(before).substr(blank + 1));
 
     std::vector<std::string> checked = {"annotate"};
-    for (auto& w : banner_path_words(sim.edit_banner)) checked.push_back(std::move(w));
+    for (auto& w : banner_path_words(sim.prompt.edit_banner)) checked.push_back(std::move(w));
     for (auto& w : words_of(statement)) checked.push_back(std::move(w));
     if (!statementpath_check(sim, CliMode::Configuration, join_words(checked))) return;
-    comment_insert(sim, sim.edit_banner, join_words(words_of(statement)), comment);
+    comment_insert(sim, sim.prompt.edit_banner, join_words(words_of(statement)), comment);
 }
 
 }  // namespace trallis

@@ -1,6 +1,6 @@
 // The configuration-mode verbs rename and annotate: both check the statement
 // they name through the statement parser, then change the candidate text.
-// Each leaves its answer in sim.cmd_output.
+// Each leaves its answer in sim.statement.cmd_output.
 #pragma once
 
 #include <string>

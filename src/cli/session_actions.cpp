@@ -29,7 +29,7 @@ void show(Prompts& prompts, const ActionResult& result, const std::string& title
 
 // After a load the console shows its first device's prompt on a new line.
 ActionResult with_prompt_line(Simulation& sim, ActionResult loaded) {
-    if (!loaded.refused()) console_append(sim, {"\r\n", sim.cli_prompt});
+    if (!loaded.refused()) console_append(sim, {"\r\n", sim.prompt.cli_prompt});
     return loaded;
 }
 
@@ -47,8 +47,8 @@ ActionResult load_chosen_network(Simulation& sim, Prompts& prompts, std::string_
 
 // Why the console could not take the device, for the log.
 std::string pick_refusal(const Simulation& sim, std::string_view device_name) {
-    if (sim.opening_failed) return "the last opening of the simulator failed";
-    if (sim.ping_running || sim.telnet_connecting)
+    if (sim.config.opening_failed) return "the last opening of the simulator failed";
+    if (sim.progress.ping_running || sim.progress.telnet_connecting)
         return "a ping or telnet connection is in progress";
     return "no device of the network is named \"" + std::string(device_name) + "\"";
 }

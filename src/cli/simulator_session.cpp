@@ -20,30 +20,30 @@ namespace {
 struct OpeningFailed {};
 
 void set_default_network(Simulation& sim) {
-    sim.net_description =
+    sim.network.net_description =
         "The default lab consists of 3 routers R1, R2, and R3"
         "(M10) with console terminals attached."
         "The physical configuration is as shown in the diagram.";
-    sim.net_picture_path = sim.file("harnwick-fig.jpg").string();
-    sim.net_table_path = sim.file("harnwick-fig.tbl").string();
+    sim.network.net_picture_path = sim.file("harnwick-fig.jpg").string();
+    sim.network.net_table_path = sim.file("harnwick-fig.tbl").string();
 }
 
 void read_device_list(Simulation& sim) {
     std::size_t i = 0;
     for (const DbRow& row : sim.db.query("SELECT dev_name FROM dev_names ORDER BY rowid")) {
-        if (i >= sim.dev_list.size()) throw OpeningFailed{};
-        sim.dev_list[i][0] = row.text(0);
-        sim.dev_list[i][1] = row.text(0);
+        if (i >= sim.network.dev_list.size()) throw OpeningFailed{};
+        sim.network.dev_list[i][0] = row.text(0);
+        sim.network.dev_list[i][1] = row.text(0);
         ++i;
     }
 }
 
 // A progress that the window no longer shows ends with the opening.
 void end_progress(Simulation& sim) {
-    if (sim.ping_running) restore_ping_buttons(sim);
-    sim.ping_running = false;
-    sim.telnet_connecting = false;
-    sim.delete_confirm_pending = false;
+    if (sim.progress.ping_running) restore_ping_buttons(sim);
+    sim.progress.ping_running = false;
+    sim.progress.telnet_connecting = false;
+    sim.statement.delete_confirm_pending = false;
     sim.observer->progress_timer(false);
 }
 
@@ -74,24 +74,25 @@ ActionResult open_simulator_steps(Simulation& sim) {
         user_devicenames_find(sim);
     } catch (const OpeningFailed&) {
         return {kOpeningFailedMessage, "the device list holds more than " +
-                                           std::to_string(sim.dev_list.size()) + " devices"};
+                                           std::to_string(sim.network.dev_list.size()) +
+                                           " devices"};
     }
-    sim.pending_virtual_links.clear();
-    sim.cur_devname = sim.dev_list[0][0];
-    sim.cur_hostname = sim.dev_list[0][1];
+    sim.network.pending_virtual_links.clear();
+    sim.device.cur_devname = sim.network.dev_list[0][0];
+    sim.device.cur_hostname = sim.network.dev_list[0][1];
     rebuild_device_table(sim);
-    sim.prompt_char = ">";
-    sim.set_prompt_host(sim.cur_hostname);
+    sim.prompt.prompt_char = ">";
+    sim.prompt.set_prompt_host(sim.device.cur_hostname);
     console_replace(sim, welcome_text());
-    sim.cli_mode = CliMode::Operational;
+    sim.prompt.cli_mode = CliMode::Operational;
     sim.observer->clock_shown(clock_text(sim.clock.now()));
-    sim.config_changed = false;
-    sim.config_loaded = false;
-    sim.config_rolled_back = false;
-    sim.committed_once = false;
-    sim.poe_guard_band = 0;
-    sim.poe_management.clear();
-    sim.diagram_by_hosts = false;
+    sim.config.config_changed = false;
+    sim.config.config_loaded = false;
+    sim.config.config_rolled_back = false;
+    sim.config.committed_once = false;
+    sim.network.poe_guard_band = 0;
+    sim.network.poe_management.clear();
+    sim.network.diagram_by_hosts = false;
     return {};
 }
 
@@ -100,22 +101,22 @@ ActionResult open_simulator_steps(Simulation& sim) {
 std::string open_simulator(Simulation& sim) {
     const ActionResult result =
         run_guarded(sim, "Network Simulator", [&] { return open_simulator_steps(sim); });
-    sim.opening_failed = result.refused();
+    sim.config.opening_failed = result.refused();
     return result.message;
 }
 
 void close_simulator(Simulation& sim) {
-    sim.edit_banner.clear();
-    sim.prompt_user_host.clear();
-    sim.prompt_char.clear();
-    sim.cli_mode = CliMode::Operational;
-    sim.cli_prompt.clear();
-    sim.cmd_output.clear();
-    sim.cur_hostname.clear();
-    sim.cur_devname.clear();
-    sim.telnet_active = false;
-    sim.diagram_by_hosts = false;
-    sim.hist_started = false;
+    sim.prompt.edit_banner.clear();
+    sim.prompt.prompt_user_host.clear();
+    sim.prompt.prompt_char.clear();
+    sim.prompt.cli_mode = CliMode::Operational;
+    sim.prompt.cli_prompt.clear();
+    sim.statement.cmd_output.clear();
+    sim.device.cur_hostname.clear();
+    sim.device.cur_devname.clear();
+    sim.telnet.telnet_active = false;
+    sim.network.diagram_by_hosts = false;
+    sim.history.hist_started = false;
 }
 
 void rebuild_device_table(Simulation& sim) {

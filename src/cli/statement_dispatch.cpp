@@ -31,7 +31,7 @@ struct WordTest {
     std::vector<std::string_view> words;
 
     bool holds(const Simulation& sim) const {
-        const std::string& w = sim.cmd_words[pos];
+        const std::string& w = sim.statement.cmd_words[pos];
         if (kind == Kind::not_empty) return !w.empty();
         const bool listed = std::find(words.begin(), words.end(), w) != words.end();
         return kind == Kind::one_of ? listed : !listed;
@@ -174,12 +174,15 @@ const std::vector<DispatchRow>& dispatch_rows() {
 }
 
 // The words of the statement as typed.
-std::string typed_word(const Simulation& sim, std::size_t pos) { return sim.cmd_words[pos]; }
+std::string typed_word(const Simulation& sim, std::size_t pos) {
+    return sim.statement.cmd_words[pos];
+}
 
 // Word 0, then each following word before the first empty one.
 std::string joined_words(const Simulation& sim) {
     std::string joined = typed_word(sim, 0);
-    for (std::size_t i = 1; i < sim.cmd_words.size() && !sim.cmd_words[i].empty(); ++i)
+    for (std::size_t i = 1;
+         i < sim.statement.cmd_words.size() && !sim.statement.cmd_words[i].empty(); ++i)
         joined += " " + typed_word(sim, i);
     return joined;
 }
@@ -194,7 +197,8 @@ std::string arg_text(const Simulation& sim, const Arg& arg) {
         case Arg::Kind::text_word: return std::string(arg.text) + typed_word(sim, arg.pos);
         case Arg::Kind::text: return std::string(arg.text);
         case Arg::Kind::word_choice:
-            return std::string(sim.cmd_words[arg.pos] == arg.when ? arg.text : arg.otherwise);
+            return std::string(sim.statement.cmd_words[arg.pos] == arg.when ? arg.text
+                                                                            : arg.otherwise);
     }
     return {};
 }
@@ -238,8 +242,8 @@ bool run_statement_handlers(Simulation& sim, bool changed_before) {
         if (accepted) handlers.commit();
     }
     if (accepted) return true;
-    assert(!sim.cmd_output.empty());
-    sim.config_changed = changed_before;
+    assert(!sim.statement.cmd_output.empty());
+    sim.config.config_changed = changed_before;
     return false;
 }
 
@@ -258,16 +262,17 @@ std::size_t network_devices(Simulation& sim) {
 bool set_host_name(Simulation& sim, const std::string& name, bool changed_before) {
     const std::size_t n = network_devices(sim);
     for (std::size_t i = 0; i < n; ++i)
-        if (sim.dev_list[i][1] == name && sim.dev_list[i][0] != sim.cur_devname) {
-            sim.cmd_output = "Hostname already assigned";
-            sim.config_changed = changed_before;
+        if (sim.network.dev_list[i][1] == name &&
+            sim.network.dev_list[i][0] != sim.device.cur_devname) {
+            sim.statement.cmd_output = "Hostname already assigned";
+            sim.config.config_changed = changed_before;
             return false;
         }
     for (std::size_t i = 0; i < n; ++i)
-        if (sim.dev_list[i][1] == sim.cur_hostname) {
-            sim.dev_list[i][1] = name;
-            sim.cur_hostname = name;
-            if (!sim.telnet_active) sim.set_prompt_host(name);
+        if (sim.network.dev_list[i][1] == sim.device.cur_hostname) {
+            sim.network.dev_list[i][1] = name;
+            sim.device.cur_hostname = name;
+            if (!sim.telnet.telnet_active) sim.prompt.set_prompt_host(name);
             break;
         }
     return true;
@@ -277,7 +282,7 @@ bool set_host_name(Simulation& sim, const std::string& name, bool changed_before
 
 // An operational show line that no handler answered goes to the show output.
 void run_show_output(Simulation& sim) {
-    if (!sim.cmd_output.empty() || sim.cmd_words[0] != "show") return;
+    if (!sim.statement.cmd_output.empty() || sim.statement.cmd_words[0] != "show") return;
     if (const StatementHandler* show = sim.statement_handlers.find("show_cmd"))
         (void)(*show)(sim, {joined_words(sim)});
 }
@@ -288,11 +293,12 @@ bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
                         bool changed_before) {
     install_statement_handlers(sim);
     bool result = true;
-    if (sim.cmd_words[1] == "host-name") {
+    if (sim.statement.cmd_words[1] == "host-name") {
         // A host-name statement without its name (an annotate or rename of
         // "system host-name") names no host: the last word would be the
         // keyword itself.
-        if (!sim.cmd_words[2].empty() && !set_host_name(sim, words.back(), changed_before))
+        if (!sim.statement.cmd_words[2].empty() &&
+            !set_host_name(sim, words.back(), changed_before))
             return false;
     } else {
         result = run_statement_handlers(sim, changed_before);
@@ -304,9 +310,9 @@ bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
 
     // Closing steps.
     run_show_output(sim);
-    if (result && sim.render_hierarchy_pending) {
+    if (result && sim.statement.render_hierarchy_pending) {
         create_current_config(sim);
-        sim.render_hierarchy_pending = false;
+        sim.statement.render_hierarchy_pending = false;
     }
     return result;
 }

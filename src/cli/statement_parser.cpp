@@ -47,7 +47,7 @@ public:
           bracket_word_level_(static_cast<int>(line.group.value_or(0))),
           bracket_word_text_(std::move(line.group_text)),
           rename_like_(words_[0] == "rename" || words_[0] == "annotate"),
-          changed_before_(sim.config_changed) {}
+          changed_before_(sim.config.config_changed) {}
 
     // Walks the line, applies the rules at its end and dispatches the
     // statement they accept: true when it is accepted.
@@ -81,16 +81,17 @@ private:
     // ends the statement, with its text in `message` (none for a rename).
     bool write_variables(const WalkResult& r, const GrammarRow& row, int k,
                          const std::string& value, std::string& message) {
-        for (auto& v : sim_.router_vbles) v.clear();
+        for (auto& v : sim_.statement.router_vbles) v.clear();
         find_rout_vbles(sim_, row);
         const std::string path = search_string(r, k);
         if (rename_like_) {
-            return config_rename_check(sim_, sim_.router_vbles, path, value);
+            return config_rename_check(sim_, sim_.statement.router_vbles, path, value);
         }
         // Only a value that goes into the text must keep the text whole;
         // names kept in tables alone may hold "Begin" or "End".
-        const bool written = std::any_of(sim_.router_vbles.begin(), sim_.router_vbles.end(),
-                                         [](const std::string& v) { return !v.empty(); });
+        const bool written =
+            std::any_of(sim_.statement.router_vbles.begin(), sim_.statement.router_vbles.end(),
+                        [](const std::string& v) { return !v.empty(); });
         // `value` is the word of level k, or empty after an end marker.
         const std::string text =
             value.empty() ? value : word_text(bracket_word_level_, bracket_word_text_, k, value);
@@ -98,14 +99,14 @@ private:
             message = kNoIdentifier;
             return false;
         }
-        config_modify(sim_, sim_.router_vbles, path, text);
+        config_modify(sim_, sim_.statement.router_vbles, path, text);
         return true;
     }
 
     // After a keyword row on which the statement ends: the hierarchy of that
     // level, then the variables of `row` (the last row, or its end marker).
     bool completion_steps(const WalkResult& r, const GrammarRow& row, const std::string& value) {
-        sim_.cmd_output.clear();
+        sim_.statement.cmd_output.clear();
         const int n = static_cast<int>(r.steps.size());
         const GrammarRow& last = r.steps.back().row;
         if (n == 2) {
@@ -121,7 +122,7 @@ private:
         } else if (n >= 4) {
             ChkForHieriarchy(sim_, r.words, last.nextcmd_same_hierarchy, last.leaf_stmt, n - 1);
         }
-        return write_variables(r, n == 1 ? last : row, n, value, sim_.cmd_output);
+        return write_variables(r, n == 1 ? last : row, n, value, sim_.statement.cmd_output);
     }
 
     // The work of each matched level while the walk goes down the line.
@@ -166,7 +167,7 @@ private:
     // Refuses with `message` (cmd_output kept when none). The candidate
     // text's edits of the statement are never written then.
     bool refuse(const char* message = nullptr) {
-        if (message) sim_.cmd_output = message;
+        if (message) sim_.statement.cmd_output = message;
         return false;
     }
 
@@ -183,11 +184,11 @@ bool Parse::run() {
     const WalkResult walk = walk_line();
     // The refusal goes by the keyword the walk resolved, not by letters
     // anywhere in the line ("description poetry" is no PoE statement).
-    if (names_poe(walk) && model_without_poe(sim_.db, sim_.dev_model))
+    if (names_poe(walk) && model_without_poe(sim_.db, sim_.device.dev_model))
         return refuse("POE command is not supported for this device");
     if (!walked_whole(walk) || !end_of_words(walk)) return false;
     // Accepted: the placeholder step's text is no message of this statement.
-    sim_.cmd_output.clear();
+    sim_.statement.cmd_output.clear();
     return statement_dispatch(sim_, words_, changed_before_);
 }
 
@@ -198,11 +199,11 @@ WalkResult Parse::walk_line() {
     options.bracket_word_level = bracket_word_level_;
     options.bracket_word_text = bracket_word_text_;
     options.step_action = [this](const GrammarStep& s, WalkResult& r) { return step(s, r); };
-    WalkResult walk = grammar_walk(sim_, words_, mode_, sim_.dev_type, options);
+    WalkResult walk = grammar_walk(sim_, words_, mode_, sim_.device.dev_type, options);
     // What the walk resolved stays for the dispatch, the console and the
     // navigation, also after a refusal; its text is the statement's so far.
     keep_walk_words(sim_, walk);
-    sim_.cmd_output = walk.message;
+    sim_.statement.cmd_output = walk.message;
     return walk;
 }
 
@@ -251,8 +252,8 @@ bool Parse::end_above_children(const WalkResult& walk, bool keyword) {
     if (n < kGrammarLevels) end = end_cmd_child(sim_, n + 1, parent_chain_of(walk.steps));
     if (end && keyword) return completion_steps(walk, *end, "");
     if (end) {
-        sim_.cmd_output.clear();
-        return write_variables(walk, *end, n, "", sim_.cmd_output);
+        sim_.statement.cmd_output.clear();
+        return write_variables(walk, *end, n, "", sim_.statement.cmd_output);
     }
     if (is_edit() && last.row.leaf_stmt) return refuse(kCannotMove);
     if (words_[0] == "set" || last.row.nextcmd_same_hierarchy) return refuse("Incomplete Command");
@@ -262,13 +263,13 @@ bool Parse::end_above_children(const WalkResult& walk, bool keyword) {
 }  // namespace
 
 bool statementpath_check(Simulation& sim, CliMode mode, const std::string& cmd_typed) {
-    sim.hierarchy_lines.assign(1, std::string());
-    for (auto& w : sim.cmd_words) w.clear();
+    sim.statement.hierarchy_lines.assign(1, std::string());
+    for (auto& w : sim.statement.cmd_words) w.clear();
 
     JoinedLine line = split_joined_line(prepared_line(mode, cmd_typed));
     if (line.words.size() < 2) {
         // A verb alone names no statement.
-        sim.cmd_output = "syntax error, expecting <Statement>.";
+        sim.statement.cmd_output = "syntax error, expecting <Statement>.";
         return false;
     }
     // The statement's edits of the candidate text wait in memory: written
@@ -283,7 +284,7 @@ bool statementpath_check(Simulation& sim, CliMode mode, const std::string& cmd_t
 }
 
 bool statementpath_check(Simulation& sim, const std::string& cmd_typed) {
-    return statementpath_check(sim, sim.cli_mode, cmd_typed);
+    return statementpath_check(sim, sim.prompt.cli_mode, cmd_typed);
 }
 
 }  // namespace trallis

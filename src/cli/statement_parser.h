@@ -12,11 +12,11 @@ namespace trallis {
 struct Simulation;
 
 // True when the statement is accepted; false when refused, with the refusal
-// text in sim.cmd_output. In operational mode the line has no verb ("omcmd"
+// text in sim.statement.cmd_output. In operational mode the line has no verb ("omcmd"
 // is put in front); in configuration mode its first word is the verb.
 bool statementpath_check(Simulation& sim, CliMode mode, const std::string& cmd_typed);
 
-// The same in the console's mode (sim.cli_mode).
+// The same in the console's mode (sim.prompt.cli_mode).
 bool statementpath_check(Simulation& sim, const std::string& cmd_typed);
 
 }  // namespace trallis

@@ -11,7 +11,7 @@ namespace trallis {
 
 std::string command_complete(Simulation& sim, CliMode mode, const std::string& cmd_typed_banner,
                              const std::string& cmd_typed) {
-    for (auto& w : sim.cmd_words) w.clear();
+    for (auto& w : sim.statement.cmd_words) w.clear();
 
     const std::string prepared = prepared_line(mode, cmd_typed_banner);
 
@@ -44,7 +44,7 @@ std::string command_complete(Simulation& sim, CliMode mode, const std::string& c
             options.bracket_word_level = static_cast<int>(*joined.group) + 1;
             options.bracket_word_text = joined.group_text;
         }
-        options.message = sim.cmd_output;
+        options.message = sim.statement.cmd_output;
         options.step_action = [count](const GrammarStep& step, WalkResult& r) {
             if (step.kind == StepKind::placeholder)
                 r.words[static_cast<std::size_t>(step.level - 1)].clear();
@@ -55,15 +55,15 @@ std::string command_complete(Simulation& sim, CliMode mode, const std::string& c
             if (deeper) r.message = std::string(kCommandNotFound);
             return true;
         };
-        walk = grammar_walk(sim, words, mode, sim.dev_type, options);
+        walk = grammar_walk(sim, words, mode, sim.device.dev_type, options);
         keep_walk_words(sim, walk);
-        sim.cmd_output = walk.message;
+        sim.statement.cmd_output = walk.message;
         switch (walk.outcome) {
         case WalkOutcome::walked:
             break;
         case WalkOutcome::ambiguous:
             if (walk.failed_level == 1) return std::string(kAmbiguousCommand);
-            sim.cmd_output = std::string(kAmbiguousCommand);
+            sim.statement.cmd_output = std::string(kAmbiguousCommand);
             return std::string(kCommandNotFound);
         case WalkOutcome::no_children:
             if (walk.failed_level == 2) return {};
@@ -82,9 +82,9 @@ std::string command_complete(Simulation& sim, CliMode mode, const std::string& c
     // complete, and as a pattern it would match every row of its level.
     const std::string& word = words[static_cast<std::size_t>(n)];
     if (word.empty()) return std::string(kCommandNotFound);
-    std::vector<GrammarRow> rows = typed_word_rows(sim, n, word, chain, mode, sim.dev_type);
+    std::vector<GrammarRow> rows = typed_word_rows(sim, n, word, chain, mode, sim.device.dev_type);
     if (rows.size() == 1) {
-        if (n == 1) sim.cmd_words[0] = rows.front().command;
+        if (n == 1) sim.statement.cmd_words[0] = rows.front().command;
         if (words.front() == "edit" && rows.front().leaf_stmt) return std::string(kCommandNotFound);
         return rows.front().command;
     }

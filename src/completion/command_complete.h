@@ -22,8 +22,8 @@ struct Simulation;
 // "Identifier" (the last word is a value that a placeholder accepts) or ""
 // (a first grammar word without children is followed by more words). A lone
 // word is completed among the first words (Cmd_Fill_Level1) when it is made
-// of ASCII letters and digits only. Empties and fills sim.cmd_words (a value
-// leaves its slot empty); sim.cmd_output tells the state of the deepest walked
+// of ASCII letters and digits only. Empties and fills sim.statement.cmd_words (a value
+// leaves its slot empty); sim.statement.cmd_output tells the state of the deepest walked
 // level: "" after a keyword, "Ambigiuos Command" or "Command Not Found".
 std::string command_complete(Simulation& sim, CliMode mode, const std::string& cmd_typed_banner,
                              const std::string& cmd_typed);

@@ -36,7 +36,7 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
     if (typed.empty()) return outcome;
     const std::vector<std::string> words = split_at_blanks(typed);
 
-    const CliMode mode = sim.cli_mode;
+    const CliMode mode = sim.prompt.cli_mode;
     const std::string filled = Cmd_Fill_Level1(sim, mode, words[0]);
     std::string result;
     std::string spliced = typed;
@@ -44,7 +44,7 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
     // the operational grammar, without the configuration path.
     bool operational_run = false;
     if (filled != kCommandNotFound && filled != kAmbiguousCommand) {
-        if (below_top(sim)) spliced = splice_edit_path(words[0], words, sim.edit_banner);
+        if (below_top(sim)) spliced = splice_edit_path(words[0], words, sim.prompt.edit_banner);
         const bool config = mode == CliMode::Configuration;
         operational_run = config && iequals(words[0], "run") && words.size() > 1;
         if (operational_run) {
@@ -55,14 +55,14 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
         } else {
             result = command_complete(sim, mode, spliced, typed);
         }
-    } else if (sim.cmd_output.empty()) {
+    } else if (sim.statement.cmd_output.empty()) {
         result = filled;
     }
 
     const std::string& last = words.back();
     if (result == kAmbiguousCommand) {
         for (int i = 0; i < kAmbiguousBeeps; ++i) sim.observer->beep();
-        sim.cmd_output.clear();
+        sim.statement.cmd_output.clear();
         if (operational_run) {
             Help_CmdMiddle(sim, CliMode::Operational, spliced, spliced);
         } else {
@@ -71,7 +71,7 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
         outcome.append.append(kCrLf);
         outcome.append.append(kCrLf);
         outcome.append.append(kAmbiguousCommand);
-        outcome.append += sim.cmd_output;
+        outcome.append += sim.statement.cmd_output;
         outcome.append.append(kCrLf);
         outcome.append += banner_and_prompt(sim);
         outcome.append += typed;
@@ -96,7 +96,7 @@ CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std
             }
         }
     }
-    sim.cmd_output.clear();
+    sim.statement.cmd_output.clear();
     return outcome;
 }
 

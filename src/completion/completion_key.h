@@ -22,7 +22,7 @@ struct CompletionKeyOutcome {
 // banner line and the prompt with the typed line; the key is dropped. Any
 // other case changes nothing and the key is inserted. Completes in the
 // console's mode (cli_mode), the words after "run" in operational mode;
-// leaves sim.cmd_output empty.
+// leaves sim.statement.cmd_output empty.
 CompletionKeyOutcome completion_key_outcome(Simulation& sim, char key, const std::string& raw_line);
 
 }  // namespace trallis

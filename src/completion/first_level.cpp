@@ -35,7 +35,7 @@ std::string Cmd_Fill_Level1(Simulation& sim, CliMode mode, const std::string& le
                   "SELECT command FROM commands1 WHERE command LIKE ? AND "
                   "commandmode = ? AND ref = ? ORDER BY \"index\" LIMIT 2",
                   pattern, std::string(cli_mode_code(CliMode::Operational)),
-                  stored_device_kind(sim.dev_type))
+                  stored_device_kind(sim.device.dev_type))
             : sim.db.query_kept(
                   "SELECT command FROM configmode_cmds1 WHERE command LIKE ? "
                   "ORDER BY rowid LIMIT 2",
@@ -50,30 +50,30 @@ bool Help_Conf_FirstLevel(Simulation& sim, const std::string& config_cmd) {
     const std::string pattern = config_cmd + "%";
     // A word too long to be a pattern names no verb.
     const bool fits = sim.db.like_pattern_fits(pattern);
-    if (fits && sim.conf_prefix_help) {
+    if (fits && sim.statement.conf_prefix_help) {
         for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM configmode_cmds1 "
                                            "WHERE command LIKE ? ORDER BY rowid",
                                            pattern))
             list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}));
     } else if (fits &&
                sim.db.query_one("SELECT 1 FROM configmode_cmds1 WHERE command LIKE ?", pattern)) {
-        for (const DbRow& r :
-             sim.db.query("SELECT command, command_desc FROM commands1 "
-                          "WHERE commandmode = ? AND ref = ? ORDER BY command",
-                          cli_mode_code(CliMode::Configuration), stored_device_kind(sim.dev_type)))
+        for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
+                                           "WHERE commandmode = ? AND ref = ? ORDER BY command",
+                                           cli_mode_code(CliMode::Configuration),
+                                           stored_device_kind(sim.device.dev_type)))
             list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}));
     }
-    sim.cmd_output = list.text();
+    sim.statement.cmd_output = list.text();
     return !list.empty();
 }
 
 void Help_CmdLinePrompt(Simulation& sim, CliMode mode) {
     HelpList list;
     if (mode == CliMode::Operational) {
-        for (const DbRow& r :
-             sim.db.query("SELECT command, command_desc FROM commands1 "
-                          "WHERE commandmode = ? AND ref = ? ORDER BY command",
-                          cli_mode_code(CliMode::Operational), stored_device_kind(sim.dev_type)))
+        for (const DbRow& r : sim.db.query("SELECT command, command_desc FROM commands1 "
+                                           "WHERE commandmode = ? AND ref = ? ORDER BY command",
+                                           cli_mode_code(CliMode::Operational),
+                                           stored_device_kind(sim.device.dev_type)))
             list.add_word(r.text(std::size_t{0}), r.text(std::size_t{1}), kFirstLevelColumn);
     } else {
         for (const DbRow& r :
@@ -81,7 +81,7 @@ void Help_CmdLinePrompt(Simulation& sim, CliMode mode) {
             list.add_word(r.text(std::size_t{0}), wrapped(r.text(std::size_t{1})),
                           kFirstLevelColumn);
     }
-    sim.cmd_output = list.text();
+    sim.statement.cmd_output = list.text();
 }
 
 }  // namespace trallis

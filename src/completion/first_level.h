@@ -19,16 +19,16 @@ struct Simulation;
 // is ambiguous too). Writes nothing.
 std::string Cmd_Fill_Level1(Simulation& sim, CliMode mode, const std::string& level1_cmd);
 
-// `?` after a lone configuration-mode word. With sim.conf_prefix_help set it
+// `?` after a lone configuration-mode word. With sim.statement.conf_prefix_help set it
 // lists the verbs that begin with `config_cmd`; without it, when some verb
 // begins with it, the top level of the configuration hierarchy of the device
-// kind in ascending order. The list goes into sim.cmd_output; true when it
+// kind in ascending order. The list goes into sim.statement.cmd_output; true when it
 // has an entry.
 bool Help_Conf_FirstLevel(Simulation& sim, const std::string& config_cmd);
 
 // `?` on an empty line: the first words of the mode (operational commands of
 // the device kind, or the configuration verbs), descriptions at the 15th
-// character; long verb descriptions wrap once. Into sim.cmd_output.
+// character; long verb descriptions wrap once. Into sim.statement.cmd_output.
 void Help_CmdLinePrompt(Simulation& sim, CliMode mode);
 
 }  // namespace trallis

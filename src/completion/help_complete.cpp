@@ -51,7 +51,7 @@ bool serial_value(const std::string& value) {
 
 void help_CmdComplete(Simulation& sim, CliMode mode, const std::string& cmd_typed_banner,
                       const std::string& cmd_typed) {
-    for (auto& w : sim.cmd_words) w.clear();
+    for (auto& w : sim.statement.cmd_words) w.clear();
     const bool one_typed_word = cmd_typed.find(' ') == std::string::npos;
 
     const std::string prepared = prepared_line(mode, cmd_typed_banner);
@@ -60,11 +60,11 @@ void help_CmdComplete(Simulation& sim, CliMode mode, const std::string& cmd_type
 
     if (mode == CliMode::Configuration) {
         if (one_typed_word) {
-            sim.conf_prefix_help = false;
+            sim.statement.conf_prefix_help = false;
             if (!Help_Conf_FirstLevel(sim, cmd_typed)) return;
         }
         if (words.size() == 1) {
-            sim.conf_prefix_help = false;
+            sim.statement.conf_prefix_help = false;
             Help_Conf_FirstLevel(sim, split_at_blanks(cmd_typed_banner).front());
             return;
         }
@@ -73,7 +73,7 @@ void help_CmdComplete(Simulation& sim, CliMode mode, const std::string& cmd_type
     HelpList list;
     WalkOptions options;
     options.edit_stop = true;
-    const WalkResult walk = grammar_walk(sim, words, mode, sim.dev_type, options);
+    const WalkResult walk = grammar_walk(sim, words, mode, sim.device.dev_type, options);
     keep_walk_words(sim, walk);
     if (walk.outcome == WalkOutcome::walked && !walk.steps.empty()) {
         const GrammarStep& node = walk.steps.back();
@@ -98,7 +98,7 @@ void help_CmdComplete(Simulation& sim, CliMode mode, const std::string& cmd_type
             }
         }
     }
-    sim.cmd_output = list.text();
+    sim.statement.cmd_output = list.text();
 }
 
 }  // namespace trallis

@@ -13,7 +13,7 @@ struct Simulation;
 // and lists the children of the row reached, sorted, with a "carriage return"
 // line where the statement may end there. Any failure of the walk lists
 // nothing. A configuration-mode line of one typed word goes to
-// Help_Conf_FirstLevel first. The list goes into sim.cmd_output; sim.cmd_words
+// Help_Conf_FirstLevel first. The list goes into sim.statement.cmd_output; sim.statement.cmd_words
 // is left as the walk fills it.
 //
 // Arguments as for command_complete: `cmd_typed_banner` the statement to walk

@@ -49,11 +49,11 @@ std::string fixed_answer(const std::vector<std::string>& e, bool first_word_comp
 
 std::string help_key_output(Simulation& sim, const std::string& raw_line) {
     std::string out(kCrLf);
-    sim.cmd_output.clear();
+    sim.statement.cmd_output.clear();
     const bool ends_in_blank = raw_line.empty() || raw_line.back() == ' ';
     const std::string typed = typed_from_raw(raw_line);
     std::vector<std::string> words = typed.empty() ? std::vector<std::string>{} : split_at_blanks(typed);
-    const CliMode mode = sim.cli_mode;
+    const CliMode mode = sim.prompt.cli_mode;
     const std::string filled = Cmd_Fill_Level1(sim, mode, typed.empty() ? std::string() : words[0]);
     const bool resolves = filled != kCommandNotFound && filled != kAmbiguousCommand;
     const bool cm = mode == CliMode::Configuration;
@@ -65,7 +65,7 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
         std::string help_line = typed;
         // An operational command after "run" has no configuration path.
         if (below_top(sim) && words[0] != "run")
-            help_line = splice_edit_path(words[0], words, sim.edit_banner);
+            help_line = splice_edit_path(words[0], words, sim.prompt.edit_banner);
 
         // A rename line asks what may stand after its "to": the help line puts
         // the new name in place of the old one (the last two words before "to").
@@ -106,25 +106,26 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
             }
             blank_after = true;
         }
-        if (sim.cmd_output.empty()) sim.cmd_output = fixed_help_list(fixed_answer(words, true));
+        if (sim.statement.cmd_output.empty())
+            sim.statement.cmd_output = fixed_help_list(fixed_answer(words, true));
     } else {
         if (typed.empty())
             Help_CmdLinePrompt(sim, mode);
         else
-            sim.cmd_output = fixed_help_list(fixed_answer(words, false));
+            sim.statement.cmd_output = fixed_help_list(fixed_answer(words, false));
         blank_after = !typed.empty() && ends_in_blank;
     }
 
     // "to" half typed: the only word that can stand there is "to" itself, so
     // whatever list the walk built for the words before it is dropped.
-    if (to_marker && !ends_in_blank) sim.cmd_output = fixed_help_list("to");
+    if (to_marker && !ends_in_blank) sim.statement.cmd_output = fixed_help_list("to");
 
-    out += sim.cmd_output;
+    out += sim.statement.cmd_output;
     out += kCrLf;
     out += banner_and_prompt(sim);
     out += typed;
     if (blank_after) out += ' ';
-    sim.cmd_output.clear();
+    sim.statement.cmd_output.clear();
     return out;
 }
 

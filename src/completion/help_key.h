@@ -14,7 +14,7 @@ struct Simulation;
 // again (blanks collapsed; one blank at its end where the next word was asked
 // for). (While the delete question waits the console answers `?` itself.)
 // Reads cli_mode, prompt_char, edit_banner, cli_prompt; leaves
-// sim.cmd_output empty. The words after "run" are listed in operational mode.
+// sim.statement.cmd_output empty. The words after "run" are listed in operational mode.
 std::string help_key_output(Simulation& sim, const std::string& raw_line);
 
 }  // namespace trallis

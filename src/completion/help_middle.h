@@ -14,7 +14,7 @@ struct Simulation;
 // the first placeholder row that accepts it as a value. Under the verb "edit"
 // no leaf statement is listed, and the walk does not go below one. A
 // configuration-mode line of one typed word lists the verbs that begin with
-// it (Help_Conf_FirstLevel). The list goes into sim.cmd_output.
+// it (Help_Conf_FirstLevel). The list goes into sim.statement.cmd_output.
 //
 // Arguments as for command_complete, in the given mode.
 void Help_CmdMiddle(Simulation& sim, CliMode mode, const std::string& cmd_typed_banner,

@@ -14,7 +14,7 @@ std::string typed_from_raw(std::string_view raw) {
 }
 
 bool below_top(const Simulation& sim) {
-    return sim.prompt_char == "#" && sim.edit_banner != "[edit]";
+    return sim.prompt.prompt_char == "#" && sim.prompt.edit_banner != "[edit]";
 }
 
 std::string splice_edit_path(const std::string& first, const std::vector<std::string>& words,

@@ -52,8 +52,8 @@ bool interface_form_ok(const Simulation& sim, const std::string& v) {
         if (numbers.size() != 3) return false;
         for (auto n : numbers)
             if (!number_check(n)) return false;
-        if (sim.dev_type == DeviceKind::Switch) return true;
-        if (sim.dev_type != DeviceKind::Router) return false;
+        if (sim.device.dev_type == DeviceKind::Switch) return true;
+        if (sim.device.dev_type != DeviceKind::Router) return false;
         for (auto n : numbers)
             if (*digits_value(n) > 3) return false;
         return true;
@@ -80,7 +80,7 @@ bool device_has_interface(Simulation& sim, const std::string& name) {
         .query_one(
             "SELECT i.interface_name FROM interface_details_temp AS i WHERE i.interface_name = ? "
             "AND EXISTS (SELECT 1 FROM dev_names AS d WHERE d.dev_num = i.dev_num AND d.dev_name = ?)",
-            name, sim.cur_devname)
+            name, sim.device.cur_devname)
         .has_value();
 }
 
@@ -99,7 +99,7 @@ bool router_id_rule(Simulation& sim, ValueContext& context, const std::string& v
     auto holders = sim.db.query_one(
         "SELECT count(*) FROM interface_details_temp WHERE interface_ip = ?", typed);
     if (holders && holders->integer(std::size_t{0}) == 1)
-        for (const DbRow& r : sim.db.query(sql, sim.cur_devname, typed))
+        for (const DbRow& r : sim.db.query(sql, sim.device.cur_devname, typed))
             addresses.push_back(r.text(std::size_t{0}));
     if (!addresses.empty() && greatest_address(addresses) == value) return true;
     context.message += "/router-id is not found";
@@ -133,7 +133,7 @@ bool interface_name_check(Simulation& sim, ValueContext& context, const std::str
     }
     const bool form_ok = interface_form_ok(sim, value);
     if (context.words[0] != "poe") return form_ok;
-    const auto limits = model_limits(sim.db, sim.dev_model);
+    const auto limits = model_limits(sim.db, sim.device.dev_model);
     const std::string ports = limits ? limits->poe_ports : std::string();
     if (ports == "first8") {
         static constexpr std::array<std::string_view, 8> kFirstEight = {
@@ -157,7 +157,7 @@ bool interface_name_check(Simulation& sim, ValueContext& context, const std::str
 bool vlan_id_check(Simulation& sim, ValueContext& context, const std::string& value) {
     // The model's bound holds for show too, so that every VLAN a statement
     // could give an id can be shown; a model without VLANs shows up to 4095.
-    const auto limits = model_limits(sim.db, sim.dev_model);
+    const auto limits = model_limits(sim.db, sim.device.dev_model);
     const std::int64_t model_max = limits ? limits->vlan_id_max : 0;
     if (context.words[0] == "show") {
         const auto max = static_cast<std::uint64_t>(model_max > 0 ? model_max : 4095);
@@ -220,7 +220,7 @@ bool vlan_members_check(Simulation& sim, ValueContext& context, const std::strin
 }
 
 bool maxpower_watts_check(Simulation& sim, ValueContext&, const std::string& value) {
-    const auto limits = model_limits(sim.db, sim.dev_model);
+    const auto limits = model_limits(sim.db, sim.device.dev_model);
     if (!limits || limits->poe_max_watts <= 0) return false;
     auto w = decimal_value(value);
     return w && *w >= 0 && *w <= limits->poe_max_watts;
@@ -242,7 +242,7 @@ bool bgp_next_hop_check(Simulation& sim, ValueContext& context, const std::strin
                 "SELECT interface_details_temp.interface_name FROM interface_details_temp "
                 "JOIN dev_names ON interface_details_temp.dev_num = dev_names.dev_num "
                 "WHERE dev_names.dev_name = ? AND interface_details_temp.next_interface_ip = ?",
-                sim.cur_devname, value)
+                sim.device.cur_devname, value)
             .has_value();
     if (!far_end) {
         context.message += " or neighbor ip address is not configured";

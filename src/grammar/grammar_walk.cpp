@@ -111,9 +111,9 @@ std::vector<std::int16_t> parent_chain_of(const std::vector<GrammarStep>& steps)
 }
 
 void keep_walk_words(Simulation& sim, const WalkResult& walk) {
-    sim.cmd_words = walk.words;
-    sim.bracket_word_level = walk.bracket_word_level;
-    sim.bracket_word_text = walk.bracket_word_text;
+    sim.statement.cmd_words = walk.words;
+    sim.statement.bracket_word_level = walk.bracket_word_level;
+    sim.statement.bracket_word_text = walk.bracket_word_text;
 }
 
 WalkResult grammar_walk(Simulation& sim, const std::vector<std::string>& words, CliMode mode,

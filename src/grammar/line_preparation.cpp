@@ -60,7 +60,7 @@ JoinedLine split_joined_line(const std::string& line) {
 }
 
 bool is_bracket_word(const Simulation& sim, int level) {
-    return level > 0 && level == sim.bracket_word_level;
+    return level > 0 && level == sim.statement.bracket_word_level;
 }
 
 std::string word_text(int bracket_word_level, const std::string& bracket_word_text, int level,
@@ -69,11 +69,12 @@ std::string word_text(int bracket_word_level, const std::string& bracket_word_te
 }
 
 std::string word_text(const Simulation& sim, int level, const std::string& word) {
-    return word_text(sim.bracket_word_level, sim.bracket_word_text, level, word);
+    return word_text(sim.statement.bracket_word_level, sim.statement.bracket_word_text, level,
+                     word);
 }
 
 std::string cmd_word_text(const Simulation& sim, std::size_t slot) {
-    return word_text(sim, static_cast<int>(slot) + 1, sim.cmd_words[slot]);
+    return word_text(sim, static_cast<int>(slot) + 1, sim.statement.cmd_words[slot]);
 }
 
 std::vector<std::string> banner_path_words(const std::string& banner) {

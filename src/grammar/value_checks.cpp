@@ -133,12 +133,12 @@ bool is_dotted_address(std::string_view v) {
 
 // An address, or else a host name of 1 to 10 letters and digits.
 bool host_rule(Simulation& sim, ValueContext&, const Check&, const std::string& v) {
-    sim.dest_is_hostname = false;
+    sim.progress.dest_is_hostname = false;
     if (is_dotted_address(v)) return true;
     if (v.empty() || v.size() > 10) return false;
     for (char ch : v)
         if (!is_alnum(ch)) return false;
-    sim.dest_is_hostname = true;
+    sim.progress.dest_is_hostname = true;
     return true;
 }
 
@@ -364,8 +364,8 @@ bool identfier_syntax_validate(Simulation& sim, ValueContext& context,
 
 bool identfier_syntax_validate(Simulation& sim, const std::string& identifier,
                                const std::string& value, int level) {
-    ValueContext context{sim.cmd_words, sim.cmd_output, sim.bracket_word_level,
-                         sim.bracket_word_text};
+    ValueContext context{sim.statement.cmd_words, sim.statement.cmd_output,
+                         sim.statement.bracket_word_level, sim.statement.bracket_word_text};
     return identfier_syntax_validate(sim, context, identifier, value, level);
 }
 

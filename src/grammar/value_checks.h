@@ -18,7 +18,7 @@ struct Simulation;
 // (compared exactly); false for a word that no check knows. Some checks look
 // at the words of the statement before the value, and the checks against the
 // configuration may leave a refusal message in the context; "<host>" sets
-// sim.dest_is_hostname. `value` arrives as the parser holds it: as typed, or,
+// sim.progress.dest_is_hostname. `value` arrives as the parser holds it: as typed, or,
 // for the word made from a bracket group, with "SPACE" markers for the
 // group's blanks. `level` is the grammar level of the word (0 for a value
 // from elsewhere). Only the bracket word stands for a text with blanks (the

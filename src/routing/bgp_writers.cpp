@@ -75,7 +75,7 @@ bool set_bgp_group_parameter(Simulation& sim, const BgpGroupStatement& s) {
     if (!has_local_as(sim, dev)) {
         // "group G" alone creates nothing and needs no AS.
         if (s.parameter.empty()) return true;
-        sim.cmd_output = kNoLocalAs;
+        sim.statement.cmd_output = kNoLocalAs;
         return false;
     }
     if (s.group_word != "group") return true;

@@ -20,7 +20,7 @@ std::pair<std::string, std::string> split_prefix(const std::string& text) {
 // An address lives on a unit that the interface's text has a block for; the
 // table has one address per interface, that of its unit 0 block.
 bool unit_block_exists(Simulation& sim, const std::string& interface, const std::string& unit) {
-    return search_block(candidate_lines(sim), sim.cur_devname,
+    return search_block(candidate_lines(sim), sim.device.cur_devname,
                         "interfaces " + interface + " unit " + unit + " family inet")
         .found();
 }
@@ -34,7 +34,7 @@ bool ip_add(Simulation& sim, const std::string& interface, const std::string& ad
     // The routed VLAN interface's units are VLAN ids, kept by the switch's
     // VLAN writer rather than by text blocks of their own.
     if (interface != "vlan" && !unit_block_exists(sim, interface, unit)) {
-        sim.cmd_output = kNoSuchUnit;
+        sim.statement.cmd_output = kNoSuchUnit;
         return false;
     }
     // The interface's own row does not count, so an interface may be given
@@ -44,10 +44,10 @@ bool ip_add(Simulation& sim, const std::string& interface, const std::string& ad
         "AND (interface_name <> ? OR dev_num <> ?)",
         address, interface, dev);
     if (taken) {
-        sim.cmd_output = kAddressInUse;
+        sim.statement.cmd_output = kAddressInUse;
         return false;
     }
-    sim.config_changed = true;
+    sim.config.config_changed = true;
     sim.db.run(
         "UPDATE interface_details_temp SET interface_ip = ?, interface_mask = ? "
         "WHERE interface_name = ? AND dev_num = ?",
@@ -55,13 +55,13 @@ bool ip_add(Simulation& sim, const std::string& interface, const std::string& ad
     sim.db.run(
         "UPDATE interface_details_temp SET next_interface_ip = ?, next_interface_mask = ? "
         "WHERE next_interface_name = ? AND next_dev = ?",
-        address, prefix, interface, sim.cur_devname);
+        address, prefix, interface, sim.device.cur_devname);
     return true;
 }
 
 void int_det_mod(Simulation& sim, const std::string& statement) {
     const auto words = split_at_blanks(statement);
-    sim.config_changed = true;
+    sim.config.config_changed = true;
     if (words.size() < 3 || words[2] != "disable") return;
     sim.db.run(
         "UPDATE interface_details_temp SET int_status = 0 WHERE interface_name = ? AND dev_num = ?",
@@ -70,7 +70,7 @@ void int_det_mod(Simulation& sim, const std::string& statement) {
 
 void staticroute_add(Simulation& sim, const std::string& destination, const std::string& nexthop) {
     const auto [address, prefix] = split_prefix(destination);
-    sim.config_changed = true;
+    sim.config.config_changed = true;
     sim.db.run(
         "INSERT INTO static_routes_temp (dest_ip, dest_mask, nexthop_ip, dev_num) "
         "VALUES (?, ?, ?, ?)",

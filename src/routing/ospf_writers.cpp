@@ -65,7 +65,7 @@ void insert_area_number(Simulation& sim, std::int64_t area) {
     if (area_row(sim, area, dev) != 0) return;
     sim.db.run("INSERT INTO area_temp (\"index\", area_num, dev_num) VALUES (?, ?, ?)",
                next_index(sim.db, "area_temp"), area, dev);
-    sim.config_changed = true;
+    sim.config.config_changed = true;
 }
 
 void insert_ospf_interfaces(Simulation& sim, std::int64_t area, const std::string& interface) {
@@ -82,7 +82,7 @@ void insert_ospf_interfaces(Simulation& sim, std::int64_t area, const std::strin
         "WHERE interface_name = ? AND dev_num = ?",
         interface, dev);
     recompute_backbone(sim, dev, removed_area == 0);
-    sim.config_changed = true;
+    sim.config.config_changed = true;
 }
 
 void insert_ospf_neighbors(Simulation& sim, std::int64_t area, const std::string& interface,
@@ -98,12 +98,12 @@ void insert_ospf_neighbors(Simulation& sim, std::int64_t area, const std::string
         return;
     sim.db.run("INSERT INTO ospf_neighbors_temp (\"index\", neighbor, ref) VALUES (?, ?, ?)",
                next_index(sim.db, "ospf_neighbors_temp"), neighbor, ref);
-    sim.config_changed = true;
+    sim.config.config_changed = true;
 }
 
 bool CreateStubArea(Simulation& sim, std::int64_t area, const std::string& type) {
     if (area == 0) {
-        sim.cmd_output = kBackboneNotStub;
+        sim.statement.cmd_output = kBackboneNotStub;
         return false;
     }
     sim.db.run("UPDATE area_temp SET area_type = ? WHERE area_num = ? AND dev_num = ?", type, area,

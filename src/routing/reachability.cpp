@@ -32,13 +32,13 @@ std::string trace_text(const std::string& ip_add, const Path& path) {
 // list does not hold it.
 std::string host_of(const Simulation& sim, std::size_t devices, const std::string& dev_name) {
     for (std::size_t i = 0; i < devices; ++i)
-        if (sim.dev_list[i][0] == dev_name) return sim.dev_list[i][1];
+        if (sim.network.dev_list[i][0] == dev_name) return sim.network.dev_list[i][1];
     return dev_name;
 }
 
 std::string device_of_host(const Simulation& sim, std::size_t devices, const std::string& host) {
     for (std::size_t i = 0; i < devices; ++i)
-        if (sim.dev_list[i][1] == host) return sim.dev_list[i][0];
+        if (sim.network.dev_list[i][1] == host) return sim.network.dev_list[i][0];
     return host;
 }
 
@@ -65,31 +65,31 @@ std::vector<std::string> find_host_ips(const CommittedNetwork& network, std::str
 
 bool own_address(const Simulation& sim, const CommittedNetwork& network, std::string_view address) {
     return std::any_of(network.rows().begin(), network.rows().end(), [&](const InterfaceRow& row) {
-        return row.interface_ip == address && row.dev_name == sim.cur_devname &&
+        return row.interface_ip == address && row.dev_name == sim.device.cur_devname &&
                is_address_value(row.interface_ip) && row.int_status;
     });
 }
 
 bool route_ping(const Simulation& sim, const SearchTables& tables) {
-    if (own_address(sim, tables.network, sim.dest_address)) return true;
-    return path_find_dynamic(tables, sim.cur_devname, sim.dest_address).has_value();
+    if (own_address(sim, tables.network, sim.progress.dest_address)) return true;
+    return path_find_dynamic(tables, sim.device.cur_devname, sim.progress.dest_address).has_value();
 }
 
 bool route_trace(Simulation& sim, const SearchTables& tables, const std::string& ip_add) {
-    sim.dest_address = ip_add;
+    sim.progress.dest_address = ip_add;
     if (own_address(sim, tables.network, ip_add)) {
-        sim.cmd_output = std::string(kCrLf) + "Tracing route to  " + ip_add + " , 30 hops max, 40 byte packets";
+        sim.statement.cmd_output = std::string(kCrLf) + "Tracing route to  " + ip_add + " , 30 hops max, 40 byte packets";
         return true;
     }
-    const auto path = path_find_dynamic(tables, sim.cur_devname, ip_add);
+    const auto path = path_find_dynamic(tables, sim.device.cur_devname, ip_add);
     if (!path) return false;
-    sim.cmd_output = trace_text(ip_add, *path);
+    sim.statement.cmd_output = trace_text(ip_add, *path);
     return true;
 }
 
 bool route_telnet(Simulation& sim, const CommittedNetwork& network, const std::string& telneted_dev) {
-    if (!own_address(sim, network, sim.dest_address) &&
-        !path_find(network, sim.cur_devname, sim.dest_address))
+    if (!own_address(sim, network, sim.progress.dest_address) &&
+        !path_find(network, sim.device.cur_devname, sim.progress.dest_address))
         return false;
     resolve_telneted_device(sim, network, telneted_dev);
     return true;
@@ -98,33 +98,33 @@ bool route_telnet(Simulation& sim, const CommittedNetwork& network, const std::s
 void resolve_telneted_device(Simulation& sim, const CommittedNetwork& network,
                              const std::string& telnet_dev_name) {
     const std::size_t devices = std::min<std::size_t>(network.device_count(), kMaxDevices);
-    sim.telnet_origin_hostname = sim.cur_hostname;
-    sim.telnet_origin_devname = sim.cur_devname;
+    sim.telnet.telnet_origin_hostname = sim.device.cur_hostname;
+    sim.telnet.telnet_origin_devname = sim.device.cur_devname;
 
     std::string dev_name;
     std::string host;
-    if (sim.dest_is_hostname) {
+    if (sim.progress.dest_is_hostname) {
         host = telnet_dev_name;
         dev_name = device_of_host(sim, devices, host);
     } else {
-        const InterfaceRow* row = network.row_of(sim.dest_address);
-        dev_name = row ? row->dev_name : sim.cur_devname;
+        const InterfaceRow* row = network.row_of(sim.progress.dest_address);
+        dev_name = row ? row->dev_name : sim.device.cur_devname;
         host = host_of(sim, devices, dev_name);
     }
-    sim.cur_devname = dev_name;
-    sim.cur_hostname = host;
+    sim.device.cur_devname = dev_name;
+    sim.device.cur_hostname = host;
 
     // The far device's console opens in operational mode, whatever mode the
     // telnet was typed in, and its grammar and outputs are its own.
-    sim.prompt_char = ">";
-    sim.set_prompt_host(host);
-    sim.edit_banner.clear();
-    sim.cli_mode = CliMode::Operational;
+    sim.prompt.prompt_char = ">";
+    sim.prompt.set_prompt_host(host);
+    sim.prompt.edit_banner.clear();
+    sim.prompt.cli_mode = CliMode::Operational;
     read_active_device_kind(sim);
 
     sim.db.run("INSERT INTO userlogin_info (user_name, time_info, tty_from, ref) VALUES (?, ?, ?, ?)",
-               sim.telnet_origin_hostname, time_text(sim.clock.now()),
-               tty_from(network, sim.telnet_origin_devname, dev_name),
+               sim.telnet.telnet_origin_hostname, time_text(sim.clock.now()),
+               tty_from(network, sim.telnet.telnet_origin_devname, dev_name),
                network.device_number(dev_name).value_or(0));
 }
 

@@ -23,16 +23,16 @@ std::string target_of(const std::vector<std::string>& args) {
 // address once. dest_address is left at the last address tried.
 bool reach_target(Simulation& sim, const CommittedNetwork& network, const std::string& target,
                   const std::function<bool()>& attempt) {
-    sim.dest_address.clear();
-    if (!sim.dest_is_hostname) {
-        sim.dest_address = target;
+    sim.progress.dest_address.clear();
+    if (!sim.progress.dest_is_hostname) {
+        sim.progress.dest_address = target;
         return attempt();
     }
     const std::size_t devices = std::min<std::size_t>(network.device_count(), kMaxDevices);
     for (std::size_t i = 0; i < devices; ++i) {
-        if (sim.dev_list[i][1] != target) continue;
-        for (const std::string& address : find_host_ips(network, sim.dev_list[i][0])) {
-            sim.dest_address = address;
+        if (sim.network.dev_list[i][1] != target) continue;
+        for (const std::string& address : find_host_ips(network, sim.network.dev_list[i][0])) {
+            sim.progress.dest_address = address;
             if (attempt()) return true;
         }
         return false;
@@ -41,13 +41,14 @@ bool reach_target(Simulation& sim, const CommittedNetwork& network, const std::s
 }
 
 void unreachable(Simulation& sim, const std::string& target) {
-    sim.cmd_output = "Trying " + (sim.dest_address.empty() ? target : sim.dest_address) +
-                     std::string(kCrLf) + "% Destination unreachable; gateway or host down";
+    sim.statement.cmd_output =
+        "Trying " + (sim.progress.dest_address.empty() ? target : sim.progress.dest_address) +
+        std::string(kCrLf) + "% Destination unreachable; gateway or host down";
 }
 
 bool ping(Simulation& sim, const std::vector<std::string>& args) {
     const std::string target = target_of(args);
-    sim.ping_running = false;
+    sim.progress.ping_running = false;
     const SearchTables tables = SearchTables::load(sim.db);
     if (!reach_target(sim, tables.network, target, [&] { return route_ping(sim, tables); })) {
         unreachable(sim, target);
@@ -55,9 +56,9 @@ bool ping(Simulation& sim, const std::vector<std::string>& args) {
     }
     // The reply line and the prompt follow on the progress timer's ticks.
     disable_ping_buttons(sim);
-    sim.cmd_output = "PING " + sim.dest_address + ":  56 data bytes";
-    sim.timer_ticks = 1;
-    sim.ping_running = true;
+    sim.statement.cmd_output = "PING " + sim.progress.dest_address + ":  56 data bytes";
+    sim.progress.timer_ticks = 1;
+    sim.progress.ping_running = true;
     sim.observer->progress_timer(true);
     return true;
 }
@@ -66,24 +67,24 @@ bool traceroute(Simulation& sim, const std::vector<std::string>& args) {
     const std::string target = target_of(args);
     const SearchTables tables = SearchTables::load(sim.db);
     if (!reach_target(sim, tables.network, target,
-                      [&] { return route_trace(sim, tables, sim.dest_address); }))
+                      [&] { return route_trace(sim, tables, sim.progress.dest_address); }))
         unreachable(sim, target);
     return true;
 }
 
 bool telnet(Simulation& sim, const std::vector<std::string>& args) {
     const std::string target = target_of(args);
-    sim.telnet_connecting = false;
+    sim.progress.telnet_connecting = false;
     const CommittedNetwork network = CommittedNetwork::load(sim.db);
     if (!reach_target(sim, network, target, [&] { return route_telnet(sim, network, target); })) {
         unreachable(sim, target);
         return true;
     }
     // The dots and the connection line follow on the progress timer's ticks.
-    sim.cmd_output = "Trying " + sim.dest_address;
-    sim.telnet_connecting = true;
-    sim.timer_ticks = 0;
-    sim.telnet_dots = static_cast<std::int16_t>(sim.random.unit() * 5 + 1);
+    sim.statement.cmd_output = "Trying " + sim.progress.dest_address;
+    sim.progress.telnet_connecting = true;
+    sim.progress.timer_ticks = 0;
+    sim.progress.telnet_dots = static_cast<std::int16_t>(sim.random.unit() * 5 + 1);
     sim.observer->progress_timer(true);
     return true;
 }

@@ -38,7 +38,7 @@ void replace_policy_list(Simulation& sim, const PolicyListTable& t, const std::s
                                t.policy_column + ", dev_num) VALUES (?, ?, ?, ?)";
     for (const std::string& policy : words_of(list))
         sim.db.run(insert, index++, name, policy, dev);
-    sim.config_changed = true;
+    sim.config.config_changed = true;
 }
 
 }  // namespace
@@ -56,14 +56,14 @@ void add_group_name(Simulation& sim, const std::string& group, const std::string
         "UPDATE interface_details_temp SET interface_group = ?, interface_protocol = 'r' "
         "WHERE interface_name = ? AND dev_num = ?",
         group, interface, current_device_number(sim));
-    sim.config_changed = true;
+    sim.config.config_changed = true;
 }
 
 void add_from_match_cond(Simulation& sim, const std::string& policy, const std::string& term,
                          const std::string& condition) {
     const auto [keyword, value] = split_condition(condition);
     const std::int64_t dev = current_device_number(sim);
-    sim.config_changed = true;
+    sim.config.config_changed = true;
     if (keyword == "protocol") {
         // One row per protocol of a term; a prefix list is never compared
         // with the protocols, so it replaces no protocol row.
@@ -96,7 +96,7 @@ void add_to_match_cond(Simulation& sim, const std::string& policy, const std::st
         "INSERT INTO to_matchconditions_temp (\"index\", policy_name, term_name, protocol, dev_num) "
         "VALUES (?, ?, ?, ?, ?)",
         next_index(sim.db, "to_matchconditions_temp"), policy, term, value, dev);
-    sim.config_changed = true;
+    sim.config.config_changed = true;
 }
 
 void add_then_action(Simulation& sim, const std::string& policy, const std::string& term,
@@ -109,7 +109,7 @@ void add_then_action(Simulation& sim, const std::string& policy, const std::stri
         "INSERT INTO then_actions_temp (\"index\", policy_name, term_name, flowcontrol_action, "
         "dev_num) VALUES (?, ?, ?, ?, ?)",
         next_index(sim.db, "then_actions_temp"), policy, term, action, dev);
-    sim.config_changed = true;
+    sim.config.config_changed = true;
 }
 
 }  // namespace trallis

@@ -33,7 +33,7 @@ template <typename F>
 bool with_area(Simulation& sim, const std::string& word, F f) {
     const auto area = area_id_number(word);
     if (!area) {
-        sim.cmd_output = "Invalid area ID " + word;
+        sim.statement.cmd_output = "Invalid area ID " + word;
         return false;
     }
     return f(*area);

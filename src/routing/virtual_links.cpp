@@ -71,7 +71,7 @@ void connect_areas_of(Simulation& sim, std::int64_t dev) {
 bool CreateVirtualLink(Simulation& sim, std::int64_t transit_area, const std::string& neighbor_id) {
     const std::string far = device_owning(sim, neighbor_id);
     if (transit_is_stub(sim, transit_area)) {
-        sim.cmd_output = kStubTransit;
+        sim.statement.cmd_output = kStubTransit;
         return false;
     }
     const std::int64_t current = current_device_number(sim);
@@ -80,12 +80,12 @@ bool CreateVirtualLink(Simulation& sim, std::int64_t transit_area, const std::st
     const NonBackbone end = non_backbone_end(sim, current, far_num);
     if (end == NonBackbone::none) return true;
 
-    auto& pending = sim.pending_virtual_links;
+    auto& pending = sim.network.pending_virtual_links;
     const auto other_half = std::find_if(pending.begin(), pending.end(), [&](const auto& h) {
-        return h.origin == far && h.far == sim.cur_devname;
+        return h.origin == far && h.far == sim.device.cur_devname;
     });
     if (other_half == pending.end()) {
-        pending.push_back({sim.cur_devname, far});
+        pending.push_back({sim.device.cur_devname, far});
         return true;
     }
     pending.erase(other_half);

@@ -14,7 +14,7 @@ inline constexpr const char* kStubTransit = "Stub areas cannot act as transit ar
 // The active device configures a virtual link toward the router that owns
 // the interface address `neighbor_id`, through `transit_area`. Refuses
 // (false, message in cmd_output) a transit area that is a stub area on any
-// device. The first end is remembered in sim.pending_virtual_links; the
+// device. The first end is remembered in sim.network.pending_virtual_links; the
 // second completes the link.
 [[nodiscard]] bool CreateVirtualLink(Simulation& sim, std::int64_t transit_area,
                                      const std::string& neighbor_id);

@@ -16,26 +16,27 @@ constexpr int kIconSize = 30;
 }  // namespace
 
 std::optional<std::string> select_console_device(Simulation& sim, std::string_view device_name) {
-    if (sim.ping_running || sim.telnet_connecting || sim.opening_failed) return std::nullopt;
-    const auto& devices = sim.dev_list;
+    if (sim.progress.ping_running || sim.progress.telnet_connecting || sim.config.opening_failed)
+        return std::nullopt;
+    const auto& devices = sim.network.dev_list;
     auto row = devices.begin();
     while (row != devices.end() && (row->at(0).empty() || !iequals(row->at(0), device_name))) ++row;
     if (row == devices.end()) return std::nullopt;
 
     // Commands act on the device named, and the prompt shows its host name,
     // which a configured host-name statement may have made differ.
-    sim.cur_devname = row->at(0);
-    sim.cur_hostname = row->at(1).empty() ? row->at(0) : row->at(1);
+    sim.device.cur_devname = row->at(0);
+    sim.device.cur_hostname = row->at(1).empty() ? row->at(0) : row->at(1);
     read_active_device_kind(sim);
-    sim.cli_mode = CliMode::Operational;
-    sim.edit_banner.clear();
-    sim.telnet_active = false;
-    sim.delete_confirm_pending = false;
+    sim.prompt.cli_mode = CliMode::Operational;
+    sim.prompt.edit_banner.clear();
+    sim.telnet.telnet_active = false;
+    sim.statement.delete_confirm_pending = false;
     // Assigned by count and character: GCC 12 at -O2 takes `= ">"` here for
     // an overlapping copy and warns (-Wrestrict), which a -Werror build refuses.
-    sim.prompt_char.assign(1, '>');
-    sim.set_prompt_host(sim.cur_hostname);
-    return "\r\n" + sim.cli_prompt;
+    sim.prompt.prompt_char.assign(1, '>');
+    sim.prompt.set_prompt_host(sim.device.cur_hostname);
+    return "\r\n" + sim.prompt.cli_prompt;
 }
 
 std::string device_at_position(Database& db, int x, int y) {

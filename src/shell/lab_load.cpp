@@ -39,7 +39,7 @@ fs::path lab_text_path(const fs::path& program_folder, std::string_view value) {
 
 ActionResult load_lab(Simulation& sim, std::string_view title) {
     // The designer writes the same device tables while it is open.
-    if (sim.designer_open) return {kDesignerOpenMessage, "the network designer is open"};
+    if (sim.window.designer_open) return {kDesignerOpenMessage, "the network designer is open"};
     const auto index = read_lines(sim.file(std::string(kLabLoadIndex)));
     const std::string value = lab_config_path(index, title);
     const fs::path text = lab_text_path(sim.program_folder, value);

@@ -154,7 +154,7 @@ std::string show_bgp_neighbor(Simulation& sim) {
     const std::int64_t n = current_device_number(sim);
     const std::string as = std::to_string(get_local_as_number(sim, n));
     // The active device's interface rows, read once for all peers.
-    const std::vector<InterfaceRow> interfaces = device_interfaces(sim.db, sim.cur_devname);
+    const std::vector<InterfaceRow> interfaces = device_interfaces(sim.db, sim.device.cur_devname);
     std::string out;
     for (const DbRow& r : sim.db.query(
              "SELECT type_name, peer_as, peer_address, hold_time FROM BGP_negdetails_pmt "

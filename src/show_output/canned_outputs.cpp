@@ -26,7 +26,7 @@ std::string reference_value(Simulation& sim, const std::vector<std::string>& can
     std::vector<std::string> words = split_at_blanks(segment);
     const std::string name = words.back();
     const std::string path = words.size() == 1 ? name : join_words(words, 0, words.size() - 1);
-    return search_rvble(candidate, sim.cur_devname, name, path);
+    return search_rvble(candidate, sim.device.cur_devname, name, path);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ std::vector<std::string> canned_headings(const std::vector<std::string>& lines) 
 
 bool write_last_output(Simulation& sim, const std::string& text) {
     // A repeated output leaves the file alone.
-    return sim.last_output_file.write(sim.file(kLastOutput), {text, kCrLf});
+    return sim.statement.last_output_file.write(sim.file(kLastOutput), {text, kCrLf});
 }
 
 }  // namespace trallis

@@ -24,19 +24,19 @@ std::string switch_cli_settings() {
 }
 
 std::string cli_history(const Simulation& sim) {
-    const std::size_t n = std::min(sim.hist_cmds.size(), sim.hist_times.size());
+    const std::size_t n = std::min(sim.history.hist_cmds.size(), sim.history.hist_times.size());
     std::string out;
     for (std::size_t i = 0; i < n; ++i) {
         if (i) out += kCrLf;
-        out += sim.hist_times[i];
+        out += sim.history.hist_times[i];
         out += " -- ";
-        out += sim.hist_cmds[i];
+        out += sim.history.hist_cmds[i];
     }
     return out;
 }
 
 std::string version_text(const Simulation& sim) {
-    return join_crlf({"System " + sim.cur_devname, "model: " + sim.dev_model,
+    return join_crlf({"System " + sim.device.cur_devname, "model: " + sim.device.dev_model,
                       "JUNOS Base OS boot [5.5R2.3]",
                       "JUNOS Base OS Software Suite [5.5R2.3]",
                       "JUNOS Kernel Software Suite  [5.5R2.3]",
@@ -51,7 +51,7 @@ std::string system_users(Simulation& sim) {
         "SELECT userlogin_info.user_name, userlogin_info.time_info, userlogin_info.tty_from "
         "FROM userlogin_info JOIN dev_names ON dev_names.dev_num = userlogin_info.ref "
         "WHERE dev_names.dev_name = ? ORDER BY userlogin_info.rowid, dev_names.rowid",
-        sim.cur_devname);
+        sim.device.cur_devname);
     std::string out = time_text(sim.clock.now()) + " up, " + std::to_string(rows.size()) +
                       " users, load averages: 0.07, 0.02, 0.01 ";
     out += kCrLf;

@@ -164,7 +164,7 @@ std::vector<std::string> e1_template(const Detail& d) {
 
 std::string interfaces_terse(Simulation& sim) {
     std::string out = "interface    Admin   Link   Proto   Local             Remote";
-    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname)) {
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.device.cur_devname)) {
         const char* status = r.int_status ? "up" : "down";
         out += kCrLf;
         append_padded(out, r.interface_name, 13);
@@ -180,9 +180,9 @@ std::string interfaces_terse(Simulation& sim) {
 std::string interfaces_brief(Simulation& sim) {
     const std::vector<std::string> committed = read_lines(sim.file(kCommittedText));
     std::string out;
-    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname)) {
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.device.cur_devname)) {
         const TypeAndSpeed ts = brief_type(
-            r.interface_name, interface_speed(committed, sim.cur_devname, r.interface_name));
+            r.interface_name, interface_speed(committed, sim.device.cur_devname, r.interface_name));
         out += kCrLf;
         out += kCrLf;
         out += "Physical interface: " + r.interface_name + ", " +
@@ -201,7 +201,7 @@ std::string router_interface_detail(Simulation& sim, const std::string& name) {
     d.name = name;
     d.speed = get_interface_speed(sim, name);
     if (prefix != "so" && d.speed != "unassigned") d.speed += "bps";
-    const std::vector<InterfaceRow> rows = device_interfaces(sim.db, sim.cur_devname);
+    const std::vector<InterfaceRow> rows = device_interfaces(sim.db, sim.device.cur_devname);
     if (const InterfaceRow* row = find_interface(rows, name)) {
         d.local = row->interface_ip;
         d.far = row->next_interface_ip;
@@ -224,8 +224,9 @@ std::string switch_interface_detail(Simulation& sim, const std::string& name) {
     const std::int64_t n = current_device_number(sim);
     const std::vector<InterfaceRow> rows = device_number_interfaces(sim.db, n);
     const InterfaceRow* row = find_interface(rows, name);
-    auto mac = sim.db.query_one(
-        "SELECT mac_addr FROM switch_macaddr WHERE dev_name = ? ORDER BY rowid", sim.cur_devname);
+    auto mac =
+        sim.db.query_one("SELECT mac_addr FROM switch_macaddr WHERE dev_name = ? ORDER BY rowid",
+                         sim.device.cur_devname);
     return show_switch_interface(name, row ? row->interface_ip : std::string(),
                                  mac ? mac->text(std::size_t{0}) : std::string());
 }

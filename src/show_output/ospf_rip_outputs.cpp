@@ -38,7 +38,7 @@ std::string ospf_interfaces(Simulation& sim) {
              "JOIN ospf_interfaces_pmt o ON a.\"index\" = o.ref "
              "JOIN dev_names d ON a.dev_num = d.dev_num WHERE d.dev_name = ? "
              "ORDER BY a.rowid, o.rowid, d.rowid",
-             sim.cur_devname)) {
+             sim.device.cur_devname)) {
         out += kCrLf;
         append_padded(out, r.text(std::size_t{1}), 12);
         append_padded(out, "PtToPt", 10);
@@ -94,7 +94,7 @@ std::string ospf_neighbor_id(Simulation& sim, const std::string& neighbor_addres
 std::string ospf_neighbors(Simulation& sim) {
     std::string out = "Address           Interface   State  ID                Pri  Dead";
     const NetworkAddresses net = network_addresses(sim);
-    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname)) {
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.device.cur_devname)) {
         if (!has_protocol(r, "o") || iequals(r.next_interface_ip, kUnassigned)) continue;
         const std::string& address = r.next_interface_ip;
         out += kCrLf;
@@ -110,7 +110,7 @@ std::string ospf_neighbors(Simulation& sim) {
 std::string rip_neighbors(Simulation& sim) {
     std::string out =
         "Neighbor    State  Source Address    Destination Address   SendMode   ReceiveMode   InMet";
-    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname)) {
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.device.cur_devname)) {
         if (!has_protocol(r, "r")) continue;
         const std::string& far = r.next_interface_ip;
         const bool multicast = far == kUnassigned;
@@ -132,7 +132,7 @@ std::string ospf_database(Simulation& sim) {
     std::string out;
     bool any_block = false;
     std::int64_t previous_area = 0;
-    for (const AreaAddress& r : ospf_area_addresses(sim.db, sim.cur_devname)) {
+    for (const AreaAddress& r : ospf_area_addresses(sim.db, sim.device.cur_devname)) {
         const std::int64_t area = r.area_num;
         if (!any_block || area != previous_area) {
             out += kCrLf;

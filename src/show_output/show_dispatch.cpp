@@ -125,9 +125,9 @@ const ShowEntry* find_entry(const std::string& text, const Words& words, DeviceK
 // The output in cmd_output, of a written entry or of the canned outputs, goes
 // into show_op.txt too; a failure to write the file is reported below it.
 void finish(Simulation& sim) {
-    if (write_last_output(sim, sim.cmd_output)) return;
-    if (!sim.cmd_output.empty()) sim.cmd_output += kCrLf;
-    sim.cmd_output += kLastOutputUnwritable;
+    if (write_last_output(sim, sim.statement.cmd_output)) return;
+    if (!sim.statement.cmd_output.empty()) sim.statement.cmd_output += kCrLf;
+    sim.statement.cmd_output += kLastOutputUnwritable;
 }
 
 }  // namespace
@@ -138,20 +138,20 @@ bool answered_by_computed_output(const std::string& command_text, DeviceKind dev
 
 void show_cmd(Simulation& sim, const std::string& command_text) {
     const Words words = split_at_blanks(command_text);
-    if (const ShowEntry* e = find_entry(command_text, words, sim.dev_type)) {
+    if (const ShowEntry* e = find_entry(command_text, words, sim.device.dev_type)) {
         // Built in place: a large output is never copied here, and the
         // buffer of the outputs before is used again.
-        sim.cmd_output.clear();
-        e->output(sim, words, sim.cmd_output);
+        sim.statement.cmd_output.clear();
+        e->output(sim, words, sim.statement.cmd_output);
         if (!e->direct) finish(sim);
         return;
     }
     std::optional<std::string> canned = canned_output(sim, command_text);
     if (!canned) {
-        sim.cmd_output = kCannedFileMissing;
+        sim.statement.cmd_output = kCannedFileMissing;
         return;
     }
-    sim.cmd_output = std::move(*canned);
+    sim.statement.cmd_output = std::move(*canned);
     finish(sim);
 }
 

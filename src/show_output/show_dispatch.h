@@ -13,7 +13,7 @@ namespace trallis {
 
 struct Simulation;
 
-// Leaves the output in sim.cmd_output (empty when there is none). Every output
+// Leaves the output in sim.statement.cmd_output (empty when there is none). Every output
 // but the CLI settings, the history, the version and a router's configuration
 // is also written to show_op.txt.
 void show_cmd(Simulation& sim, const std::string& command_text);

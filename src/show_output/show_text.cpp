@@ -26,7 +26,7 @@ std::string hardware_model(Simulation& sim) {
         "SELECT devmodel_info.devmodel_name FROM devmodel_info "
         "JOIN dev_names ON dev_names.dev_num = devmodel_info.devmodel_id "
         "WHERE dev_names.dev_name = ? ORDER BY devmodel_info.rowid, dev_names.rowid",
-        sim.cur_devname);
+        sim.device.cur_devname);
     return row ? row->text(std::size_t{0}) : std::string("M10i");
 }
 

@@ -36,7 +36,7 @@ std::vector<Port> switch_ports(Simulation& sim) {
     std::set<std::string> in_tree;
     for (const DbRow& r : sim.db.query(
              "SELECT ports, rootport, desport FROM tempstp WHERE devname = ? ORDER BY rowid",
-             sim.cur_devname)) {
+             sim.device.cur_devname)) {
         out.push_back({r.text("ports"), role_of(r)});
         in_tree.insert(to_lower(r.text("ports")));
     }
@@ -47,7 +47,9 @@ std::vector<Port> switch_ports(Simulation& sim) {
 }
 
 // The active switch's base MAC address, the designated bridge of every row.
-std::string bridge_mac(Simulation& sim) { return get_switch_mac_address(sim, sim.cur_devname); }
+std::string bridge_mac(Simulation& sim) {
+    return get_switch_mac_address(sim, sim.device.cur_devname);
+}
 
 std::string_view state_of(PortRole r) { return r == PortRole::blocked ? "BLK" : "FWD"; }
 std::string_view role_name(PortRole r) {
@@ -111,7 +113,7 @@ std::string spanning_tree_detail(Simulation& sim) {
 std::string spanning_tree_one_interface(Simulation& sim, const std::string& port) {
     auto row = sim.db.query_one(
         "SELECT ports, rootport, desport FROM tempstp WHERE devname = ? AND ports = ? ORDER BY rowid",
-        sim.cur_devname, port);
+        sim.device.cur_devname, port);
     return stp_port_table_header() +
            port_line(sim, bridge_mac(sim), {port, row ? role_of(*row) : PortRole::blocked});
 }

@@ -118,7 +118,7 @@ void append_stp_config(Simulation& sim, std::string& out) {
     const std::int64_t n = current_device_number(sim);
     std::string priority = "32768", status = "enable", delay = "15", hello = "2", age = "20";
     if (auto r = sim.db.query_one("SELECT * FROM stp_details_pmt WHERE dev_name = ? ORDER BY rowid",
-                                  sim.cur_devname)) {
+                                  sim.device.cur_devname)) {
         priority = std::to_string(r->integer("bridge_priority"));
         status = r->flag("stp_status") ? "disable" : "enable";
         delay = or_default(r->integer("forward_delay"), 15);
@@ -127,7 +127,7 @@ void append_stp_config(Simulation& sim, std::string& out) {
     }
     RowsByInterface rows;
     for (const DbRow& r : sim.db.query(
-             "SELECT * FROM stp_interfacedet_pmt WHERE dev_name = ? ORDER BY rowid", sim.cur_devname))
+             "SELECT * FROM stp_interfacedet_pmt WHERE dev_name = ? ORDER BY rowid", sim.device.cur_devname))
         keep_first(rows, r, r.text("int_name"));
     append_indented(out, 6, "protocols{");
     append_indented(out, 10, " stp{");
@@ -145,14 +145,16 @@ void append_stp_config(Simulation& sim, std::string& out) {
 }
 
 void append_poe_config(Simulation& sim, std::string& out) {
-    const std::optional<ModelLimits> limits = model_limits(sim.db, sim.dev_model);
+    const std::optional<ModelLimits> limits = model_limits(sim.db, sim.device.dev_model);
     if (!limits || limits->poe_ports == "none") return;
     const std::int64_t n = current_device_number(sim);
     append_indented(out, 6, "poe{");
-    append_indented(out, 10, "guard-band = ", sim.poe_guard_band == 0 ? std::string("unassigned")
-                                                          : std::to_string(sim.poe_guard_band));
-    append_indented(out, 10, "management = ", sim.poe_management.empty() ? std::string("unassigned")
-                                                             : sim.poe_management);
+    append_indented(out, 10, "guard-band = ",
+                    sim.network.poe_guard_band == 0 ? std::string("unassigned")
+                                                    : std::to_string(sim.network.poe_guard_band));
+    append_indented(out, 10, "management = ",
+                    sim.network.poe_management.empty() ? std::string("unassigned")
+                                                       : sim.network.poe_management);
     for (const DbRow& r : sim.db.query(
              "SELECT int_name, int_status, max_power, priority FROM poe_details_pmt "
              "WHERE dev_num = ? ORDER BY rowid",
@@ -175,14 +177,14 @@ void append_vstp_config(Simulation& sim, std::string& out) {
     // Interface rows by VLAN name, then by interface, read once.
     std::map<std::string, RowsByInterface> by_vlan;
     for (const DbRow& r : sim.db.query(
-             "SELECT * FROM vstp_interfacedet_pmt WHERE dev_name = ? ORDER BY rowid", sim.cur_devname))
+             "SELECT * FROM vstp_interfacedet_pmt WHERE dev_name = ? ORDER BY rowid", sim.device.cur_devname))
         keep_first(by_vlan[to_lower(r.text("vlan_name"))], r, r.text("int_name"));
     const RowsByInterface none;
     append_indented(out, 6, "protocols{");
     append_indented(out, 11, "vstp{");
     for (const DbRow& v : sim.db.query(
              "SELECT * FROM vstp_details_pmt WHERE dev_num = ? AND dev_name = ? ORDER BY rowid", n,
-             sim.cur_devname)) {
+             sim.device.cur_devname)) {
         const std::string vlan = v.text("vlan_name");
         append_indented(out, 16, "vlan ", vlan, "{");
         append_indented(out, 20, "bridge-priority = ", std::to_string(v.integer("bridge_priority")));

@@ -67,7 +67,7 @@ std::string show_vlans(Simulation& sim) {
     std::string out = "Name                Tag       Interfaces";
     out += kCrLf;
     std::vector<std::string> defaults;
-    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname))
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.device.cur_devname))
         if (!in_a_vlan.count(to_lower(r.interface_name))) defaults.push_back(r.interface_name);
     append_padded(out, "Default", 20);
     out += member_list(kTagColumn, defaults);
@@ -97,7 +97,7 @@ std::string ethernet_switching_interfaces(Simulation& sim) {
         first_vlan.emplace(to_lower(r.text(std::size_t{0})), r.text(std::size_t{1}));
     std::string out = "Interface         State  VLAN members      Blocking";
     out += kCrLf;
-    for (const InterfaceRow& r : device_interfaces(sim.db, sim.cur_devname)) {
+    for (const InterfaceRow& r : device_interfaces(sim.db, sim.device.cur_devname)) {
         auto v = first_vlan.find(to_lower(r.interface_name));
         append_padded(out, r.interface_name + ".0", 18);
         append_padded(out, r.int_status ? "up" : "down", 7);
@@ -109,7 +109,7 @@ std::string ethernet_switching_interfaces(Simulation& sim) {
 }
 
 std::string poe_interfaces(Simulation& sim) {
-    const std::optional<ModelLimits> limits = model_limits(sim.db, sim.dev_model);
+    const std::optional<ModelLimits> limits = model_limits(sim.db, sim.device.dev_model);
     if (limits && limits->poe_ports == "none") return "POE command is not supported for this device";
     std::string out =
         "Interface   Admin status   Oper status  Max power  Priority  Power consumption  Class";

@@ -14,7 +14,7 @@ std::optional<std::int64_t> device_number(Database& db, std::string_view dev_nam
 }
 
 std::int64_t current_device_number(Simulation& sim) {
-    return device_number(sim.db, sim.cur_devname).value_or(0);
+    return device_number(sim.db, sim.device.cur_devname).value_or(0);
 }
 
 void read_active_device_kind(Simulation& sim) {
@@ -22,9 +22,9 @@ void read_active_device_kind(Simulation& sim) {
     // another device's name (in other letters too), so it is never looked up.
     if (auto row = sim.db.query_one(
             "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE ORDER BY rowid",
-            sim.cur_devname)) {
-        sim.dev_type = device_kind_from_stored(row->integer(0), "Device");
-        sim.dev_model = row->text(1);
+            sim.device.cur_devname)) {
+        sim.device.dev_type = device_kind_from_stored(row->integer(0), "Device");
+        sim.device.dev_model = row->text(1);
     }
 }
 

@@ -19,7 +19,7 @@ struct Simulation;
 
 // A dispatch row's handler: gets the simulation and the texts the row passes
 // (taken from cmd_words); returns false to refuse the statement, its message
-// left in sim.cmd_output.
+// left in sim.statement.cmd_output.
 using StatementHandler =
     std::function<bool(Simulation& sim, const std::vector<std::string>& args)>;
 

@@ -16,25 +16,25 @@ namespace trallis {
 namespace {
 
 bool at_top_with_verb_alone(const Simulation& sim, const std::string& command_line) {
-    return sim.edit_banner == "[edit]" && words_of(command_line).size() == 1;
+    return sim.prompt.edit_banner == "[edit]" && words_of(command_line).size() == 1;
 }
 
 // After a commit of a loaded text: the first device becomes current again,
 // under the host name that the new committed text gives it.
 void refresh_after_loaded_commit(Simulation& sim) {
     user_devicenames_find(sim);
-    sim.cur_devname = sim.dev_list[0][0];
-    sim.cur_hostname = sim.dev_list[0][1];
-    sim.set_prompt_host(sim.cur_hostname);
+    sim.device.cur_devname = sim.network.dev_list[0][0];
+    sim.device.cur_hostname = sim.network.dev_list[0][1];
+    sim.prompt.set_prompt_host(sim.device.cur_hostname);
 }
 
 // After a commit of a rolled-back text: the host names follow the new
 // committed text; the current device stays current.
 void refresh_after_rolled_back_commit(Simulation& sim) {
     user_devicenames_find(sim);
-    for (const auto& row : sim.dev_list)
-        if (!row[0].empty() && row[0] == sim.cur_devname) sim.cur_hostname = row[1];
-    sim.set_prompt_host(sim.cur_hostname);
+    for (const auto& row : sim.network.dev_list)
+        if (!row[0].empty() && row[0] == sim.device.cur_devname) sim.device.cur_hostname = row[1];
+    sim.prompt.set_prompt_host(sim.device.cur_hostname);
 }
 
 }  // namespace
@@ -42,10 +42,10 @@ void refresh_after_rolled_back_commit(Simulation& sim) {
 void commit_check(Simulation& sim, const std::string& command_line) {
     // A refused commit clears the flag too; one that failed to write leaves
     // the changes uncommitted, and the flag says so again.
-    const bool changed = sim.config_changed;
-    sim.config_changed = false;
+    const bool changed = sim.config.config_changed;
+    sim.config.config_changed = false;
     if (!at_top_with_verb_alone(sim, command_line)) {
-        sim.cmd_output = "Command not found";
+        sim.statement.cmd_output = "Command not found";
         return;
     }
     const auto committed = sim.file(kCommittedText);
@@ -69,28 +69,28 @@ void commit_check(Simulation& sim, const std::string& command_line) {
         t.commit();
         texts.keep();
     } catch (const std::exception&) {
-        sim.config_changed = changed;
-        sim.cmd_output = "commit failed";
+        sim.config.config_changed = changed;
+        sim.statement.cmd_output = "commit failed";
         return;
     }
-    sim.cmd_output = "commit complete";
-    if (sim.config_loaded) {
+    sim.statement.cmd_output = "commit complete";
+    if (sim.config.config_loaded) {
         refresh_after_loaded_commit(sim);
-    } else if (sim.config_rolled_back) {
+    } else if (sim.config.config_rolled_back) {
         refresh_after_rolled_back_commit(sim);
     }
-    sim.config_loaded = false;
-    sim.config_rolled_back = false;
-    sim.committed_once = true;
+    sim.config.config_loaded = false;
+    sim.config.config_rolled_back = false;
+    sim.config.committed_once = true;
 }
 
 void roolback_check(Simulation& sim, const std::string& command_line) {
     if (!at_top_with_verb_alone(sim, command_line)) {
-        sim.cmd_output = "Command not found";
+        sim.statement.cmd_output = "Command not found";
         return;
     }
-    if (!sim.committed_once) {
-        sim.cmd_output = "The configuration has not been yet comitted to rollback";
+    if (!sim.config.committed_once) {
+        sim.statement.cmd_output = "The configuration has not been yet comitted to rollback";
         return;
     }
     try {
@@ -109,12 +109,12 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
         t.commit();
         texts.keep();
     } catch (const std::exception&) {
-        sim.cmd_output = "rollback failed";
+        sim.statement.cmd_output = "rollback failed";
         return;
     }
-    sim.config_changed = true;
-    sim.config_rolled_back = true;
-    sim.cmd_output = "rollback complete";
+    sim.config.config_changed = true;
+    sim.config.config_rolled_back = true;
+    sim.statement.cmd_output = "rollback complete";
 }
 
 }  // namespace trallis

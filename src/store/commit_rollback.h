@@ -12,7 +12,7 @@ namespace trallis {
 
 struct Simulation;
 
-// `command_line` is the whole typed line; both answer in sim.cmd_output.
+// `command_line` is the whole typed line; both answer in sim.statement.cmd_output.
 void commit_check(Simulation& sim, const std::string& command_line);
 void roolback_check(Simulation& sim, const std::string& command_line);
 

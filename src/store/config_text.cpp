@@ -16,7 +16,7 @@ constexpr std::string_view kIndentStep = "     ";
 // After an operation's edits of the candidate text: they are written at
 // once, unless a statement holds them until it is accepted.
 void edits_done(Simulation& sim) {
-    if (!sim.candidate_edits_held) save_candidate_text(sim);
+    if (!sim.config.candidate_edits_held) save_candidate_text(sim);
 }
 
 // The line before which a new last own line of a block goes, and its indent.
@@ -126,7 +126,7 @@ BlockSearch search_block(const std::vector<std::string>& lines, std::string_view
 
 void collect_on_the_way(Simulation& sim, const std::vector<std::string>& lines,
                         const BlockSearch& s) {
-    for (std::size_t i : s.on_the_way) sim.hierarchy_lines.push_back(lines[i]);
+    for (std::size_t i : s.on_the_way) sim.statement.hierarchy_lines.push_back(lines[i]);
 }
 
 std::size_t own_lines_end(const std::vector<std::string>& lines, std::size_t target) {
@@ -150,7 +150,8 @@ std::size_t block_end(const std::vector<std::string>& lines, std::size_t begin) 
 }
 
 void find_rout_vbles(Simulation& sim, const GrammarRow& row) {
-    for (std::size_t i = 0; i < sim.router_vbles.size(); ++i) sim.router_vbles[i] = row.routvar[i];
+    for (std::size_t i = 0; i < sim.statement.router_vbles.size(); ++i)
+        sim.statement.router_vbles[i] = row.routvar[i];
 }
 
 void config_modify(Simulation& sim, const std::array<std::string, 4>& vbles,
@@ -159,19 +160,19 @@ void config_modify(Simulation& sim, const std::array<std::string, 4>& vbles,
     for (const std::string& name : vbles) {
         if (name.empty()) continue;
         const std::vector<std::string>& lines = candidate_lines(sim);
-        const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
+        const BlockSearch s = search_block(lines, sim.device.cur_devname, search_string);
         collect_on_the_way(sim, lines, s);
         if (!s.found()) continue;  // the text stays as it is
         const std::size_t end = own_lines_end(lines, s.target);
         if (const std::size_t j = variable_line(lines, s.target + 1, end, name); j < end) {
             std::string line = indentation(lines[j]) + name + " = " + written;
-            sim.hierarchy_lines.push_back(line);
-            sim.render_hierarchy_pending = true;
-            sim.config_changed = true;
-            sim.candidate_text.replace_line(j, std::move(line));
+            sim.statement.hierarchy_lines.push_back(line);
+            sim.statement.render_hierarchy_pending = true;
+            sim.config.config_changed = true;
+            sim.config.candidate_text.replace_line(j, std::move(line));
         } else {
             if (end >= lines.size()) continue;  // a block that never closes takes nothing
-            sim.candidate_text.insert_line(end, inserted_indent(lines, end) + name + " = " + written);
+            sim.config.candidate_text.insert_line(end, inserted_indent(lines, end) + name + " = " + written);
         }
         edits_done(sim);
     }
@@ -184,7 +185,7 @@ void config_modify_exception_cmds(Simulation& sim, const std::string& cmd_typed,
     const std::string up(words[words.size() - 3]);
     const std::string down(words.back());
     const std::vector<std::string>& lines = candidate_lines(sim);
-    const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
+    const BlockSearch s = search_block(lines, sim.device.cur_devname, search_string);
     collect_on_the_way(sim, lines, s);
     if (!s.found()) return;
     const std::string compound = vble + " = up " + up + ", down " + down;
@@ -192,19 +193,19 @@ void config_modify_exception_cmds(Simulation& sim, const std::string& cmd_typed,
     if (end >= lines.size()) return;
     if (const std::size_t j = variable_line(lines, s.target + 1, end, vble); j < end) {
         std::string line = indentation(lines[j]) + compound;
-        sim.hierarchy_lines.push_back(line);
-        sim.candidate_text.replace_line(j, std::move(line));
+        sim.statement.hierarchy_lines.push_back(line);
+        sim.config.candidate_text.replace_line(j, std::move(line));
     } else {
-        sim.candidate_text.insert_line(end, indentation(lines[end]) + std::string(kIndentStep) + compound);
+        sim.config.candidate_text.insert_line(end, indentation(lines[end]) + std::string(kIndentStep) + compound);
     }
-    sim.render_hierarchy_pending = true;
-    sim.config_changed = true;
+    sim.statement.render_hierarchy_pending = true;
+    sim.config.config_changed = true;
     edits_done(sim);
 }
 
 std::string show_search_rvble(Simulation& sim, const std::string& vble,
                               const std::string& search_string) {
-    return search_rvble(candidate_lines(sim), sim.cur_devname, vble, search_string);
+    return search_rvble(candidate_lines(sim), sim.device.cur_devname, vble, search_string);
 }
 
 std::string search_rvble(const std::vector<std::string>& lines, std::string_view device,
@@ -226,7 +227,7 @@ bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vble
         }
     if (!name) return true;
     const std::vector<std::string>& lines = candidate_lines(sim);
-    const BlockSearch s = search_block(lines, sim.cur_devname, search_string);
+    const BlockSearch s = search_block(lines, sim.device.cur_devname, search_string);
     if (!s.found()) return false;
     const std::size_t end = own_lines_end(lines, s.target);
     const std::size_t j = variable_line(lines, s.target + 1, end, *name);
@@ -234,7 +235,8 @@ bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vble
 }
 
 std::string get_interface_speed(Simulation& sim, const std::string& interface_name) {
-    return interface_speed(read_lines(sim.file(kCommittedText)), sim.cur_devname, interface_name);
+    return interface_speed(read_lines(sim.file(kCommittedText)), sim.device.cur_devname,
+                           interface_name);
 }
 
 std::string interface_speed(const std::vector<std::string>& lines, std::string_view device,
@@ -250,7 +252,7 @@ std::string interface_speed(const std::vector<std::string>& lines, std::string_v
 
 void user_devicenames_find(Simulation& sim) {
     const std::vector<std::string> lines = read_lines(sim.file(kCommittedText));
-    for (auto& row : sim.dev_list) {
+    for (auto& row : sim.network.dev_list) {
         if (row[0].empty()) continue;
         const BlockSearch s = search_block(lines, row[0], "system");
         if (!s.found()) continue;
@@ -285,25 +287,25 @@ bool stage_candidate_texts(Simulation& sim, FileSet& texts, const std::vector<st
 }
 
 const std::vector<std::string>& candidate_lines(Simulation& sim) {
-    return sim.candidate_text.lines(sim.file(kCandidateText));
+    return sim.config.candidate_text.lines(sim.file(kCandidateText));
 }
 
 void save_candidate_text(Simulation& sim) {
-    check_written(sim.candidate_text.write(sim.file(kCandidateText), sim.file(kScratchText)),
+    check_written(sim.config.candidate_text.write(sim.file(kCandidateText), sim.file(kScratchText)),
                   sim.file(kCandidateText));
 }
 
 StatementEdits::StatementEdits(Simulation& sim)
-    : sim_(sim), held_before_(sim.candidate_edits_held) {
-    sim.candidate_edits_held = true;
+    : sim_(sim), held_before_(sim.config.candidate_edits_held) {
+    sim.config.candidate_edits_held = true;
 }
 
 StatementEdits::~StatementEdits() {
     // The outermost holder decides; edits are never taken back under a
     // statement that still runs.
     if (held_before_) return;
-    sim_.candidate_text.take_back();
-    sim_.candidate_edits_held = false;
+    sim_.config.candidate_text.take_back();
+    sim_.config.candidate_edits_held = false;
 }
 
 }  // namespace trallis

@@ -1,7 +1,7 @@
 // The configuration text: one block per device of nested "Begin <words>" ...
 // "End" blocks holding "name = value" lines, and the operations that read and
 // write its variables. The candidate text is jconfig_tmp.jcf, held in memory
-// (sim.candidate_text); every change is written into it and its scratch twin
+// (sim.config.candidate_text); every change is written into it and its scratch twin
 // jconfig_tmp1.jcf, so that both hold the same text between operations.
 #pragma once
 
@@ -59,7 +59,7 @@ struct BlockSearch {
 BlockSearch search_block(const std::vector<std::string>& lines, std::string_view device,
                          std::string_view path);
 
-// Appends the block lines that the search entered to sim.hierarchy_lines.
+// Appends the block lines that the search entered to sim.statement.hierarchy_lines.
 void collect_on_the_way(Simulation& sim, const std::vector<std::string>& lines,
                         const BlockSearch& s);
 

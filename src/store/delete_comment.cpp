@@ -79,13 +79,14 @@ std::vector<std::string> drop_replaced_comments(const std::vector<std::string>& 
 }  // namespace
 
 void delete_check(Simulation& sim, const std::string& cmd_typed) {
-    sim.cmd_output = words_of(cmd_typed).size() > 1 ? "Command not found" : kDeleteQuestion;
+    sim.statement.cmd_output =
+        words_of(cmd_typed).size() > 1 ? "Command not found" : kDeleteQuestion;
 }
 
 void delete_config(Simulation& sim, const std::string& search_string, const std::string& banner) {
     std::vector<std::string> lines = candidate_lines(sim);
     const bool top = banner == "[edit]";
-    const BlockSearch s = search_block(lines, sim.cur_devname, top ? "" : search_string);
+    const BlockSearch s = search_block(lines, sim.device.cur_devname, top ? "" : search_string);
 
     std::size_t begin = BlockSearch::npos;
     std::size_t end = BlockSearch::npos;
@@ -98,7 +99,8 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
     }
 
     if (begin != BlockSearch::npos) {
-        auto defaults = default_lines_of(read_lines(sim.file(kDefaultText)), sim.cur_devname);
+        auto defaults =
+            default_lines_of(read_lines(sim.file(kDefaultText)), sim.device.cur_devname);
         std::map<std::string, std::size_t> used;
         std::vector<bool> drop(lines.size(), false);
         walk_device_block(lines, s.device_line,
@@ -120,7 +122,7 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         for (std::size_t j = 0; j < lines.size(); ++j)
             if (!drop[j]) out.push_back(std::move(lines[j]));
         check_written(write_candidate_texts(sim, out), sim.file(kCandidateText));
-        if (top) sim.config_changed = true;
+        if (top) sim.config.config_changed = true;
     }
     check_written(clear_statement_text(sim), sim.file(kStatementText));
 }
@@ -129,7 +131,7 @@ void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
                     const std::string& search_string, const std::string& comment) {
     std::vector<std::string> lines = candidate_lines(sim);
     const bool top = cmd_hirarchy == "[edit]";
-    const BlockSearch s = search_block(lines, sim.cur_devname, join_words(banner_path_words(cmd_hirarchy)));
+    const BlockSearch s = search_block(lines, sim.device.cur_devname, join_words(banner_path_words(cmd_hirarchy)));
 
     std::size_t level = BlockSearch::npos;
     if (top)
@@ -137,7 +139,7 @@ void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
     else if (s.found())
         level = s.target;
     if (level == BlockSearch::npos) return;
-    sim.cmd_output = kCannotInsert;
+    sim.statement.cmd_output = kCannotInsert;
 
     const auto statement_words = words_of(search_string);
     const std::string block_line = "Begin " + search_string;
@@ -174,8 +176,8 @@ void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
     lines[statement] = indent + trim(lines[statement]);
     lines.insert(lines.begin() + static_cast<long>(statement), indent + comment);
     check_written(write_candidate_texts(sim, drop_replaced_comments(lines)), sim.file(kCandidateText));
-    sim.cmd_output.clear();
-    if (top) sim.config_changed = true;
+    sim.statement.cmd_output.clear();
+    if (top) sim.config.config_changed = true;
 }
 
 }  // namespace trallis

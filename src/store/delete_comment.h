@@ -1,6 +1,6 @@
 // Operations on the candidate text for the configuration-mode verbs: delete
 // (default values back into the current level) and the comment line that
-// annotate puts before a statement. Each leaves its answer in sim.cmd_output.
+// annotate puts before a statement. Each leaves its answer in sim.statement.cmd_output.
 #pragma once
 
 #include <string>

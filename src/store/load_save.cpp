@@ -76,14 +76,14 @@ StampedText whole_text(const fs::path& file, const std::vector<std::string>& dev
 // transaction and file set put back), to put back when it fails.
 struct LoadUndo {
     explicit LoadUndo(Simulation& s)
-        : sim(s), guard_band(s.poe_guard_band), management(s.poe_management) {}
+        : sim(s), guard_band(s.network.poe_guard_band), management(s.network.poe_management) {}
     void restore() {
-        sim.poe_guard_band = guard_band;
-        sim.poe_management = management;
+        sim.network.poe_guard_band = guard_band;
+        sim.network.poe_management = management;
     }
     Simulation& sim;
-    decltype(Simulation::poe_guard_band) guard_band;
-    decltype(Simulation::poe_management) management;
+    decltype(NetworkState::poe_guard_band) guard_band;
+    decltype(NetworkState::poe_management) management;
 };
 
 // The working texts of the program folder, each to hold `lines`.
@@ -113,23 +113,23 @@ struct FirstDevice {
 };
 
 // The console after a load: the first device, operational mode.
-void take_loaded_network(Simulation& sim, const decltype(Simulation::dev_list)& devices,
+void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)& devices,
                          const std::optional<FirstDevice>& first) {
-    sim.dev_list = devices;
-    sim.cur_devname = sim.dev_list[0][0];
-    sim.cur_hostname = sim.dev_list[0][1];
+    sim.network.dev_list = devices;
+    sim.device.cur_devname = sim.network.dev_list[0][0];
+    sim.device.cur_hostname = sim.network.dev_list[0][1];
     if (first) {
-        sim.dev_type = first->kind;
-        sim.dev_model = first->model;
+        sim.device.dev_type = first->kind;
+        sim.device.dev_model = first->model;
     }
-    sim.prompt_char = ">";
-    sim.set_prompt_host(sim.cur_hostname);
+    sim.prompt.prompt_char = ">";
+    sim.prompt.set_prompt_host(sim.device.cur_hostname);
     // The console is back in operational mode as a whole: no banner of the
     // replaced configuration above the ">" prompt, and no delete question of
     // it left waiting for an answer.
-    sim.edit_banner.clear();
-    sim.cli_mode = CliMode::Operational;
-    sim.delete_confirm_pending = false;
+    sim.prompt.edit_banner.clear();
+    sim.prompt.cli_mode = CliMode::Operational;
+    sim.statement.delete_confirm_pending = false;
 }
 
 bool is_file(const fs::path& p) {
@@ -181,7 +181,8 @@ bool write_saved_pair(Simulation& sim, const fs::path& text,
 }
 
 ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
-    if (sim.opening_failed) return {kNotOpenedMessage, "the last opening of the simulator failed"};
+    if (sim.config.opening_failed)
+        return {kNotOpenedMessage, "the last opening of the simulator failed"};
     // A lab is opened as an export is, apart from where its diagram's devices
     // are found (below).
     const bool exported = source != NetworkSource::saved_config;
@@ -191,7 +192,7 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     LoadUndo undo(sim);
     // Every name starts empty. (Not value-initialised with braces: clang 14,
     // which builds the fuzz targets, crashes on that line.)
-    decltype(sim.dev_list) devices;
+    decltype(sim.network.dev_list) devices;
     std::optional<FirstDevice> first_device;
     std::optional<TableDump> dump;
     try {
@@ -243,16 +244,17 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         return {kLoadFailedMessage, chosen.string() + ": " + e.what()};
     }
 
-    sim.net_description.clear();
-    if (exported) sim.net_picture_path = fs::path(chosen).replace_extension(".jpg").string();
+    sim.network.net_description.clear();
+    if (exported)
+        sim.network.net_picture_path = fs::path(chosen).replace_extension(".jpg").string();
     // A lab's table dump carries its picture's hot spots.
-    if (source == NetworkSource::lab) sim.net_table_path = tbl_path_for(chosen).string();
+    if (source == NetworkSource::lab) sim.network.net_table_path = tbl_path_for(chosen).string();
     apply_dump_trailer(sim, *dump);
     take_loaded_network(sim, devices, first_device);
     // The diagram window places an exported network's devices by the
     // designer's host positions.
     // A lab's devices are found by the hot spots of its table dump instead.
-    if (exported) sim.diagram_by_hosts = source == NetworkSource::designer_export;
+    if (exported) sim.network.diagram_by_hosts = source == NetworkSource::designer_export;
     return {};
 }
 
@@ -267,56 +269,56 @@ ActionResult save_network(Simulation& sim, const fs::path& text) {
 void load_check(Simulation& sim, const std::string& command_line) {
     const auto words = words_of(command_line);
     // Any piece of the word "override" is taken for it, as its abbreviations are.
-    if (sim.edit_banner != "[edit]" || words.size() != 3 ||
+    if (sim.prompt.edit_banner != "[edit]" || words.size() != 3 ||
         std::string("override").find(words[1]) == std::string::npos) {
-        sim.cmd_output = "Command not found";
+        sim.statement.cmd_output = "Command not found";
         return;
     }
     const fs::path source = sim.file(words[2] + ".jcf");
     if (!is_plain_file_name(words[2]) || !is_file(source)) {
-        sim.cmd_output = "File Not Found";
+        sim.statement.cmd_output = "File Not Found";
         return;
     }
     std::vector<std::string> lines;
     try {
         lines = whole_text(source, current_devices(sim.db)).lines;
     } catch (const LoadFailed&) {
-        sim.cmd_output = kLoadFailedMessage;
+        sim.statement.cmd_output = kLoadFailedMessage;
         return;
     }
     FileSet texts;
     if (!stage_candidate_texts(sim, texts, lines) || !texts.replace()) {
-        sim.cmd_output = kLoadFailedMessage;
+        sim.statement.cmd_output = kLoadFailedMessage;
         return;
     }
-    sim.config_changed = true;
-    sim.cmd_output = "load complete";
-    sim.config_loaded = true;
+    sim.config.config_changed = true;
+    sim.statement.cmd_output = "load complete";
+    sim.config.config_loaded = true;
 }
 
 void save_check(Simulation& sim, const std::string& command_line) {
     const auto words = words_of(command_line);
-    if (sim.edit_banner != "[edit]" || words.size() != 2) {
-        sim.cmd_output = "Command not found";
+    if (sim.prompt.edit_banner != "[edit]" || words.size() != 2) {
+        sim.statement.cmd_output = "Command not found";
         return;
     }
     if (!is_plain_file_name(words[1])) {
-        sim.cmd_output = kSaveFailedMessage;
+        sim.statement.cmd_output = kSaveFailedMessage;
         return;
     }
     const fs::path candidate = sim.file(kCandidateText);
     if (!is_file(candidate)) {
-        sim.cmd_output = "File Not Found";
+        sim.statement.cmd_output = "File Not Found";
         return;
     }
     // The candidate text with the committed tables.
     std::string reason;
     if (!write_saved_pair(sim, sim.file("config") / (words[1] + ".jcf"), read_lines(candidate),
                           reason)) {
-        sim.cmd_output = kSaveFailedMessage;
+        sim.statement.cmd_output = kSaveFailedMessage;
         return;
     }
-    sim.config_changed = true;
+    sim.config.config_changed = true;
 }
 
 }  // namespace trallis

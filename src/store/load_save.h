@@ -68,7 +68,7 @@ enum class NetworkSource { saved_config, designer_export, lab };
 // block for each device of the network (otherwise nothing changes); `save
 // NAME` writes the candidate text and a dump of the committed tables to
 // config/NAME.jcf and .tbl as one set. NAME is a plain file name. Both answer
-// in sim.cmd_output.
+// in sim.statement.cmd_output.
 void load_check(Simulation& sim, const std::string& command_line);
 void save_check(Simulation& sim, const std::string& command_line);
 

@@ -37,24 +37,25 @@ void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool blnNxtLvl,
                       bool blnLeafStmt, int intCmdsLevel) {
     if (blnLeafStmt) return;
     if (blnNxtLvl) {
-        if (sim.pending_stmt_level == 0)
-            sim.pending_stmt_level = static_cast<std::int16_t>(intCmdsLevel);
+        if (sim.statement.pending_stmt_level == 0)
+            sim.statement.pending_stmt_level = static_cast<std::int16_t>(intCmdsLevel);
         return;
     }
-    int level = sim.pending_stmt_level != 0 ? sim.pending_stmt_level : intCmdsLevel;
+    int level =
+        sim.statement.pending_stmt_level != 0 ? sim.statement.pending_stmt_level : intCmdsLevel;
     if (level >= kCmdWords) level = intCmdsLevel;  // a level from a statement of another shape
     const std::string parent = joined_words(words, 0, level - 1);
     const std::string statement = joined_words(words, level, intCmdsLevel);
-    sim.pending_stmt_level = 0;
+    sim.statement.pending_stmt_level = 0;
     AddStatement(sim, parent, statement);
 }
 
 void AddStatement(Simulation& sim, const std::string& search_string, const std::string&) {
     if (!search_string.empty()) {
         const std::vector<std::string>& lines = candidate_lines(sim);
-        collect_on_the_way(sim, lines, search_block(lines, sim.cur_devname, search_string));
+        collect_on_the_way(sim, lines, search_block(lines, sim.device.cur_devname, search_string));
     }
-    sim.config_changed = true;
+    sim.config.config_changed = true;
 }
 
 namespace {
@@ -96,17 +97,17 @@ void render(const Node& n, int depth, std::vector<std::string>& out) {
 }  // namespace
 
 void create_current_config(Simulation& sim) {
-    if (sim.hierarchy_lines.size() < 2) return;
+    if (sim.statement.hierarchy_lines.size() < 2) return;
     std::vector<std::string> out;
-    if (sim.hierarchy_lines.size() == 2) {
+    if (sim.statement.hierarchy_lines.size() == 2) {
         // One line serves as block and as statement.
-        const std::string only = rendered(sim.hierarchy_lines[1]);
+        const std::string only = rendered(sim.statement.hierarchy_lines[1]);
         out = {only + " {", blanks(4) + only + ";", "}"};
     } else {
         Node root;
         std::vector<Node*> path;  // the blocks of the current way, outermost first
-        for (std::size_t i = 1; i < sim.hierarchy_lines.size(); ++i) {
-            const std::string& line = sim.hierarchy_lines[i];
+        for (std::size_t i = 1; i < sim.statement.hierarchy_lines.size(); ++i) {
+            const std::string& line = sim.statement.hierarchy_lines[i];
             if (line_kind(line) == LineKind::block) {
                 const std::size_t parent_depth =
                     std::min(std::max<std::size_t>(depth_of(line), 1) - 1, path.size());
@@ -122,22 +123,22 @@ void create_current_config(Simulation& sim) {
         }
         for (const auto& c : root.children) render(*c, 0, out);
     }
-    sim.statement_text = std::move(out);
+    sim.statement.statement_text = std::move(out);
 }
 
 bool clear_statement_text(Simulation& sim, std::error_code* why) {
-    sim.statement_text.clear();
+    sim.statement.statement_text.clear();
     return write_text(sim.file(kStatementText), "", why);
 }
 
 void show_check(Simulation& sim, const std::string& typed_line) {
     if (typed_line.find(' ') != std::string::npos) {
-        sim.cmd_output = "Command Not Found";
+        sim.statement.cmd_output = "Command Not Found";
         return;
     }
-    const std::vector<std::string>& lines = sim.statement_text;
-    if (sim.edit_banner == "[edit]") {
-        sim.cmd_output = join_crlf(lines);
+    const std::vector<std::string>& lines = sim.statement.statement_text;
+    if (sim.prompt.edit_banner == "[edit]") {
+        sim.statement.cmd_output = join_crlf(lines);
         return;
     }
     std::vector<std::string> S{"edit"};
@@ -147,11 +148,11 @@ void show_check(Simulation& sim, const std::string& typed_line) {
     }
     const int U = static_cast<int>(S.size()) - 1;
     const std::string full = join_words(S);
-    std::string level = sim.edit_banner;
+    std::string level = sim.prompt.edit_banner;
     if (!level.empty() && level.front() == '[') level.erase(0, 1);
     if (!level.empty() && level.back() == ']') level.pop_back();
 
-    sim.cmd_output.clear();
+    sim.statement.cmd_output.clear();
     if (full.find(level) == std::string::npos) return;
     const std::string rest = level.size() + 1 < full.size() ? full.substr(level.size() + 1) : "";
     const std::string start_word(split(rest, ' ').front());
@@ -182,7 +183,7 @@ void show_check(Simulation& sim, const std::string& typed_line) {
     int indent = 4 * (opened - 1);
     for (int c = 0; c < opened - 1; ++c, indent -= 4) listing += "\r\n" + blanks(indent) + "}";
     if (opened >= 1) listing += "\r\n}";
-    sim.cmd_output = listing;
+    sim.statement.cmd_output = listing;
 }
 
 }  // namespace trallis

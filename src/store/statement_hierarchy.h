@@ -1,6 +1,6 @@
 // The hierarchy of a configuration statement: the block lines leading to it
-// and the variable line it wrote, collected in sim.hierarchy_lines while the
-// statement is walked, rendered in brace style into sim.statement_text, and
+// and the variable line it wrote, collected in sim.statement.hierarchy_lines while the
+// statement is walked, rendered in brace style into sim.statement.statement_text, and
 // shown by the configuration-mode `show`.
 //
 // The rendering stays in memory. config_stmt.txt, the file that once held
@@ -29,7 +29,7 @@ void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool blnNxtLvl,
 void AddStatement(Simulation& sim, const std::string& search_string,
                   const std::string& strStmtToSearch);
 
-// Renders hierarchy_lines (from position 1) into sim.statement_text in brace
+// Renders hierarchy_lines (from position 1) into sim.statement.statement_text in brace
 // style, each block line once under its parent however often it was
 // collected. An empty hierarchy leaves the last rendering in place.
 void create_current_config(Simulation& sim);

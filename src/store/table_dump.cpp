@@ -273,16 +273,16 @@ std::vector<std::string> saved_table_lines(Simulation& sim) {
     // switches' MAC addresses of an exported network are saved with it;
     // otherwise saving and loading it again would lose them.
     append_table_section(sim.db, "switch_macaddr", lines);
-    append_table_section(sim.db, "hostnames", lines, sim.diagram_by_hosts);
-    append_description(sim.net_description, lines);
+    append_table_section(sim.db, "hostnames", lines, sim.network.diagram_by_hosts);
+    append_description(sim.network.net_description, lines);
     lines.emplace_back(kPictureMarker);
-    lines.push_back(sim.net_picture_path);
+    lines.push_back(sim.network.net_picture_path);
     return lines;
 }
 
 void note_tables_saved(Simulation& sim) {
     // A network drawn by host positions needs no hot-spot file.
-    if (sim.diagram_by_hosts) sim.net_table_path.clear();
+    if (sim.network.diagram_by_hosts) sim.network.net_table_path.clear();
 }
 
 bool save_tables(Simulation& sim, const fs::path& file) {
@@ -408,10 +408,10 @@ void apply_table_dump(Database& db, const TableDump& dump) {
 }
 
 void apply_dump_trailer(Simulation& sim, const TableDump& dump) {
-    if (dump.description) sim.net_description += *dump.description;
+    if (dump.description) sim.network.net_description += *dump.description;
     if (dump.picture_path) {
-        sim.net_picture_path = *dump.picture_path;
-        sim.net_table_path = tbl_path_for(sim.net_picture_path).string();
+        sim.network.net_picture_path = *dump.picture_path;
+        sim.network.net_table_path = tbl_path_for(sim.network.net_picture_path).string();
     }
     check_hostnames_saved(sim);
 }
@@ -441,7 +441,7 @@ void fill_device_table_from_models(Database& db) {
 }
 
 void check_hostnames_saved(Simulation& sim) {
-    sim.diagram_by_hosts = sim.db.query_one("SELECT 1 FROM hostnames LIMIT 1").has_value();
+    sim.network.diagram_by_hosts = sim.db.query_one("SELECT 1 FROM hostnames LIMIT 1").has_value();
 }
 
 }  // namespace trallis

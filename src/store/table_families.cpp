@@ -107,8 +107,8 @@ void clear_stp_vlan_tables(Simulation& sim) {
         empty_table(sim.db, member(f.name, "_pmt"));
     }
     t.commit();
-    sim.poe_guard_band = 0;
-    sim.poe_management.clear();
+    sim.network.poe_guard_band = 0;
+    sim.network.poe_management.clear();
 }
 
 }  // namespace trallis

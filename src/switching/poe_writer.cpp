@@ -26,7 +26,7 @@ void update_ports(Simulation& sim, const std::string& assignment, const std::str
 }  // namespace
 
 void set_poe_parameter(Simulation& sim) {
-    const auto& w = sim.cmd_words;
+    const auto& w = sim.statement.cmd_words;
     // The typed watts go in as text: the column's numeric type keeps 15.5 as a
     // fraction and 18 as a whole number.
     if (w[3] == "maximum-power") update_ports(sim, "max_power = ?", w[2], DbValue{w[4]});
@@ -35,9 +35,9 @@ void set_poe_parameter(Simulation& sim) {
 
     if (w[1] == "guard-band") {
         const auto watts = digits_value(w[2]);
-        if (watts && *watts <= 19) sim.poe_guard_band = static_cast<std::int16_t>(*watts);
+        if (watts && *watts <= 19) sim.network.poe_guard_band = static_cast<std::int16_t>(*watts);
     } else if (w[1] == "management") {
-        sim.poe_management = w[2];
+        sim.network.poe_management = w[2];
     }
 }
 

@@ -127,7 +127,7 @@ std::string elect_stp_root_bridge(Simulation& sim) {
     const TreeResult tree = elect_spanning_tree(bridges);
     std::string root;
     for (std::size_t i = 0; i < bridges.size() && root.empty(); ++i)
-        if (iequals(bridges[i].name, sim.cur_devname)) root = tree.part_roots[i];
+        if (iequals(bridges[i].name, sim.device.cur_devname)) root = tree.part_roots[i];
     if (root.empty() && !tree.roots.empty()) root = tree.roots.front();
     return root.empty() ? "#" : root + "#" + mac_of(net, root);
 }
@@ -171,14 +171,14 @@ std::string get_switch_mac_address(Simulation& sim, const std::string& dev_name)
 std::int64_t get_stp_port_priority(Simulation& sim, const std::string& int_name) {
     auto row = sim.db.query_one(
         "SELECT port_priority FROM stp_interfacedet_pmt WHERE int_name = ? AND dev_name = ? ORDER BY rowid",
-        int_name, sim.cur_devname);
+        int_name, sim.device.cur_devname);
     const std::int64_t p = row ? row->integer(std::size_t{0}) : 0;
     return p == 0 ? 128 : p;
 }
 
 bool neighbor_in_vstp_vlan(Simulation& sim, const std::vector<InterfaceRow>& device_rows,
                            const std::string& int_name) {
-    auto vlan = digits_value(sim.cmd_words[4]);
+    auto vlan = digits_value(sim.statement.cmd_words[4]);
     if (!vlan || *vlan > static_cast<std::uint64_t>(INT64_MAX)) return false;
     const InterfaceRow* far = find_interface(device_rows, int_name);
     if (!far) return false;

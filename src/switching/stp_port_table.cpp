@@ -34,19 +34,19 @@ std::string stp_port_line(const std::string& int_name, std::int64_t priority,
 }
 
 std::string show_vstp_interface_table(Simulation& sim) {
-    const std::string& typed = sim.cmd_words[4];
+    const std::string& typed = sim.statement.cmd_words[4];
     const auto digits = digits_value(typed);
     const std::int64_t vlan =
         digits && *digits <= static_cast<std::uint64_t>(INT64_MAX) ? static_cast<std::int64_t>(*digits) : -1;
     const std::vector<InterfaceRow> ports =
         device_number_interfaces(sim.db, current_device_number(sim));
-    const std::string mac = get_switch_mac_address(sim, sim.cur_devname);
+    const std::string mac = get_switch_mac_address(sim, sim.device.cur_devname);
 
     std::string text = "Spanning tree interface parameters for VLAN " + typed + std::string(kCrLf) +
                        stp_port_table_header();
     for (const auto& row : sim.db.query(
              "SELECT ports, rootport, desport FROM tempvstp WHERE devname = ? AND vlannum = ? ORDER BY rowid",
-             sim.cur_devname, vlan)) {
+             sim.device.cur_devname, vlan)) {
         const std::string port = row.text(std::size_t{0});
         const bool root_port = row.flag(1);
         const bool forwarding = root_port || neighbor_in_vstp_vlan(sim, ports, port);
@@ -59,7 +59,7 @@ std::string show_vstp_interface_table(Simulation& sim) {
         const bool has_role = sim.db
                                   .query_one("SELECT 1 FROM tempvstp WHERE devname = ? AND ports = ? "
                                              "AND vlannum = ?",
-                                             sim.cur_devname, port, vlan)
+                                             sim.device.cur_devname, port, vlan)
                                   .has_value();
         if (!has_role) text += stp_port_line(port, get_stp_port_priority(sim, port), mac, "BLK", "DIS");
     }

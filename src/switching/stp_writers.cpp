@@ -34,16 +34,17 @@ std::optional<DbValue> whole(const std::string& text) {
 // The device's candidate bridge row, added with its number and name when a
 // loaded network left it none, so that the statement is never lost.
 void ensure_bridge_row(Simulation& sim, std::int64_t dev_num) {
-    if (!sim.db.query_one("SELECT 1 FROM stp_details_temp WHERE dev_name = ?", sim.cur_devname))
+    if (!sim.db.query_one("SELECT 1 FROM stp_details_temp WHERE dev_name = ?",
+                          sim.device.cur_devname))
         sim.db.run("INSERT INTO stp_details_temp (dev_num, dev_name) VALUES (?, ?)", dev_num,
-                   sim.cur_devname);
+                   sim.device.cur_devname);
 }
 
 void set_bridge(Simulation& sim, std::int64_t dev_num, std::string_view column, const DbValue& value) {
     Transaction t(sim.db);
     ensure_bridge_row(sim, dev_num);
     sim.db.run_values("UPDATE stp_details_temp SET " + std::string(column) + " = ? WHERE dev_name = ?",
-                      {value, sim.cur_devname});
+                      {value, sim.device.cur_devname});
     t.commit();
 }
 
@@ -61,7 +62,7 @@ std::optional<std::pair<std::string_view, DbValue>> port_setting(const std::stri
 
 // A port statement for the interface (or "all").
 void set_port(Simulation& sim, std::int64_t dev_num, const std::string& int_name) {
-    const auto setting = port_setting(sim.cmd_words[4], sim.cmd_words[5]);
+    const auto setting = port_setting(sim.statement.cmd_words[4], sim.statement.cmd_words[5]);
     if (!setting) return;
     const auto& [column, value] = *setting;
     if (stp_interface_row_exists(sim, int_name))
@@ -71,13 +72,13 @@ void set_port(Simulation& sim, std::int64_t dev_num, const std::string& int_name
     else
         sim.db.run_values("INSERT INTO stp_interfacedet_temp (int_name, " + std::string(column) +
                               ", dev_num, dev_name) VALUES (?, ?, ?, ?)",
-                          {int_name, value, dev_num, sim.cur_devname});
+                          {int_name, value, dev_num, sim.device.cur_devname});
 }
 
 }  // namespace
 
 void set_stp_parameter(Simulation& sim) {
-    const auto& w = sim.cmd_words;
+    const auto& w = sim.statement.cmd_words;
     const std::int64_t dev_num = current_device_number(sim);
     for (const auto& s : kBridgeSettings)
         if (w[2] == s.keyword) {

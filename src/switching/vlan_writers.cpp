@@ -61,7 +61,7 @@ void set_vlan_id(Simulation& sim, const std::string& name, std::int64_t dev, con
 void set_vlan_parameter(Simulation& sim) {
     // Values as the text they stand for: a bracket group's blanks back.
     const std::string name = cmd_word_text(sim, 1);
-    const std::string& keyword = sim.cmd_words[2];
+    const std::string& keyword = sim.statement.cmd_words[2];
     const std::string value = cmd_word_text(sim, 3);
     const VlanColumn* column = nullptr;
     for (const auto& c : kVlanColumns)
@@ -102,12 +102,12 @@ void create_vstp_vlan_instance(Simulation& sim, std::int64_t vlan_id,
         for (const char* table : {"vstp_details_temp", "vstp_interfacedet_temp"})
             sim.db.run(std::string("INSERT INTO ") + table +
                            " (dev_num, dev_name, vlan_id, vlan_name) VALUES (?, ?, ?, ?)",
-                       dev, sim.cur_devname, vlan_id, name);
+                       dev, sim.device.cur_devname, vlan_id, name);
     t.commit();
 }
 
 void set_vlan_interface_member(Simulation& sim) {
-    const auto& w = sim.cmd_words;
+    const auto& w = sim.statement.cmd_words;
     const std::int64_t dev = current_device_number(sim);
     if (!w[8].empty() && w[6] == "vlan") {
         const std::string vlan = cmd_word_text(sim, 8);
@@ -123,7 +123,7 @@ void set_vlan_interface_member(Simulation& sim) {
 }
 
 void set_vlan_unit_address(Simulation& sim) {
-    const auto& w = sim.cmd_words;
+    const auto& w = sim.statement.cmd_words;
     if (w[6] != "address" || w[1] != "vlan") return;
     const auto unit = whole(w[3]);
     if (!unit) return;

@@ -80,7 +80,7 @@ std::optional<Setting> port_setting(const std::string& keyword, const std::strin
 // The interface statement on every VLAN that the VLAN word selects: the
 // setting goes to the VLAN's row of the interface, added when it has none.
 void set_interface(Simulation& sim, const std::string& vlan_word) {
-    const auto& w = sim.cmd_words;
+    const auto& w = sim.statement.cmd_words;
     const auto setting = port_setting(w[6], w[7]);
     if (!setting) return;
     const std::int64_t dev = current_device_number(sim);
@@ -92,9 +92,11 @@ void set_interface(Simulation& sim, const std::string& vlan_word) {
         if (sim.db.run_values("UPDATE vstp_interfacedet_temp SET " + column +
                                   " = ? WHERE dev_num = ? AND vlan_id = ? AND int_name = ?",
                               {setting->value, dev, id, w[5]}) == 0)
-            sim.db.run_values("INSERT INTO vstp_interfacedet_temp (dev_num, dev_name, vlan_id, vlan_name, "
-                              "int_name, " + column + ") VALUES (?, ?, ?, ?, ?, ?)",
-                              {dev, sim.cur_devname, id, vlan.text(1), w[5], setting->value});
+            sim.db.run_values(
+                "INSERT INTO vstp_interfacedet_temp (dev_num, dev_name, vlan_id, vlan_name, "
+                "int_name, " +
+                    column + ") VALUES (?, ?, ?, ?, ?, ?)",
+                {dev, sim.device.cur_devname, id, vlan.text(1), w[5], setting->value});
     }
     t.commit();
 }
@@ -111,9 +113,9 @@ bool vlan_word_known(Simulation& sim, const std::string& vlan_word) {
 }  // namespace
 
 bool set_vstp_vlan_parameter(Simulation& sim) {
-    const auto& w = sim.cmd_words;
+    const auto& w = sim.statement.cmd_words;
     if (!vlan_word_known(sim, w[3])) {
-        sim.cmd_output = kNoSuchVlan;
+        sim.statement.cmd_output = kNoSuchVlan;
         return false;
     }
     if (w[4] == "interface") {
@@ -135,6 +137,6 @@ bool set_vstp_vlan_parameter(Simulation& sim) {
 
 void set_vstp_all_vlans_interface(Simulation& sim) { set_interface(sim, "all"); }
 
-void set_vstp_vlan_interface(Simulation& sim) { set_interface(sim, sim.cmd_words[3]); }
+void set_vstp_vlan_interface(Simulation& sim) { set_interface(sim, sim.statement.cmd_words[3]); }
 
 }  // namespace trallis

@@ -74,7 +74,7 @@ frmMain::frmMain(Simulation& sim, Prompts& prompts, QWidget* parent)
     // records it, so that the designed geometry is the reference.
     restore_window_position(*this, shell::kMainWindowSection,
                             [this] { rescale_laid_out(resizer_, this, centralWidget()); });
-    sim_.labs_window_open = false;
+    sim_.window.labs_window_open = false;
     statusBar()->hide();
 }
 
@@ -293,7 +293,7 @@ frmLabs* frmMain::show_lab_manual() {
 void frmMain::mnujunos_Click() {
     if (!pdf_reader_check(prompts_, sim_.program_folder)) return;
     show_lab_manual();
-    sim_.labs_window_open = true;
+    sim_.window.labs_window_open = true;
     findChild<QAction*>("mnujunos")->setEnabled(false);
 }
 
@@ -304,7 +304,7 @@ void frmMain::simulator_lab_manual() {
 }
 
 void frmMain::lab_manual_closed() {
-    sim_.labs_window_open = false;
+    sim_.window.labs_window_open = false;
     if (simulator_ && simulator_->isVisible()) simulator_->set_button_enabled("cmdViewLabs", true);
     findChild<QAction*>("mnujunos")->setEnabled(true);
 }

@@ -104,20 +104,20 @@ frmNetdgm::frmNetdgm(Simulation& sim, Prompts& prompts, shell::Resizer& resizer,
     rescale_laid_out(resizer_, this, this);
     restore_window_position(*this, kDiagramSection,
                             [this] { resize_form_controls(resizer_, this, this); });
-    txtNetDesc_->setPlainText(from_bytes(sim_.net_description));
-    QImageReader reader(QString::fromStdString(sim_.net_picture_path));
+    txtNetDesc_->setPlainText(from_bytes(sim_.network.net_description));
+    QImageReader reader(QString::fromStdString(sim_.network.net_picture_path));
     // An export's picture is bitmap data under a .jpg name: go by the content.
     reader.setDecideFormatFromContent(true);
     imgNetDgm_->setPixmap(QPixmap::fromImage(reader.read()));
     imgNetDgm_->adjustSize();
-    if (!sim_.diagram_by_hosts) load_image_hotspots();
+    if (!sim_.network.diagram_by_hosts) load_image_hotspots();
     for (const std::string& name : network_device_names(sim_.db))
         cboDeviceList_->addItem(QString::fromStdString(name));
     cboDeviceList_Click();
 }
 
 void frmNetdgm::load_image_hotspots() {
-    hotspot_file_ = sim_.net_table_path;
+    hotspot_file_ = sim_.network.net_table_path;
     if (hotspot_file_.empty()) return;
     for (const HotSpot& spot : read_hotspots(read_lines(hotspot_file_))) {
         auto* area = new QWidget(imgNetDgm_);
@@ -151,13 +151,13 @@ void frmNetdgm::Image1_Click(int number) {
 
 void frmNetdgm::imgNetDgm_MouseDown(QPoint at) {
     // Designer positions belong to a network from the designer only.
-    if (!sim_.diagram_by_hosts) return;
+    if (!sim_.network.diagram_by_hosts) return;
     const std::string name = device_at_position(sim_.db, at.x(), at.y());
     if (!name.empty()) select_console_device(name);
 }
 
 void frmNetdgm::imgNetDgm_MouseMove(QPoint at) {
-    if (!sim_.diagram_by_hosts) return;
+    if (!sim_.network.diagram_by_hosts) return;
     const bool over = !device_at_position(sim_.db, at.x(), at.y()).empty();
     imgNetDgm_->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }

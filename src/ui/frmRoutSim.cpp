@@ -82,7 +82,7 @@ void frmRoutSim::build() {
     txtConsole_->setObjectName("txtConsole");
     txtConsole_->setGeometry(0, twips(2280), twips(11895), twips(6015));
     txtConsole_->on_key = [this](QKeyEvent* e) { txtConsole_Key(e); };
-    txtConsole_->console_takes_ctrl_c = [this] { return sim_.ping_running; };
+    txtConsole_->console_takes_ctrl_c = [this] { return sim_.progress.ping_running; };
 
     ProgressBar1_ = new QProgressBar(this);
     ProgressBar1_->setObjectName("ProgressBar1");
@@ -228,7 +228,7 @@ void frmRoutSim::cmdNwDgm_Click() {
 }
 
 void frmRoutSim::cmdViewLabs_Click() {
-    if (sim_.labs_window_open) {
+    if (sim_.window.labs_window_open) {
         prompts_.message("Already opened, it's in minimized mode", "", Icon::none);
         return;
     }

@@ -150,7 +150,7 @@ frmnetdes::frmnetdes(Simulation& sim, Prompts& prompts, DialogHost& dialogs, QWi
     resize(twips(11775), twips(8070));
     // The opening: the model empties the design tables and starts afresh.
     model_ = std::make_unique<Designer>(sim_, prompts, dialogs);
-    sim_.designer_open = true;
+    sim_.window.designer_open = true;
     model_->set_picture_renderer(&renderer_);
     restore_window_position(*this, kDesignerSection, [] {});
     framnetdes_->horizontalScrollBar()->setValue(0);
@@ -158,7 +158,7 @@ frmnetdes::frmnetdes(Simulation& sim, Prompts& prompts, DialogHost& dialogs, QWi
     refresh();
 }
 
-frmnetdes::~frmnetdes() { sim_.designer_open = false; }
+frmnetdes::~frmnetdes() { sim_.window.designer_open = false; }
 
 void frmnetdes::build_palette() {
     treDevices_ = new QTreeWidget(centralWidget());
@@ -385,7 +385,7 @@ void frmnetdes::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    sim_.designer_open = false;
+    sim_.window.designer_open = false;
     emit closed();
 }
 

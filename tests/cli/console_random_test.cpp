@@ -62,10 +62,11 @@ TEST(ConsoleRandomKeys, KeepThePromptAndTheModeInStep) {
         } else {
             console.key_press(kChars[gen() % kChars.size()]);
         }
-        ASSERT_EQ(sim.cli_prompt, sim.prompt_user_host + sim.prompt_char) << "key " << n;
-        ASSERT_EQ(sim.prompt_char == "#", !sim.edit_banner.empty()) << "key " << n;
-        ASSERT_FALSE(sim.swallow_backspace) << "key " << n;
-        if (sim.prompt_char == "#") ++keys_in_configuration_mode;
+        ASSERT_EQ(sim.prompt.cli_prompt, sim.prompt.prompt_user_host + sim.prompt.prompt_char)
+            << "key " << n;
+        ASSERT_EQ(sim.prompt.prompt_char == "#", !sim.prompt.edit_banner.empty()) << "key " << n;
+        ASSERT_FALSE(sim.window.swallow_backspace) << "key " << n;
+        if (sim.prompt.prompt_char == "#") ++keys_in_configuration_mode;
         if (n % 1000 == 0) {
             ASSERT_EQ(sim.console.last_line(), last_line_by_search(console.text())) << "key " << n;
         }
@@ -73,8 +74,8 @@ TEST(ConsoleRandomKeys, KeepThePromptAndTheModeInStep) {
     // The run went through both modes and ran many lines.
     EXPECT_GT(keys_in_configuration_mode, kKeys / 100);
     EXPECT_LT(keys_in_configuration_mode, kKeys - kKeys / 100);
-    EXPECT_GT(sim.hist_cmds.size(), 1000u);
-    std::cout << sim.hist_cmds.size() << " lines, " << keys_in_configuration_mode << " keys in configuration mode\n";
+    EXPECT_GT(sim.history.hist_cmds.size(), 1000u);
+    std::cout << sim.history.hist_cmds.size() << " lines, " << keys_in_configuration_mode << " keys in configuration mode\n";
 }
 
 }  // namespace

@@ -56,11 +56,11 @@ protected:
     // Starts a ping as the statement dispatch does.
     void start_ping(const std::string& address) {
         disable_ping_buttons(sim());
-        sim().cmd_output = "PING " + address + ":  56 data bytes";
-        sim().dest_address = address;
-        sim().timer_ticks = 1;
-        sim().ping_running = true;
-        console_append(sim(), "\r\n" + sim().cmd_output);
+        sim().statement.cmd_output = "PING " + address + ":  56 data bytes";
+        sim().progress.dest_address = address;
+        sim().progress.timer_ticks = 1;
+        sim().progress.ping_running = true;
+        console_append(sim(), "\r\n" + sim().statement.cmd_output);
     }
 
     test::TestProgram program;
@@ -75,11 +75,11 @@ TEST_F(ConsoleTest, OpeningShowsTheWelcomeTextAndTheFirstEnterThePrompt) {
               std::string(10, ' ') +
                   "The router simulator is a software-based tool provided for learning purpose.\r\n" +
                   std::string(34, ' ') + "Press \"Enter\" to start");
-    EXPECT_TRUE(sim().hist_cmds.empty());
-    EXPECT_EQ(sim().cli_mode, CliMode::Operational);
-    EXPECT_EQ(sim().dev_type, DeviceKind::Router);
-    EXPECT_EQ(sim().dev_model, "M10i");
-    EXPECT_EQ(sim().cur_devname, "R1");
+    EXPECT_TRUE(sim().history.hist_cmds.empty());
+    EXPECT_EQ(sim().prompt.cli_mode, CliMode::Operational);
+    EXPECT_EQ(sim().device.dev_type, DeviceKind::Router);
+    EXPECT_EQ(sim().device.dev_model, "M10i");
+    EXPECT_EQ(sim().device.cur_devname, "R1");
     EXPECT_EQ(recorder.clock, "10:00:00     12/12/26");
 }
 
@@ -88,13 +88,13 @@ TEST_F(ConsoleTest, OpeningResetsFilesAndTablesAndEndsAProgress) {
     write_text(sim().file("config_stmt.txt"), "x");
     sim().db.run("DELETE FROM interface_details_temp");
     sim().db.run("INSERT INTO userlogin_info (user_name, time_info, tty_from, ref) VALUES ('a', 'b', 'c', 1)");
-    sim().config_changed = true;
+    sim().config.config_changed = true;
     set_button_enabled(sim(), "cmdLoadConfig", false);
     start_ping("10.0.0.2");
-    sim().delete_confirm_pending = true;
+    sim().statement.delete_confirm_pending = true;
     close_simulator(sim());
-    EXPECT_EQ(sim().cli_prompt, "");
-    EXPECT_FALSE(sim().hist_started);
+    EXPECT_EQ(sim().prompt.cli_prompt, "");
+    EXPECT_FALSE(sim().history.hist_started);
 
     recorder.events.clear();
     ASSERT_EQ(open_simulator(sim()), "");
@@ -102,9 +102,9 @@ TEST_F(ConsoleTest, OpeningResetsFilesAndTablesAndEndsAProgress) {
     EXPECT_EQ(read_text(sim().file("config_stmt.txt")), "");
     EXPECT_GT(sim().db.query_one("SELECT count(*) FROM interface_details_temp")->integer(0), 0);
     EXPECT_EQ(sim().db.query_one("SELECT count(*) FROM userlogin_info")->integer(0), 0);
-    EXPECT_FALSE(sim().config_changed);
-    EXPECT_FALSE(sim().ping_running);
-    EXPECT_FALSE(sim().delete_confirm_pending);
+    EXPECT_FALSE(sim().config.config_changed);
+    EXPECT_FALSE(sim().progress.ping_running);
+    EXPECT_FALSE(sim().statement.delete_confirm_pending);
     EXPECT_EQ(console.text(), welcome_text());
     // The ping's buttons get back what they had before it; the timer stops.
     EXPECT_FALSE(button_enabled(sim(), "cmdLoadConfig"));
@@ -122,9 +122,9 @@ TEST_F(ConsoleTest, ASeventhDeviceStopsTheOpeningWithTheMessage) {
         "INSERT INTO dev_names_def (dev_num, dev_name) VALUES (4, 'R4'), (5, 'R5'), (6, 'R6'), "
         "(7, 'R7')");
     EXPECT_EQ(open_simulator(sim()), "Error while loading maximum five devices allowed");
-    EXPECT_EQ(sim().dev_list[5][0], "R6");
+    EXPECT_EQ(sim().network.dev_list[5][0], "R6");
     EXPECT_EQ(console.text(), before);
-    EXPECT_EQ(sim().cli_prompt, "");
+    EXPECT_EQ(sim().prompt.cli_prompt, "");
 }
 
 // A database that fails under a running simulation gives a message, never an
@@ -188,7 +188,7 @@ TEST_F(ConsoleTest, AFailedOpeningSaysWhyAndNothingRunsUntilTheNextOpening) {
                   .message,
               kNotOpenedMessage);
     EXPECT_FALSE(select_console_device(sim(), "R2"));
-    EXPECT_EQ(sim().cur_devname, "");
+    EXPECT_EQ(sim().device.cur_devname, "");
 
     fs::remove(in_the_way);
     ASSERT_EQ(open_simulator(sim()), "");
@@ -247,9 +247,9 @@ TEST_F(ConsoleTest, HistoryRecallsWithUpAndDown) {
     console.type("show interfaces\n");
     console.type("   \n");
     console.type("quit\n");  // clears the screen; the history stays
-    EXPECT_EQ(sim().hist_cmds, (std::vector<std::string>{"show version", "show interfaces", "quit"}));
-    EXPECT_EQ(sim().hist_times.size(), 3u);
-    EXPECT_EQ(sim().hist_times[0], "10:00:00");
+    EXPECT_EQ(sim().history.hist_cmds, (std::vector<std::string>{"show version", "show interfaces", "quit"}));
+    EXPECT_EQ(sim().history.hist_times.size(), 3u);
+    EXPECT_EQ(sim().history.hist_times[0], "10:00:00");
 
     struct Step {
         char key;  // 'u' Up, 'd' Down
@@ -277,8 +277,8 @@ TEST_F(ConsoleTest, HistoryKeysDoNothingBeforeTheFirstLineAndDuringAPing) {
     const std::string during = console.text();
     console.key_up();
     EXPECT_EQ(console.text(), during);
-    sim().ping_running = false;
-    sim().delete_confirm_pending = true;
+    sim().progress.ping_running = false;
+    sim().statement.delete_confirm_pending = true;
     console.key_up();
     EXPECT_EQ(console.text(), during);
 }
@@ -296,8 +296,8 @@ TEST_F(ConsoleTest, APingPrintsItsReplyAndThenThePromptOneTickApart) {
               "\r\n64 bytes from 10.0.0.2 :  icmp_seq=0 ttl=253 time=1.028 ms");
     console.progress_tick();
     EXPECT_TRUE(console.text().ends_with("ms\r\nuser@R1>"));
-    EXPECT_FALSE(sim().ping_running);
-    EXPECT_EQ(sim().dest_address, "");
+    EXPECT_FALSE(sim().progress.ping_running);
+    EXPECT_EQ(sim().progress.dest_address, "");
     EXPECT_TRUE(button_enabled(sim(), "cmdSaveConfig"));
     EXPECT_FALSE(button_enabled(sim(), "cmdNwDgm"));
     EXPECT_NE(std::find(recorder.events.begin(), recorder.events.end(), "timer off"),
@@ -311,31 +311,31 @@ TEST_F(ConsoleTest, CtrlCStopsAPingBeforeItsReply) {
     start_ping("10.0.0.2");
     console.key_press(kKeyCtrlC);
     EXPECT_EQ(tail(), "\r\nPING 10.0.0.2:  56 data bytes\r\nuser@R1>");
-    EXPECT_FALSE(sim().ping_running);
+    EXPECT_FALSE(sim().progress.ping_running);
     console.progress_tick();
     EXPECT_EQ(tail(), "\r\nPING 10.0.0.2:  56 data bytes\r\nuser@R1>");
     EXPECT_TRUE(button_enabled(sim(), "cmdViewLabs"));
 }
 
 TEST_F(ConsoleTest, ATelnetPrintsItsDotsAndConnects) {
-    sim().telnet_origin_devname = "R1";
-    sim().telnet_origin_hostname = "R1";
-    sim().cur_devname = "R2";
-    sim().cur_hostname = "R2";
-    sim().prompt_user_host = "user@R2";
-    sim().rebuild_prompt();
-    sim().telnet_dots = 3;
-    sim().timer_ticks = 0;
-    sim().telnet_connecting = true;
+    sim().telnet.telnet_origin_devname = "R1";
+    sim().telnet.telnet_origin_hostname = "R1";
+    sim().device.cur_devname = "R2";
+    sim().device.cur_hostname = "R2";
+    sim().prompt.prompt_user_host = "user@R2";
+    sim().prompt.rebuild_prompt();
+    sim().progress.telnet_dots = 3;
+    sim().progress.timer_ticks = 0;
+    sim().progress.telnet_connecting = true;
     console_append(sim(), "\r\nTrying 10.0.0.2");
     console.key_press(kKeyCtrlC);  // a telnet cannot be interrupted
     for (int i = 0; i < 3; ++i) console.progress_tick();
     EXPECT_EQ(tail(), "\r\nTrying 10.0.0.2...");
-    EXPECT_FALSE(sim().telnet_active);
+    EXPECT_FALSE(sim().telnet.telnet_active);
     console.progress_tick();
     EXPECT_EQ(tail(), "\r\nTrying 10.0.0.2...\r\nConnected to R2.\r\nuser@R2>");
-    EXPECT_TRUE(sim().telnet_active);
-    EXPECT_FALSE(sim().telnet_connecting);
+    EXPECT_TRUE(sim().telnet.telnet_active);
+    EXPECT_FALSE(sim().progress.telnet_connecting);
 }
 
 TEST_F(ConsoleTest, QuitAfterTelnetReturnsToTheOriginAndDeletesItsLogins) {
@@ -344,22 +344,23 @@ TEST_F(ConsoleTest, QuitAfterTelnetReturnsToTheOriginAndDeletesItsLogins) {
     sim().db.run(
         "INSERT INTO userlogin_info (user_name, time_info, tty_from, ref) VALUES "
         "('Core1', '10:00', 'x', 2), ('R2', '10:00', 'y', 1)");
-    sim().telnet_active = true;
-    sim().telnet_origin_devname = "R1";
-    sim().telnet_origin_hostname = "Core1";  // the origin's host name differs from its device name
-    sim().cur_devname = "R2";
-    sim().cur_hostname = "R2";
-    sim().dev_type = DeviceKind::Switch;
-    sim().dev_model = "EX3200-24P";
-    sim().prompt_user_host = "user@R2";
-    sim().rebuild_prompt();
-    console_append(sim(), "\r\n" + sim().cli_prompt);
+    sim().telnet.telnet_active = true;
+    sim().telnet.telnet_origin_devname = "R1";
+    sim().telnet.telnet_origin_hostname =
+        "Core1";  // the origin's host name differs from its device name
+    sim().device.cur_devname = "R2";
+    sim().device.cur_hostname = "R2";
+    sim().device.dev_type = DeviceKind::Switch;
+    sim().device.dev_model = "EX3200-24P";
+    sim().prompt.prompt_user_host = "user@R2";
+    sim().prompt.rebuild_prompt();
+    console_append(sim(), "\r\n" + sim().prompt.cli_prompt);
     console.type("quit\n");
     EXPECT_TRUE(console.text().ends_with("user@R2>quit\r\nConnection closed.\r\nuser@Core1>"));
-    EXPECT_FALSE(sim().telnet_active);
-    EXPECT_EQ(sim().cur_devname, "R1");
-    EXPECT_EQ(sim().dev_type, DeviceKind::Router);
-    EXPECT_EQ(sim().dev_model, "M10i");
+    EXPECT_FALSE(sim().telnet.telnet_active);
+    EXPECT_EQ(sim().device.cur_devname, "R1");
+    EXPECT_EQ(sim().device.dev_type, DeviceKind::Router);
+    EXPECT_EQ(sim().device.dev_model, "M10i");
     EXPECT_EQ(sim().db.query_one("SELECT count(*) FROM userlogin_info WHERE user_name = 'Core1'")->integer(0), 0);
     EXPECT_EQ(sim().db.query_one("SELECT count(*) FROM userlogin_info")->integer(0), 1);
 }
@@ -378,7 +379,7 @@ TEST_F(ConsoleTest, TheDeleteQuestionTakesTheAnswerAfterIt) {
                  {"", "", ""}};
     for (const Case& c : cases) {
         console_append(sim(), std::string("\r\n") + kQuestion);
-        sim().delete_confirm_pending = true;
+        sim().statement.delete_confirm_pending = true;
         const std::size_t before = console.text().size();
         const std::string candidate = read_text(sim().file("jconfig_tmp.jcf"));
         const std::string typed = c.typed;
@@ -388,7 +389,7 @@ TEST_F(ConsoleTest, TheDeleteQuestionTakesTheAnswerAfterIt) {
         else
             console.type(typed);
         console.key_press(kKeyEnter);
-        EXPECT_FALSE(sim().delete_confirm_pending);
+        EXPECT_FALSE(sim().statement.delete_confirm_pending);
         EXPECT_EQ(console.text().substr(before),
                   std::string(c.typed) + "\r\n" + c.answer + "[edit]\r\nuser@R1#")
             << c.typed;
@@ -396,22 +397,22 @@ TEST_F(ConsoleTest, TheDeleteQuestionTakesTheAnswerAfterIt) {
             EXPECT_EQ(read_text(sim().file("jconfig_tmp.jcf")), candidate) << c.typed;
         }
         if (*c.stored) {
-            EXPECT_EQ(sim().hist_cmds.back(), c.stored);
+            EXPECT_EQ(sim().history.hist_cmds.back(), c.stored);
         }
     }
     // A line shortened into the question holds no answer.
     console_append(sim(), std::string("\r\n") + kQuestion);
-    sim().delete_confirm_pending = true;
+    sim().statement.delete_confirm_pending = true;
     for (int i = 0; i < 5; ++i) console.key_press(kKeyBackspace);
     console.type("yes\n");
     EXPECT_TRUE(console.text().ends_with("[yes/no] yes\r\n[edit]\r\nuser@R1#"));
-    EXPECT_EQ(sim().hist_cmds.back(), "no");
+    EXPECT_EQ(sim().history.hist_cmds.back(), "no");
 }
 
 TEST_F(ConsoleTest, QuestionMarkWhileTheDeleteQuestionWaitsShowsTheAnswers) {
     console.type("configure\n");
     console_append(sim(), std::string("\r\n") + kQuestion);
-    sim().delete_confirm_pending = true;
+    sim().statement.delete_confirm_pending = true;
     const std::size_t before = console.text().size();
     console.key_press('?');
     EXPECT_EQ(console.text().substr(before),
@@ -419,7 +420,7 @@ TEST_F(ConsoleTest, QuestionMarkWhileTheDeleteQuestionWaitsShowsTheAnswers) {
               "\r\nno       Don't delete everything under this level"
               "\r\nyes      Delete everything under this level"
               "\r\nDelete everything under this level? [yes, no] (no)");
-    EXPECT_TRUE(sim().delete_confirm_pending);
+    EXPECT_TRUE(sim().statement.delete_confirm_pending);
     EXPECT_EQ(std::string("Delete everything under this level? [yes, no] (no)").size(), 50u);
     console.type("no\n");
     EXPECT_TRUE(console.text().ends_with("(no)no\r\n[edit]\r\nuser@R1#"));

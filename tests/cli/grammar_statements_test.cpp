@@ -49,11 +49,11 @@ protected:
     }
 
     WalkResult walk(const Device& d, CliMode mode, const std::string& line) {
-        sim().cur_devname = sim().cur_hostname = d.name;
-        sim().dev_type = d.kind;
-        sim().dev_model = d.model;
-        sim().cli_mode = mode;
-        sim().cmd_output.clear();
+        sim().device.cur_devname = sim().device.cur_hostname = d.name;
+        sim().device.dev_type = d.kind;
+        sim().device.dev_model = d.model;
+        sim().prompt.cli_mode = mode;
+        sim().statement.cmd_output.clear();
         auto words = words_of(line);
         if (mode == kOm) words.insert(words.begin(), "omcmd");
         WalkOptions options;
@@ -390,12 +390,13 @@ TEST_F(ShippedGrammarTest, ConfigurationStatementsWriteTheirVariablesIntoTheDefa
          "routing-options static", "route", "10.1.0.0/24"},
     };
     for (const Write& w : writes) {
-        sim().cur_devname = sim().cur_hostname = "R1";
-        sim().dev_type = DeviceKind::Router;
-        sim().dev_model = "M10i";
-        sim().cli_mode = CliMode::Configuration;
-        sim().cmd_output.clear();
-        EXPECT_TRUE(statementpath_check(sim(), w.line)) << w.line << ": " << sim().cmd_output;
+        sim().device.cur_devname = sim().device.cur_hostname = "R1";
+        sim().device.dev_type = DeviceKind::Router;
+        sim().device.dev_model = "M10i";
+        sim().prompt.cli_mode = CliMode::Configuration;
+        sim().statement.cmd_output.clear();
+        EXPECT_TRUE(statementpath_check(sim(), w.line))
+            << w.line << ": " << sim().statement.cmd_output;
         EXPECT_EQ(show_search_rvble(sim(), w.variable, w.block), w.value) << w.line;
     }
 }
@@ -405,11 +406,11 @@ TEST_F(ShippedGrammarTest, OperationalLinesLeaveTheConfigurationUnchanged) {
     for (const char* line : {"show version", "show version brief", "show cli", "show interfaces",
                              "show interfaces terse", "show chassis pic pic-slot 3 fpc-slot 1",
                              "show bgp summary", "show system users"}) {
-        sim().cli_mode = CliMode::Operational;
-        sim().config_changed = false;
-        sim().cmd_output.clear();
+        sim().prompt.cli_mode = CliMode::Operational;
+        sim().config.config_changed = false;
+        sim().statement.cmd_output.clear();
         statementpath_check(sim(), line);
-        EXPECT_FALSE(sim().config_changed) << line;
+        EXPECT_FALSE(sim().config.config_changed) << line;
     }
     EXPECT_EQ(read_text(sim().file("jconfig_tmp.jcf")), before);
 }

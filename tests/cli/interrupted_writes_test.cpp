@@ -87,7 +87,7 @@ struct Writer {
 
 bool save_command(Program& p) {
     save_check(p.sim(), "save s1");
-    return p.sim().cmd_output.empty();
+    return p.sim().statement.cmd_output.empty();
 }
 
 bool save_config(Program& p) {

@@ -48,15 +48,15 @@ TEST(LongWords, MatchNothingAndAreRefused) {
     console.type("\n");
     const std::string candidate = read_text(sim.file("jconfig_tmp.jcf"));
     for (const Case& c : cases) {
-        if (c.mode == kCm && sim.prompt_char != "#") console.type("configure\n");
-        if (c.mode == kOm && sim.prompt_char != ">") console.type("exit\n");
-        ASSERT_EQ(sim.cli_mode, c.mode);
+        if (c.mode == kCm && sim.prompt.prompt_char != "#") console.type("configure\n");
+        if (c.mode == kOm && sim.prompt.prompt_char != ">") console.type("exit\n");
+        ASSERT_EQ(sim.prompt.cli_mode, c.mode);
         ASSERT_NO_THROW(console.type(c.line + "\n")) << c.line.substr(0, 40);
         const std::string& text = console.text();
         EXPECT_NE(text.find("\r\n" + c.answer + "\r\n", text.size() - 200), std::string::npos)
             << c.line.substr(0, 40) << "\n" << text.substr(text.size() - 200);
         EXPECT_EQ(read_text(sim.file("jconfig_tmp.jcf")), candidate) << c.line.substr(0, 40);
-        EXPECT_EQ(sim.cli_prompt, sim.prompt_user_host + sim.prompt_char);
+        EXPECT_EQ(sim.prompt.cli_prompt, sim.prompt.prompt_user_host + sim.prompt.prompt_char);
     }
 }
 

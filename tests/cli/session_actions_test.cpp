@@ -125,7 +125,7 @@ TEST_F(SessionActions, LoadLabSaysWhetherTheLabWasLoaded) {
     for (const Case& c : cases) {
         prompts.message_boxes.clear();
         log.lines.clear();
-        sim.designer_open = c.designer_open;
+        sim.window.designer_open = c.designer_open;
         const std::size_t from = sim.console.size();
         const ActionResult r = session::load_lab(sim, prompts, c.title);
         const bool loaded = c.message == kLabLoadedMessage;
@@ -135,7 +135,7 @@ TEST_F(SessionActions, LoadLabSaysWhetherTheLabWasLoaded) {
         EXPECT_EQ(prompts.message_boxes[0].title, c.box_title) << c.title;
         EXPECT_EQ(prompts.message_boxes[0].icon, c.icon) << c.title;
         EXPECT_EQ(log.lines.size(), loaded ? 0u : 1u) << c.title;
-        EXPECT_EQ(appended(from), loaded ? "\r\n" + sim.cli_prompt : "") << c.title;
+        EXPECT_EQ(appended(from), loaded ? "\r\n" + sim.prompt.cli_prompt : "") << c.title;
     }
 }
 

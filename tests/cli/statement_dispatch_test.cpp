@@ -39,13 +39,13 @@ protected:
 
     // Dispatches the words (positions 0.. of cmd_words) as an accepted statement.
     bool dispatch(const std::string& line) {
-        sim().cmd_words = {};
-        sim().bracket_word_level = 0;
+        sim().statement.cmd_words = {};
+        sim().statement.bracket_word_level = 0;
         const auto words = split_words(line);
-        for (std::size_t i = 0; i < words.size(); ++i) sim().cmd_words[i] = words[i];
+        for (std::size_t i = 0; i < words.size(); ++i) sim().statement.cmd_words[i] = words[i];
         std::vector<std::string> typed{"set"};
         typed.insert(typed.end(), words.begin(), words.end());
-        sim().cmd_output.clear();
+        sim().statement.cmd_output.clear();
         return statement_dispatch(sim(), typed, changed_before);
     }
 
@@ -138,9 +138,9 @@ TEST_F(StatementDispatchTest, EachRowReachesItsHandlersWithItsWords) {
 }
 
 TEST_F(StatementDispatchTest, ListsFromABracketGroupPassTheGroupAsTyped) {
-    sim().cmd_words = {"protocols", "rip", "group", "G1", "neighbor", "ge-0/0/1", "import", "SPACEp1SPACEp2SPACE"};
-    sim().bracket_word_level = 8;
-    sim().bracket_word_text = " p1 p2 ";
+    sim().statement.cmd_words = {"protocols", "rip", "group", "G1", "neighbor", "ge-0/0/1", "import", "SPACEp1SPACEp2SPACE"};
+    sim().statement.bracket_word_level = 8;
+    sim().statement.bracket_word_text = " p1 p2 ";
     calls.clear();
     EXPECT_TRUE(statement_dispatch(sim(), {"set"}, changed_before));
     EXPECT_EQ(calls, (std::vector<std::string>{"add_import_policy(ge-0/0/1| p1 p2 )", "add_group_name(G1|ge-0/0/1)"}));
@@ -152,7 +152,7 @@ TEST_F(StatementDispatchTest, ShowLinesNoHandlerAnsweredGoToTheShowOutput) {
     calls.clear();
     // A handler's text stands alone: show_cmd runs only on an empty output.
     sim().statement_handlers.add("ping", [](Simulation& s, const auto&) {
-        s.cmd_output = "PING";
+        s.statement.cmd_output = "PING";
         return true;
     });
     EXPECT_TRUE(dispatch("ping 10.0.0.2"));
@@ -163,9 +163,9 @@ TEST_F(StatementDispatchTest, UnregisteredHandlersDoNothing) {
     test::TestProgram bare;
     test::open_device(bare.sim(), "R1", DeviceKind::Router, "M10i", CliMode::Configuration);
     bare.sim().statement_handlers.mark_installed();
-    bare.sim().cmd_words = {"vlans", "sales", "vlan-id", "10"};
+    bare.sim().statement.cmd_words = {"vlans", "sales", "vlan-id", "10"};
     EXPECT_TRUE(statement_dispatch(bare.sim(), {"set", "vlans", "sales", "vlan-id", "10"}, false));
-    EXPECT_EQ(bare.sim().cmd_output, "");
+    EXPECT_EQ(bare.sim().statement.cmd_output, "");
 }
 
 TEST_F(StatementDispatchTest, ApostrophesReachTheHandlersAsTyped) {
@@ -180,38 +180,38 @@ TEST_F(StatementDispatchTest, ARefusalPutsBackTheTextTheRowsAndTheChangedFlag) {
     // The first handler writes a row and marks a change; the second refuses.
     sim().statement_handlers.add("insert_area_number", [](Simulation& s, const auto&) {
         s.db.run("INSERT INTO area_temp (\"index\", area_num, dev_num) VALUES (1, 0, 1)");
-        s.config_changed = true;
+        s.config.config_changed = true;
         return true;
     });
     sim().statement_handlers.add("CreateStubArea", [](Simulation& s, const auto&) {
-        s.cmd_output = "refused";
+        s.statement.cmd_output = "refused";
         return false;
     });
     const std::string before = read_text(sim().file(kCandidateText));
     {
         // The walk's edit of the candidate text waits in memory.
         StatementEdits edits(sim());
-        sim().candidate_text.insert_line(0, "changed by the walk");
+        sim().config.candidate_text.insert_line(0, "changed by the walk");
         // The walk marked the text changed; before it nothing was.
-        sim().config_changed = true;
+        sim().config.config_changed = true;
         changed_before = false;
 
         EXPECT_FALSE(dispatch("protocols ospf area 0 stub"));
-        EXPECT_EQ(sim().cmd_output, "refused");
+        EXPECT_EQ(sim().statement.cmd_output, "refused");
         EXPECT_TRUE(sim().db.query("SELECT * FROM area_temp").empty());
-        EXPECT_FALSE(sim().config_changed);
+        EXPECT_FALSE(sim().config.config_changed);
     }
     EXPECT_EQ(read_text(sim().file(kCandidateText)), before);
     EXPECT_EQ(candidate_lines(sim()), lines_of(before));
 }
 
 TEST_F(StatementDispatchTest, AHostNameInUseIsRefusedWithNothingChanged) {
-    sim().config_changed = true;  // the walk rewrote the hostname line
+    sim().config.config_changed = true;  // the walk rewrote the hostname line
     changed_before = false;
     EXPECT_FALSE(dispatch("system host-name R2"));
-    EXPECT_EQ(sim().cmd_output, "Hostname already assigned");
-    EXPECT_FALSE(sim().config_changed);
-    EXPECT_EQ(sim().cur_hostname, "R1");
+    EXPECT_EQ(sim().statement.cmd_output, "Hostname already assigned");
+    EXPECT_FALSE(sim().config.config_changed);
+    EXPECT_EQ(sim().device.cur_hostname, "R1");
     EXPECT_TRUE(calls.empty());
 }
 
@@ -219,8 +219,8 @@ TEST_F(StatementDispatchTest, AHostNameStatementWithoutItsNameRenamesNoDevice) {
     // What an annotate or rename of "system host-name" hands over: the
     // statement ends on the keyword, so there is no name to take.
     EXPECT_TRUE(dispatch("system host-name"));
-    EXPECT_EQ(sim().cur_hostname, "R1");
-    EXPECT_EQ(sim().dev_list[0][1], "R1");
+    EXPECT_EQ(sim().device.cur_hostname, "R1");
+    EXPECT_EQ(sim().network.dev_list[0][1], "R1");
     EXPECT_TRUE(calls.empty());
 }
 

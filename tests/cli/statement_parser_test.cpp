@@ -53,9 +53,9 @@ protected:
     void SetUp() override {
         test::load_fixture_grammar(program.db(), kGrammar);
         test::open_device(sim(), "R1", DeviceKind::Router, "M10i", CliMode::Configuration);
-        sim().prompt_user_host = "user@R1";
-        sim().prompt_char = "#";
-        sim().rebuild_prompt();
+        sim().prompt.prompt_user_host = "user@R1";
+        sim().prompt.prompt_char = "#";
+        sim().prompt.rebuild_prompt();
     }
     Simulation& sim() { return program.sim(); }
     std::string text(const char* f) { return read_text(sim().file(f)); }
@@ -96,15 +96,15 @@ TEST_F(StatementParserTest, RefusalsLeaveTheCandidateTextByteIdentical) {
     };
     for (const auto& c : cases) {
         const std::string before = text("jconfig_tmp.jcf");
-        sim().cmd_output = "old";
+        sim().statement.cmd_output = "old";
         EXPECT_FALSE(statementpath_check(sim(), c.line)) << c.line;
-        EXPECT_EQ(sim().cmd_output, c.message) << c.line;
+        EXPECT_EQ(sim().statement.cmd_output, c.message) << c.line;
         EXPECT_EQ(text("jconfig_tmp.jcf"), before) << c.line;
         EXPECT_EQ(text("jconfig_tmp1.jcf"), before) << c.line;
     }
-    EXPECT_EQ(sim().cur_hostname, "R1");
-    EXPECT_EQ(sim().cli_prompt, "user@R1#");
-    EXPECT_EQ(sim().dev_list[0][1], "R1");
+    EXPECT_EQ(sim().device.cur_hostname, "R1");
+    EXPECT_EQ(sim().prompt.cli_prompt, "user@R1#");
+    EXPECT_EQ(sim().network.dev_list[0][1], "R1");
 }
 
 TEST_F(StatementParserTest, AcceptedStatementWritesExactlyItsLine) {
@@ -129,8 +129,9 @@ TEST_F(StatementParserTest, AcceptedStatementWritesExactlyItsLine) {
     };
     for (const auto& c : cases) {
         auto before = lines("jconfig_tmp.jcf");
-        ASSERT_TRUE(statementpath_check(sim(), c.line)) << c.line << ": " << sim().cmd_output;
-        EXPECT_EQ(sim().cmd_output, "") << c.line;
+        ASSERT_TRUE(statementpath_check(sim(), c.line))
+            << c.line << ": " << sim().statement.cmd_output;
+        EXPECT_EQ(sim().statement.cmd_output, "") << c.line;
         auto after = lines("jconfig_tmp.jcf");
         ASSERT_EQ(after.size(), before.size()) << c.line;
         for (std::size_t i = 0; i < after.size(); ++i) {
@@ -139,44 +140,44 @@ TEST_F(StatementParserTest, AcceptedStatementWritesExactlyItsLine) {
         }
         EXPECT_EQ(text("jconfig_tmp1.jcf"), text("jconfig_tmp.jcf")) << c.line;
     }
-    EXPECT_TRUE(sim().config_changed);
+    EXPECT_TRUE(sim().config.config_changed);
 }
 
 TEST_F(StatementParserTest, CmdWordsHoldKeywordsAndValues) {
     ASSERT_TRUE(statementpath_check(sim(), "set int ge-0/0/1 desc it's"));
-    EXPECT_EQ(sim().cmd_words[0], "interfaces");
-    EXPECT_EQ(sim().cmd_words[1], "ge-0/0/1");
-    EXPECT_EQ(sim().cmd_words[2], "description");
-    EXPECT_EQ(sim().cmd_words[3], "it's");
-    EXPECT_EQ(sim().cmd_words[4], "");
-    EXPECT_EQ(sim().router_vbles[0], "description");
+    EXPECT_EQ(sim().statement.cmd_words[0], "interfaces");
+    EXPECT_EQ(sim().statement.cmd_words[1], "ge-0/0/1");
+    EXPECT_EQ(sim().statement.cmd_words[2], "description");
+    EXPECT_EQ(sim().statement.cmd_words[3], "it's");
+    EXPECT_EQ(sim().statement.cmd_words[4], "");
+    EXPECT_EQ(sim().statement.router_vbles[0], "description");
 
     ASSERT_TRUE(statementpath_check(sim(), "set system name-server [ a b ]"));
-    EXPECT_EQ(sim().cmd_words[2], "SPACEaSPACEbSPACE");
+    EXPECT_EQ(sim().statement.cmd_words[2], "SPACEaSPACEbSPACE");
     // The words after a group follow it after one blank.
     ASSERT_TRUE(statementpath_check(sim(), "set interfaces [ge-0/0/1] description x"));
-    EXPECT_EQ(sim().cmd_words[1], "ge-0/0/1");
-    EXPECT_EQ(sim().cmd_words[3], "x");
+    EXPECT_EQ(sim().statement.cmd_words[1], "ge-0/0/1");
+    EXPECT_EQ(sim().statement.cmd_words[3], "x");
 }
 
 TEST_F(StatementParserTest, HostNameChangesPromptAndDeviceList) {
     ASSERT_TRUE(statementpath_check(sim(), "set system host-name Core1"));
-    EXPECT_EQ(sim().cur_hostname, "Core1");
-    EXPECT_EQ(sim().dev_list[0][1], "Core1");
-    EXPECT_EQ(sim().cli_prompt, "user@Core1#");
+    EXPECT_EQ(sim().device.cur_hostname, "Core1");
+    EXPECT_EQ(sim().network.dev_list[0][1], "Core1");
+    EXPECT_EQ(sim().prompt.cli_prompt, "user@Core1#");
     // The device may take its own name again.
     ASSERT_TRUE(statementpath_check(sim(), "set system host-name Core1"));
     // While logged in through telnet the prompt stays.
-    sim().telnet_active = true;
+    sim().telnet.telnet_active = true;
     ASSERT_TRUE(statementpath_check(sim(), "set system host-name Core2"));
-    EXPECT_EQ(sim().cur_hostname, "Core2");
-    EXPECT_EQ(sim().cli_prompt, "user@Core1#");
+    EXPECT_EQ(sim().device.cur_hostname, "Core2");
+    EXPECT_EQ(sim().prompt.cli_prompt, "user@Core1#");
 }
 
 TEST_F(StatementParserTest, AcceptedStatementRendersItsHierarchy) {
     ASSERT_TRUE(statementpath_check(sim(), "set system host-name R9"));
-    EXPECT_EQ(sim().statement_text, (std::vector<std::string>{"system {", "    hostname = R9;", "}"}));
-    EXPECT_FALSE(sim().render_hierarchy_pending);
+    EXPECT_EQ(sim().statement.statement_text, (std::vector<std::string>{"system {", "    hostname = R9;", "}"}));
+    EXPECT_FALSE(sim().statement.render_hierarchy_pending);
 }
 
 TEST_F(StatementParserTest, AnAcceptedStatementReplacesTheCandidatePairAndNothingElse) {
@@ -202,32 +203,32 @@ TEST_F(StatementParserTest, AnAcceptedStatementReplacesTheCandidatePairAndNothin
 }
 
 TEST_F(StatementParserTest, OperationalLines) {
-    sim().cli_mode = CliMode::Operational;
+    sim().prompt.cli_mode = CliMode::Operational;
     EXPECT_TRUE(statementpath_check(sim(), "show interfaces"));   // end marker
     EXPECT_TRUE(statementpath_check(sim(), "sh int terse"));
-    EXPECT_EQ(sim().cmd_words[2], "terse");
+    EXPECT_EQ(sim().statement.cmd_words[2], "terse");
     EXPECT_TRUE(statementpath_check(sim(), "show version"));     // children, no end marker
     EXPECT_FALSE(statementpath_check(sim(), "set system host-name R9"));
-    EXPECT_EQ(sim().cmd_output, "syntax error, expecting <Statement>.");
+    EXPECT_EQ(sim().statement.cmd_output, "syntax error, expecting <Statement>.");
 }
 
 TEST_F(StatementParserTest, EditAcceptsAContainerThatSetCallsIncomplete) {
     EXPECT_TRUE(statementpath_check(sim(), "edit interfaces ge-0/0/0"));
     EXPECT_TRUE(statementpath_check(sim(), "edit system"));
     EXPECT_FALSE(statementpath_check(sim(), "set system"));
-    EXPECT_EQ(sim().cmd_output, "Incomplete Command");
+    EXPECT_EQ(sim().statement.cmd_output, "Incomplete Command");
 }
 
 TEST_F(StatementParserTest, PoeLinesOnModelsWithoutPoe) {
-    sim().dev_model = "EX2200-24T-4G";
+    sim().device.dev_model = "EX2200-24T-4G";
     const std::string before = text("jconfig_tmp.jcf");
     EXPECT_FALSE(statementpath_check(sim(), "set poe interface all"));
-    EXPECT_EQ(sim().cmd_output, "POE command is not supported for this device");
+    EXPECT_EQ(sim().statement.cmd_output, "POE command is not supported for this device");
     EXPECT_EQ(text("jconfig_tmp.jcf"), before);
     // The keyword the walk resolves decides, in any letters; a value holding
     // the letters is no PoE statement.
     EXPECT_FALSE(statementpath_check(sim(), "set POE interface all"));
-    EXPECT_EQ(sim().cmd_output, "POE command is not supported for this device");
+    EXPECT_EQ(sim().statement.cmd_output, "POE command is not supported for this device");
     EXPECT_TRUE(statementpath_check(sim(), "set system host-name xpoex"));
 }
 
@@ -237,7 +238,7 @@ TEST_F(StatementParserTest, RenameAndAnnotateCheckInsteadOfWriting) {
     // The value is compared with regard to case.
     EXPECT_FALSE(statementpath_check(sim(), "rename system host-name r1"));
     EXPECT_FALSE(statementpath_check(sim(), "rename system host-name R5"));
-    EXPECT_EQ(sim().cmd_output, "syntax error, expecting <identifier>.");
+    EXPECT_EQ(sim().statement.cmd_output, "syntax error, expecting <identifier>.");
     EXPECT_FALSE(statementpath_check(sim(), "annotate interfaces ge-0/0/0 description x"));
     EXPECT_EQ(text("jconfig_tmp.jcf"), before);
     EXPECT_TRUE(statementpath_check(sim(), "annotate interfaces ge-0/0/0 description unassigned"));
@@ -247,9 +248,9 @@ TEST_F(StatementParserTest, ARefusalAfterAWrittenLineRendersWithTheNextAcceptedS
     // Refused after the name-server line was rewritten: the text is restored
     // but the rendering waits for the next accepted statement.
     EXPECT_FALSE(statementpath_check(sim(), "set system name-server 10.0.0.9 ext"));
-    EXPECT_TRUE(sim().render_hierarchy_pending);
+    EXPECT_TRUE(sim().statement.render_hierarchy_pending);
     EXPECT_TRUE(statementpath_check(sim(), "edit interfaces ge-0/0/0"));
-    EXPECT_FALSE(sim().render_hierarchy_pending);
+    EXPECT_FALSE(sim().statement.render_hierarchy_pending);
 }
 
 TEST_F(StatementParserTest, AFailingStoreLeavesNoHalfStatement) {

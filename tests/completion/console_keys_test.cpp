@@ -59,7 +59,7 @@ public:
     // Types the keys on a fresh prompt line and returns the text they added,
     // with LF line ends.
     std::string typed(const std::string& keys) {
-        console_append(sim(), "\r\n" + sim().cli_prompt);
+        console_append(sim(), "\r\n" + sim().prompt.cli_prompt);
         const std::size_t from = console.text().size();
         console.type(keys);
         std::string out;
@@ -227,7 +227,7 @@ TEST_F(ConsoleKeysTest, ConfigurationMode) {
                         "run s", 500},
         {"run sy\t", "run sy\t"},
     });
-    EXPECT_EQ(sim().cli_mode, CliMode::Configuration);
+    EXPECT_EQ(sim().prompt.cli_mode, CliMode::Configuration);
 
     // Below the top the path counts: the first typed word is at its level.
     typed("edit system\n");
@@ -253,7 +253,7 @@ TEST_F(ConsoleKeysTest, AFailedRunHelpLeavesConfigurationMode) {
     sim().db.exec_script("DROP TABLE commands3");
     const std::string shown = typed("run show interfaces ?");
     EXPECT_NE(shown.find(kDatabaseUnreadable), std::string::npos) << shown;
-    EXPECT_EQ(sim().cli_mode, CliMode::Configuration);
+    EXPECT_EQ(sim().prompt.cli_mode, CliMode::Configuration);
     EXPECT_EQ(typed("se\t"), "set");
 }
 
@@ -274,7 +274,7 @@ void check(ConsoleKeysTest& t, const std::vector<Transcript>& cases) {
         const int before = t.counter.beeps;
         EXPECT_EQ(t.typed(c.keys), c.text) << "[" << c.keys << "]";
         EXPECT_EQ(t.counter.beeps - before, c.beeps) << "[" << c.keys << "]";
-        EXPECT_EQ(t.sim().cmd_output, "");
+        EXPECT_EQ(t.sim().statement.cmd_output, "");
     }
 }
 

@@ -88,11 +88,11 @@ protected:
     void mode(CliMode m) { mode_ = m; }
     std::string complete_help(const std::string& line) {
         help_CmdComplete(sim(), mode_, line, line);
-        return sim().cmd_output;
+        return sim().statement.cmd_output;
     }
     std::string middle_help(const std::string& line) {
         Help_CmdMiddle(sim(), mode_, line, line);
-        return sim().cmd_output;
+        return sim().statement.cmd_output;
     }
     test::TestProgram program;
     CliMode mode_ = CliMode::Operational;
@@ -125,24 +125,24 @@ TEST_F(HelpListsTest, FirstWordCompletion) {
     };
     for (const Case& c : cases) {
         mode(c.mode);
-        sim().dev_type = c.kind;
-        sim().cmd_output = "kept";
+        sim().device.dev_type = c.kind;
+        sim().statement.cmd_output = "kept";
         EXPECT_EQ(Cmd_Fill_Level1(sim(), mode_, c.word), c.result)
             << cli_mode_code(c.mode) << " [" << c.word << "]";
-        EXPECT_EQ(sim().cmd_output, "kept");
+        EXPECT_EQ(sim().statement.cmd_output, "kept");
     }
 }
 
 TEST_F(HelpListsTest, EmptyLineListsInTheirOwnColumn) {
     mode(kOm);
     Help_CmdLinePrompt(sim(), mode_);
-    EXPECT_EQ(sim().cmd_output,
+    EXPECT_EQ(sim().statement.cmd_output,
               kHead + entry("averyveryverylongcommandword", "Longer than the column", 14) +
                   entry("shell", "Start a shell", 14) + entry("show", "Show information", 14));
 
-    sim().dev_type = DeviceKind::Pc;  // a kind without operational words
+    sim().device.dev_type = DeviceKind::Pc;  // a kind without operational words
     Help_CmdLinePrompt(sim(), mode_);
-    EXPECT_EQ(sim().cmd_output, kNone);
+    EXPECT_EQ(sim().statement.cmd_output, kNone);
 }
 
 TEST_F(HelpListsTest, VerbListWrapsLongDescriptionsOnce) {
@@ -157,7 +157,7 @@ TEST_F(HelpListsTest, VerbListWrapsLongDescriptionsOnce) {
     mode(kCm);
     Help_CmdLinePrompt(sim(), mode_);
     const std::string indent(13, ' ');
-    EXPECT_EQ(sim().cmd_output,
+    EXPECT_EQ(sim().statement.cmd_output,
               kHead + "\r\nexactly14charsx" + entry("keep92", d92, 14) +
                   entry("long200", std::string(80, 'd') + "\r\n" + indent + std::string(120, 'e'), 14) +
                   entry("wrap93", std::string(80, 'b') + "\r\n" + indent + std::string(13, 'c'), 14));
@@ -166,7 +166,7 @@ TEST_F(HelpListsTest, VerbListWrapsLongDescriptionsOnce) {
     program.db().run("UPDATE commands1 SET command_desc = ? WHERE command = 'shell'", d200);
     mode(kOm);
     Help_CmdLinePrompt(sim(), mode_);
-    EXPECT_NE(sim().cmd_output.find(entry("shell", d200, 14)), std::string::npos);
+    EXPECT_NE(sim().statement.cmd_output.find(entry("shell", d200, 14)), std::string::npos);
 }
 
 TEST_F(HelpListsTest, HelpAfterACompleteWord) {
@@ -233,17 +233,17 @@ TEST_F(HelpListsTest, ConfigurationFirstWord) {
                                         entry("interfaces", "Configure interfaces") +
                                         entry("system", "System parameters"));
     EXPECT_EQ(complete_help("s"), complete_help("set"));
-    EXPECT_FALSE(sim().conf_prefix_help);
+    EXPECT_FALSE(sim().statement.conf_prefix_help);
     EXPECT_EQ(complete_help("xyz"), kNone);
     // Below the top the path replaces that list.
     help_CmdComplete(sim(), mode_, "set system", "set");
-    EXPECT_EQ(sim().cmd_output,
+    EXPECT_EQ(sim().statement.cmd_output,
               kHead + entry("host-name", "Host name") + entry("services", "Services"));
 
     // Directly after the word: the verbs that begin with it, in stored order.
     EXPECT_EQ(middle_help("s"),
               kHead + entry("set", "Verb set") + entry("save", "Verb save") + entry("show", "Verb show"));
-    EXPECT_TRUE(sim().conf_prefix_help);
+    EXPECT_TRUE(sim().statement.conf_prefix_help);
     EXPECT_EQ(middle_help("SHOW"), kHead + entry("show", "Verb show"));
     EXPECT_EQ(middle_help("q"), kNone);
 }
@@ -330,11 +330,11 @@ TEST_F(HelpListsTest, CompletionOfTheLastWord) {
     };
     for (const Case& c : cases) {
         mode(c.mode);
-        sim().cmd_output = "before";
+        sim().statement.cmd_output = "before";
         const std::string typed = c.typed.empty() ? c.banner : c.typed;
         EXPECT_EQ(command_complete(sim(), mode_, c.banner, typed), c.result)
             << cli_mode_code(c.mode) << " [" << c.banner << "]";
-        EXPECT_EQ(sim().cmd_output, c.output == "-" ? "before" : c.output)
+        EXPECT_EQ(sim().statement.cmd_output, c.output == "-" ? "before" : c.output)
             << cli_mode_code(c.mode) << " [" << c.banner << "]";
     }
 }
@@ -344,13 +344,13 @@ TEST_F(HelpListsTest, CompletionFillsTheWordSlots) {
     command_complete(sim(), mode_, "set interfaces abc unit 7 f", "set interfaces abc unit 7 f");
     // Keywords as stored; a value leaves its slot empty; the last word writes none.
     const std::array<std::string, 10> expected = {"interfaces", "", "unit", "", "", "", "", "", "", ""};
-    EXPECT_EQ(sim().cmd_words, expected);
+    EXPECT_EQ(sim().statement.cmd_words, expected);
 
     mode(kOm);
     command_complete(sim(), mode_, "sho", "sho");
-    EXPECT_EQ(sim().cmd_words[0], "");  // a lone word goes to the first-word completion
+    EXPECT_EQ(sim().statement.cmd_words[0], "");  // a lone word goes to the first-word completion
     command_complete(sim(), mode_, "show i", "show i");
-    EXPECT_EQ(sim().cmd_words[0], "show");
+    EXPECT_EQ(sim().statement.cmd_words[0], "show");
 }
 
 TEST_F(HelpListsTest, ApostrophesAreCharactersOfTheWord) {

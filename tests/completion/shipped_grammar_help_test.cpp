@@ -69,13 +69,13 @@ TEST(ShippedGrammarHelp, EveryKeywordPathListsAndCompletesItsChildren) {
                             begins_another(siblings, r) ? "Ambigiuos Command" : r.command;
                         EXPECT_EQ(command_complete(sim, mode, typed, typed), expected);
                         Help_CmdMiddle(sim, mode, typed, typed);
-                        EXPECT_NE(sim.cmd_output.find(entry_of(r)), std::string::npos);
+                        EXPECT_NE(sim.statement.cmd_output.find(entry_of(r)), std::string::npos);
                         ++paths;
                         if (!r.nextlevel || level == 10) continue;
                         const std::vector<Row> children = rows_under(program.db(), level + 1, r.index, mode);
                         help_CmdComplete(sim, mode, typed, typed);
                         for (const Row& c : children)
-                            EXPECT_NE(sim.cmd_output.find(entry_of(c)), std::string::npos) << c.command;
+                            EXPECT_NE(sim.statement.cmd_output.find(entry_of(c)), std::string::npos) << c.command;
                         visit(level + 1, line, children);
                     }
                 };

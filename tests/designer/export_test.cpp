@@ -75,7 +75,7 @@ TEST_F(ExportTest, TwoRoutersByteExactAndOpenedBySimulator) {
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM dev_names"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM static_routes_pmt"), 0);
-    EXPECT_TRUE(program.sim().diagram_by_hosts);
+    EXPECT_TRUE(program.sim().network.diagram_by_hosts);
 }
 
 TEST_F(ExportTest, AllOrNone) {
@@ -130,8 +130,8 @@ TEST_F(ExportTest, DescriptionLinesThatReadAsMarkers) {
     const ActionResult opened =
         load_network(program.sim(), user("marks.jcf"), NetworkSource::designer_export);
     EXPECT_EQ(opened.message, "");
-    EXPECT_EQ(program.sim().net_description, description);
-    EXPECT_EQ(program.sim().net_picture_path, user("marks.jpg").string());
+    EXPECT_EQ(program.sim().network.net_description, description);
+    EXPECT_EQ(program.sim().network.net_picture_path, user("marks.jpg").string());
     // A saved configuration of the network keeps them the same way.
     ASSERT_TRUE(save_tables(program.sim(), user("saved.tbl")));
     const auto saved = read_table_dump(db(), user("saved.tbl"));

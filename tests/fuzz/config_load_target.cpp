@@ -36,10 +36,11 @@ enum class Loader { load_config, open_export, lab, load_override };
 
 // The console state that a refused load keeps.
 std::string console_state(const Simulation& sim) {
-    std::string out = sim.cur_devname + "|" + sim.cur_hostname + "|" + sim.cli_prompt + "|" +
-                      sim.edit_banner + "|" + std::string(cli_mode_code(sim.cli_mode)) + "|" +
-                      sim.dev_model + "|" + std::to_string(stored_device_kind(sim.dev_type)) + "|";
-    for (const auto& d : sim.dev_list) out += d[0] + "/" + d[1] + ";";
+    std::string out = sim.device.cur_devname + "|" + sim.device.cur_hostname + "|" +
+                      sim.prompt.cli_prompt + "|" + sim.prompt.edit_banner + "|" +
+                      std::string(cli_mode_code(sim.prompt.cli_mode)) + "|" + sim.device.dev_model +
+                      "|" + std::to_string(stored_device_kind(sim.device.dev_type)) + "|";
+    for (const auto& d : sim.network.dev_list) out += d[0] + "/" + d[1] + ";";
     return out;
 }
 
@@ -62,7 +63,7 @@ bool run_loader(Simulation& sim, Loader loader, const fs::path& text) {
         case Loader::lab: return !load_network(sim, text, NetworkSource::lab).refused();
         case Loader::load_override:
             load_check(sim, std::string("load override ") + kOverrideName);
-            return sim.cmd_output == "load complete";
+            return sim.statement.cmd_output == "load complete";
     }
     return false;
 }
@@ -75,8 +76,9 @@ void check_accepted(const Simulation& sim, Loader loader, const fs::path& text_f
     require(blocks_pair(candidate), "the loaded text's Begin and End lines pair");
     if (loader == Loader::load_override) return;
     require(read_lines(sim.file(kCommittedText)) == loaded, "the loaded text is the committed text");
-    require(sim.cli_prompt == "user@" + sim.cur_hostname + ">", "operational mode after a load");
-    require(!sim.cur_devname.empty() && sim.cur_devname == sim.dev_list[0][0],
+    require(sim.prompt.cli_prompt == "user@" + sim.device.cur_hostname + ">",
+            "operational mode after a load");
+    require(!sim.device.cur_devname.empty() && sim.device.cur_devname == sim.network.dev_list[0][0],
             "the first device of the network is active");
 }
 
@@ -110,12 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // `load override` answers only in configuration mode at the top.
-    sim.cmd_output.clear();
+    sim.statement.cmd_output.clear();
     if (loader == Loader::load_override) {
-        sim.edit_banner = "[edit]";
-        sim.prompt_char = "#";
-        sim.cli_mode = CliMode::Configuration;
-        sim.rebuild_prompt();
+        sim.prompt.edit_banner = "[edit]";
+        sim.prompt.prompt_char = "#";
+        sim.prompt.cli_mode = CliMode::Configuration;
+        sim.prompt.rebuild_prompt();
     }
     const std::uint64_t tables = table_digest(p.db());
     const std::string texts = working_texts(p.folder());
@@ -132,10 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(open_simulator(sim).empty(), "the simulator opens again");
     }
     if (loader == Loader::load_override) {
-        sim.edit_banner.clear();
-        sim.prompt_char = ">";
-        sim.cli_mode = CliMode::Operational;
-        sim.rebuild_prompt();
+        sim.prompt.edit_banner.clear();
+        sim.prompt.prompt_char = ">";
+        sim.prompt.cli_mode = CliMode::Operational;
+        sim.prompt.rebuild_prompt();
     }
     return 0;
 }

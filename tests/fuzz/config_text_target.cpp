@@ -45,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::require(fuzz::network_digest(sim) == network, "a refused load changed the network");
         }
     }
-    sim.edit_banner = "[edit]";
+    sim.prompt.edit_banner = "[edit]";
     load_check(sim, "load override f");
-    if (sim.cmd_output == "load complete")
+    if (sim.statement.cmd_output == "load complete")
         check_whole(sim);
     else
         fuzz::require(fuzz::network_digest(sim) == network, "a refused load override changed the network");
-    sim.cmd_output.clear();
+    sim.statement.cmd_output.clear();
     return 0;
 }

@@ -28,10 +28,11 @@ std::string_view last_line_of(const std::string& text) {
 }
 
 void check_after_key(const Simulation& sim, const Console& console) {
-    fuzz::require(sim.cli_prompt == sim.prompt_user_host + sim.prompt_char, "the prompt is its two parts");
-    fuzz::require((sim.prompt_char == "#") == !sim.edit_banner.empty(), "# exactly when a banner stands");
-    fuzz::require(!sim.swallow_backspace, "no Backspace left to swallow");
-    fuzz::require(sim.hist_pos >= -1 && sim.hist_pos <= static_cast<int>(sim.hist_cmds.size()),
+    fuzz::require(sim.prompt.cli_prompt == sim.prompt.prompt_user_host + sim.prompt.prompt_char, "the prompt is its two parts");
+    fuzz::require((sim.prompt.prompt_char == "#") == !sim.prompt.edit_banner.empty(), "# exactly when a banner stands");
+    fuzz::require(!sim.window.swallow_backspace, "no Backspace left to swallow");
+    fuzz::require(sim.history.hist_pos >= -1 &&
+                      sim.history.hist_pos <= static_cast<int>(sim.history.hist_cmds.size()),
                   "the history position within its bounds");
     fuzz::require(sim.console.last_line() == last_line_of(console.text()), "the last line is the text's");
 }
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         devices.push_back(row.text(std::size_t{0}));
     fuzz::require(config_text_fault(read_lines(sim.file("jconfig_tmp.jcf")), devices).empty(),
                   "the candidate text lost its shape");
-    const std::string& prompt = sim.cli_prompt;
+    const std::string& prompt = sim.prompt.cli_prompt;
     fuzz::require(!prompt.empty() && (prompt.back() == '>' || prompt.back() == '#'),
                   "prompt " + prompt);
     return 0;

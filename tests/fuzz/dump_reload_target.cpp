@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A load adds the dump's description to the network's; start each input
     // without one, so that it cannot grow from input to input.
-    sim.net_description.clear();
+    sim.network.net_description.clear();
     const std::uint64_t before = table_digest(p.db());
     std::string error;
     if (!load_tables1(sim, file, &error)) {
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = p.folder() / "fuzz_again.tbl";
     require(save_tables(sim, again), "the loaded tables are written");
     const std::uint64_t loaded = table_digest(p.db());
-    sim.net_description.clear();
+    sim.network.net_description.clear();
     require(load_tables1(sim, again, &error), "a dump the program wrote is accepted");
     require(table_digest(p.db()) == loaded, "loading the written dump changes no table");
     return 0;

@@ -20,13 +20,13 @@ protected:
     Database& db() { return program.db(); }
     // The check's result and the text it leaves after kPrior.
     std::pair<bool, std::string> check(const std::string& word, const std::string& value) {
-        sim().cmd_output = kPrior;
+        sim().statement.cmd_output = kPrior;
         bool ok = identfier_syntax_validate(sim(), word, value);
-        return {ok, sim().cmd_output};
+        return {ok, sim().statement.cmd_output};
     }
     void switch_device(const std::string& model) {
-        sim().dev_type = DeviceKind::Switch;
-        sim().dev_model = model;
+        sim().device.dev_type = DeviceKind::Switch;
+        sim().device.dev_model = model;
         for (int port = 0; port < 24; ++port)
             db().run("INSERT INTO interface_details_temp (interface_name, dev_num) VALUES (?, 1)",
                      "ge-0/0/" + std::to_string(port));
@@ -63,18 +63,18 @@ TEST_F(ConfigChecksTest, InterfacesOfARouter) {
         EXPECT_EQ(r.second, out) << value;
         EXPECT_EQ(check("<neighbor-name>", value), r) << value;
     }
-    sim().dev_type = DeviceKind::Pc;
+    sim().device.dev_type = DeviceKind::Pc;
     EXPECT_FALSE(check("<interface-name>", "ge-0/0/0").first);
 }
 
 TEST_F(ConfigChecksTest, PoePortLimits) {
     switch_device("EX3200-24T");
     EXPECT_EQ(check("<interface-name>", "ge-0/0/23"), std::make_pair(true, kPrior));
-    sim().cmd_words[0] = "poe";
+    sim().statement.cmd_words[0] = "poe";
     EXPECT_EQ(check("<interface-name>", "ge-0/0/7"), std::make_pair(true, kPrior));
     const std::string first8 = "This command is supported only for first 8 ports";
     EXPECT_EQ(check("<interface-name>", "ge-0/0/8"), std::make_pair(false, first8));
-    sim().dev_model = "EX2200-24P-4G";
+    sim().device.dev_model = "EX2200-24P-4G";
     EXPECT_EQ(check("<interface-name>", "ge-0/0/5"), std::make_pair(true, kPrior));
     EXPECT_EQ(check("<interface-name>", "ge-0/1/0"),
               std::make_pair(false, std::string("This command is not supported for uplink ports")));
@@ -91,15 +91,15 @@ TEST_F(ConfigChecksTest, VlanIdsOfConfigurationStatements) {
               std::make_pair(false, std::string("VLAN 01is the default vlan give a different number")));
     EXPECT_EQ(check("<vlan_id>", "10"),
               std::make_pair(false, std::string("This Vlan number already exists,give a different number")));
-    sim().dev_model = "EX8200-48T";
+    sim().device.dev_model = "EX8200-48T";
     EXPECT_TRUE(check("<vlan_id>", "4096").first);
-    sim().dev_model = "M10i";
+    sim().device.dev_model = "M10i";
     EXPECT_EQ(check("<vlan_id>", "20"), std::make_pair(false, kPrior));
 }
 
 TEST_F(ConfigChecksTest, VlanIdsOfShowLines) {
     switch_device("EX3200-24P");
-    sim().cmd_words[0] = "show";
+    sim().statement.cmd_words[0] = "show";
     EXPECT_TRUE(check("<vlan_id>", "1").first);
     EXPECT_EQ(check("<vlan_id>", "4097"), std::make_pair(false, kPrior));
     EXPECT_EQ(check("<vlan_id>", "10"),
@@ -154,20 +154,20 @@ TEST_F(ConfigChecksTest, VlanQueriesLookAtTheActiveDeviceOnly) {
     EXPECT_FALSE(vlan_unit_exists(sim(), "0"));
     EXPECT_TRUE(vlan_name_exists(sim(), "SALES"));
     EXPECT_TRUE(device_has_vlans(sim()));
-    sim().cur_devname = "R2";
+    sim().device.cur_devname = "R2";
     EXPECT_FALSE(vlan_id_exists(sim(), "10"));
     EXPECT_FALSE(device_has_vlans(sim()));
 }
 
 TEST_F(ConfigChecksTest, MaximumPowerByModel) {
-    sim().dev_model = "EX3200-24P";
+    sim().device.dev_model = "EX3200-24P";
     for (const char* v : {"18.6", "0", "15.4", "18", "+5", "1e1"})
         EXPECT_TRUE(check("<maxpower_watts>", v).first) << v;
     for (const char* v : {"18.7", "abc", "-1", "1e2", "", ".", "inf", "0x5", "+", "5+"})
         EXPECT_FALSE(check("<maxpower_watts>", v).first) << v;
-    sim().dev_model = "EX2200-24T-4G";
+    sim().device.dev_model = "EX2200-24T-4G";
     EXPECT_TRUE(check("<maxpower_watts>", "30").first);
-    sim().dev_model = "EX8200-48T";
+    sim().device.dev_model = "EX8200-48T";
     EXPECT_FALSE(check("<maxpower_watts>", "1").first);
 }
 
@@ -184,7 +184,7 @@ TEST_F(ConfigChecksTest, RouterIds) {
     EXPECT_EQ(check("<router-id>", "10.0.0.1"), std::make_pair(false, missing));  // R1's own
     EXPECT_EQ(check("<router-id>", "UA"), std::make_pair(false, missing));
     EXPECT_EQ(check("<local_router-id>", "10.0.0.1"), std::make_pair(true, kPrior));
-    sim().cur_devname = "R2";
+    sim().device.cur_devname = "R2";
     EXPECT_TRUE(check("<local_router-id>", "9.0.0.2").first);
     EXPECT_EQ(greatest_address({"10.0.0.1", "9.0.0.1"}), "9.0.0.1");
     EXPECT_EQ(greatest_address({"10.0.0.1", "10.0.0.2", "bad"}), "10.0.0.2");
@@ -196,7 +196,7 @@ TEST_F(ConfigChecksTest, BgpNextHop) {
              "AND interface_name = 'ge-0/0/0'");
     // Outside a BGP statement no lookup is made.
     EXPECT_EQ(check("<nexthop_address>", "10.9.9.9"), std::make_pair(true, kPrior));
-    sim().cmd_words[1] = "bgp";
+    sim().statement.cmd_words[1] = "bgp";
     EXPECT_EQ(check("<nexthop_address>", "10.0.0.2"), std::make_pair(true, kPrior));
     EXPECT_EQ(check("<nexthop_address>", "10.9.9.9"),
               std::make_pair(false, kPrior + " or neighbor ip address is not configured"));

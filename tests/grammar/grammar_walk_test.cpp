@@ -118,7 +118,7 @@ TEST_F(GrammarWalkTest, KeywordsFillCmdWordsWithTheRowsTextValuesAsTyped) {
     EXPECT_EQ(r.outcome, WalkOutcome::walked);
     EXPECT_EQ(r.words[1], "PC1");
     EXPECT_EQ(r.steps[1].kind, StepKind::placeholder);
-    EXPECT_TRUE(sim().dest_is_hostname);
+    EXPECT_TRUE(sim().progress.dest_is_hostname);
 }
 
 TEST_F(GrammarWalkTest, RefusalKeepsTheSlotsMatchedSoFar) {
@@ -131,16 +131,16 @@ TEST_F(GrammarWalkTest, RefusalKeepsTheSlotsMatchedSoFar) {
 }
 
 TEST_F(GrammarWalkTest, TheWalkReturnsItsWordsAndTextAndWritesNeitherSlotsNorOutput) {
-    sim().cmd_words[1] = "stale";
-    sim().cmd_output = "kept";
+    sim().statement.cmd_words[1] = "stale";
+    sim().statement.cmd_output = "kept";
     WalkOptions o;
     o.placeholder_message = "no value";
     WalkResult r = walk("omcmd ping 1.2.3", kOm, kRouter, o);
     EXPECT_EQ(r.outcome, WalkOutcome::no_identifier);
     EXPECT_EQ(r.words[0], "ping");
     EXPECT_EQ(r.message, "no value");
-    EXPECT_EQ(sim().cmd_words[1], "stale");
-    EXPECT_EQ(sim().cmd_output, "kept");
+    EXPECT_EQ(sim().statement.cmd_words[1], "stale");
+    EXPECT_EQ(sim().statement.cmd_output, "kept");
 }
 
 TEST_F(GrammarWalkTest, PercentAndUnderscoreAreWildcards) {

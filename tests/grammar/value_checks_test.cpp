@@ -86,14 +86,14 @@ TEST_F(ValueChecksTest, TextOnlyWords) {
     };
     for (const Case& c : cases) {
         for (const std::string& v : c.accepted) {
-            sim().cmd_output = "kept";
+            sim().statement.cmd_output = "kept";
             EXPECT_TRUE(identfier_syntax_validate(sim(), c.word, v)) << c.word << " " << v;
-            EXPECT_EQ(sim().cmd_output, "kept") << c.word << " " << v;
+            EXPECT_EQ(sim().statement.cmd_output, "kept") << c.word << " " << v;
         }
         for (const std::string& v : c.refused) {
-            sim().cmd_output = "kept";
+            sim().statement.cmd_output = "kept";
             EXPECT_FALSE(identfier_syntax_validate(sim(), c.word, v)) << c.word << " " << v;
-            EXPECT_EQ(sim().cmd_output, "kept") << c.word << " " << v;
+            EXPECT_EQ(sim().statement.cmd_output, "kept") << c.word << " " << v;
         }
     }
 }
@@ -123,8 +123,8 @@ TEST_F(ValueChecksTest, BracketGroupWords) {
     for (const GroupCase& c : cases) {
         std::string joined = c.group;
         for (std::size_t at; (at = joined.find(' ')) != std::string::npos;) joined.replace(at, 1, "SPACE");
-        sim().bracket_word_level = kLevel;
-        sim().bracket_word_text = c.group;
+        sim().statement.bracket_word_level = kLevel;
+        sim().statement.bracket_word_text = c.group;
         EXPECT_EQ(identfier_syntax_validate(sim(), c.word, joined, kLevel), c.accepted)
             << c.word << " [" << c.group << "]";
     }
@@ -146,7 +146,7 @@ TEST_F(ValueChecksTest, SpeedFollowsTheInterfaceType) {
         {"", {}, {"10m"}},
     };
     for (const auto& c : cases) {
-        sim().cmd_words[1] = c.intf;
+        sim().statement.cmd_words[1] = c.intf;
         for (const auto& v : c.accepted)
             EXPECT_TRUE(identfier_syntax_validate(sim(), "<speed>", v)) << c.intf << " " << v;
         for (const auto& v : c.refused)
@@ -156,12 +156,12 @@ TEST_F(ValueChecksTest, SpeedFollowsTheInterfaceType) {
 
 TEST_F(ValueChecksTest, HostTellsAddressFromName) {
     EXPECT_TRUE(identfier_syntax_validate(sim(), "<host>", "192.168.1.1"));
-    EXPECT_FALSE(sim().dest_is_hostname);
+    EXPECT_FALSE(sim().progress.dest_is_hostname);
     EXPECT_TRUE(identfier_syntax_validate(sim(), "<host>", "PC1"));
-    EXPECT_TRUE(sim().dest_is_hostname);
+    EXPECT_TRUE(sim().progress.dest_is_hostname);
     for (const char* v : {"1.2.3.999", "10.1.1", "1..2.3", "abcdefghijk", "R-1"}) {
         EXPECT_FALSE(identfier_syntax_validate(sim(), "<host>", v)) << v;
-        EXPECT_FALSE(sim().dest_is_hostname) << v;
+        EXPECT_FALSE(sim().progress.dest_is_hostname) << v;
     }
 }
 

@@ -41,14 +41,14 @@ protected:
         f.write(sim().db);
         sim().db.run("INSERT INTO Device (Dev_Index, Dev_Cat, Device_Name) VALUES (2, 'EX3200-24P', 'SW1')");
         const char* names[][2] = {{"R1", "R1"}, {"R2", "london"}, {"R3", "R3"}, {"SW1", "SW1"}};
-        for (std::size_t i = 0; i < 4; ++i) sim().dev_list[i] = {names[i][0], names[i][1]};
+        for (std::size_t i = 0; i < 4; ++i) sim().network.dev_list[i] = {names[i][0], names[i][1]};
     }
     Simulation& sim() { return program.sim(); }
     // Runs a handler as the dispatch does for a target typed as a host name
     // or an address.
     void run(const char* command, const std::string& target, bool host_name = false) {
-        sim().cmd_output.clear();
-        sim().dest_is_hostname = host_name;
+        sim().statement.cmd_output.clear();
+        sim().progress.dest_is_hostname = host_name;
         ASSERT_TRUE((*handlers.find(command))(sim(), {target}));
     }
     std::vector<DbRow> logins() {
@@ -64,12 +64,12 @@ constexpr const char* kUnreachable = "\r\n% Destination unreachable; gateway or 
 
 TEST_F(ReachabilityHandlers, PingStartsTheProgressOrFails) {
     run("ping", "10.0.23.3");
-    EXPECT_EQ(sim().cmd_output, "PING 10.0.23.3:  56 data bytes");
-    EXPECT_TRUE(sim().ping_running);
-    EXPECT_EQ(sim().timer_ticks, 1);
+    EXPECT_EQ(sim().statement.cmd_output, "PING 10.0.23.3:  56 data bytes");
+    EXPECT_TRUE(sim().progress.ping_running);
+    EXPECT_EQ(sim().progress.timer_ticks, 1);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"cmdSaveConfig off", "cmdLoadConfig off",
                                                          "cmdNwDgm off", "cmdViewLabs off", "timer on"}));
-    sim().ping_running = false;
+    sim().progress.ping_running = false;
     recorder.events.clear();
 
     const std::pair<std::pair<const char*, bool>, std::string> failures[] = {
@@ -81,8 +81,8 @@ TEST_F(ReachabilityHandlers, PingStartsTheProgressOrFails) {
     };
     for (const auto& [target, text] : failures) {
         run("ping", target.first, target.second);
-        EXPECT_EQ(sim().cmd_output, text + kUnreachable) << target.first;
-        EXPECT_FALSE(sim().ping_running);
+        EXPECT_EQ(sim().statement.cmd_output, text + kUnreachable) << target.first;
+        EXPECT_FALSE(sim().progress.ping_running);
     }
     EXPECT_TRUE(recorder.events.empty());
 }
@@ -90,10 +90,10 @@ TEST_F(ReachabilityHandlers, PingStartsTheProgressOrFails) {
 TEST_F(ReachabilityHandlers, HostNameTriesEachAddressInTurn) {
     // R3's first address sits on a disabled interface: the second answers.
     run("ping", "R3", true);
-    EXPECT_EQ(sim().cmd_output, "PING 10.0.23.3:  56 data bytes");
-    sim().ping_running = false;
+    EXPECT_EQ(sim().statement.cmd_output, "PING 10.0.23.3:  56 data bytes");
+    sim().progress.ping_running = false;
     run("traceroute", "london", true);
-    EXPECT_EQ(sim().cmd_output,
+    EXPECT_EQ(sim().statement.cmd_output,
               "Tracing route to  10.0.12.2, 30 hops max, 40 byte packets"
               "\r\n1 10.0.12.1 0.500 ms 0.500 ms 0.500 ms "
               "\r\n2 10.0.12.2 0.500 ms 0.500 ms 0.500 ms ");
@@ -101,7 +101,7 @@ TEST_F(ReachabilityHandlers, HostNameTriesEachAddressInTurn) {
 
 TEST_F(ReachabilityHandlers, TracerouteTexts) {
     run("traceroute", "10.0.33.3");
-    EXPECT_EQ(sim().cmd_output,
+    EXPECT_EQ(sim().statement.cmd_output,
               "Tracing route to  10.0.33.3, 30 hops max, 40 byte packets"
               "\r\n1 10.0.12.1 0.500 ms 0.500 ms 0.500 ms "
               "\r\n2 10.0.12.2 0.500 ms 0.500 ms 0.500 ms "
@@ -109,34 +109,35 @@ TEST_F(ReachabilityHandlers, TracerouteTexts) {
               "\r\n4 10.0.23.3 0.500 ms 0.500 ms 0.500 ms "
               "\r\n5 10.0.33.3 0.500 ms 0.500 ms 0.500 ms ");
     run("traceroute", "10.0.12.1");
-    EXPECT_EQ(sim().cmd_output, "\r\nTracing route to  10.0.12.1 , 30 hops max, 40 byte packets");
+    EXPECT_EQ(sim().statement.cmd_output,
+              "\r\nTracing route to  10.0.12.1 , 30 hops max, 40 byte packets");
     run("traceroute", "10.0.3.3");
-    EXPECT_EQ(sim().cmd_output, "Trying 10.0.3.3" + std::string(kUnreachable));
-    EXPECT_EQ(sim().dest_address, "10.0.3.3");
+    EXPECT_EQ(sim().statement.cmd_output, "Trying 10.0.3.3" + std::string(kUnreachable));
+    EXPECT_EQ(sim().progress.dest_address, "10.0.3.3");
 }
 
 TEST_F(ReachabilityHandlers, TelnetSwitchesDeviceAndRecordsTheLogin) {
-    sim().edit_banner = "[edit]";  // typed as `run telnet` in configuration mode
-    sim().prompt_char = "#";
+    sim().prompt.edit_banner = "[edit]";  // typed as `run telnet` in configuration mode
+    sim().prompt.prompt_char = "#";
     run("telnet", "10.0.23.2");
-    EXPECT_EQ(sim().cmd_output, "Trying 10.0.23.2");
-    EXPECT_TRUE(sim().telnet_connecting);
-    EXPECT_EQ(sim().timer_ticks, 0);
-    EXPECT_GE(sim().telnet_dots, 1);
-    EXPECT_LE(sim().telnet_dots, 5);
-    EXPECT_EQ(sim().cur_devname, "R2");
-    EXPECT_EQ(sim().cur_hostname, "london");
-    EXPECT_EQ(sim().cli_prompt, "user@london>");
-    EXPECT_EQ(sim().edit_banner, "");
-    EXPECT_EQ(sim().cli_mode, CliMode::Operational);
-    EXPECT_EQ(sim().telnet_origin_devname, "R1");
-    EXPECT_EQ(sim().telnet_origin_hostname, "R1");
+    EXPECT_EQ(sim().statement.cmd_output, "Trying 10.0.23.2");
+    EXPECT_TRUE(sim().progress.telnet_connecting);
+    EXPECT_EQ(sim().progress.timer_ticks, 0);
+    EXPECT_GE(sim().progress.telnet_dots, 1);
+    EXPECT_LE(sim().progress.telnet_dots, 5);
+    EXPECT_EQ(sim().device.cur_devname, "R2");
+    EXPECT_EQ(sim().device.cur_hostname, "london");
+    EXPECT_EQ(sim().prompt.cli_prompt, "user@london>");
+    EXPECT_EQ(sim().prompt.edit_banner, "");
+    EXPECT_EQ(sim().prompt.cli_mode, CliMode::Operational);
+    EXPECT_EQ(sim().telnet.telnet_origin_devname, "R1");
+    EXPECT_EQ(sim().telnet.telnet_origin_hostname, "R1");
 
     // A telnet's telnet: from R2 back to R1 by host name.
-    sim().telnet_connecting = false;
+    sim().progress.telnet_connecting = false;
     run("telnet", "R1", true);
-    EXPECT_EQ(sim().cur_devname, "R1");
-    EXPECT_EQ(sim().telnet_origin_hostname, "london");
+    EXPECT_EQ(sim().device.cur_devname, "R1");
+    EXPECT_EQ(sim().telnet.telnet_origin_hostname, "london");
 
     const auto rows = logins();
     ASSERT_EQ(rows.size(), 2u);
@@ -155,26 +156,26 @@ TEST_F(ReachabilityHandlers, TelnetTakesTheFarDevicesKindAndModel) {
     sim().db.run("UPDATE interface_details_pmt SET interface_ip = '10.0.1.9', interface_mask = '24', "
                  "next_interface_ip = '10.0.1.1', next_interface_mask = '24' WHERE dev_num = 4");
     run("telnet", "SW1", true);
-    EXPECT_EQ(sim().cur_devname, "SW1");
-    EXPECT_EQ(sim().dev_type, DeviceKind::Switch);
-    EXPECT_EQ(sim().dev_model, "EX3200-24P");
+    EXPECT_EQ(sim().device.cur_devname, "SW1");
+    EXPECT_EQ(sim().device.dev_type, DeviceKind::Switch);
+    EXPECT_EQ(sim().device.dev_model, "EX3200-24P");
 
     // After a host-name statement the switch is still found by its device name.
-    sim().cur_devname = sim().cur_hostname = "R1";
-    sim().dev_type = DeviceKind::Router;
-    sim().dev_list[3][1] = "edge";
+    sim().device.cur_devname = sim().device.cur_hostname = "R1";
+    sim().device.dev_type = DeviceKind::Router;
+    sim().network.dev_list[3][1] = "edge";
     run("telnet", "edge", true);
-    EXPECT_EQ(sim().cli_prompt, "user@edge>");
-    EXPECT_EQ(sim().dev_type, DeviceKind::Switch);
+    EXPECT_EQ(sim().prompt.cli_prompt, "user@edge>");
+    EXPECT_EQ(sim().device.dev_type, DeviceKind::Switch);
 }
 
 TEST_F(ReachabilityHandlers, TelnetFailureChangesNothing) {
     for (const auto& [target, host_name] : {std::pair{"10.0.3.3", false}, {"nowhere", true}}) {
         run("telnet", target, host_name);
-        EXPECT_EQ(sim().cmd_output, std::string("Trying ") + target + kUnreachable);
-        EXPECT_FALSE(sim().telnet_connecting);
-        EXPECT_EQ(sim().cur_devname, "R1");
-        EXPECT_EQ(sim().cli_prompt, "user@R1>");
+        EXPECT_EQ(sim().statement.cmd_output, std::string("Trying ") + target + kUnreachable);
+        EXPECT_FALSE(sim().progress.telnet_connecting);
+        EXPECT_EQ(sim().device.cur_devname, "R1");
+        EXPECT_EQ(sim().prompt.cli_prompt, "user@R1>");
     }
     EXPECT_TRUE(logins().empty());
     EXPECT_TRUE(recorder.events.empty());
@@ -182,8 +183,8 @@ TEST_F(ReachabilityHandlers, TelnetFailureChangesNothing) {
 
 TEST_F(ReachabilityHandlers, TelnetToAnOwnAddressStaysOnTheDevice) {
     run("telnet", "10.0.12.1");
-    EXPECT_EQ(sim().cmd_output, "Trying 10.0.12.1");
-    EXPECT_EQ(sim().cur_devname, "R1");
+    EXPECT_EQ(sim().statement.cmd_output, "Trying 10.0.12.1");
+    EXPECT_EQ(sim().device.cur_devname, "R1");
     ASSERT_EQ(logins().size(), 1u);
     EXPECT_EQ(logins()[0].text(0), "R1");
 }

@@ -21,28 +21,30 @@ class RoutingWritersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::open_device(sim(), "R1", DeviceKind::Router, "M10i", CliMode::Configuration);
-        sim().edit_banner = "[edit]";
+        sim().prompt.edit_banner = "[edit]";
         ASSERT_TRUE(set("interfaces ge-0/0/0 unit 0 family inet address 10.0.0.1/24"));
         on("R2");
         ASSERT_TRUE(set("interfaces ge-0/0/0 unit 0 family inet address 10.0.0.2/24"));
         on("R1");
-        sim().config_changed = false;
+        sim().config.config_changed = false;
     }
 
     Simulation& sim() { return program.sim(); }
 
-    void on(const std::string& device) { sim().cur_devname = sim().cur_hostname = device; }
+    void on(const std::string& device) {
+        sim().device.cur_devname = sim().device.cur_hostname = device;
+    }
 
     // Types "set <statement>" in configuration mode; the parser's result.
     bool set(const std::string& statement) {
-        sim().cmd_output.clear();
+        sim().statement.cmd_output.clear();
         return statementpath_check(sim(), "set " + statement);
     }
 
     std::string commit() {
-        sim().cmd_output.clear();
+        sim().statement.cmd_output.clear();
         commit_check(sim(), "commit");
-        return sim().cmd_output;
+        return sim().statement.cmd_output;
     }
 
     // Every row of a query, each value as text.
@@ -98,17 +100,17 @@ TEST_F(RoutingWritersTest, AddressRefusalsAndAcceptances) {
         on(c.device);
         const std::string text = read_text(sim().file(kCandidateText));
         const Rows table = rows("SELECT * FROM interface_details_temp ORDER BY rowid");
-        sim().config_changed = false;
+        sim().config.config_changed = false;
         const bool accepted = set(c.statement);
         EXPECT_EQ(accepted, *c.message == '\0') << c.statement;
-        EXPECT_EQ(sim().cmd_output, c.message) << c.statement;
+        EXPECT_EQ(sim().statement.cmd_output, c.message) << c.statement;
         if (accepted) {
-            EXPECT_TRUE(sim().config_changed) << c.statement;
+            EXPECT_TRUE(sim().config.config_changed) << c.statement;
             continue;
         }
         EXPECT_EQ(read_text(sim().file(kCandidateText)), text) << c.statement;
         EXPECT_EQ(rows("SELECT * FROM interface_details_temp ORDER BY rowid"), table) << c.statement;
-        EXPECT_FALSE(sim().config_changed) << c.statement;
+        EXPECT_FALSE(sim().config.config_changed) << c.statement;
     }
     EXPECT_EQ(rows("SELECT interface_mask FROM interface_details_temp "
                    "WHERE dev_num = 1 AND interface_name = 'ge-0/0/0'"),
@@ -121,12 +123,12 @@ TEST_F(RoutingWritersTest, AnAddressHeldOnlyInTheCommittedTableIsFree) {
     ASSERT_TRUE(set("interfaces ge-0/0/0 unit 0 family inet address 10.0.0.3/24"));
     on("R1");
     EXPECT_TRUE(set("interfaces ge-0/0/1 unit 0 family inet address 10.0.0.2/24"));
-    EXPECT_EQ(sim().cmd_output, "");
+    EXPECT_EQ(sim().statement.cmd_output, "");
 }
 
 TEST_F(RoutingWritersTest, DisableAndStaticRoutesWriteTheCandidateOnly) {
     ASSERT_TRUE(set("interfaces ge-0/0/1 disable"));
-    EXPECT_TRUE(sim().config_changed);
+    EXPECT_TRUE(sim().config.config_changed);
     EXPECT_EQ(rows("SELECT dev_num, int_status FROM interface_details_temp "
                    "WHERE interface_name = 'ge-0/0/1' ORDER BY dev_num"),
               (Rows{{"1", "0"}, {"2", "1"}, {"3", "1"}}));
@@ -174,7 +176,7 @@ TEST_F(RoutingWritersTest, PolicyListsAreSplitAtTheirBlanksAndReplacedWhole) {
     ASSERT_TRUE(set("protocols rip group G1 export p3"));
     EXPECT_EQ(rows("SELECT export_policy, dev_num FROM gropus_temp ORDER BY \"index\""),
               (Rows{{"other", "2"}, {"p3", "1"}}));
-    EXPECT_TRUE(sim().config_changed);
+    EXPECT_TRUE(sim().config.config_changed);
 }
 
 TEST_F(RoutingWritersTest, ANeighbourImportListMarksTheInterfaceAsAGroupMember) {
@@ -194,7 +196,7 @@ TEST_F(RoutingWritersTest, AGroupNamedLikeTheNoGroupMarkIsRefused) {
                                   "protocols rip group ua export p1",
                                   "protocols rip group UA neighbor ge-0/0/0 import p1"}) {
         EXPECT_FALSE(set(statement)) << statement;
-        EXPECT_EQ(sim().cmd_output, "UA is reserved, give the group a different name");
+        EXPECT_EQ(sim().statement.cmd_output, "UA is reserved, give the group a different name");
     }
     EXPECT_EQ(read_text(sim().file(kCandidateText)), text);
     EXPECT_EQ(rows("SELECT count(*) FROM neighbors_temp"), (Rows{{"0"}}));
@@ -211,7 +213,7 @@ TEST_F(RoutingWritersTest, TermConditionsAndActions) {
     for (const char* tail : {"from protocol rip", "from protocol rip", "from prefix-list ospf",
                              "from prefix-list ospf", "from protocol ospf", "to protocol bgp",
                              "to protocol bgp", "then accept", "then reject"})
-        ASSERT_TRUE(set(term + tail)) << tail << ": " << sim().cmd_output;
+        ASSERT_TRUE(set(term + tail)) << tail << ": " << sim().statement.cmd_output;
     // A repeated protocol is stored once, a prefix list each time it is
     // named, and a prefix list never takes a protocol row's place.
     EXPECT_EQ(rows("SELECT protocol, prefix_list FROM from_matchconditions_temp ORDER BY \"index\""),
@@ -229,11 +231,12 @@ TEST_F(RoutingWritersTest, TermConditionsAndActions) {
 TEST_F(RoutingWritersTest, GroupStatementsNeedALocalAsNumber) {
     const std::string text = read_text(sim().file(kCandidateText));
     EXPECT_FALSE(set("protocols bgp group G1 type internal"));
-    EXPECT_EQ(sim().cmd_output, "Configure local autonomous system (AS) number of the router");
+    EXPECT_EQ(sim().statement.cmd_output,
+              "Configure local autonomous system (AS) number of the router");
     EXPECT_EQ(read_text(sim().file(kCandidateText)), text);
     // A group alone stores nothing and says nothing.
     EXPECT_TRUE(set("protocols bgp group G1"));
-    EXPECT_EQ(sim().cmd_output, "");
+    EXPECT_EQ(sim().statement.cmd_output, "");
 
     ASSERT_TRUE(set("routing-options router-id 10.0.0.1"));
     EXPECT_EQ(rows("SELECT as_number, router_id, dev_num FROM BGP_details_temp"),
@@ -270,15 +273,15 @@ TEST_F(RoutingWritersTest, ClearBgpRemovesTheDeviceRowsFromCandidateAndCommitted
     ASSERT_TRUE(set("routing-options autonomous-system 65001"));
     ASSERT_EQ(commit(), "commit complete");
     on("R1");
-    sim().cli_mode = CliMode::Operational;
+    sim().prompt.cli_mode = CliMode::Operational;
     ASSERT_TRUE(statementpath_check(sim(), "clear bgp neighbor"));
     EXPECT_EQ(rows("SELECT count(*) FROM BGP_negdetails_temp"), (Rows{{"0"}}));
     EXPECT_EQ(rows("SELECT count(*) FROM BGP_negdetails_pmt"), (Rows{{"0"}}));
     ASSERT_TRUE(statementpath_check(sim(), "clear bgp table"));
-    EXPECT_EQ(sim().cmd_output, "");
+    EXPECT_EQ(sim().statement.cmd_output, "");
     EXPECT_EQ(rows("SELECT dev_num FROM BGP_details_temp"), (Rows{{"2"}}));
     EXPECT_EQ(rows("SELECT dev_num FROM BGP_details_pmt"), (Rows{{"2"}}));
-    sim().cli_mode = CliMode::Configuration;
+    sim().prompt.cli_mode = CliMode::Configuration;
     EXPECT_FALSE(set("protocols bgp group G1 type internal"));
 }
 
@@ -294,7 +297,7 @@ TEST_F(RoutingWritersTest, AnInterfaceInAnArea) {
                    "WHERE dev_num = 1 AND interface_name = 'ge-0/0/1'"),
               (Rows{{"o"}}));
     // The same statement again changes nothing, not even the flag.
-    sim().config_changed = false;
+    sim().config.config_changed = false;
     ASSERT_TRUE(set("protocols ospf area 1 interface ge-0/0/1"));
     EXPECT_EQ(rows("SELECT count(*) FROM ospf_interfaces_temp"), (Rows{{"1"}}));
     // Neighbours: once per address and interface.
@@ -333,7 +336,7 @@ TEST_F(RoutingWritersTest, StubAreas) {
     for (const Case& c : cases) {
         const std::string text = read_text(sim().file(kCandidateText));
         EXPECT_EQ(set(c.statement), *c.message == '\0') << c.statement;
-        EXPECT_EQ(sim().cmd_output, c.message) << c.statement;
+        EXPECT_EQ(sim().statement.cmd_output, c.message) << c.statement;
         EXPECT_EQ(rows("SELECT area_num, area_type FROM area_temp"), c.areas) << c.statement;
         if (*c.message) {
             EXPECT_EQ(read_text(sim().file(kCandidateText)), text) << c.statement;
@@ -382,10 +385,10 @@ protected:
         return rows("SELECT dev_num, area_num, con_to_backbone FROM area_temp "
                     "ORDER BY dev_num, area_num");
     }
-    using Half = Simulation::HalfVirtualLink;
+    using Half = NetworkState::HalfVirtualLink;
     std::vector<std::pair<std::string, std::string>> pending() {
         std::vector<std::pair<std::string, std::string>> out;
-        for (const Half& h : sim().pending_virtual_links) out.emplace_back(h.origin, h.far);
+        for (const Half& h : sim().network.pending_virtual_links) out.emplace_back(h.origin, h.far);
         return out;
     }
 };
@@ -431,7 +434,7 @@ TEST_F(VirtualLinkTest, AStubTransitAreaIsRefusedAtEveryDevice) {
     on("R2");
     const Rows before = flags();
     EXPECT_FALSE(set("protocols ospf area 1 virtual-link neighbor-id 10.0.0.1 transit-area 2"));
-    EXPECT_EQ(sim().cmd_output, "Stub areas cannot act as transit areas");
+    EXPECT_EQ(sim().statement.cmd_output, "Stub areas cannot act as transit areas");
     EXPECT_EQ(flags(), before);
     EXPECT_TRUE(pending().empty());
 }
@@ -446,7 +449,7 @@ TEST_F(RoutingWritersTest, RollbackBringsBackTheRoutingTablesOfTheCommitBefore) 
     ASSERT_EQ(commit(), "commit complete");
     EXPECT_EQ(rows("SELECT count(*) FROM area_pmt"), (Rows{{"1"}}));
     roolback_check(sim(), "rollback");
-    ASSERT_EQ(sim().cmd_output, "rollback complete");
+    ASSERT_EQ(sim().statement.cmd_output, "rollback complete");
     EXPECT_EQ(rows("SELECT * FROM interface_details_temp ORDER BY rowid"), interfaces);
     EXPECT_EQ(rows("SELECT count(*) FROM area_temp"), (Rows{{"0"}}));
     EXPECT_EQ(rows("SELECT count(*) FROM static_routes_temp"), (Rows{{"0"}}));

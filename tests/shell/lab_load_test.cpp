@@ -64,26 +64,27 @@ TEST_F(Labs, EveryLabOfTheManualLoadsAndItsDiagramNamesItsDevices) {
         ASSERT_FALSE(section.labs.empty()) << section.title;
         for (const std::string& lab : section.labs) {
             EXPECT_NE(topic_destination(manual_index, lab), "") << lab;
-            sim.cli_mode = CliMode::Configuration;
-            sim.edit_banner = "[edit interfaces]";
-            sim.prompt_char = "#";
+            sim.prompt.cli_mode = CliMode::Configuration;
+            sim.prompt.edit_banner = "[edit interfaces]";
+            sim.prompt.prompt_char = "#";
             const ActionResult r = load_lab(sim, lab);
             ASSERT_FALSE(r.refused()) << lab << ": " << r.message << " (" << r.reason << ")";
             EXPECT_EQ(r.message, "Lab has been loaded successfully to the simulator");
 
             const auto devices = test::table_rows(db, "dev_names");
             ASSERT_LE(devices.size(), 6u) << lab;
-            const std::string first = sim.dev_list[0][0];
-            EXPECT_EQ(sim.cli_prompt, "user@" + first + ">") << lab;
-            EXPECT_EQ(sim.cli_mode, CliMode::Operational);
-            EXPECT_EQ(sim.edit_banner, "");
-            EXPECT_FALSE(sim.diagram_by_hosts);
-            EXPECT_NE(sim.net_description, "") << lab;
+            const std::string first = sim.network.dev_list[0][0];
+            EXPECT_EQ(sim.prompt.cli_prompt, "user@" + first + ">") << lab;
+            EXPECT_EQ(sim.prompt.cli_mode, CliMode::Operational);
+            EXPECT_EQ(sim.prompt.edit_banner, "");
+            EXPECT_FALSE(sim.network.diagram_by_hosts);
+            EXPECT_NE(sim.network.net_description, "") << lab;
             EXPECT_EQ(test::table_rows(db, "stp_details_temp").size(), devices.size()) << lab;
-            EXPECT_TRUE(fs::is_regular_file(sim.net_picture_path)) << sim.net_picture_path;
+            EXPECT_TRUE(fs::is_regular_file(sim.network.net_picture_path))
+                << sim.network.net_picture_path;
 
             // Each device has exactly one hot spot, and each hot spot a device.
-            const auto dump = read_lines(sim.net_table_path);
+            const auto dump = read_lines(sim.network.net_table_path);
             std::multiset<std::string> spotted;
             for (const HotSpot& s : read_hotspots(dump)) spotted.insert(hotspot_device(dump, s.number));
             std::multiset<std::string> names;
@@ -108,12 +109,12 @@ TEST_F(Labs, FailedLabLoadsChangeNothing) {
         fs::copy_file(labs / ("router_chain" + std::string(ext)), outside.path() / ("x" + std::string(ext)));
     add_lab("Outside", "\\labs\\..\\..\\" + outside.path().filename().string() + "\\x.jcf");
 
-    sim.net_description = "default";
+    sim.network.net_description = "default";
     const auto tables = test::snapshot(db, every_table(db));
     const auto before = texts();
-    const auto dev_list = sim.dev_list;
-    const std::string picture = sim.net_picture_path;
-    const std::string hot_spots = sim.net_table_path;
+    const auto dev_list = sim.network.dev_list;
+    const std::string picture = sim.network.net_picture_path;
+    const std::string hot_spots = sim.network.net_table_path;
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"Not a lab", "Not able to find the lab path"},
         {"lab 1: the command line", "Not able to find the lab path"},
@@ -129,10 +130,10 @@ TEST_F(Labs, FailedLabLoadsChangeNothing) {
         EXPECT_EQ(r.message, message) << title;
         for (const auto& [table, rows] : tables) EXPECT_EQ(test::table_rows(db, table), rows) << title << " " << table;
         EXPECT_EQ(texts(), before) << title;
-        EXPECT_EQ(sim.dev_list, dev_list) << title;
-        EXPECT_EQ(sim.net_description, "default") << title;
-        EXPECT_EQ(sim.net_picture_path, picture) << title;
-        EXPECT_EQ(sim.net_table_path, hot_spots) << title;
+        EXPECT_EQ(sim.network.dev_list, dev_list) << title;
+        EXPECT_EQ(sim.network.net_description, "default") << title;
+        EXPECT_EQ(sim.network.net_picture_path, picture) << title;
+        EXPECT_EQ(sim.network.net_table_path, hot_spots) << title;
     }
 }
 
@@ -156,33 +157,34 @@ struct PickState {
 };
 
 PickState state_of(const Simulation& sim) {
-    return {sim.cur_devname, sim.cur_hostname, sim.cli_prompt, sim.cli_mode, sim.edit_banner};
+    return {sim.device.cur_devname, sim.device.cur_hostname, sim.prompt.cli_prompt,
+            sim.prompt.cli_mode, sim.prompt.edit_banner};
 }
 
 TEST_F(Labs, PickOnTheDefaultNetwork) {
-    sim.cli_mode = CliMode::Configuration;
-    sim.edit_banner = "[edit protocols]";
-    sim.prompt_char = "#";
-    sim.delete_confirm_pending = true;
-    sim.telnet_active = true;
+    sim.prompt.cli_mode = CliMode::Configuration;
+    sim.prompt.edit_banner = "[edit protocols]";
+    sim.prompt.prompt_char = "#";
+    sim.statement.delete_confirm_pending = true;
+    sim.telnet.telnet_active = true;
     // R2's configured host name differs from its device name.
-    sim.dev_list[1][1] = "Core2";
+    sim.network.dev_list[1][1] = "Core2";
 
     // Hot spot 1 of the default network's picture is R2.
-    const auto hot_spots = read_lines(sim.net_table_path);
+    const auto hot_spots = read_lines(sim.network.net_table_path);
     ASSERT_EQ(read_hotspots(hot_spots).size(), 3u);
     auto text = select_console_device(sim, hotspot_device(hot_spots, 1));
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "\r\nuser@Core2>");
     EXPECT_EQ(state_of(sim), (PickState{"R2", "Core2", "user@Core2>", CliMode::Operational, ""}));
-    EXPECT_FALSE(sim.delete_confirm_pending);
-    EXPECT_FALSE(sim.telnet_active);
-    EXPECT_EQ(sim.dev_type, DeviceKind::Router);
+    EXPECT_FALSE(sim.statement.delete_confirm_pending);
+    EXPECT_FALSE(sim.telnet.telnet_active);
+    EXPECT_EQ(sim.device.dev_type, DeviceKind::Router);
 
     // The device box may show a name in other letter case; unknown names and
     // host names that are not device names change nothing.
     ASSERT_TRUE(select_console_device(sim, "r3"));
-    EXPECT_EQ(sim.cur_devname, "R3");
+    EXPECT_EQ(sim.device.cur_devname, "R3");
     const PickState before = state_of(sim);
     for (const char* name : {"Core2", "R9", ""}) {
         EXPECT_FALSE(select_console_device(sim, name)) << name;
@@ -190,15 +192,15 @@ TEST_F(Labs, PickOnTheDefaultNetwork) {
     }
 
     // While a ping runs the console takes nothing.
-    sim.ping_running = true;
+    sim.progress.ping_running = true;
     EXPECT_FALSE(select_console_device(sim, "R1"));
-    EXPECT_EQ(sim.cur_devname, "R3");
+    EXPECT_EQ(sim.device.cur_devname, "R3");
 }
 
 TEST_F(Labs, PickOnAnExportedNetworkByDesignerPosition) {
     const fs::path six = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six.jcf";
     ASSERT_EQ(load_network(sim, six, NetworkSource::designer_export).message, "");
-    ASSERT_TRUE(sim.diagram_by_hosts);
+    ASSERT_TRUE(sim.network.diagram_by_hosts);
     const auto positions = db.query("SELECT hostname, xpos, ypos FROM hostnames ORDER BY rowid");
     ASSERT_EQ(positions.size(), 6u);
     const DbRow& last = positions.back();
@@ -212,10 +214,10 @@ TEST_F(Labs, PickOnAnExportedNetworkByDesignerPosition) {
 
     auto text = select_console_device(sim, device_at_position(db, x + 15, y + 15));
     ASSERT_TRUE(text);
-    EXPECT_EQ(sim.cur_devname, "SW6");
+    EXPECT_EQ(sim.device.cur_devname, "SW6");
     EXPECT_EQ(*text, "\r\nuser@SW6>");
-    EXPECT_EQ(sim.dev_type, DeviceKind::Switch);
-    EXPECT_EQ(sim.dev_model, "EX3200-24P");
+    EXPECT_EQ(sim.device.dev_type, DeviceKind::Switch);
+    EXPECT_EQ(sim.device.dev_model, "EX3200-24P");
 }
 
 }  // namespace

@@ -56,12 +56,12 @@ TEST_F(CannedOutputs, VariablesComeFromTheCandidateText) {
 TEST_F(CannedOutputs, ShowOpHoldsEveryWrittenOutputButTheDirectOnes) {
     canned("show chassis pic pic-slot 0 fpc-slot 0\nA\n\n");
     show_cmd(sim(), "show chassis pic pic-slot 0 fpc-slot 0");
-    EXPECT_EQ(sim().cmd_output, "A\r\n");
+    EXPECT_EQ(sim().statement.cmd_output, "A\r\n");
     EXPECT_EQ(file(kLastOutput), "A\r\n\r\n");
     show_cmd(sim(), "show version");
     EXPECT_EQ(file(kLastOutput), "A\r\n\r\n");
     show_cmd(sim(), "show nothing-canned");
-    EXPECT_EQ(sim().cmd_output, "");
+    EXPECT_EQ(sim().statement.cmd_output, "");
     EXPECT_EQ(file(kLastOutput), "\r\n");
 }
 
@@ -97,12 +97,12 @@ TEST(ShowDispatch, ComputedOutputsByTextAndDeviceKind) {
 TEST_F(CannedOutputs, FileFailuresAreReported) {
     std::filesystem::remove(sim().file(kCannedOutputs));
     show_cmd(sim(), "show chassis pic pic-slot 0 fpc-slot 0");
-    EXPECT_EQ(sim().cmd_output, kCannedFileMissing);
+    EXPECT_EQ(sim().statement.cmd_output, kCannedFileMissing);
 
     std::filesystem::create_directory(sim().file(kLastOutput));
     show_cmd(sim(), "show interfaces terse");
-    EXPECT_NE(sim().cmd_output.find("interface    Admin"), std::string::npos);
-    EXPECT_EQ(sim().cmd_output.substr(sim().cmd_output.size() - std::string(kLastOutputUnwritable).size()),
+    EXPECT_NE(sim().statement.cmd_output.find("interface    Admin"), std::string::npos);
+    EXPECT_EQ(sim().statement.cmd_output.substr(sim().statement.cmd_output.size() - std::string(kLastOutputUnwritable).size()),
               kLastOutputUnwritable);
 }
 

@@ -33,8 +33,8 @@ TEST_F(DeviceOutputs, UsersListsTheLoginsIntoTheActiveDevice) {
 }
 
 TEST_F(DeviceOutputs, HistoryPairsEachLineWithItsTime) {
-    sim().hist_cmds = {"sh cli hi", "show cli history"};
-    sim().hist_times = {"10:00:00", "10:00:05"};
+    sim().history.hist_cmds = {"sh cli hi", "show cli history"};
+    sim().history.hist_times = {"10:00:00", "10:00:05"};
     EXPECT_EQ(cli_history(sim()), "10:00:00 -- sh cli hi\r\n10:00:05 -- show cli history");
 }
 
@@ -57,11 +57,11 @@ TEST_F(DeviceOutputs, ChassisTextsFollowTheModel) {
 
 TEST_F(DeviceOutputs, TheDefaultLabIsAnM10iForTheChassisAndInterfaceOutputs) {
     show_cmd(sim(), "show chassis hardware");
-    EXPECT_EQ(test::lines(sim().cmd_output)[1], "Hardware inventory:");
+    EXPECT_EQ(test::lines(sim().statement.cmd_output)[1], "Hardware inventory:");
     show_cmd(sim(), "show interfaces ge-0/0/0");
-    EXPECT_EQ(test::lines(sim().cmd_output)[0], "Physical interface:ge-0/0/0, Enabled, Physical link is up");
+    EXPECT_EQ(test::lines(sim().statement.cmd_output)[0], "Physical interface:ge-0/0/0, Enabled, Physical link is up");
     show_cmd(sim(), "show chassis pic pic-slot 3 fpc-slot 1");
-    EXPECT_EQ(sim().cmd_output, "");
+    EXPECT_EQ(sim().statement.cmd_output, "");
 }
 
 TEST_F(DeviceOutputs, TerseTable) {
@@ -123,7 +123,7 @@ TEST_F(DeviceOutputs, SwitchPortDetail) {
     db().run("INSERT INTO switch_macaddr VALUES ('00:1f:12:00:00:01', 'SW1')");
     become("SW1", DeviceKind::Switch, "EX3200-24P");
     show_cmd(sim(), "show interfaces ge-0/0/7");
-    const auto out = test::lines(sim().cmd_output);
+    const auto out = test::lines(sim().statement.cmd_output);
     ASSERT_EQ(out.size(), 23u);
     EXPECT_EQ(out[0], "Physical interface: ge-0/0/7,Enabled, Physical link is Down");
     EXPECT_EQ(out[7], "  Current address: NA, Hardware address: 00:1f:12:00:00:01");

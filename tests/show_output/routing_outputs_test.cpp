@@ -158,7 +158,7 @@ TEST_F(RoutingOutputs, RouterConfigurationInBraces) {
         "               group G2{", b + "type internal", b + "peer-as 200", b + "neighbor 10.0.1.2",
         b + "neighbor 10.0.1.3", "               }", "          }", "          }", "     }", "}"};
     show_cmd(sim(), "show configuration");
-    EXPECT_EQ(test::lines(sim().cmd_output), expected);
+    EXPECT_EQ(test::lines(sim().statement.cmd_output), expected);
     become("R9", DeviceKind::Router, "M10i");
     std::string none;
     render_router_config(sim(), none);

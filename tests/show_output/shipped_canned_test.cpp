@@ -33,11 +33,11 @@ protected:
             case DeviceKind::Switch: become("SW1", kind, "EX3200-24P"); break;
             case DeviceKind::Pc: become("PC1", kind, "PC"); break;
         }
-        sim().cli_mode = CliMode::Operational;
-        sim().cmd_output.clear();
+        sim().prompt.cli_mode = CliMode::Operational;
+        sim().statement.cmd_output.clear();
         if (!statementpath_check(sim(), line)) return false;
         std::vector<std::string> words;
-        for (const std::string& w : sim().cmd_words)
+        for (const std::string& w : sim().statement.cmd_words)
             if (!w.empty()) words.push_back(w);
         return join_words(words) == line;
     }
@@ -60,7 +60,7 @@ TEST_F(ShippedCanned, APcAnswersItsOwnCommandsFromTheCannedOutputs) {
     for (const char* command : {"show cli", "show configuration", "show interfaces Ethernet0"}) {
         EXPECT_FALSE(answered_by_computed_output(command, DeviceKind::Pc)) << command;
         show_cmd(sim(), command);
-        EXPECT_FALSE(sim().cmd_output.empty()) << command;
+        EXPECT_FALSE(sim().statement.cmd_output.empty()) << command;
     }
 }
 

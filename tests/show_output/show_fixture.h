@@ -31,9 +31,9 @@ public:
 
     // Makes another device active (it keeps the rows it has).
     void become(const std::string& device, DeviceKind kind, const std::string& model) {
-        sim().cur_devname = sim().cur_hostname = device;
-        sim().dev_type = kind;
-        sim().dev_model = model;
+        sim().device.cur_devname = sim().device.cur_hostname = device;
+        sim().device.dev_type = kind;
+        sim().device.dev_model = model;
     }
     // Adds a device to dev_names; returns its number.
     std::int64_t add_device(const std::string& device) {

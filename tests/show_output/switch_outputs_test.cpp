@@ -86,7 +86,7 @@ TEST_F(SwitchOutputs, PoeTableByModel) {
     EXPECT_NE(poe_interfaces(sim()).find(col("30.0w", 11)), std::string::npos);
     become("SW1", DeviceKind::Switch, "EX8200-48T");
     show_cmd(sim(), "show poe interface");
-    EXPECT_EQ(sim().cmd_output, "POE command is not supported for this device");
+    EXPECT_EQ(sim().statement.cmd_output, "POE command is not supported for this device");
 }
 
 TEST_F(SwitchOutputs, StpBlockDefaultsAndTheAllRow) {
@@ -128,7 +128,7 @@ TEST_F(SwitchOutputs, VstpBlockListsEveryPortInEveryVlan) {
 
 TEST_F(SwitchOutputs, PoeBlockOnPoeModelsOnly) {
     db().run("INSERT INTO poe_details_pmt (int_name, int_status, dev_num) VALUES ('ge-0/0/0', 1, ?)", n_);
-    sim().poe_guard_band = 10;
+    sim().network.poe_guard_band = 10;
     const auto out = test::lines(block(append_poe_config));
     EXPECT_EQ(out, (std::vector<std::string>{
                        "      poe{", std::string(10, ' ') + "guard-band = 10",
@@ -152,8 +152,8 @@ TEST_F(SwitchOutputs, SwitchConfigurationPlacesVlanUnitsAndClosingBlocks) {
     vlan(20, "lab", {});
     become("SW1", DeviceKind::Switch, "EX8200-48T");
     show_cmd(sim(), "show configuration");
-    const auto out = test::lines(sim().cmd_output);
-    EXPECT_EQ(read_text(sim().file("show_op.txt")), sim().cmd_output + "\r\n");
+    const auto out = test::lines(sim().statement.cmd_output);
+    EXPECT_EQ(read_text(sim().file("show_op.txt")), sim().statement.cmd_output + "\r\n");
     const std::vector<std::string> head = {
         "version \"9.6I0\";", "global {", "      interfaces{", "           ge-0/0/0{", "          }",
         "           vlan{", "          }", std::string(11, ' ') + "vlan{",

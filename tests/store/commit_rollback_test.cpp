@@ -47,16 +47,16 @@ TEST_F(CommitRollback, CommitMovesCommittedToRollbackAndCandidateToCommitted) {
     for (auto f : kFamilies) test::insert_tagged_row(db, member(f, "_pmt"), "OLD", 9);
     const auto old_committed = read_text(sim.file("jconfig_pmt.jcf"));
     set_candidate_text(sim, "marker A");
-    sim.config_changed = true;
+    sim.config.config_changed = true;
 
     std::map<std::string, std::vector<std::string>> before;
     for (auto f : kFamilies)
         for (auto s : {"_temp", "_pmt"}) before[member(f, s)] = test::table_rows(db, member(f, s));
 
     commit_check(sim, "commit");
-    EXPECT_EQ(sim.cmd_output, "commit complete");
-    EXPECT_FALSE(sim.config_changed);
-    EXPECT_TRUE(sim.committed_once);
+    EXPECT_EQ(sim.statement.cmd_output, "commit complete");
+    EXPECT_FALSE(sim.config.config_changed);
+    EXPECT_TRUE(sim.config.committed_once);
     for (auto f : kFamilies) {
         EXPECT_EQ(test::table_rows(db, member(f, "_roll")), before[member(f, "_pmt")]) << f;
         EXPECT_EQ(test::table_rows(db, member(f, "_pmt")), before[member(f, "_temp")]) << f;
@@ -85,11 +85,11 @@ TEST_F(CommitRollback, RollbackRestoresEveryFamilyButBgp) {
     for (auto f : kFamilies)
         for (auto s : {"_temp", "_pmt", "_roll"}) before[member(f, s)] = test::table_rows(db, member(f, s));
     const auto committed_text = read_text(sim.file("jconfig_pmt.jcf"));
-    sim.config_changed = false;
+    sim.config.config_changed = false;
 
     roolback_check(sim, "rollback");
-    EXPECT_EQ(sim.cmd_output, "rollback complete");
-    EXPECT_TRUE(sim.config_changed);
+    EXPECT_EQ(sim.statement.cmd_output, "rollback complete");
+    EXPECT_TRUE(sim.config.config_changed);
     for (auto f : kFamilies) {
         const auto temp = test::table_rows(db, member(f, "_temp"));
         if (restored_by_rollback(f))
@@ -106,7 +106,7 @@ TEST_F(CommitRollback, RollbackRestoresEveryFamilyButBgp) {
     EXPECT_EQ(read_text(sim.file("jconfig_tmp.jcf")), text_a);
     EXPECT_EQ(read_text(sim.file("jconfig_tmp1.jcf")), text_a);
     EXPECT_EQ(read_text(sim.file("jconfig_pmt.jcf")), committed_text);
-    EXPECT_TRUE(sim.committed_once);
+    EXPECT_TRUE(sim.config.committed_once);
 }
 
 TEST_F(CommitRollback, RefusedCommandsChangeNothing) {
@@ -129,9 +129,9 @@ TEST_F(CommitRollback, RefusedCommandsChangeNothing) {
         test::open_default_lab(sim);
         set_candidates(db, "X", 4);
         set_candidate_text(sim, "marker X");
-        sim.committed_once = c.committed_before;
-        sim.edit_banner = c.banner;
-        sim.config_changed = true;
+        sim.config.committed_once = c.committed_before;
+        sim.prompt.edit_banner = c.banner;
+        sim.config.config_changed = true;
         std::map<std::string, std::vector<std::string>> before;
         for (auto f : kFamilies)
             for (auto s : {"_temp", "_pmt", "_roll"})
@@ -139,15 +139,15 @@ TEST_F(CommitRollback, RefusedCommandsChangeNothing) {
         const auto tmp = read_text(sim.file("jconfig_tmp.jcf"));
         const auto pmt = read_text(sim.file("jconfig_pmt.jcf"));
 
-        sim.cmd_output.clear();
+        sim.statement.cmd_output.clear();
         if (c.commit)
             commit_check(sim, c.line);
         else
             roolback_check(sim, c.line);
-        EXPECT_EQ(sim.cmd_output, c.answer) << c.line << " at " << c.banner;
+        EXPECT_EQ(sim.statement.cmd_output, c.answer) << c.line << " at " << c.banner;
         // A refused commit clears the flag all the same; a refused rollback keeps it.
-        EXPECT_EQ(sim.config_changed, !c.commit) << c.line;
-        EXPECT_EQ(sim.committed_once, c.committed_before) << c.line;
+        EXPECT_EQ(sim.config.config_changed, !c.commit) << c.line;
+        EXPECT_EQ(sim.config.committed_once, c.committed_before) << c.line;
         for (const auto& [table, rows] : before)
             EXPECT_EQ(test::table_rows(db, table), rows) << c.line << " " << table;
         EXPECT_EQ(read_text(sim.file("jconfig_tmp.jcf")), tmp) << c.line;
@@ -171,39 +171,39 @@ TEST_F(CommitRollback, CommitAfterALoadReturnsToTheFirstDeviceUnderItsNewHostNam
     std::replace(text.begin(), text.end(), std::string("          hostname = R1"),
                  std::string("          hostname = Core"));
     write_lines(sim.file("jconfig_tmp.jcf"), text);
-    sim.config_loaded = true;
-    sim.cur_devname = "R2";
-    sim.cur_hostname = "R2";
+    sim.config.config_loaded = true;
+    sim.device.cur_devname = "R2";
+    sim.device.cur_hostname = "R2";
     commit_check(sim, "commit");
-    EXPECT_EQ(sim.cmd_output, "commit complete");
-    EXPECT_FALSE(sim.config_loaded);
-    EXPECT_EQ(sim.cur_devname, "R1");
-    EXPECT_EQ(sim.cur_hostname, "Core");
-    EXPECT_EQ(sim.dev_list[1][1], "R2");
-    EXPECT_EQ(sim.cli_prompt, "user@Core#");
+    EXPECT_EQ(sim.statement.cmd_output, "commit complete");
+    EXPECT_FALSE(sim.config.config_loaded);
+    EXPECT_EQ(sim.device.cur_devname, "R1");
+    EXPECT_EQ(sim.device.cur_hostname, "Core");
+    EXPECT_EQ(sim.network.dev_list[1][1], "R2");
+    EXPECT_EQ(sim.prompt.cli_prompt, "user@Core#");
 }
 
 TEST_F(CommitRollback, CommitAfterARollbackGivesTheHostNamesOfTheTextOnTheSameDevice) {
-    sim.cur_devname = "R2";
-    sim.cur_hostname = "R2";
-    sim.prompt_char = "#";
+    sim.device.cur_devname = "R2";
+    sim.device.cur_hostname = "R2";
+    sim.prompt.prompt_char = "#";
     commit_check(sim, "commit");
     auto text = read_lines(sim.file("jconfig_tmp.jcf"));
     std::replace(text.begin(), text.end(), std::string("          hostname = R2"),
                  std::string("          hostname = Edge1"));
     write_lines(sim.file("jconfig_tmp.jcf"), text);
     // The host-name statement renames at once; the text follows at commit.
-    sim.dev_list[1][1] = sim.cur_hostname = "Edge1";
+    sim.network.dev_list[1][1] = sim.device.cur_hostname = "Edge1";
     commit_check(sim, "commit");
-    EXPECT_EQ(sim.dev_list[1][1], "Edge1");
+    EXPECT_EQ(sim.network.dev_list[1][1], "Edge1");
 
     roolback_check(sim, "rollback");
     commit_check(sim, "commit");
-    EXPECT_EQ(sim.cur_devname, "R2");
-    EXPECT_EQ(sim.cur_hostname, "R2");
-    EXPECT_EQ(sim.dev_list[1][1], "R2");
-    EXPECT_EQ(sim.cli_prompt, "user@R2#");
-    EXPECT_FALSE(sim.config_rolled_back);
+    EXPECT_EQ(sim.device.cur_devname, "R2");
+    EXPECT_EQ(sim.device.cur_hostname, "R2");
+    EXPECT_EQ(sim.network.dev_list[1][1], "R2");
+    EXPECT_EQ(sim.prompt.cli_prompt, "user@R2#");
+    EXPECT_FALSE(sim.config.config_rolled_back);
 }
 
 TEST_F(CommitRollback, CommitThatCannotWriteItsTextChangesNothing) {
@@ -218,11 +218,11 @@ TEST_F(CommitRollback, CommitThatCannotWriteItsTextChangesNothing) {
     fs::create_directory(sim.file("jconfig_pmt.jcf"));
     fs::create_directory(sim.file("jconfig_pmt.jcf") / "keep");
 
-    sim.config_changed = true;
+    sim.config.config_changed = true;
     commit_check(sim, "commit");
-    EXPECT_EQ(sim.cmd_output, "commit failed");
-    EXPECT_FALSE(sim.committed_once);
-    EXPECT_TRUE(sim.config_changed);  // exit still warns: nothing was committed
+    EXPECT_EQ(sim.statement.cmd_output, "commit failed");
+    EXPECT_FALSE(sim.config.committed_once);
+    EXPECT_TRUE(sim.config.config_changed);  // exit still warns: nothing was committed
     for (const auto& [table, rows] : before) EXPECT_EQ(test::table_rows(db, table), rows) << table;
     EXPECT_EQ(read_text(sim.file("jconfig_roolback.jcf")), "earlier copy\r\n");
 }
@@ -258,7 +258,7 @@ TEST_F(CommitRollback, DatabaseCommitThatFailsChangesNothing) {
         set_candidates(program.db(), "A", 1);
         set_candidate_text(s, "marker A");
         commit_check(s, "commit");
-        ASSERT_EQ(s.cmd_output, "commit complete");
+        ASSERT_EQ(s.statement.cmd_output, "commit complete");
         set_candidates(program.db(), "B", 2);
         set_candidate_text(s, "marker B");
 
@@ -278,7 +278,7 @@ TEST_F(CommitRollback, DatabaseCommitThatFailsChangesNothing) {
             commit_check(s, c.line);
         else
             roolback_check(s, c.line);
-        EXPECT_EQ(s.cmd_output, c.answer) << c.line;
+        EXPECT_EQ(s.statement.cmd_output, c.answer) << c.line;
         for (const auto& [f, bytes] : texts) EXPECT_EQ(read_text(s.file(f)), bytes) << c.line << " " << f;
         for (const auto& [t, rows] : tables)
             EXPECT_EQ(test::table_rows(program.db(), t), rows) << c.line << " " << t;

@@ -69,8 +69,8 @@ protected:
     void SetUp() override {
         for (const char* f : {kCandidateText, kScratchText, kCommittedText})
             write_lines(sim().file(f), kText);
-        sim().cur_devname = "R1";
-        sim().hierarchy_lines.assign(1, "");
+        sim().device.cur_devname = "R1";
+        sim().statement.hierarchy_lines.assign(1, "");
     }
     Simulation& sim() { return program.sim(); }
     std::vector<std::string> candidate() { return read_lines(sim().file(kCandidateText)); }
@@ -85,9 +85,9 @@ TEST_F(ConfigTextTest, ModifyRewritesTheVariableLineAndCollectsItsHierarchy) {
     EXPECT_EQ(t[23], "                         address = unassigned");  // ge-0/0/10 untouched
     EXPECT_EQ(read_text(sim().file(kScratchText)), read_text(sim().file(kCandidateText)));
     const std::vector<std::string> expected = {"", kText[8], kText[9], kText[12], kText[13], t[14]};
-    EXPECT_EQ(sim().hierarchy_lines, expected);
-    EXPECT_TRUE(sim().render_hierarchy_pending);
-    EXPECT_TRUE(sim().config_changed);
+    EXPECT_EQ(sim().statement.hierarchy_lines, expected);
+    EXPECT_TRUE(sim().statement.render_hierarchy_pending);
+    EXPECT_TRUE(sim().config.config_changed);
 }
 
 TEST_F(ConfigTextTest, StrictSearchIsNotMisledByAShorterSibling) {
@@ -119,8 +119,8 @@ TEST_F(ConfigTextTest, ModifyInsertsAMissingVariable) {
     t = candidate();
     EXPECT_EQ(t[16], "                         bandwidth = 1m");
     EXPECT_EQ(t[17], "                    End");
-    EXPECT_FALSE(sim().render_hierarchy_pending);
-    EXPECT_FALSE(sim().config_changed);
+    EXPECT_FALSE(sim().statement.render_hierarchy_pending);
+    EXPECT_FALSE(sim().config.config_changed);
 }
 
 TEST_F(ConfigTextTest, ModifyOfAMissingPathOrAnotherDevicesPathChangesNothing) {
@@ -128,7 +128,7 @@ TEST_F(ConfigTextTest, ModifyOfAMissingPathOrAnotherDevicesPathChangesNothing) {
     config_modify(sim(), vars("speed"), "", "10m");
     config_modify(sim(), vars("speed"), "interfaces ge-0/0/7", "10m");
     config_modify(sim(), vars("address"), "interfaces ge-0/0/1 unit 1 family inet", "x");
-    sim().cur_devname = "R9";
+    sim().device.cur_devname = "R9";
     config_modify(sim(), vars("hostname"), "system", "x");
     EXPECT_EQ(read_text(sim().file(kCandidateText)), before);
     EXPECT_EQ(read_text(sim().file(kScratchText)), before);
@@ -150,7 +150,7 @@ TEST_F(ConfigTextTest, HoldTimeCompoundValue) {
     config_modify_exception_cmds(sim(), "set interfaces ge-0/0/1 hold-time up 10 down 20",
                                  "interfaces ge-0/0/1", "hold-time");
     EXPECT_EQ(candidate()[11], "               hold-time = up 10, down 20");
-    EXPECT_TRUE(sim().render_hierarchy_pending);
+    EXPECT_TRUE(sim().statement.render_hierarchy_pending);
     // Inserted before the interface's own end line when it has none.
     config_modify_exception_cmds(sim(), "set interfaces ge-0/0/10 hold-time up 1 down 2",
                                  "interfaces ge-0/0/10", "hold-time");
@@ -180,30 +180,30 @@ TEST_F(ConfigTextTest, InterfaceSpeedFromTheCommittedText) {
     EXPECT_EQ(get_interface_speed(sim(), "ge-0/0/1"), "unassigned");
     EXPECT_EQ(get_interface_speed(sim(), "GE-0/0/10"), "100m");
     EXPECT_EQ(get_interface_speed(sim(), "ge-0/0/9"), "unassigned");
-    sim().cur_devname = "R2";
+    sim().device.cur_devname = "R2";
     EXPECT_EQ(get_interface_speed(sim(), "ge-0/0/1"), "10m");
 }
 
 TEST_F(ConfigTextTest, HostNamesFromTheCommittedText) {
-    sim().dev_list[0] = {"R1", "R1"};
-    sim().dev_list[1] = {"R2", "R2"};
-    sim().dev_list[2] = {"R3", "old"};
-    sim().dev_list[3] = {"R4", "R4x"};
-    sim().dev_list[4] = {"R5", "old"};
+    sim().network.dev_list[0] = {"R1", "R1"};
+    sim().network.dev_list[1] = {"R2", "R2"};
+    sim().network.dev_list[2] = {"R3", "old"};
+    sim().network.dev_list[3] = {"R4", "R4x"};
+    sim().network.dev_list[4] = {"R5", "old"};
     user_devicenames_find(sim());
-    EXPECT_EQ(sim().dev_list[0][1], "R1");
-    EXPECT_EQ(sim().dev_list[1][1], "Core");      // written without blanks
-    EXPECT_EQ(sim().dev_list[2][1], "R3");        // a child block comes first
-    EXPECT_EQ(sim().dev_list[3][1], "R4x");       // no block: kept
-    EXPECT_EQ(sim().dev_list[4][1], "R5");        // "HOSTNAME" names no host
+    EXPECT_EQ(sim().network.dev_list[0][1], "R1");
+    EXPECT_EQ(sim().network.dev_list[1][1], "Core");      // written without blanks
+    EXPECT_EQ(sim().network.dev_list[2][1], "R3");        // a child block comes first
+    EXPECT_EQ(sim().network.dev_list[3][1], "R4x");       // no block: kept
+    EXPECT_EQ(sim().network.dev_list[4][1], "R5");        // "HOSTNAME" names no host
 }
 
 TEST_F(ConfigTextTest, RoutVarsOfARow) {
     GrammarRow row;
     row.routvar = {"a", "", "c", ""};
-    sim().router_vbles = {"x", "x", "x", "x"};
+    sim().statement.router_vbles = {"x", "x", "x", "x"};
     find_rout_vbles(sim(), row);
-    EXPECT_EQ(sim().router_vbles, (std::array<std::string, 4>{"a", "", "c", ""}));
+    EXPECT_EQ(sim().statement.router_vbles, (std::array<std::string, 4>{"a", "", "c", ""}));
 }
 
 TEST_F(ConfigTextTest, AStatementsEditsWaitInMemoryUntilWrittenOrTakenBack) {

@@ -28,8 +28,8 @@ struct TextVerbs : ::testing::Test {
         write_lines(sim.file("jconfig_tmp1.jcf"), lines);
     }
     bool set(const std::string& line) {
-        sim.cli_mode = CliMode::Configuration;
-        sim.edit_banner = "[edit]";
+        sim.prompt.cli_mode = CliMode::Configuration;
+        sim.prompt.edit_banner = "[edit]";
         return statementpath_check(sim, line);
     }
     // Position of the n-th (0-based) line equal to `text` after line `from`.
@@ -45,12 +45,12 @@ struct TextVerbs : ::testing::Test {
 
 TEST_F(TextVerbs, DeleteAsksOnlyWhenAlone) {
     for (const char* banner : {"[edit]", "[edit interfaces ge-0/0/0]"}) {
-        sim.edit_banner = banner;
+        sim.prompt.edit_banner = banner;
         delete_check(sim, "delete");
-        EXPECT_EQ(sim.cmd_output, "Delete everything under this level? [yes/no] (no) ");
-        EXPECT_EQ(sim.cmd_output.size(), 50u);
+        EXPECT_EQ(sim.statement.cmd_output, "Delete everything under this level? [yes/no] (no) ");
+        EXPECT_EQ(sim.statement.cmd_output.size(), 50u);
         delete_check(sim, "delete interfaces");
-        EXPECT_EQ(sim.cmd_output, "Command not found");
+        EXPECT_EQ(sim.statement.cmd_output, "Command not found");
     }
 }
 
@@ -120,12 +120,12 @@ TEST_F(TextVerbs, DeleteResetsTheLevelToTheDefaultValues) {
     };
     for (const Case& c : cases) {
         test::open_default_lab(sim);
-        sim.cur_devname = c.device;
+        sim.device.cur_devname = c.device;
         Lines text = defaults;
         c.edit(text);
         set_candidate(text);
         write_text(sim.file("config_stmt.txt"), "interfaces {\r\n}\r\n");
-        sim.config_changed = false;
+        sim.config.config_changed = false;
 
         std::string path = c.banner;
         path = path == "[edit]" ? "host" : path.substr(6, path.size() - 7);
@@ -135,9 +135,9 @@ TEST_F(TextVerbs, DeleteResetsTheLevelToTheDefaultValues) {
         c.expected(expected);
         EXPECT_EQ(candidate(), expected) << c.what;
         EXPECT_EQ(read_lines(sim.file("jconfig_tmp1.jcf")), expected) << c.what;
-        EXPECT_EQ(sim.config_changed, c.changed) << c.what;
+        EXPECT_EQ(sim.config.config_changed, c.changed) << c.what;
         EXPECT_EQ(read_text(sim.file("config_stmt.txt")), "") << c.what;
-        EXPECT_EQ(sim.cmd_output, "") << c.what;
+        EXPECT_EQ(sim.statement.cmd_output, "") << c.what;
     }
 }
 
@@ -151,11 +151,11 @@ TEST_F(TextVerbs, DeleteOnATextOfAnotherLayoutNeverBreaksItsBlocks) {
                          "          End",  "     End",         "End"};
     text.insert(text.end(), extra.begin(), extra.end());
     set_candidate(text);
-    sim.cur_devname = "X9";
+    sim.device.cur_devname = "X9";
     delete_config(sim, "host", "[edit]");
     // Nothing pairs with the default text: every line keeps its value.
     EXPECT_EQ(candidate(), text);
-    EXPECT_TRUE(sim.config_changed);
+    EXPECT_TRUE(sim.config.config_changed);
 
     // R3 is the last block of the default text; a candidate whose R3 has an
     // extra block still keeps its Begin and End lines where they were.
@@ -166,7 +166,7 @@ TEST_F(TextVerbs, DeleteOnATextOfAnotherLayoutNeverBreaksItsBlocks) {
               {"     Begin snmp", "          community = public", "     End"});
     r3[find(r3, "          hostname = R3")] = "          hostname = Far";
     set_candidate(r3);
-    sim.cur_devname = "R3";
+    sim.device.cur_devname = "R3";
     delete_config(sim, "host", "[edit]");
     Lines expected = defaults;
     expected.insert(expected.begin() + static_cast<long>(r3_ifaces),
@@ -210,21 +210,21 @@ TEST_F(TextVerbs, RenameMessages) {
          "o'neil"},
     };
     for (const Case& c : cases) {
-        sim.edit_banner = c.banner;
-        sim.cmd_output.clear();
+        sim.prompt.edit_banner = c.banner;
+        sim.statement.cmd_output.clear();
         rename_check(sim, c.line);
-        EXPECT_EQ(sim.cmd_output, c.answer) << c.line;
-        EXPECT_EQ(sim.edit_banner, c.banner) << c.line;
+        EXPECT_EQ(sim.statement.cmd_output, c.answer) << c.line;
+        EXPECT_EQ(sim.prompt.edit_banner, c.banner) << c.line;
         const Lines text = candidate();
         const std::size_t ge0 = find(text, "          Begin ge-0/0/0", find(text, "Begin R1"));
         EXPECT_EQ(text[ge0 + 3], std::string("               description = ") + c.description)
             << c.line;
     }
     // A unit number ends a statement: the new unit is set, the old one stays.
-    sim.edit_banner = "[edit interfaces ge-0/0/0]";
-    sim.cmd_output.clear();
+    sim.prompt.edit_banner = "[edit interfaces ge-0/0/0]";
+    sim.statement.cmd_output.clear();
     rename_check(sim, "rename unit 0 to unit 1");
-    EXPECT_EQ(sim.cmd_output, "");
+    EXPECT_EQ(sim.statement.cmd_output, "");
     const Lines text = candidate();
     const std::size_t ge0 = find(text, "          Begin ge-0/0/0", find(text, "Begin R1"));
     EXPECT_LT(find(text, "               Begin unit 0", ge0), find(text, "          End", ge0));
@@ -238,11 +238,11 @@ TEST_F(TextVerbs, AnnotateInsertsReplacesAndCleansUp) {
     const std::size_t system = find(before, "     Begin system");
 
     // Insertion at the top level: before the statement's block line.
-    sim.edit_banner = "[edit]";
-    sim.config_changed = false;
+    sim.prompt.edit_banner = "[edit]";
+    sim.config.config_changed = false;
     annotate_check(sim, "annotate system \"core router\"");
-    EXPECT_EQ(sim.cmd_output, "");
-    EXPECT_TRUE(sim.config_changed);
+    EXPECT_EQ(sim.statement.cmd_output, "");
+    EXPECT_TRUE(sim.config.config_changed);
     Lines text = candidate();
     ASSERT_EQ(text.size(), before.size() + 1);
     EXPECT_EQ(text[system], "     \"core router\"");
@@ -256,9 +256,9 @@ TEST_F(TextVerbs, AnnotateInsertsReplacesAndCleansUp) {
     EXPECT_EQ(read_lines(sim.file("jconfig_tmp1.jcf")), text);
 
     // Below the top level: before the variable line.
-    sim.edit_banner = "[edit interfaces ge-0/0/0]";
+    sim.prompt.edit_banner = "[edit interfaces ge-0/0/0]";
     annotate_check(sim, "annotate description uplink \"to the core\"");
-    EXPECT_EQ(sim.cmd_output, "");
+    EXPECT_EQ(sim.statement.cmd_output, "");
     text = candidate();
     const std::size_t desc = find(text, "               description = uplink");
     EXPECT_EQ(text[desc - 1], "               \"to the core\"");
@@ -266,9 +266,9 @@ TEST_F(TextVerbs, AnnotateInsertsReplacesAndCleansUp) {
 
     // A value with an apostrophe, as the text holds it.
     ASSERT_TRUE(set("set interfaces ge-0/0/0 description bob's"));
-    sim.edit_banner = "[edit interfaces ge-0/0/0]";
+    sim.prompt.edit_banner = "[edit interfaces ge-0/0/0]";
     annotate_check(sim, "annotate description bob's \"his\"");
-    EXPECT_EQ(sim.cmd_output, "");
+    EXPECT_EQ(sim.statement.cmd_output, "");
     text = candidate();
     const std::size_t bob = find(text, "               description = bob's");
     EXPECT_EQ(text[bob - 1], "               \"his\"");
@@ -299,10 +299,10 @@ TEST_F(TextVerbs, AnnotateRefusalsLeaveTheTextAlone) {
     };
     const Lines before = candidate();
     for (const Case& c : cases) {
-        sim.edit_banner = c.banner;
-        sim.cmd_output.clear();
+        sim.prompt.edit_banner = c.banner;
+        sim.statement.cmd_output.clear();
         annotate_check(sim, c.line);
-        EXPECT_EQ(sim.cmd_output, c.answer) << c.line;
+        EXPECT_EQ(sim.statement.cmd_output, c.answer) << c.line;
         EXPECT_EQ(candidate(), before) << c.line;
         EXPECT_EQ(read_lines(sim.file("jconfig_tmp1.jcf")), before) << c.line;
     }

@@ -33,16 +33,17 @@ TEST(LeaveConfig, ExitAndQuitForms) {
         test::TestProgram p;
         Simulation& sim = p.sim();
         test::open_default_lab(sim);
-        sim.edit_banner = c.banner;
-        sim.config_changed = c.changed;
-        sim.cmd_output.clear();
+        sim.prompt.edit_banner = c.banner;
+        sim.config.config_changed = c.changed;
+        sim.statement.cmd_output.clear();
         exit_quit_check(sim, c.line);
-        EXPECT_EQ(sim.cmd_output, c.answer) << c.line;
-        EXPECT_EQ(sim.edit_banner, c.banner_after) << c.line;
+        EXPECT_EQ(sim.statement.cmd_output, c.answer) << c.line;
+        EXPECT_EQ(sim.prompt.edit_banner, c.banner_after) << c.line;
         const bool left = std::string(c.banner_after).empty();
-        EXPECT_EQ(sim.cli_prompt, left ? "user@R1>" : "user@R1#") << c.line;
-        EXPECT_EQ(sim.cli_mode, left ? CliMode::Operational : CliMode::Configuration) << c.line;
-        EXPECT_EQ(sim.config_changed, c.changed) << c.line;  // read, never changed
+        EXPECT_EQ(sim.prompt.cli_prompt, left ? "user@R1>" : "user@R1#") << c.line;
+        EXPECT_EQ(sim.prompt.cli_mode, left ? CliMode::Operational : CliMode::Configuration)
+            << c.line;
+        EXPECT_EQ(sim.config.config_changed, c.changed) << c.line;  // read, never changed
     }
 }
 

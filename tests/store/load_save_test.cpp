@@ -98,7 +98,7 @@ TEST_F(LoadSave, SaveConfigThenLoadConfigGivesTheSameTablesAndTexts) {
     ASSERT_EQ(load_network(sim, exported, NetworkSource::designer_export).message, "");
     db.run("INSERT INTO gropus_pmt VALUES (3, 'g1', 'p1', 1)");
     db.run("INSERT INTO BGP_details_pmt VALUES (65000, '1.1.1.1', 2)");
-    sim.net_description = "my\r\nnetwork";
+    sim.network.net_description = "my\r\nnetwork";
     auto committed = read_lines(sim.file("jconfig_pmt.jcf"));
     committed[2] = "          hostname = Core";  // the committed text is what Save Config writes
     write_lines(sim.file("jconfig_pmt.jcf"), committed);
@@ -113,38 +113,38 @@ TEST_F(LoadSave, SaveConfigThenLoadConfigGivesTheSameTablesAndTexts) {
 
     // Back to the default lab, then load what was saved.
     test::open_default_lab(sim);
-    sim.net_description = "default";
+    sim.network.net_description = "default";
     const ActionResult r = load_network(sim, chosen, NetworkSource::saved_config);
     EXPECT_FALSE(r.refused()) << r.reason;
     EXPECT_EQ(r.message, "");
     for (const auto& [table, rows] : before) EXPECT_EQ(test::table_rows(db, table), rows) << table;
     EXPECT_EQ(test::table_rows(db, "gropus_temp"), before.at("gropus_pmt"));
     for (const auto& f : kWorkingTexts) EXPECT_EQ(read_lines(sim.file(f)), committed) << f;
-    EXPECT_EQ(sim.net_description, "my\r\nnetwork");
-    EXPECT_EQ(sim.dev_list[0][0], "R1");
-    EXPECT_EQ(sim.dev_list[3][0], "SW4");
-    EXPECT_EQ(sim.dev_list[4][0], "");  // slots after the last device are emptied
-    EXPECT_EQ(sim.cur_devname, "R1");
-    EXPECT_EQ(sim.dev_model, "J2350");
-    EXPECT_EQ(sim.cli_prompt, "user@R1>");
+    EXPECT_EQ(sim.network.net_description, "my\r\nnetwork");
+    EXPECT_EQ(sim.network.dev_list[0][0], "R1");
+    EXPECT_EQ(sim.network.dev_list[3][0], "SW4");
+    EXPECT_EQ(sim.network.dev_list[4][0], "");  // slots after the last device are emptied
+    EXPECT_EQ(sim.device.cur_devname, "R1");
+    EXPECT_EQ(sim.device.dev_model, "J2350");
+    EXPECT_EQ(sim.prompt.cli_prompt, "user@R1>");
     EXPECT_TRUE(recorder.progress.size() == 6);  // only the export showed progress
 }
 
 TEST_F(LoadSave, OpenExportedFileOfSixDevices) {
     db.run("INSERT INTO vlan_details_temp (vlan_id, vlan_name, dev_ref) VALUES (10, 'v', 1)");
     db.run("INSERT INTO stp_interfacedet_pmt (int_name, dev_num, dev_name) VALUES ('all', 1, 'R1')");
-    sim.poe_guard_band = 5;
+    sim.network.poe_guard_band = 5;
     const ActionResult r = load_network(sim, write_export(sim.file("user"), "six", 6),
                                         NetworkSource::designer_export);
     EXPECT_EQ(r.message, "");
-    EXPECT_EQ(sim.cli_prompt, "user@R1>");
-    EXPECT_EQ(sim.dev_list[5][0], "SW6");
-    EXPECT_EQ(sim.cur_devname, "R1");
-    EXPECT_EQ(sim.dev_type, DeviceKind::Router);
-    EXPECT_EQ(sim.dev_model, "J2350");
-    EXPECT_EQ(sim.net_picture_path, (sim.file("user") / "six.jpg").string());
-    EXPECT_TRUE(sim.diagram_by_hosts);
-    EXPECT_EQ(sim.poe_guard_band, 0);
+    EXPECT_EQ(sim.prompt.cli_prompt, "user@R1>");
+    EXPECT_EQ(sim.network.dev_list[5][0], "SW6");
+    EXPECT_EQ(sim.device.cur_devname, "R1");
+    EXPECT_EQ(sim.device.dev_type, DeviceKind::Router);
+    EXPECT_EQ(sim.device.dev_model, "J2350");
+    EXPECT_EQ(sim.network.net_picture_path, (sim.file("user") / "six.jpg").string());
+    EXPECT_TRUE(sim.network.diagram_by_hosts);
+    EXPECT_EQ(sim.network.poe_guard_band, 0);
     EXPECT_TRUE(test::table_rows(db, "vlan_details_temp").empty());
     EXPECT_TRUE(test::table_rows(db, "stp_interfacedet_pmt").empty());
     const auto stp = test::table_rows(db, "stp_details_temp");
@@ -212,12 +212,12 @@ TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
         spoilt("stampeddump", good_text, "<set-stamp a>\r\n" + good_dump),
     };
 
-    sim.net_description = "default";
-    sim.net_picture_path = "default.jpg";
-    sim.poe_guard_band = 3;
+    sim.network.net_description = "default";
+    sim.network.net_picture_path = "default.jpg";
+    sim.network.poe_guard_band = 3;
     const auto tables = test::snapshot(db, all_tables());
     const auto before_texts = texts();
-    const auto dev_list = sim.dev_list;
+    const auto dev_list = sim.network.dev_list;
     for (const fs::path& f : files) {
         for (bool exported : {true, false}) {
             recorder.progress.clear();
@@ -228,11 +228,11 @@ TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
             for (const auto& [table, rows] : tables)
                 EXPECT_EQ(test::table_rows(db, table), rows) << f << " " << table;
             EXPECT_EQ(texts(), before_texts) << f;
-            EXPECT_EQ(sim.dev_list, dev_list) << f;
-            EXPECT_EQ(sim.cli_prompt, "user@R1#") << f;
-            EXPECT_EQ(sim.net_description, "default");
-            EXPECT_EQ(sim.net_picture_path, "default.jpg");
-            EXPECT_EQ(sim.poe_guard_band, 3);
+            EXPECT_EQ(sim.network.dev_list, dev_list) << f;
+            EXPECT_EQ(sim.prompt.cli_prompt, "user@R1#") << f;
+            EXPECT_EQ(sim.network.net_description, "default");
+            EXPECT_EQ(sim.network.net_picture_path, "default.jpg");
+            EXPECT_EQ(sim.network.poe_guard_band, 3);
             if (exported) {
                 EXPECT_EQ(recorder.progress.back(), "hidden") << f;
             }
@@ -252,7 +252,7 @@ TEST_F(LoadSave, AModelOfNoDeviceKindFailsTheLoad) {
         ": table model_limits holds 7, which is no device kind (1 router, 2 switch, 3 PC)"))
         << r.reason;
     for (const auto& [table, rows] : tables) EXPECT_EQ(test::table_rows(db, table), rows) << table;
-    EXPECT_EQ(sim.cur_devname, "R1");
+    EXPECT_EQ(sim.device.cur_devname, "R1");
 }
 
 // A network loaded while the console is in configuration mode puts the whole
@@ -263,25 +263,25 @@ TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
     ASSERT_EQ(save_network(sim, saved).message, "");
     const fs::path exported = write_export(sim.file("user"), "net", 3);
     for (bool export_file : {false, true}) {
-        sim.edit_banner = "[edit system]";
-        sim.cli_mode = CliMode::Configuration;
-        sim.prompt_char = "#";
-        sim.rebuild_prompt();
-        sim.delete_confirm_pending = true;
-        sim.config_changed = true;
-        sim.committed_once = true;
-        sim.config_loaded = true;
+        sim.prompt.edit_banner = "[edit system]";
+        sim.prompt.cli_mode = CliMode::Configuration;
+        sim.prompt.prompt_char = "#";
+        sim.prompt.rebuild_prompt();
+        sim.statement.delete_confirm_pending = true;
+        sim.config.config_changed = true;
+        sim.config.committed_once = true;
+        sim.config.config_loaded = true;
         const ActionResult r =
             export_file ? load_network(sim, exported, NetworkSource::designer_export)
                         : load_network(sim, saved, NetworkSource::saved_config);
         ASSERT_EQ(r.message, "");
-        EXPECT_EQ(sim.cli_prompt, "user@R1>");
-        EXPECT_EQ(sim.edit_banner, "");
-        EXPECT_EQ(sim.cli_mode, CliMode::Operational);
-        EXPECT_FALSE(sim.delete_confirm_pending);
-        EXPECT_TRUE(sim.config_changed);
-        EXPECT_TRUE(sim.committed_once);
-        EXPECT_TRUE(sim.config_loaded);
+        EXPECT_EQ(sim.prompt.cli_prompt, "user@R1>");
+        EXPECT_EQ(sim.prompt.edit_banner, "");
+        EXPECT_EQ(sim.prompt.cli_mode, CliMode::Operational);
+        EXPECT_FALSE(sim.statement.delete_confirm_pending);
+        EXPECT_TRUE(sim.config.config_changed);
+        EXPECT_TRUE(sim.config.committed_once);
+        EXPECT_TRUE(sim.config.config_loaded);
     }
 }
 
@@ -317,13 +317,13 @@ TEST_F(LoadSave, LoadCommand) {
     };
     for (const Case& c : cases) {
         test::open_default_lab(sim);
-        sim.edit_banner = c.banner;
-        sim.cmd_output.clear();
+        sim.prompt.edit_banner = c.banner;
+        sim.statement.cmd_output.clear();
         const auto before = texts();
         load_check(sim, c.line);
-        EXPECT_EQ(sim.cmd_output, c.answer) << c.line;
-        EXPECT_EQ(sim.config_loaded, c.loaded) << c.line;
-        EXPECT_EQ(sim.config_changed, c.loaded) << c.line;
+        EXPECT_EQ(sim.statement.cmd_output, c.answer) << c.line;
+        EXPECT_EQ(sim.config.config_loaded, c.loaded) << c.line;
+        EXPECT_EQ(sim.config.config_changed, c.loaded) << c.line;
         // Only the candidate changes; the committed text waits for a commit.
         EXPECT_EQ(read_text(sim.file("jconfig_pmt.jcf")), before.at("jconfig_pmt.jcf")) << c.line;
         const std::string expected = c.loaded ? read_text(sim.file("other.jcf"))
@@ -342,8 +342,8 @@ TEST_F(LoadSave, SaveCommandWritesCandidateTextAndCommittedTablesIntoConfig) {
     db.run("INSERT INTO gropus_temp VALUES (2, 'candidate', 'p', 1)");
 
     save_check(sim, "save mylab");
-    EXPECT_EQ(sim.cmd_output, "");
-    EXPECT_TRUE(sim.config_changed);
+    EXPECT_EQ(sim.statement.cmd_output, "");
+    EXPECT_TRUE(sim.config.config_changed);
     // Both files begin with one stamp of the save.
     auto text = read_lines(sim.file("config") / "mylab.jcf");
     auto tables = read_lines(sim.file("config") / "mylab.tbl");
@@ -379,12 +379,12 @@ TEST_F(LoadSave, SaveCommandRefusals) {
     for (const auto& e : fs::directory_iterator(parent)) beside.push_back(e.path().string());
     std::sort(beside.begin(), beside.end());
     for (const Case& c : cases) {
-        sim.edit_banner = c.banner;
-        sim.config_changed = false;
-        sim.cmd_output.clear();
+        sim.prompt.edit_banner = c.banner;
+        sim.config.config_changed = false;
+        sim.statement.cmd_output.clear();
         save_check(sim, c.line);
-        EXPECT_EQ(sim.cmd_output, c.answer) << c.line;
-        EXPECT_FALSE(sim.config_changed) << c.line;
+        EXPECT_EQ(sim.statement.cmd_output, c.answer) << c.line;
+        EXPECT_FALSE(sim.config.config_changed) << c.line;
     }
     // Nothing was written anywhere: not in the program folder, not beside it.
     EXPECT_EQ(folder_listing(p.folder()), outside);
@@ -393,16 +393,16 @@ TEST_F(LoadSave, SaveCommandRefusals) {
 
     // Without the config folder the save fails with a message and leaves nothing.
     fs::remove_all(sim.file("config"));
-    sim.edit_banner = "[edit]";
+    sim.prompt.edit_banner = "[edit]";
     save_check(sim, "save y");
-    EXPECT_EQ(sim.cmd_output, "Unable to save configuration");
+    EXPECT_EQ(sim.statement.cmd_output, "Unable to save configuration");
     EXPECT_FALSE(fs::exists(sim.file("y.jcf")));
 }
 
 TEST_F(LoadSave, SaveThenLoadOfTheSameNameLooksInTheProgramFolder) {
     save_check(sim, "save mine");
     load_check(sim, "load override mine");
-    EXPECT_EQ(sim.cmd_output, "File Not Found");
+    EXPECT_EQ(sim.statement.cmd_output, "File Not Found");
 }
 
 }  // namespace

@@ -15,22 +15,23 @@ class StatementHierarchyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::open_device(sim(), "R1", DeviceKind::Router, "M10i");
-        sim().hierarchy_lines.assign(1, "");
+        sim().statement.hierarchy_lines.assign(1, "");
     }
     Simulation& sim() { return program.sim(); }
     // The rendering as config_stmt.txt held it: each line ended by CR LF.
-    std::string rendering() { return crlf_lines(sim().statement_text); }
+    std::string rendering() { return crlf_lines(sim().statement.statement_text); }
     std::string show_at(const std::string& banner) {
-        sim().edit_banner = banner;
+        sim().prompt.edit_banner = banner;
         show_check(sim(), "show");
-        return sim().cmd_output;
+        return sim().statement.cmd_output;
     }
     test::TestProgram program;
 };
 
 TEST_F(StatementHierarchyTest, RendersBlocksAndTheLeafInBraces) {
-    sim().hierarchy_lines = {"", "     Begin interfaces", "          Begin ge-0/0/0",
-                             "               Begin unit 0", "                    description = uplink"};
+    sim().statement.hierarchy_lines = {"", "     Begin interfaces", "          Begin ge-0/0/0",
+                                       "               Begin unit 0",
+                                       "                    description = uplink"};
     create_current_config(sim());
     EXPECT_EQ(rendering(),
               "interfaces {\r\n"
@@ -53,33 +54,34 @@ TEST_F(StatementHierarchyTest, RendersBlocksAndTheLeafInBraces) {
 TEST_F(StatementHierarchyTest, TheListingStartsAtTheLineHoldingTheStartWordInItsCase) {
     // "vlans" holds the letters of "VLANS" in another case: the listing
     // below [edit vlans] starts at the block of that name all the same.
-    sim().statement_text = {"vlans {", "    VLANS {", "        description = x;", "    }", "}"};
+    sim().statement.statement_text = {"vlans {", "    VLANS {", "        description = x;", "    }",
+                                      "}"};
     EXPECT_EQ(show_at("[edit vlans]"), "VLANS {\r\n    description = x;\r\n}");
 }
 
 TEST_F(StatementHierarchyTest, OneLineServesAsBlockAndLeaf) {
-    sim().hierarchy_lines = {"", "     Begin system"};
+    sim().statement.hierarchy_lines = {"", "     Begin system"};
     create_current_config(sim());
     EXPECT_EQ(rendering(), "system {\r\n    system;\r\n}\r\n");
 }
 
 TEST_F(StatementHierarchyTest, ALineCollectedAgainRendersOnce) {
     // Each container level and the writer collect the whole way to their block.
-    sim().hierarchy_lines = {"",
-                             "     Begin interfaces",
-                             "     Begin interfaces",
-                             "          Begin ge-0/0/0",
-                             "     Begin interfaces",
-                             "          Begin ge-0/0/0",
-                             "               Begin unit 0",
-                             "                    Begin family inet",
-                             "                         address = 10.0.0.1/24",
-                             "     Begin interfaces",
-                             "          Begin ge-0/0/0",
-                             "               Begin unit 0",
-                             "                    Begin family inet",
-                             "                         address = 10.0.0.1/24",
-                             "                         mtu = 1500"};
+    sim().statement.hierarchy_lines = {"",
+                                       "     Begin interfaces",
+                                       "     Begin interfaces",
+                                       "          Begin ge-0/0/0",
+                                       "     Begin interfaces",
+                                       "          Begin ge-0/0/0",
+                                       "               Begin unit 0",
+                                       "                    Begin family inet",
+                                       "                         address = 10.0.0.1/24",
+                                       "     Begin interfaces",
+                                       "          Begin ge-0/0/0",
+                                       "               Begin unit 0",
+                                       "                    Begin family inet",
+                                       "                         address = 10.0.0.1/24",
+                                       "                         mtu = 1500"};
     create_current_config(sim());
     EXPECT_EQ(rendering(),
               "interfaces {\r\n"
@@ -98,46 +100,46 @@ TEST_F(StatementHierarchyTest, ALineCollectedAgainRendersOnce) {
 }
 
 TEST_F(StatementHierarchyTest, BlocksWithoutAVariableEndOnTheInnermostBlock) {
-    sim().hierarchy_lines = {"", "     Begin interfaces", "          Begin ge-0/0/0"};
+    sim().statement.hierarchy_lines = {"", "     Begin interfaces", "          Begin ge-0/0/0"};
     create_current_config(sim());
     EXPECT_EQ(rendering(), "interfaces {\r\n    ge-0/0/0;\r\n}\r\n");
 }
 
 TEST_F(StatementHierarchyTest, AnEmptyHierarchyKeepsTheLastRendering) {
-    sim().statement_text = {"system {", "    hostname = R9;", "}"};
+    sim().statement.statement_text = {"system {", "    hostname = R9;", "}"};
     create_current_config(sim());
-    EXPECT_EQ(sim().statement_text.size(), 3u);
+    EXPECT_EQ(sim().statement.statement_text.size(), 3u);
 }
 
 TEST_F(StatementHierarchyTest, ShowTakesNoArgumentsAndShowsNothingBeforeAStatement) {
     EXPECT_EQ(show_at("[edit]"), "");
     EXPECT_EQ(show_at("[edit interfaces]"), "");
-    sim().edit_banner = "[edit]";
+    sim().prompt.edit_banner = "[edit]";
     show_check(sim(), "show interfaces");
-    EXPECT_EQ(sim().cmd_output, "Command Not Found");
+    EXPECT_EQ(sim().statement.cmd_output, "Command Not Found");
 }
 
 TEST_F(StatementHierarchyTest, ChkForHieriarchyHoldsAndReleasesLevels) {
     const CmdWords words = {"interfaces", "ge-0/0/0", "unit", "0", "", "", "", "", "", ""};
     const std::string before = read_text(sim().file(kCandidateText));
     ChkForHieriarchy(sim(), words, true, true, 2);  // a leaf changes nothing
-    EXPECT_EQ(sim().pending_stmt_level, 0);
+    EXPECT_EQ(sim().statement.pending_stmt_level, 0);
     ChkForHieriarchy(sim(), words, true, false, 2);  // "unit": held
-    EXPECT_EQ(sim().pending_stmt_level, 2);
+    EXPECT_EQ(sim().statement.pending_stmt_level, 2);
     ChkForHieriarchy(sim(), words, false, false, 3);  // "0": AddStatement("interfaces ge-0/0/0", "unit 0")
-    EXPECT_EQ(sim().pending_stmt_level, 0);
+    EXPECT_EQ(sim().statement.pending_stmt_level, 0);
     const std::vector<std::string> expected = {"", "     Begin interfaces", "          Begin ge-0/0/0"};
-    EXPECT_EQ(sim().hierarchy_lines, expected);
-    EXPECT_TRUE(sim().config_changed);
+    EXPECT_EQ(sim().statement.hierarchy_lines, expected);
+    EXPECT_TRUE(sim().config.config_changed);
     EXPECT_EQ(read_text(sim().file(kCandidateText)), before);
 }
 
 TEST_F(StatementHierarchyTest, AddStatementMarksTheConfigurationChangedWhateverItFinds) {
     AddStatement(sim(), "", "system");
-    EXPECT_TRUE(sim().config_changed);
-    EXPECT_EQ(sim().hierarchy_lines.size(), 1u);
+    EXPECT_TRUE(sim().config.config_changed);
+    EXPECT_EQ(sim().statement.hierarchy_lines.size(), 1u);
     AddStatement(sim(), "nothing here", "x");
-    EXPECT_EQ(sim().hierarchy_lines.size(), 1u);
+    EXPECT_EQ(sim().statement.hierarchy_lines.size(), 1u);
 }
 
 }  // namespace

@@ -29,25 +29,25 @@ inline void open_default_lab(Simulation& sim) {
     copy_table(db, "interface_details_def", "interface_details_pmt");
     clear_configuration_tables(db);
     copy_table(db, "Device_def", "Device");
-    sim.dev_list = {};
+    sim.network.dev_list = {};
     std::size_t i = 0;
     for (const DbRow& r : db.query("SELECT dev_name FROM dev_names ORDER BY rowid")) {
-        sim.dev_list[i][0] = r.text(std::size_t{0});
-        sim.dev_list[i][1] = r.text(std::size_t{0});
+        sim.network.dev_list[i][0] = r.text(std::size_t{0});
+        sim.network.dev_list[i][1] = r.text(std::size_t{0});
         ++i;
     }
-    sim.cur_devname = sim.dev_list[0][0];
-    sim.cur_hostname = sim.dev_list[0][1];
-    sim.dev_type = DeviceKind::Router;
-    sim.dev_model = "M10i";
-    sim.prompt_user_host = "user@" + sim.cur_hostname;
-    sim.prompt_char = "#";
-    sim.cli_mode = CliMode::Configuration;
-    sim.edit_banner = "[edit]";
-    sim.rebuild_prompt();
-    sim.config_changed = false;
-    sim.committed_once = false;
-    sim.config_loaded = false;
+    sim.device.cur_devname = sim.network.dev_list[0][0];
+    sim.device.cur_hostname = sim.network.dev_list[0][1];
+    sim.device.dev_type = DeviceKind::Router;
+    sim.device.dev_model = "M10i";
+    sim.prompt.prompt_user_host = "user@" + sim.device.cur_hostname;
+    sim.prompt.prompt_char = "#";
+    sim.prompt.cli_mode = CliMode::Configuration;
+    sim.prompt.edit_banner = "[edit]";
+    sim.prompt.rebuild_prompt();
+    sim.config.config_changed = false;
+    sim.config.committed_once = false;
+    sim.config.config_loaded = false;
 }
 
 // Every row of a table as one text line per row ("a|b|c"), in table order.

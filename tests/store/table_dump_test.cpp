@@ -93,35 +93,35 @@ struct TableDumpTest : ::testing::Test {
 
 TEST_F(TableDumpTest, DumpReadsBackIdentically) {
     fill_network(db);
-    sim.diagram_by_hosts = true;
-    sim.net_description = "Two routers\r\nand a switch\r\n\r\nlast line";
-    sim.net_picture_path = "/some/where/net.jpg";
-    sim.net_table_path = "/some/where/hotspots.tbl";
+    sim.network.diagram_by_hosts = true;
+    sim.network.net_description = "Two routers\r\nand a switch\r\n\r\nlast line";
+    sim.network.net_picture_path = "/some/where/net.jpg";
+    sim.network.net_table_path = "/some/where/hotspots.tbl";
     const auto saved = test::snapshot(db, kDumped);
     ASSERT_TRUE(save_tables(sim, file("net.tbl")));
-    EXPECT_EQ(sim.net_table_path, "");  // drawn by host positions: no hot-spot file
+    EXPECT_EQ(sim.network.net_table_path, "");  // drawn by host positions: no hot-spot file
 
     // Change every table, then load the dump over it.
     for (const auto& t : kDumped) empty_table(db, t);
     test::insert_tagged_row(db, "gropus_pmt", "stale", 99);
-    sim.net_description.clear();
-    sim.net_picture_path.clear();
-    sim.diagram_by_hosts = false;
+    sim.network.net_description.clear();
+    sim.network.net_picture_path.clear();
+    sim.network.diagram_by_hosts = false;
     std::string error;
     ASSERT_TRUE(load_tables1(sim, file("net.tbl"), &error)) << error;
 
     for (const auto& t : kDumped) EXPECT_EQ(test::table_rows(db, t), saved.at(t)) << t;
-    EXPECT_EQ(sim.net_description, "Two routers\r\nand a switch\r\n\r\nlast line");
-    EXPECT_EQ(sim.net_picture_path, "/some/where/net.jpg");
-    EXPECT_EQ(sim.net_table_path, "/some/where/net.tbl");
-    EXPECT_TRUE(sim.diagram_by_hosts);
+    EXPECT_EQ(sim.network.net_description, "Two routers\r\nand a switch\r\n\r\nlast line");
+    EXPECT_EQ(sim.network.net_picture_path, "/some/where/net.jpg");
+    EXPECT_EQ(sim.network.net_table_path, "/some/where/net.tbl");
+    EXPECT_TRUE(sim.network.diagram_by_hosts);
 }
 
 TEST_F(TableDumpTest, WrittenFormat) {
     fill_network(db);
-    sim.diagram_by_hosts = false;
-    sim.net_description = "d";
-    sim.net_picture_path = "p.jpg";
+    sim.network.diagram_by_hosts = false;
+    sim.network.net_description = "d";
+    sim.network.net_picture_path = "p.jpg";
     ASSERT_TRUE(save_tables(sim, file("f.tbl")));
     const std::string text = read_text(file("f.tbl"));
     // CR LF lines, booleans as words, a fraction as written, empty values bare.
@@ -153,7 +153,7 @@ TEST_F(TableDumpTest, WrittenFormat) {
     // Loading it empties hostnames and draws the diagram from the hot-spot file.
     ASSERT_TRUE(load_tables1(sim, file("f.tbl")));
     EXPECT_TRUE(test::table_rows(db, "hostnames").empty());
-    EXPECT_FALSE(sim.diagram_by_hosts);
+    EXPECT_FALSE(sim.network.diagram_by_hosts);
 }
 
 TEST_F(TableDumpTest, LoadSetsCandidatesDeviceTableAndEmptiesTablesWithoutSection) {
@@ -185,8 +185,8 @@ TEST_F(TableDumpTest, LoadSetsCandidatesDeviceTableAndEmptiesTablesWithoutSectio
     for (auto f : {"static_routes", "interface_details", "gropus", "poe_details", "ospf_neighbors"})
         EXPECT_EQ(test::table_rows(db, member(f, "_temp")), test::table_rows(db, member(f, "_pmt")))
             << f;
-    EXPECT_EQ(sim.net_description, " ");
-    EXPECT_FALSE(sim.diagram_by_hosts);  // hostnames had no section: no rows
+    EXPECT_EQ(sim.network.net_description, " ");
+    EXPECT_FALSE(sim.network.diagram_by_hosts);  // hostnames had no section: no rows
 }
 
 TEST_F(TableDumpTest, ReadingStopsAtTheHotSpotLines) {
@@ -194,10 +194,10 @@ TEST_F(TableDumpTest, ReadingStopsAtTheHotSpotLines) {
                "<devmodel_info>\r\n<interface_details_pmt>\r\n<dev_names>\r\ndev_num : 1\r\ndev_name : R9\r\n[EOR]\r\n"
                "<description>\r\nLab one\r\nsecond line\r\n<dev_coordinates>\r\n"
                "R9,10,10,50,50\r\n<netpath>\r\nnot/this.jpg\r\n");
-    sim.net_picture_path = "kept.jpg";
+    sim.network.net_picture_path = "kept.jpg";
     ASSERT_TRUE(load_tables1(sim, file("lab.tbl")));
-    EXPECT_EQ(sim.net_description, "Lab one\r\nsecond line");
-    EXPECT_EQ(sim.net_picture_path, "kept.jpg");
+    EXPECT_EQ(sim.network.net_description, "Lab one\r\nsecond line");
+    EXPECT_EQ(sim.network.net_picture_path, "kept.jpg");
     EXPECT_EQ(test::table_rows(db, "dev_names"), (std::vector<std::string>{"1|R9"}));
 }
 
@@ -237,10 +237,10 @@ TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
         {"a NUL byte", std::string("<dev_names>\r\ndev_num : 1\r\ndev_name : A\0\r\n[EOR]\r\n", 48)},
     };
     fill_network(db);
-    sim.diagram_by_hosts = true;
-    sim.net_description = "before";
-    sim.net_picture_path = "before.jpg";
-    sim.net_table_path = "before.tbl";
+    sim.network.diagram_by_hosts = true;
+    sim.network.net_description = "before";
+    sim.network.net_picture_path = "before.jpg";
+    sim.network.net_table_path = "before.tbl";
     const auto before = test::snapshot(db, every_loaded_table());
     for (const Case& c : cases) {
         const std::string text = std::string(c.what) == "no device section"
@@ -252,10 +252,10 @@ TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
         EXPECT_FALSE(error.empty()) << c.what;
         for (const auto& [table, rows] : before)
             EXPECT_EQ(test::table_rows(db, table), rows) << c.what << ": " << table;
-        EXPECT_EQ(sim.net_description, "before") << c.what;
-        EXPECT_EQ(sim.net_picture_path, "before.jpg") << c.what;
-        EXPECT_EQ(sim.net_table_path, "before.tbl") << c.what;
-        EXPECT_TRUE(sim.diagram_by_hosts) << c.what;
+        EXPECT_EQ(sim.network.net_description, "before") << c.what;
+        EXPECT_EQ(sim.network.net_picture_path, "before.jpg") << c.what;
+        EXPECT_EQ(sim.network.net_table_path, "before.tbl") << c.what;
+        EXPECT_TRUE(sim.network.diagram_by_hosts) << c.what;
     }
     EXPECT_FALSE(load_tables1(sim, file("missing.tbl")));
 }

@@ -101,8 +101,8 @@ TEST(TableFamilies, ClearConfigurationTablesEmptiesExactlyItsTables) {
 TEST(TableFamilies, ClearStpVlanTablesEmptiesSwitchTablesAndPoeSettings) {
     test::TestProgram p;
     fill_everything(p.db());
-    p.sim().poe_guard_band = 7;
-    p.sim().poe_management = "static";
+    p.sim().network.poe_guard_band = 7;
+    p.sim().network.poe_management = "static";
     clear_stp_vlan_tables(p.sim());
     for (auto f : {"stp_details", "stp_interfacedet", "vstp_details", "vstp_interfacedet",
                    "vlan_details", "vlan_interfacedet"}) {
@@ -111,8 +111,8 @@ TEST(TableFamilies, ClearStpVlanTablesEmptiesSwitchTablesAndPoeSettings) {
         EXPECT_GT(rows(p.db(), member(f, "_roll")), 0) << f;
     }
     EXPECT_GT(rows(p.db(), "poe_details_temp"), 0);
-    EXPECT_EQ(p.sim().poe_guard_band, 0);
-    EXPECT_EQ(p.sim().poe_management, "");
+    EXPECT_EQ(p.sim().network.poe_guard_band, 0);
+    EXPECT_EQ(p.sim().network.poe_management, "");
 }
 
 }  // namespace

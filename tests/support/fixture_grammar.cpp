@@ -26,17 +26,17 @@ void open_device(Simulation& sim, const std::string& device, DeviceKind kind,
         copy_table(sim.db, "interface_details_def", "interface_details_temp");
         copy_table(sim.db, "interface_details_def", "interface_details_pmt");
     }
-    for (auto& row : sim.dev_list) row = {};
+    for (auto& row : sim.network.dev_list) row = {};
     std::size_t i = 0;
     for (const DbRow& r : sim.db.query("SELECT dev_name FROM dev_names ORDER BY rowid")) {
-        if (i >= sim.dev_list.size()) break;
-        sim.dev_list[i][0] = sim.dev_list[i][1] = r.text(std::size_t{0});
+        if (i >= sim.network.dev_list.size()) break;
+        sim.network.dev_list[i][0] = sim.network.dev_list[i][1] = r.text(std::size_t{0});
         ++i;
     }
-    sim.cur_devname = sim.cur_hostname = device;
-    sim.dev_type = kind;
-    sim.dev_model = model;
-    sim.cli_mode = mode;
+    sim.device.cur_devname = sim.device.cur_hostname = device;
+    sim.device.dev_type = kind;
+    sim.device.dev_model = model;
+    sim.prompt.cli_mode = mode;
     for (const char* f : {"jconfig_pmt.jcf", "jconfig_tmp.jcf", "jconfig_tmp1.jcf"})
         copy_text_file(sim.file("jconfig_def.jcf"), sim.file(f));
 }

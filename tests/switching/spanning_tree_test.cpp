@@ -48,9 +48,9 @@ TEST_F(SpanningTree, EveryLoadGivesTheTreeOfOpenExportedFile) {
     ASSERT_EQ(load_network(sim(), test::switch_triangle_export(), NetworkSource::saved_config).message, "");
     compute_stp_topology(sim());
     EXPECT_EQ(tempstp(), opened);
-    sim().edit_banner = "[edit]";
+    sim().prompt.edit_banner = "[edit]";
     commit_check(sim(), "commit");
-    ASSERT_EQ(sim().cmd_output, "commit complete");
+    ASSERT_EQ(sim().statement.cmd_output, "commit complete");
     compute_stp_topology(sim());
     EXPECT_EQ(tempstp(), opened);
     priority("SW3", 4096);

@@ -34,18 +34,18 @@ protected:
 
     // Makes a device of the network the active one, as the diagram window does.
     void use(const std::string& device) {
-        sim().cur_devname = device;
-        sim().cur_hostname = device;
+        sim().device.cur_devname = device;
+        sim().device.cur_hostname = device;
         read_active_device_kind(sim());
     }
     // cmd_words as the parser leaves them for a statement (verb left out):
     // full keywords, typed values as typed.
     void words(const std::string& statement) {
-        sim().cmd_words = {};
-        sim().bracket_word_level = 0;  // no word made from a bracket group
+        sim().statement.cmd_words = {};
+        sim().statement.bracket_word_level = 0;  // no word made from a bracket group
         const auto w = words_of(statement);
-        for (std::size_t i = 0; i < w.size() && i < sim().cmd_words.size(); ++i)
-            sim().cmd_words[i] = w[i];
+        for (std::size_t i = 0; i < w.size() && i < sim().statement.cmd_words.size(); ++i)
+            sim().statement.cmd_words[i] = w[i];
     }
     // Rows of a query, each as its values joined by "|".
     std::vector<std::string> rows(const std::string& sql) {

@@ -25,7 +25,7 @@ protected:
     // Runs a statement's handler with its words in cmd_words.
     bool run(const std::string& handler, const std::string& statement) {
         words(statement);
-        sim().cmd_output.clear();
+        sim().statement.cmd_output.clear();
         const StatementHandler* h = handlers.find(handler);
         EXPECT_NE(h, nullptr) << handler;
         return h && (*h)(sim(), {});
@@ -40,9 +40,9 @@ protected:
     }
     // Types a configuration statement through the parser of the active device.
     std::string refusal(const std::string& line) {
-        sim().cli_mode = CliMode::Configuration;
-        sim().cmd_output.clear();
-        return statementpath_check(sim(), line) ? "" : sim().cmd_output;
+        sim().prompt.cli_mode = CliMode::Configuration;
+        sim().statement.cmd_output.clear();
+        return statementpath_check(sim(), line) ? "" : sim().statement.cmd_output;
     }
 
     StatementHandlers handlers;
@@ -128,8 +128,8 @@ TEST_F(SwitchingWriters, PoeSettingsOfTheActiveSwitch) {
 
     run("set_poe_parameter", "poe guard-band 10");
     run("set_poe_parameter", "poe management static");
-    EXPECT_EQ(sim().poe_guard_band, 10);
-    EXPECT_EQ(sim().poe_management, "static");
+    EXPECT_EQ(sim().network.poe_guard_band, 10);
+    EXPECT_EQ(sim().network.poe_management, "static");
 }
 
 TEST_F(SwitchingWriters, PoeLimitsFollowTheModel) {
@@ -219,7 +219,7 @@ TEST_F(SwitchingWriters, VstpRowsPerVlanAndInterface) {
 
     // A VLAN known by its name only has no VSTP rows yet: refused.
     EXPECT_FALSE(run("set_vstp_vlan_parameter", "protocols vstp vlan draft bridge-priority 4096"));
-    EXPECT_EQ(sim().cmd_output, "vlan name or vlan id doesn't exist or there is no entry in the vlan database");
+    EXPECT_EQ(sim().statement.cmd_output, "vlan name or vlan id doesn't exist or there is no entry in the vlan database");
 
     // "all" in other letters, which the value check takes as all, is every VLAN.
     EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan ALL max-age 30"));
@@ -239,10 +239,10 @@ TEST_F(SwitchingWriters, SavedSwitchNetworkLoadsBackWhole) {
     use("SW3");
     run("set_vlan_parameter", "vlans sales vlan-id 10");
     run("set_vstp_vlan_parameter", "protocols vstp vlan sales interface ge-0/0/1 cost 5");
-    sim().cli_mode = CliMode::Configuration;
-    sim().edit_banner = "[edit]";
+    sim().prompt.cli_mode = CliMode::Configuration;
+    sim().prompt.edit_banner = "[edit]";
     commit_check(sim(), "commit");
-    ASSERT_EQ(sim().cmd_output, "commit complete");
+    ASSERT_EQ(sim().statement.cmd_output, "commit complete");
 
     const std::vector<std::string> tables = {"vlan_details", "vlan_interfacedet", "stp_details",
                                              "stp_interfacedet", "vstp_details", "vstp_interfacedet"};

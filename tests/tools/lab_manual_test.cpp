@@ -82,7 +82,7 @@ public:
 
     // The network diagram's device pick, when the prompt names another host.
     void go_to(const std::string& host) {
-        if (sim_.prompt_user_host == "user@" + host) return;
+        if (sim_.prompt.prompt_user_host == "user@" + host) return;
         session::select_device(sim_, prompts_, host);
     }
 
@@ -104,7 +104,8 @@ public:
         const std::size_t line_start = cut == std::string::npos ? 0 : cut + kCrLf.size();
         console_.type(keys);
         if (!command.ends_with("?")) console_.key_press(kKeyEnter);
-        for (int tick = 0; tick < 10 && (sim_.ping_running || sim_.telnet_connecting); ++tick)
+        for (int tick = 0;
+             tick < 10 && (sim_.progress.ping_running || sim_.progress.telnet_connecting); ++tick)
             console_.progress_tick();
         const std::string shown = console_.text().substr(line_start);
         answer_.clear();
@@ -159,12 +160,12 @@ TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
     for (const std::string& line : lab.console_lines) {
         const auto at = labdocs::prompt_line(line);
         if (at && at->command.empty()) {
-            EXPECT_EQ(sim.cli_prompt, at->prompt) << lab.title << ": the prompt after \"" << typed << "\"";
+            EXPECT_EQ(sim.prompt.cli_prompt, at->prompt) << lab.title << ": the prompt after \"" << typed << "\"";
             continue;
         }
         if (at) {
             learner.go_to(at->host);
-            ASSERT_EQ(sim.cli_prompt, at->prompt)
+            ASSERT_EQ(sim.prompt.cli_prompt, at->prompt)
                 << lab.title << ": \"" << line << "\" is typed at another prompt";
             typed = line;
             learner.type(at->command);

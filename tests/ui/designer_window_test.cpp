@@ -154,14 +154,14 @@ private slots:
         QCOMPARE(w.palette()->topLevelItem(6)->toolTip(0), QString("EX8200-Series Switches"));
         QCOMPARE(w.description_box()->toPlainText(),
                  QString("Please enter the description of the network here"));
-        QVERIFY(p.sim().designer_open);
+        QVERIFY(p.sim().window.designer_open);
         QCOMPARE(trallis::load_lab(p.sim(), "any").message,
                  std::string("Close the Network Designer before loading a lab"));
         w.close();  // nothing designed: no question
         for (const auto& box : dialogs.shown) QVERIFY(box.kind != "question");
-        QVERIFY(!p.sim().designer_open);
+        QVERIFY(!p.sim().window.designer_open);
         entry->trigger();  // a second opening is a new window, open as well
-        QVERIFY(p.sim().designer_open);
+        QVERIFY(p.sim().window.designer_open);
         main.designer()->close();
         QVERIFY(main.isVisible());
     }

@@ -94,7 +94,7 @@ private slots:
         w.mnujunos_Click();
         frmLabs* labs = w.lab_manual();
         QVERIFY(labs && labs->isVisible());
-        QVERIFY(p.sim().labs_window_open);
+        QVERIFY(p.sim().window.labs_window_open);
         QVERIFY(!w.findChild<QAction*>("mnujunos")->isEnabled());
         QCOMPARE(labs->tree()->topLevelItemCount(), 12);
         QCOMPARE(labs->viewer()->current_page(), 0);
@@ -120,7 +120,7 @@ private slots:
 
         labs->close();
         QTRY_VERIFY(!w.lab_manual());
-        QVERIFY(!p.sim().labs_window_open);
+        QVERIFY(!p.sim().window.labs_window_open);
         QVERIFY(w.findChild<QAction*>("mnujunos")->isEnabled());
 
         // From the simulator: the button is disabled while its window is open.
@@ -274,7 +274,7 @@ private slots:
         }
         QTest::mouseClick(diagram->hot_spots()[1], Qt::LeftButton);
         QTRY_VERIFY(!diagram);
-        QCOMPARE(p.sim().cur_devname, std::string("R2"));
+        QCOMPARE(p.sim().device.cur_devname, std::string("R2"));
         QVERIFY(ends_with(console_text(p.sim()), "\r\nuser@R2>"));
         simulator->close();
     }
@@ -296,7 +296,7 @@ private slots:
         QVERIFY(diagram);
         diagram->imgNetDgm_MouseDown(QPoint(630, 90));
         QTRY_VERIFY(!diagram);
-        QCOMPARE(p.sim().cur_devname, std::string("SW6"));
+        QCOMPARE(p.sim().device.cur_devname, std::string("SW6"));
         w.simulator()->close();
     }
 };

@@ -272,13 +272,13 @@ private slots:
         // every button enabled.
         entry(w, "mnuRoutSim")->trigger();
         trallis::disable_ping_buttons(p.sim());
-        p.sim().ping_running = true;
-        p.sim().timer_ticks = 1;
+        p.sim().progress.ping_running = true;
+        p.sim().progress.timer_ticks = 1;
         w.simulator()->close();
         entry(w, "mnuNetSim")->trigger();
         sim = w.simulator();
         for (const char* name : kFiveButtons) QVERIFY2(sim->button(name)->isEnabled(), name);
-        QVERIFY(!p.sim().ping_running);
+        QVERIFY(!p.sim().progress.ping_running);
         sim->close();
     }
 };

@@ -145,7 +145,7 @@ private slots:
         // Leftovers of an earlier simulation.
         sim.db.run("DELETE FROM dev_names");
         trallis::write_text(f.program.folder() / "jconfig_tmp.jcf", "Begin X\r\nEnd\r\n");
-        sim.config_changed = true;
+        sim.config.config_changed = true;
 
         frmRoutSim w(sim, f.dialogs, f.resizer);
         w.show();
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(sim.db.query_one("SELECT COUNT(*) FROM dev_names")->integer(0), 3);
         QCOMPARE(trallis::read_text(f.program.folder() / "jconfig_tmp.jcf"),
                  trallis::read_text(f.program.folder() / "jconfig_def.jcf"));
-        QVERIFY(!sim.config_changed);
+        QVERIFY(!sim.config.config_changed);
 
         // The first Enter prints the prompt; typing goes through the console model.
         QTest::keyClick(w.console(), Qt::Key_Return);
@@ -185,7 +185,7 @@ private slots:
 
         // Closing ends the simulation; opening again starts afresh.
         w.close();
-        QCOMPARE(QString::fromStdString(sim.cli_prompt), QString());
+        QCOMPARE(QString::fromStdString(sim.prompt.cli_prompt), QString());
         frmRoutSim again(sim, f.dialogs, f.resizer);
         QCOMPARE(shown(again), kWelcome);
         QTest::keyClick(again.console(), Qt::Key_Return);
@@ -217,9 +217,9 @@ private slots:
 
         // A ping as the dispatch leaves it.
         trallis::disable_ping_buttons(sim);
-        sim.ping_running = true;
-        sim.timer_ticks = 1;
-        sim.dest_address = "10.0.0.2";
+        sim.progress.ping_running = true;
+        sim.progress.timer_ticks = 1;
+        sim.progress.dest_address = "10.0.0.2";
         sim.observer->progress_timer(true);
         QVERIFY(w.progress_timer_control()->isActive());
         QCOMPARE(w.progress_timer_control()->interval(), 1000);
@@ -363,7 +363,7 @@ private slots:
     void labManualAlreadyOpen() {
         Fixture f;
         frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
-        f.program.sim().labs_window_open = true;
+        f.program.sim().window.labs_window_open = true;
         w.button("cmdViewLabs")->click();
         QCOMPARE(f.dialogs.shown.size(), size_t(1));
         QCOMPARE(f.dialogs.shown[0].text, QString("Already opened, it's in minimized mode"));
