@@ -94,8 +94,7 @@ void set_interface(Simulation& sim, const std::string& vlan_word) {
                               {setting->value, dev, id, w[5]}) == 0)
             sim.db.run_values(
                 "INSERT INTO vstp_interfacedet_temp (dev_num, dev_name, vlan_id, vlan_name, "
-                "int_name, " +
-                    column + ") VALUES (?, ?, ?, ?, ?, ?)",
+                "int_name, " + column + ") VALUES (?, ?, ?, ?, ?, ?)",
                 {dev, sim.device.cur_devname, id, vlan.text(1), w[5], setting->value});
     }
     t.commit();

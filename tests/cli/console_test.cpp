@@ -346,8 +346,8 @@ TEST_F(ConsoleTest, QuitAfterTelnetReturnsToTheOriginAndDeletesItsLogins) {
         "('Core1', '10:00', 'x', 2), ('R2', '10:00', 'y', 1)");
     sim().telnet.telnet_active = true;
     sim().telnet.telnet_origin_devname = "R1";
-    sim().telnet.telnet_origin_hostname =
-        "Core1";  // the origin's host name differs from its device name
+    // The origin's host name differs from its device name.
+    sim().telnet.telnet_origin_hostname = "Core1";
     sim().device.cur_devname = "R2";
     sim().device.cur_hostname = "R2";
     sim().device.dev_type = DeviceKind::Switch;
