@@ -84,11 +84,8 @@ void end_telnet(Simulation& sim) {
 }
 
 void enter_configuration_mode(Simulation& sim) {
-    sim.prompt.prompt_char = "#";
-    sim.prompt.rebuild_prompt();
-    sim.prompt.cli_mode = CliMode::Configuration;
+    sim.prompt.enter_mode(CliMode::Configuration);
     sim.statement.cmd_output = "Entering into Configuration Mode";
-    sim.prompt.edit_banner = "[edit]";
 }
 
 // A line typed at the ">" prompt: an operational command, run through the

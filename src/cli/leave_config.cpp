@@ -11,13 +11,10 @@ namespace trallis {
 namespace {
 
 void leave_configuration_mode(Simulation& sim) {
-    sim.prompt.prompt_char = ">";
-    sim.prompt.cli_mode = CliMode::Operational;
+    sim.prompt.enter_mode(CliMode::Operational);
     if (sim.config.config_changed)
         sim.statement.cmd_output =
             "The configuration has been changed but not committed\r\nExiting Configuration Mode";
-    sim.prompt.edit_banner.clear();
-    sim.prompt.rebuild_prompt();
 }
 
 }  // namespace

@@ -62,6 +62,20 @@ struct PromptState {
         prompt_user_host = "user@" + host;
         rebuild_prompt();
     }
+    // `mode` at the top of the hierarchy: the ">" prompt and no banner, or
+    // the "#" prompt under "[edit]".
+    void enter_mode(CliMode mode) {
+        cli_mode = mode;
+        const bool operational = mode == CliMode::Operational;
+        // Assigned by count and character: GCC 12 at -O2 takes `= ">"` for an
+        // overlapping copy and warns (-Wrestrict), which a -Werror build refuses.
+        prompt_char.assign(1, operational ? '>' : '#');
+        if (operational)
+            edit_banner.clear();
+        else
+            edit_banner = "[edit]";
+        rebuild_prompt();
+    }
 };
 
 // A telnet session: whether one is open and the device it was opened from.
