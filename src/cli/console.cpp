@@ -12,7 +12,7 @@
 #include "completion/trim_spaces.h"
 #include "grammar/line_preparation.h"
 #include "platform/text_util.h"
-#include "simulation/device_lookup.h"
+#include "simulation/console_device.h"
 #include "simulation/simulation.h"
 #include "store/delete_comment.h"
 
@@ -74,11 +74,8 @@ std::string take_typed_line(Simulation& sim) {
 // the telnet started from, whose login rows go.
 void end_telnet(Simulation& sim) {
     sim.telnet.telnet_active = false;
-    sim.device.cur_hostname = sim.telnet.telnet_origin_hostname;
-    sim.device.cur_devname = sim.telnet.telnet_origin_devname;
-    read_active_device_kind(sim);
-    sim.prompt.prompt_char = ">";
-    sim.prompt.set_prompt_host(sim.device.cur_hostname);
+    switch_console_device(sim, sim.telnet.telnet_origin_devname, sim.telnet.telnet_origin_hostname,
+                          CliMode::Operational);
     sim.statement.cmd_output = "Connection closed.";
     sim.db.run("DELETE FROM userlogin_info WHERE user_name = ?", sim.telnet.telnet_origin_hostname);
 }

@@ -3,7 +3,7 @@
 #include "cli/console.h"
 #include "simulation/error_boundary.h"
 #include "platform/text_file.h"
-#include "simulation/device_lookup.h"
+#include "simulation/console_device.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/load_save.h"
@@ -78,13 +78,10 @@ ActionResult open_simulator_steps(Simulation& sim) {
                                            " devices"};
     }
     sim.network.pending_virtual_links.clear();
-    sim.device.cur_devname = sim.network.dev_list[0][0];
-    sim.device.cur_hostname = sim.network.dev_list[0][1];
-    rebuild_device_table(sim);
-    sim.prompt.prompt_char = ">";
-    sim.prompt.set_prompt_host(sim.device.cur_hostname);
+    rebuild_device_table(sim.db);
+    switch_console_device(sim, sim.network.dev_list[0][0], sim.network.dev_list[0][1],
+                          CliMode::Operational);
     console_replace(sim, welcome_text());
-    sim.prompt.cli_mode = CliMode::Operational;
     sim.observer->clock_shown(clock_text(sim.clock.now()));
     sim.config.config_changed = false;
     sim.config.config_loaded = false;
@@ -119,16 +116,13 @@ void close_simulator(Simulation& sim) {
     sim.history.hist_started = false;
 }
 
-void rebuild_device_table(Simulation& sim) {
-    {
-        Transaction tx(sim.db);
-        sim.db.run("DELETE FROM Device");
-        sim.db.run(
-            "INSERT INTO Device (Dev_Index, Dev_Cat, Device_Name) "
-            "SELECT Dev_Index, Dev_Cat, Device_Name FROM Device_def ORDER BY rowid");
-        tx.commit();
-    }
-    read_active_device_kind(sim);
+void rebuild_device_table(Database& db) {
+    Transaction tx(db);
+    db.run("DELETE FROM Device");
+    db.run(
+        "INSERT INTO Device (Dev_Index, Dev_Cat, Device_Name) "
+        "SELECT Dev_Index, Dev_Cat, Device_Name FROM Device_def ORDER BY rowid");
+    tx.commit();
 }
 
 }  // namespace trallis

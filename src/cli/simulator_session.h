@@ -33,8 +33,7 @@ std::string open_simulator(Simulation& sim);
 // are cleared; the tables and files keep their contents.
 void close_simulator(Simulation& sim);
 
-// Refills table Device from Device_def and reads the active device's kind and
-// model (both kept when the device has no row).
-void rebuild_device_table(Simulation& sim);
+// Refills table Device from Device_def.
+void rebuild_device_table(Database& db);
 
 }  // namespace trallis

@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/text_util.h"
 #include "routing/subnet_arithmetic.h"
-#include "simulation/device_lookup.h"
+#include "simulation/console_device.h"
 #include "simulation/simulation.h"
 
 namespace trallis {
@@ -111,16 +111,9 @@ void resolve_telneted_device(Simulation& sim, const CommittedNetwork& network,
         dev_name = row ? row->dev_name : sim.device.cur_devname;
         host = host_of(sim, devices, dev_name);
     }
-    sim.device.cur_devname = dev_name;
-    sim.device.cur_hostname = host;
-
     // The far device's console opens in operational mode, whatever mode the
     // telnet was typed in, and its grammar and outputs are its own.
-    sim.prompt.prompt_char = ">";
-    sim.prompt.set_prompt_host(host);
-    sim.prompt.edit_banner.clear();
-    sim.prompt.cli_mode = CliMode::Operational;
-    read_active_device_kind(sim);
+    switch_console_device(sim, dev_name, host, CliMode::Operational);
 
     sim.db.run("INSERT INTO userlogin_info (user_name, time_info, tty_from, ref) VALUES (?, ?, ?, ?)",
                sim.telnet.telnet_origin_hostname, time_text(sim.clock.now()),

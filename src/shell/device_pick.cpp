@@ -2,7 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/text_util.h"
-#include "simulation/device_lookup.h"
+#include "simulation/console_device.h"
 #include "simulation/simulation.h"
 #include "store/committed_network.h"
 
@@ -25,17 +25,10 @@ std::optional<std::string> select_console_device(Simulation& sim, std::string_vi
 
     // Commands act on the device named, and the prompt shows its host name,
     // which a configured host-name statement may have made differ.
-    sim.device.cur_devname = row->at(0);
-    sim.device.cur_hostname = row->at(1).empty() ? row->at(0) : row->at(1);
-    read_active_device_kind(sim);
-    sim.prompt.cli_mode = CliMode::Operational;
-    sim.prompt.edit_banner.clear();
+    switch_console_device(sim, row->at(0), row->at(1).empty() ? row->at(0) : row->at(1),
+                          CliMode::Operational);
     sim.telnet.telnet_active = false;
     sim.statement.delete_confirm_pending = false;
-    // Assigned by count and character: GCC 12 at -O2 takes `= ">"` here for
-    // an overlapping copy and warns (-Wrestrict), which a -Werror build refuses.
-    sim.prompt.prompt_char.assign(1, '>');
-    sim.prompt.set_prompt_host(sim.device.cur_hostname);
     return "\r\n" + sim.prompt.cli_prompt;
 }
 

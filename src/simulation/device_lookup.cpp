@@ -17,15 +17,14 @@ std::int64_t current_device_number(Simulation& sim) {
     return device_number(sim.db, sim.device.cur_devname).value_or(0);
 }
 
-void read_active_device_kind(Simulation& sim) {
+std::optional<StoredDevice> stored_device(Database& db, std::string_view dev_name) {
     // The table names devices by their device names. A host name may equal
     // another device's name (in other letters too), so it is never looked up.
-    if (auto row = sim.db.query_one(
-            "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE ORDER BY rowid",
-            sim.device.cur_devname)) {
-        sim.device.dev_type = device_kind_from_stored(row->integer(0), "Device");
-        sim.device.dev_model = row->text(1);
-    }
+    auto row = db.query_one(
+        "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? COLLATE NOCASE ORDER BY rowid",
+        dev_name);
+    if (!row) return std::nullopt;
+    return StoredDevice{device_kind_from_stored(row->integer(0), "Device"), row->text(1)};
 }
 
 }  // namespace trallis

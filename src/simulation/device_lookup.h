@@ -1,12 +1,14 @@
 // The device keys of per-device rows (a device's dev_num from dev_names) and
-// the kind and model of the active device.
+// the kind and model of a device.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/database.h"
+#include "simulation/device_kind.h"
 
 namespace trallis {
 
@@ -17,8 +19,14 @@ struct Simulation;
 std::optional<std::int64_t> device_number(Database& db, std::string_view dev_name);
 // dev_num of the active device (0 when it has none).
 std::int64_t current_device_number(Simulation& sim);
-// dev_type and dev_model of the active device from table Device, found by its
-// device name (both kept when it has no row).
-void read_active_device_kind(Simulation& sim);
+// A device's kind and model as table Device holds them.
+struct StoredDevice {
+    DeviceKind kind;
+    std::string model;
+};
+// The row of table Device for a device name, compared without regard to
+// case; none when the device has none. A kind number that stands for no kind
+// throws DatabaseError.
+[[nodiscard]] std::optional<StoredDevice> stored_device(Database& db, std::string_view dev_name);
 
 }  // namespace trallis

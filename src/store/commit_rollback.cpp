@@ -7,6 +7,7 @@
 #include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "simulation/console_device.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/table_families.h"
@@ -20,12 +21,12 @@ bool at_top_with_verb_alone(const Simulation& sim, const std::string& command_li
 }
 
 // After a commit of a loaded text: the first device becomes current again,
-// under the host name that the new committed text gives it.
+// under the host name that the new committed text gives it. The console stays
+// in configuration mode at the top, where the commit was typed.
 void refresh_after_loaded_commit(Simulation& sim) {
     user_devicenames_find(sim);
-    sim.device.cur_devname = sim.network.dev_list[0][0];
-    sim.device.cur_hostname = sim.network.dev_list[0][1];
-    sim.prompt.set_prompt_host(sim.device.cur_hostname);
+    switch_console_device(sim, sim.network.dev_list[0][0], sim.network.dev_list[0][1],
+                          CliMode::Configuration);
 }
 
 // After a commit of a rolled-back text: the host names follow the new

@@ -8,6 +8,8 @@
 #include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "simulation/console_device.h"
+#include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/config_text_shape.h"
@@ -106,29 +108,13 @@ void give_stp_rows(Database& db, const std::vector<DbRow>& devices) {
                    r.integer(std::size_t{0}), r.text(std::size_t{1}), r.text(std::size_t{1}));
 }
 
-// The kind and model of a loaded network's first device.
-struct FirstDevice {
-    DeviceKind kind;
-    std::string model;
-};
-
 // The console after a load: the first device, operational mode.
-void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)& devices,
-                         const std::optional<FirstDevice>& first) {
+void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)& devices) {
     sim.network.dev_list = devices;
-    sim.device.cur_devname = sim.network.dev_list[0][0];
-    sim.device.cur_hostname = sim.network.dev_list[0][1];
-    if (first) {
-        sim.device.dev_type = first->kind;
-        sim.device.dev_model = first->model;
-    }
-    sim.prompt.prompt_char = ">";
-    sim.prompt.set_prompt_host(sim.device.cur_hostname);
     // The console is back in operational mode as a whole: no banner of the
     // replaced configuration above the ">" prompt, and no delete question of
     // it left waiting for an answer.
-    sim.prompt.edit_banner.clear();
-    sim.prompt.cli_mode = CliMode::Operational;
+    switch_console_device(sim, devices[0][0], devices[0][1], CliMode::Operational);
     sim.statement.delete_confirm_pending = false;
 }
 
@@ -193,7 +179,6 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     // Every name starts empty. (Not value-initialised with braces: clang 14,
     // which builds the fuzz targets, crashes on that line.)
     decltype(sim.network.dev_list) devices;
-    std::optional<FirstDevice> first_device;
     std::optional<TableDump> dump;
     try {
         // Read and check both files whole before anything changes.
@@ -227,13 +212,9 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
             devices[i][1] = devices[i][0];
         }
         progress.set(5);
-        // A kind that the tables cannot hold fails the load here, before it commits.
-        if (auto row = sim.db.query_one(
-                "SELECT Dev_Index, Dev_Cat FROM Device WHERE Device_Name = ? ORDER BY rowid",
-                devices[0][1]))
-            first_device =
-                FirstDevice{device_kind_from_stored(row->integer(std::size_t{0}), "Device"),
-                            row->text(std::size_t{1})};
+        // A kind that the tables cannot hold fails the load here, before it
+        // commits, not when the console takes the device afterwards.
+        static_cast<void>(stored_device(sim.db, devices[0][0]));
 
         give_stp_rows(sim.db, rows);
         if (!texts.land()) throw LoadFailed("cannot write the working texts");
@@ -250,7 +231,7 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     // A lab's table dump carries its picture's hot spots.
     if (source == NetworkSource::lab) sim.network.net_table_path = tbl_path_for(chosen).string();
     apply_dump_trailer(sim, *dump);
-    take_loaded_network(sim, devices, first_device);
+    take_loaded_network(sim, devices);
     // The diagram window places an exported network's devices by the
     // designer's host positions.
     // A lab's devices are found by the hot spots of its table dump instead.

@@ -340,7 +340,7 @@ TEST_F(ConsoleTest, ATelnetPrintsItsDotsAndConnects) {
 
 TEST_F(ConsoleTest, QuitAfterTelnetReturnsToTheOriginAndDeletesItsLogins) {
     sim().db.run("UPDATE Device_def SET Dev_Index = 2, Dev_Cat = 'EX3200-24P' WHERE Device_Name = 'R2'");
-    rebuild_device_table(sim());
+    rebuild_device_table(sim().db);
     sim().db.run(
         "INSERT INTO userlogin_info (user_name, time_info, tty_from, ref) VALUES "
         "('Core1', '10:00', 'x', 2), ('R2', '10:00', 'y', 1)");

@@ -172,15 +172,23 @@ TEST_F(CommitRollback, CommitAfterALoadReturnsToTheFirstDeviceUnderItsNewHostNam
                  std::string("          hostname = Core"));
     write_lines(sim.file("jconfig_tmp.jcf"), text);
     sim.config.config_loaded = true;
+    // The console was on a device of another kind: R1's kind comes back too.
+    db.run("UPDATE Device SET Dev_Index = 2, Dev_Cat = 'EX3200-24P' WHERE Device_Name = 'R2'");
     sim.device.cur_devname = "R2";
     sim.device.cur_hostname = "R2";
+    sim.device.dev_type = DeviceKind::Switch;
+    sim.device.dev_model = "EX3200-24P";
     commit_check(sim, "commit");
     EXPECT_EQ(sim.statement.cmd_output, "commit complete");
     EXPECT_FALSE(sim.config.config_loaded);
     EXPECT_EQ(sim.device.cur_devname, "R1");
     EXPECT_EQ(sim.device.cur_hostname, "Core");
+    EXPECT_EQ(sim.device.dev_type, DeviceKind::Router);
+    EXPECT_EQ(sim.device.dev_model, "M10i");
     EXPECT_EQ(sim.network.dev_list[1][1], "R2");
     EXPECT_EQ(sim.prompt.cli_prompt, "user@Core#");
+    EXPECT_EQ(sim.prompt.edit_banner, "[edit]");
+    EXPECT_EQ(sim.prompt.cli_mode, CliMode::Configuration);
 }
 
 TEST_F(CommitRollback, CommitAfterARollbackGivesTheHostNamesOfTheTextOnTheSameDevice) {

@@ -12,6 +12,7 @@
 #include "cli/simulator_session.h"
 #include "grammar/value_checks.h"
 #include "platform/text_util.h"
+#include "simulation/console_device.h"
 #include "simulation/simulation.h"
 #include "store/load_save.h"
 #include "support/test_program.h"
@@ -34,9 +35,7 @@ protected:
 
     // Makes a device of the network the active one, as the diagram window does.
     void use(const std::string& device) {
-        sim().device.cur_devname = device;
-        sim().device.cur_hostname = device;
-        read_active_device_kind(sim());
+        switch_console_device(sim(), device, device, CliMode::Operational);
     }
     // cmd_words as the parser leaves them for a statement (verb left out):
     // full keywords, typed values as typed.

@@ -1,0 +1,23 @@
+#include "simulation/console_device.h"
+
+#include <utility>
+
+#include "simulation/device_lookup.h"
+#include "simulation/simulation.h"
+
+namespace trallis {
+
+void switch_console_device(Simulation& sim, std::string dev_name, std::string host_name,
+                           CliMode mode) {
+    std::optional<StoredDevice> stored = stored_device(sim.db, dev_name);
+    sim.device.cur_devname = std::move(dev_name);
+    sim.device.cur_hostname = std::move(host_name);
+    if (stored) {
+        sim.device.dev_type = stored->kind;
+        sim.device.dev_model = std::move(stored->model);
+    }
+    sim.prompt.set_prompt_host(sim.device.cur_hostname);
+    sim.prompt.enter_mode(mode);
+}
+
+}  // namespace trallis

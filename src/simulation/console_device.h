@@ -1,0 +1,21 @@
+// Switching the console to another device: after a load, a commit of a
+// loaded text, a pick in the network diagram, a telnet, its quit and the
+// opening of the simulator window.
+#pragma once
+
+#include <string>
+
+#include "simulation/cli_mode.h"
+
+namespace trallis {
+
+struct Simulation;
+
+// Makes `dev_name` the console's device, shown as `host_name`: its kind and
+// model as table Device holds them (both kept when it has no row), and the
+// prompt of that host in `mode` at the top of the hierarchy. A kind number
+// that stands for no kind throws DatabaseError before anything changes.
+void switch_console_device(Simulation& sim, std::string dev_name, std::string host_name,
+                           CliMode mode);
+
+}  // namespace trallis
