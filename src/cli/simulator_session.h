@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "simulation/device_lookup.h"
+#include "platform/database.h"
 #include "simulation/window_buttons.h"
 
 namespace trallis {

@@ -16,7 +16,7 @@ struct CanvasDevice {
     int y = 0;
     std::string model;
     std::string host;  // printed 30 pixels below the position
-    DeviceKind kind = DeviceKind::none;
+    PaletteKind kind = PaletteKind::none;
 };
 
 struct CableLine {

@@ -26,19 +26,19 @@ constexpr std::string_view kConnectorsGroup = "Connectors";
 
 // The palette's kind of a model whose model_limits row holds `stored`; none
 // for a number of no kind.
-DeviceKind kind_of_number(std::int64_t stored) {
+PaletteKind kind_of_number(std::int64_t stored) {
     const std::optional<trallis::DeviceKind> kind = device_kind_of_number(stored);
-    if (!kind) return DeviceKind::none;
+    if (!kind) return PaletteKind::none;
     switch (*kind) {
-        case trallis::DeviceKind::Router: return DeviceKind::router;
-        case trallis::DeviceKind::Switch: return DeviceKind::sw;
-        case trallis::DeviceKind::Pc: return DeviceKind::pc;
+        case trallis::DeviceKind::Router: return PaletteKind::router;
+        case trallis::DeviceKind::Switch: return PaletteKind::sw;
+        case trallis::DeviceKind::Pc: return PaletteKind::pc;
     }
-    return DeviceKind::none;
+    return PaletteKind::none;
 }
 
 PaletteGroup connectors_group() {
-    PaletteGroup group{std::string(kConnectorsGroup), {}, DeviceKind::connector};
+    PaletteGroup group{std::string(kConnectorsGroup), {}, PaletteKind::connector};
     for (const Connector& c : kConnectors) group.leaves.emplace_back(c.text);
     return group;
 }
@@ -57,35 +57,35 @@ std::vector<PaletteGroup> palette_groups(Database& db) {
     }
     const auto first_switches =
         std::find_if(groups.begin(), groups.end(),
-                     [](const PaletteGroup& g) { return g.kind == DeviceKind::sw; });
+                     [](const PaletteGroup& g) { return g.kind == PaletteKind::sw; });
     groups.insert(first_switches, connectors_group());
     return groups;
 }
 
-DeviceKind kind_of_model(Database& db, std::string_view model) {
+PaletteKind kind_of_model(Database& db, std::string_view model) {
     // Kept between calls while no table changes: a design's every interface
     // asks for its model's kind when the design is checked.
     const std::vector<DbRow>& rows = db.query_kept(
         "SELECT kind FROM model_limits WHERE model = ? COLLATE BINARY ORDER BY rowid LIMIT 1",
         std::string(model));
     if (!rows.empty()) return kind_of_number(rows.front().integer(std::size_t{0}));
-    return connector_of(model) ? DeviceKind::connector : DeviceKind::none;
+    return connector_of(model) ? PaletteKind::connector : PaletteKind::none;
 }
 
 bool is_device_model(Database& db, std::string_view model) {
-    const DeviceKind k = kind_of_model(db, model);
-    return k == DeviceKind::router || k == DeviceKind::pc || k == DeviceKind::sw;
+    const PaletteKind k = kind_of_model(db, model);
+    return k == PaletteKind::router || k == PaletteKind::pc || k == PaletteKind::sw;
 }
 
 bool is_j_series(Database& db, std::string_view model) {
     return model_series(db, model) == kJSeriesRouters;
 }
 
-std::string_view host_prefix(DeviceKind kind) {
+std::string_view host_prefix(PaletteKind kind) {
     switch (kind) {
-        case DeviceKind::router: return "R";
-        case DeviceKind::sw: return "SW";
-        case DeviceKind::pc: return "PC";
+        case PaletteKind::router: return "R";
+        case PaletteKind::sw: return "SW";
+        case PaletteKind::pc: return "PC";
         default: return "";
     }
 }

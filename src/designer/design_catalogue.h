@@ -14,12 +14,13 @@
 
 namespace trallis::designer {
 
-enum class DeviceKind { router, pc, sw, connector, none };
+// What a palette leaf places: a device of one kind, or a cable (connector).
+enum class PaletteKind { router, pc, sw, connector, none };
 
 struct PaletteGroup {
     std::string text;
     std::vector<std::string> leaves;
-    DeviceKind kind = DeviceKind::none;  // of its leaves
+    PaletteKind kind = PaletteKind::none;  // of its leaves
 };
 
 // The palette's groups in order, each with its leaves in order: the models
@@ -31,11 +32,11 @@ struct PaletteGroup {
 // The kind of a palette text: a model's from model_limits, compared exactly
 // (letter case included), or a connector; `none` for a group or an unknown
 // text.
-[[nodiscard]] DeviceKind kind_of_model(Database& db, std::string_view model);
+[[nodiscard]] PaletteKind kind_of_model(Database& db, std::string_view model);
 [[nodiscard]] bool is_device_model(Database& db, std::string_view model);
 [[nodiscard]] bool is_j_series(Database& db, std::string_view model);
 // The prefix of proposed host names: "R", "SW" or "PC".
-std::string_view host_prefix(DeviceKind kind);
+std::string_view host_prefix(PaletteKind kind);
 
 // Colours are 0xBBGGRR values (red in the lowest byte).
 struct Connector {

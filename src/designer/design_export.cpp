@@ -150,8 +150,8 @@ void switch_block(const std::string& host, const std::vector<Port>& ports,
 
 // Routers and the PC get the router's blocks; the switches their own.
 bool router_skeleton(Database& db, const std::string& model) {
-    const DeviceKind kind = kind_of_model(db, model);
-    return kind == DeviceKind::router || kind == DeviceKind::pc;
+    const PaletteKind kind = kind_of_model(db, model);
+    return kind == PaletteKind::router || kind == PaletteKind::pc;
 }
 
 // ---- tables ------------------------------------------------------------------

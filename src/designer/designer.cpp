@@ -172,9 +172,9 @@ std::string Designer::accepted_host_name(const std::string& answer) {
 }
 
 void Designer::new_device(const std::string& model, double x, double y) {
-    const DeviceKind kind = kind_of_model(sim_.db, model);
-    int& counter = kind == DeviceKind::router ? router_count_
-                   : kind == DeviceKind::sw   ? switch_count_
+    const PaletteKind kind = kind_of_model(sim_.db, model);
+    int& counter = kind == PaletteKind::router ? router_count_
+                   : kind == PaletteKind::sw   ? switch_count_
                                               : pc_count_;
     ++counter;
     const std::string proposal = std::string(host_prefix(kind)) + std::to_string(counter);
@@ -186,7 +186,7 @@ void Designer::new_device(const std::string& model, double x, double y) {
     move_armed_ = false;
     if (sel_hostname_.empty()) {
         // Only these models give their number back.
-        if (is_j_series(sim_.db, model) || kind == DeviceKind::pc) --counter;
+        if (is_j_series(sim_.db, model) || kind == PaletteKind::pc) --counter;
         return;
     }
     auto model_row = sim_.db.query_one(
@@ -231,7 +231,7 @@ bool Designer::press(MouseButton button, double x, double y) {
             sel_hostname_ = positions_[row].host;
             sel_device_index_ = row;
             move_armed_ = true;
-            if (kind_of_model(sim_.db, drag_model_) != DeviceKind::sw) pointer_ = Pointer::device;
+            if (kind_of_model(sim_.db, drag_model_) != PaletteKind::sw) pointer_ = Pointer::device;
         } else if (button == MouseButton::right && !cable_drawing_) {
             const int row = device_at(press_x_, press_y_);
             if (row < 0) return;
@@ -459,8 +459,8 @@ void Designer::repaint() {
              "SELECT devicetemplate.device, hostnames.hostname, hostnames.xpos, hostnames.ypos "
              "FROM devicetemplate INNER JOIN hostnames ON devicetemplate.Sno = hostnames.devtempid "
              "ORDER BY hostnames.host_id")) {
-        const DeviceKind kind = kind_of_model(sim_.db, r.text(0));
-        if (kind != DeviceKind::router && kind != DeviceKind::pc && kind != DeviceKind::sw)
+        const PaletteKind kind = kind_of_model(sim_.db, r.text(0));
+        if (kind != PaletteKind::router && kind != PaletteKind::pc && kind != PaletteKind::sw)
             continue;
         canvas_.devices.push_back({static_cast<int>(r.integer(2)), static_cast<int>(r.integer(3)),
                                    r.text(0), r.text(1), kind});
@@ -700,7 +700,7 @@ std::string Designer::store_design(const DesignFile& design) {
     // The switches of the design, and only they, keep or get a MAC address.
     std::vector<std::string> switches;
     for (const DesignDevice& dev : design.devices)
-        if (kind_of_model(sim_.db, dev.model) == DeviceKind::sw) switches.push_back(dev.host);
+        if (kind_of_model(sim_.db, dev.model) == PaletteKind::sw) switches.push_back(dev.host);
     for (const DbRow& r : sim_.db.query("SELECT dev_name FROM switch_macaddr")) {
         const bool kept = std::any_of(switches.begin(), switches.end(),
                                       [&](const std::string& s) { return iequals(s, r.text(0)); });

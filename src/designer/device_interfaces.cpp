@@ -180,14 +180,14 @@ void add_slot_interfaces(Database& db, const std::string& host,
 }
 
 std::vector<PortSpec> built_in_ports(Database& db, const std::string& model) {
-    if (kind_of_model(db, model) == DeviceKind::sw) return switch_ports(db, model);
+    if (kind_of_model(db, model) == PaletteKind::sw) return switch_ports(db, model);
     if (!has_model_row(db, model)) return {};
     return takes_modules(db, model) ? module_model_ports(db, model) : plain_model_ports(db, model);
 }
 
 void build_device_interfaces(Database& db, DialogHost& dialogs, RandomSource& random,
                              const std::string& host, const std::string& model) {
-    if (kind_of_model(db, model) == DeviceKind::sw) {
+    if (kind_of_model(db, model) == PaletteKind::sw) {
         add_switch_ports(db, random, host, model);
         return;
     }
@@ -197,7 +197,7 @@ void build_device_interfaces(Database& db, DialogHost& dialogs, RandomSource& ra
         return;
     }
     std::array<std::string, kSlotChoices> choices{};
-    if (kind_of_model(db, model) == DeviceKind::router) {
+    if (kind_of_model(db, model) == PaletteKind::router) {
         SlotDialog dialog(db, model, host);
         dialogs.choose_modules(dialog);
         choices = dialog.choices();
@@ -210,7 +210,7 @@ std::optional<std::string> interface_category(Database& db, const std::string& m
                                               const std::string& name) {
     for (const PortSpec& p : built_in_ports(db, model))
         if (p.name == name) return p.category;
-    if (kind_of_model(db, model) != DeviceKind::router || !takes_modules(db, model))
+    if (kind_of_model(db, model) != PaletteKind::router || !takes_modules(db, model))
         return std::nullopt;
     // A module's port: its type code, "-", the slot, "/" and the port number
     // as add_slot_interfaces writes them.

@@ -9,7 +9,7 @@
 
 namespace trallis::picture {
 
-using designer::DeviceKind;
+using designer::PaletteKind;
 
 namespace {
 
@@ -62,17 +62,17 @@ QColor designer_colour(std::uint32_t c) {
                   static_cast<int>((c >> 16) & 0xFF));
 }
 
-QPixmap device_icon(DeviceKind kind, int size) {
+QPixmap device_icon(PaletteKind kind, int size) {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     switch (kind) {
-        case DeviceKind::router: paint_router(p, size); break;
-        case DeviceKind::sw: paint_switch(p, size); break;
-        case DeviceKind::pc: paint_pc(p, size); break;
-        case DeviceKind::connector:
-        case DeviceKind::none: break;
+        case PaletteKind::router: paint_router(p, size); break;
+        case PaletteKind::sw: paint_switch(p, size); break;
+        case PaletteKind::pc: paint_pc(p, size); break;
+        case PaletteKind::connector:
+        case PaletteKind::none: break;
     }
     return pm;
 }

@@ -22,7 +22,7 @@ QColor designer_colour(std::uint32_t bbggrr);
 
 // The picture of a device kind (router, switch, PC, the serial connector of
 // the palette), `size` pixels square.
-QPixmap device_icon(designer::DeviceKind kind, int size = designer::kIconSize);
+QPixmap device_icon(designer::PaletteKind kind, int size = designer::kIconSize);
 QPixmap connector_icon(int size = 16);
 
 // Paints everything the model holds onto `p`, in canvas pixels.

@@ -168,10 +168,10 @@ void frmnetdes::build_palette() {
     treDevices_->setDragEnabled(true);
     treDevices_->setDragDropMode(QAbstractItemView::DragOnly);
     // The palette's kinds, which include the connector (not the console's kinds).
-    using designer::DeviceKind;
+    using designer::PaletteKind;
     for (const PaletteGroup& g : palette_groups(sim_.db)) {
         // A group and its leaves show the picture of their kind.
-        const QIcon image(g.kind == DeviceKind::connector ? connector_icon(16)
+        const QIcon image(g.kind == PaletteKind::connector ? connector_icon(16)
                                                           : device_icon(g.kind, 16));
         auto* group = new QTreeWidgetItem(treDevices_, {QString::fromStdString(g.text)});
         group->setIcon(0, image);

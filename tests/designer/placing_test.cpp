@@ -137,25 +137,25 @@ namespace {
 // The palette as the model tables give it: seven groups in order, the
 // connectors fourth, each leaf's kind that of its group.
 TEST_F(DesignerTest, ThePaletteShowsTheModelTablesGroupedBySeries) {
-    using designer::DeviceKind;
+    using designer::PaletteKind;
     struct Group {
         std::string text;
         std::vector<std::string> leaves;
-        DeviceKind kind;
+        PaletteKind kind;
     };
     const std::vector<Group> expected = {
-        {"J-Series Routers", {"J2320", "J2350", "J4350", "J6350"}, DeviceKind::router},
-        {"M-Series Routers", {"M7i", "M10i"}, DeviceKind::router},
-        {"Other devices", {"PC"}, DeviceKind::pc},
+        {"J-Series Routers", {"J2320", "J2350", "J4350", "J6350"}, PaletteKind::router},
+        {"M-Series Routers", {"M7i", "M10i"}, PaletteKind::router},
+        {"Other devices", {"PC"}, PaletteKind::pc},
         {"Connectors",
          {"Serial", "Sonet", "Ethernet", "Gigabit Ethernet", "Fast Ethernet", "E1", "T1", "T3"},
-         DeviceKind::connector},
-        {"EX2200-Series Switches", {"EX2200-24T-4G", "EX2200-24P-4G"}, DeviceKind::sw},
-        {"EX3200-Series Switches", {"EX3200-24T", "EX3200-24P"}, DeviceKind::sw},
+         PaletteKind::connector},
+        {"EX2200-Series Switches", {"EX2200-24T-4G", "EX2200-24P-4G"}, PaletteKind::sw},
+        {"EX3200-Series Switches", {"EX3200-24T", "EX3200-24P"}, PaletteKind::sw},
         {"EX8200-Series Switches",
          {"EX8200-48T", "EX8200-48T-ES", "EX8200-48F", "EX8200-48F-ES", "EX8200-48PL",
           "EX8200-48TL"},
-         DeviceKind::sw},
+         PaletteKind::sw},
     };
     const auto groups = designer::palette_groups(db());
     ASSERT_EQ(groups.size(), expected.size());
@@ -167,8 +167,8 @@ TEST_F(DesignerTest, ThePaletteShowsTheModelTablesGroupedBySeries) {
             EXPECT_EQ(designer::kind_of_model(db(), leaf), expected[i].kind) << leaf;
     }
     // Model names are compared exactly; a group is no item.
-    EXPECT_EQ(designer::kind_of_model(db(), "j2350"), DeviceKind::none);
-    EXPECT_EQ(designer::kind_of_model(db(), "J-Series Routers"), DeviceKind::none);
+    EXPECT_EQ(designer::kind_of_model(db(), "j2350"), PaletteKind::none);
+    EXPECT_EQ(designer::kind_of_model(db(), "J-Series Routers"), PaletteKind::none);
 }
 
 }  // namespace
