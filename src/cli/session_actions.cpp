@@ -45,14 +45,6 @@ ActionResult load_chosen_network(Simulation& sim, Prompts& prompts, std::string_
     return result;
 }
 
-// Why the console could not take the device, for the log.
-std::string pick_refusal(const Simulation& sim, std::string_view device_name) {
-    if (sim.config.opening_failed) return "the last opening of the simulator failed";
-    if (sim.progress.ping_running || sim.progress.telnet_connecting)
-        return "a ping or telnet connection is in progress";
-    return "no device of the network is named \"" + std::string(device_name) + "\"";
-}
-
 }  // namespace
 
 ActionResult load_config(Simulation& sim, Prompts& prompts) {
@@ -89,7 +81,7 @@ ActionResult load_lab(Simulation& sim, Prompts& prompts, std::string_view title)
 ActionResult select_device(Simulation& sim, Prompts& prompts, std::string_view device_name) {
     const ActionResult result = run_guarded(sim, "Select device", [&] {
         const auto text = select_console_device(sim, device_name);
-        if (!text) return ActionResult{"", pick_refusal(sim, device_name)};
+        if (!text) return ActionResult{"", device_pick_refusal(sim, device_name)};
         console_append(sim, *text);
         return ActionResult{};
     });

@@ -1,5 +1,8 @@
 #include "shell/device_pick.h"
 
+#include <array>
+#include <cassert>
+
 #include "platform/database.h"
 #include "platform/text_util.h"
 #include "simulation/console_device.h"
@@ -13,15 +16,28 @@ namespace {
 // The size of a device icon on the designer's canvas, in pixels.
 constexpr int kIconSize = 30;
 
+// The dev_list row of a device name, compared without regard to case.
+const std::array<std::string, 2>* device_row(const Simulation& sim, std::string_view device_name) {
+    for (const auto& row : sim.network.dev_list)
+        if (!row[0].empty() && iequals(row[0], device_name)) return &row;
+    return nullptr;
+}
+
 }  // namespace
 
+std::string device_pick_refusal(const Simulation& sim, std::string_view device_name) {
+    if (sim.config.opening_failed) return "the last opening of the simulator failed";
+    if (sim.progress.ping_running || sim.progress.telnet_connecting)
+        return "a ping or telnet connection is in progress";
+    if (!device_row(sim, device_name))
+        return "no device of the network is named \"" + std::string(device_name) + "\"";
+    return {};
+}
+
 std::optional<std::string> select_console_device(Simulation& sim, std::string_view device_name) {
-    if (sim.progress.ping_running || sim.progress.telnet_connecting || sim.config.opening_failed)
-        return std::nullopt;
-    const auto& devices = sim.network.dev_list;
-    auto row = devices.begin();
-    while (row != devices.end() && (row->at(0).empty() || !iequals(row->at(0), device_name))) ++row;
-    if (row == devices.end()) return std::nullopt;
+    if (!device_pick_refusal(sim, device_name).empty()) return std::nullopt;
+    const auto* row = device_row(sim, device_name);
+    assert(row);
 
     // Commands act on the device named, and the prompt shows its host name,
     // which a configured host-name statement may have made differ.

@@ -22,6 +22,9 @@ struct Simulation;
 // progress (the console takes no command then), or the last opening failed.
 [[nodiscard]] std::optional<std::string> select_console_device(Simulation& sim,
                                                                std::string_view device_name);
+// Why select_console_device would change nothing for that name, in words for
+// a log; empty when it would take the device.
+[[nodiscard]] std::string device_pick_refusal(const Simulation& sim, std::string_view device_name);
 
 // The device whose icon, placed by the designer with its top-left corner at
 // (xpos, ypos) of table hostnames, covers the point: the first row whose
