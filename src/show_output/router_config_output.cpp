@@ -63,12 +63,15 @@ std::string render_routing_options_config(Simulation& sim) {
     return out;
 }
 
-// The peer AS is remembered within one group only, so every group names its
-// own; a peer AS of 0 (none stored) gets no peer-as line.
+// The peer AS is remembered across groups, not per group: the first neighbour
+// states it and every later neighbour with the same AS, in this group or a
+// later one, is a plain neighbor line (that is how the block has always read).
+// A peer AS of 0 (none stored) gets no peer-as line and is not remembered.
 std::string render_bgp_config(Simulation& sim) {
     const std::int64_t n = current_device_number(sim);
     const std::string b20(20, ' ');
     std::string out = "          bgp{";
+    std::int64_t remembered = 0;
     for (const DbRow& g : sim.db.query(
              "SELECT group_name, type_name FROM BGP_negdetails_pmt WHERE dev_num = ? "
              "AND group_name <> 'UA' AND type_name <> 'UA' "
@@ -79,7 +82,6 @@ std::string render_bgp_config(Simulation& sim) {
         out += "               group " + group + "{";
         out += kCrLf;
         out += b20 + "type " + g.text(std::size_t{1});
-        std::int64_t remembered = 0;
         for (const DbRow& r : sim.db.query(
                  "SELECT peer_address, peer_as FROM BGP_negdetails_pmt WHERE dev_num = ? "
                  "AND group_name = ? ORDER BY rowid",

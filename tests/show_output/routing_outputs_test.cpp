@@ -155,14 +155,57 @@ TEST_F(RoutingOutputs, RouterConfigurationInBraces) {
         "           bgp{", "          bgp{", "               group G1{", b + "type external",
         b + "peer-as 200", b + "neighbor 10.0.0.2", b + "neighbor 10.0.0.3",
         b + "neighbor 10.0.0.4 {", std::string(25, ' ') + "peer-as 300", b + "}", "               }",
-        "               group G2{", b + "type internal", b + "peer-as 200", b + "neighbor 10.0.1.2",
-        b + "neighbor 10.0.1.3", "               }", "          }", "          }", "     }", "}"};
+        "               group G2{", b + "type internal", b + "neighbor 10.0.1.2 {",
+        std::string(25, ' ') + "peer-as 200", b + "}", b + "neighbor 10.0.1.3", "               }",
+        "          }", "          }", "     }", "}"};
     show_cmd(sim(), "show configuration");
     EXPECT_EQ(test::lines(sim().statement.cmd_output), expected);
     become("R9", DeviceKind::Router, "M10i");
     std::string none;
     render_router_config(sim(), none);
     EXPECT_EQ(none, "");
+}
+
+// The peer AS a neighbour line leaves behind carries over into the next
+// group: a later group whose neighbours share it shows no peer-as line.
+TEST_F(RoutingOutputs, BgpBlockRemembersThePeerAsAcrossGroups) {
+    struct Row {
+        std::string group, type;
+        int peer_as;
+        std::string peer;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        std::vector<std::string> expected;  // between "bgp{" and its closing brace
+    };
+    const std::string g(15, ' '), b(20, ' '), p(25, ' ');
+    const std::vector<Case> cases = {
+        {"two groups, one peer AS",
+         {{"A", "external", 65001, "10.0.12.1"}, {"B", "external", 65001, "10.0.23.2"}},
+         {g + "group A{", b + "type external", b + "peer-as 65001", b + "neighbor 10.0.12.1",
+          g + "}", g + "group B{", b + "type external", b + "neighbor 10.0.23.2", g + "}"}},
+        {"second group, other peer AS",
+         {{"A", "external", 65001, "10.0.12.1"}, {"B", "external", 65002, "10.0.23.2"},
+          {"B", "external", 65002, "10.0.23.3"}},
+         {g + "group A{", b + "type external", b + "peer-as 65001", b + "neighbor 10.0.12.1",
+          g + "}", g + "group B{", b + "type external", b + "neighbor 10.0.23.2 {",
+          p + "peer-as 65002", b + "}", b + "neighbor 10.0.23.3", g + "}"}},
+        {"no peer AS stored first",
+         {{"A", "internal", 0, "10.0.12.1"}, {"B", "external", 65001, "10.0.23.2"}},
+         {g + "group A{", b + "type internal", b + "neighbor 10.0.12.1", g + "}", g + "group B{",
+          b + "type external", b + "peer-as 65001", b + "neighbor 10.0.23.2", g + "}"}},
+        {"no group with a name and type", {{"UA", "external", 65001, "10.0.12.1"}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().run("DELETE FROM BGP_negdetails_pmt");
+        for (const Row& r : c.rows) bgp(r.group, r.type, r.peer_as, r.peer);
+        std::vector<std::string> expected = {"          bgp{"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        expected.push_back("          }");
+        EXPECT_EQ(test::lines(render_bgp_config(sim())), expected);
+    }
 }
 
 }  // namespace
