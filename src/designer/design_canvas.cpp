@@ -9,6 +9,11 @@ bool on_canvas(double px, double py) {
     return 0 <= px && px < kCanvasWidth && 0 <= py && py < kCanvasHeight;
 }
 
+Place icon_place(double px, double py) {
+    return {std::clamp(px, 0.0, double(kCanvasWidth - kIconSize)),
+            std::clamp(py, 0.0, double(kCanvasHeight - kIconSize))};
+}
+
 bool on_icon(int x, int y, double px, double py) {
     return x < px && px < x + kIconSize && y < py && py < y + kIconSize;
 }

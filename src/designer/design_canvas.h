@@ -41,6 +41,14 @@ struct Canvas {
 // True when (px, py) lies on the design area: a drop there places or moves a
 // device, a drop anywhere else is refused.
 bool on_canvas(double px, double py);
+// Where a device dropped or moved to (px, py) stands: that point, drawn
+// nearer the edge where its icon would reach beyond the design area, so the
+// whole icon is always seen (and pictured, and found by the diagram).
+struct Place {
+    double x = 0;
+    double y = 0;
+};
+Place icon_place(double px, double py);
 // True when (px, py) lies strictly inside the icon at (x, y).
 bool on_icon(int x, int y, double px, double py);
 // True when (px, py) lies strictly inside the 40 x 40 square at (x, y), where

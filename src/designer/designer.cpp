@@ -119,9 +119,14 @@ void Designer::drop(const std::string& palette_text, double x, double y) {
     }
     guarded([&] {
         const bool connector = connector_of(palette_text).has_value();
+        // A device stands where its whole icon is on the canvas. The square
+        // around a placed device refuses the drop point and that place both:
+        // near an edge many drop points give one place.
+        const Place at = icon_place(x, y);
         if (!palette_text.empty() && !connector) {
             for (const PositionRow& r : positions_) {
-                if (in_refusal_square(r.x, r.y, x, y)) {
+                if (in_refusal_square(r.x, r.y, x, y) ||
+                    in_refusal_square(r.x, r.y, at.x, at.y)) {
                     pointer_ = Pointer::normal;
                     moving_device_ = false;
                     return;
@@ -129,11 +134,11 @@ void Designer::drop(const std::string& palette_text, double x, double y) {
             }
         }
         if (moving_device_) {
-            move_device(x, y);
+            move_device(at.x, at.y);
         } else if (connector) {
             start_cable(palette_text, x, y);
         } else if (is_device_model(sim_.db, palette_text)) {
-            new_device(palette_text, x, y);
+            new_device(palette_text, at.x, at.y);
         }
     });
 }

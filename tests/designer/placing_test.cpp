@@ -74,6 +74,59 @@ TEST_F(DesignerTest, RefusalSquareIsOpenAtItsBorders) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// A device dropped or moved near an edge stands where its whole icon is on
+// the canvas: it is seen, pictured and found by the diagram.
+TEST_F(DesignerTest, DevicesNearTheEdgesKeepTheirWholeIconOnTheCanvas) {
+    struct Case {
+        double x, y;
+        int placed_x, placed_y;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 0, 0},          {544, 0, 515, 0},     {0, 424, 0, 395},
+        {544, 424, 515, 395},  {541, 421, 515, 395}, {514.6, 394.4, 515, 394},
+        {300.5, 200, 300, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);  // a new window
+        place("PC", c.x, c.y);
+        ASSERT_EQ(d().positions().size(), 1u);
+        EXPECT_EQ(d().positions()[0].x, c.placed_x);
+        EXPECT_EQ(d().positions()[0].y, c.placed_y);
+        EXPECT_EQ(d().canvas().devices.at(0).x, c.placed_x);
+        EXPECT_EQ(d().canvas().devices.at(0).y, c.placed_y);
+        EXPECT_EQ(count("SELECT xpos * 1000 + ypos FROM hostnames"),
+                  c.placed_x * 1000 + c.placed_y);
+    }
+    // A device moved beyond the edge stops at it, and its cable end comes
+    // along inside its icon.
+    designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+    place("J2350", 100, 100);
+    place("PC", 300, 100);
+    prompts.picks = {0, 0};
+    d().drop("Ethernet", 110, 110);
+    (void)d().press(MouseButton::left, 310, 110);
+    ASSERT_EQ(d().cable_count(), 1);
+    (void)d().press(MouseButton::left, 105, 105);
+    ASSERT_TRUE(d().mouse_move(true, 106, 106));
+    d().drop("Ethernet", 543, 423);
+    EXPECT_EQ(d().positions()[0].x, 515);
+    EXPECT_EQ(d().positions()[0].y, 395);
+    EXPECT_EQ(count("SELECT xpos * 1000 + ypos FROM hostnames WHERE hostname = 'R1'"), 515395);
+    EXPECT_EQ(d().canvas().lines[0].x1, 525);
+    EXPECT_EQ(d().canvas().lines[0].y1, 405);
+    // The square that refuses a drop near a device holds for the drop point
+    // and for where the new device would stand.
+    place("PC", 544, 424);  // the point lies in R1's square
+    EXPECT_EQ(d().positions().size(), 2u);
+    place("PC", 490, 200);
+    place("PC", 544, 210);  // the place (515, 210) lies in that PC's square
+    EXPECT_EQ(d().positions().size(), 3u);
+    place("PC", 544, 100);
+    ASSERT_EQ(d().positions().size(), 4u);
+    EXPECT_EQ(d().positions()[3].x, 515);
+}
+
 TEST_F(DesignerTest, InterfacesOfEachKind) {
     place("PC", 100, 100);
     place("J2350", 200, 100, "", {"(empty)", "2-port Synchronous Serial PIM"});
