@@ -181,7 +181,19 @@ void Designer::new_device(const std::string& model, double x, double y) {
     int& counter = kind == PaletteKind::router ? router_count_
                    : kind == PaletteKind::sw   ? switch_count_
                                               : pc_count_;
-    ++counter;
+    const int before = counter;
+    try {
+        place_device(model, kind, ++counter, x, y);
+    } catch (...) {
+        // A placement that fails creates nothing, so it uses up no number:
+        // the next proposal offers the same name again.
+        counter = before;
+        throw;
+    }
+}
+
+void Designer::place_device(const std::string& model, PaletteKind kind, int& counter, double x,
+                            double y) {
     const std::string proposal = std::string(host_prefix(kind)) + std::to_string(counter);
     const std::string answer =
         prompts_.input("Enter the HostName:", "HostName", proposal).value_or("");
@@ -200,6 +212,7 @@ void Designer::new_device(const std::string& model, double x, double y) {
         model);
     if (!model_row) {
         prompts_.message("The model " + model + " has no reference data", "", Icon::critical);
+        --counter;  // nothing was placed
         return;
     }
     Transaction t(sim_.db);

@@ -115,6 +115,10 @@ private:
     void give_up_cable();
     int device_at(double x, double y, const std::string& skip_host = {}) const;
     void new_device(const std::string& model, double x, double y);
+    // Names, records and draws a new device; `counter` holds the proposal's
+    // number.
+    void place_device(const std::string& model, PaletteKind kind, int& counter, double x,
+                      double y);
     std::string accepted_host_name(const std::string& answer);
     void start_cable(const std::string& connector, double x, double y);
     void pick_far_end(double x, double y);

@@ -71,6 +71,7 @@ TEST_F(FailureTest, EachActionFailsWhole) {
          }},
         {"finish a cable", "IP_Info",
          [&] { cable("Ethernet", {310, 110}, {310, 310}); }},
+        {"place a device", "hostnames", [&] { place("PC", 400, 300); }},
         {"move", "IP_Info",
          [&] {
              (void)d().press(MouseButton::left, 105, 105);
@@ -98,6 +99,15 @@ TEST_F(FailureTest, EachActionFailsWhole) {
     d().remove_connection();
     EXPECT_EQ(d().cable_count(), 1);
     EXPECT_EQ(row("R1", "ge-0/0/1"), "connected R3 ge-0/0/0 1 UA UA");
+    // The failed placement used up no number: the next PC is proposed PC1
+    // again, and a failed router leaves R4 to the next one.
+    prompts.proposals.clear();
+    place("PC", 400, 300);
+    fail_writes("hostnames");
+    place("M7i", 450, 200);
+    writes_work_again("hostnames");
+    place("M7i", 450, 200);
+    EXPECT_EQ(prompts.proposals, (std::vector<std::string>{"PC1", "R4", "R4"}));
 }
 
 }  // namespace
