@@ -257,8 +257,9 @@ std::optional<DesignFile> parse_design_file(Database& db, const std::vector<std:
 namespace {
 
 struct CableEnd {
-    std::string host, iface, far_host, far_iface;
+    std::string host, iface, far_host, far_iface;  // in small letters
     const DesignInterface* row;
+    const std::string* shown_host;  // as the file writes it
 };
 
 // The interfaces of every device, each checked on its own.
@@ -276,7 +277,7 @@ std::string interface_error(const DesignDevice& dev, std::map<int, std::vector<C
             return design_line_error(i.line + kFarHostLine, which + " has no cable but names a far end");
         if (i.cable > 0)
             cables[i.cable].push_back({to_lower(dev.host), to_lower(i.name), to_lower(i.far_host),
-                                       to_lower(i.far_interface), &i});
+                                       to_lower(i.far_interface), &i, &dev.host});
     }
     return {};
 }
@@ -286,8 +287,16 @@ std::string cable_error(int number, const std::vector<CableEnd>& ends) {
     if (ends.size() != 2) return design_line_error(ends.back().row->line + kCableLine, cable + " has not two ends");
     const CableEnd& a = ends[0];
     const CableEnd& b = ends[1];
+    // A cable joins two devices: the window never draws one from a device
+    // back to itself.
+    const CableEnd* self = a.host == b.host || b.far_host == b.host ? &b
+                           : a.far_host == a.host                  ? &a
+                                                                   : nullptr;
+    if (self)
+        return design_line_error(self->row->line + kFarHostLine,
+                                 cable + " joins " + *self->shown_host + " to itself");
     if (a.far_host != b.host || a.far_iface != b.iface || b.far_host != a.host ||
-        b.far_iface != a.iface || a.host == b.host)
+        b.far_iface != a.iface)
         return design_line_error(b.row->line + kFarHostLine, "the ends of " + cable + " do not name each other");
     // A connector joins interfaces of its own medium only.
     if (a.row->category != b.row->category)

@@ -122,6 +122,13 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
     };
     const std::string pc = "<PC>\r\n[PC1]\r\n 1\r\n 1\r\n";
     const std::string sections = "<deviceindex>\r\n 0\r\n 0\r\n 1\r\n<description>\r\n\r\n<connectors>\r\n";
+    // An interface record on cable 1, and the line that draws that cable.
+    auto cabled = [](const std::string& name, const std::string& far_host,
+                     const std::string& far_if) {
+        return name + "\r\nUA\r\nUA\r\nTrue\r\n" + far_host + "\r\n" + far_if +
+               "\r\n1\r\nEthernet\r\n0\r\n0\r\n1\r\n";
+    };
+    const std::string cable_line = " 1\r\n 2\r\n 3\r\n 4\r\n 0\r\n";
     const std::string r1_port1 = "ge-0/0/1\r\nUA\r\nUA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet";
     const std::string sw1_port3 = "ge-0/0/3\r\nNA\r\nNA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet";
     struct Case {
@@ -167,6 +174,14 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
         {"address without mask", edited(good, "255.255.255.0", "UA"), "line 7: an address without a mask"},
         {"duplicate address", edited(good, r1_port1, edited(r1_port1, "UA\r\nUA", "10.0.0.1\r\n255.0.0.0")),
          "line 17: This IP address is already assigned"},
+        {"cable from a device to itself",
+         "<J2350>\r\n[R1]\r\n 1\r\n 1\r\n" + cabled("ge-0/0/0", "R1", "ge-0/0/1") +
+             cabled("ge-0/0/1", "R1", "ge-0/0/0") + sections + cable_line,
+         "line 20: cable 1 joins R1 to itself"},
+        {"cable end naming its own device",
+         pc + cabled("Ethernet0", "PC1", "Ethernet0") + "[PC2]\r\n 100\r\n 1\r\n" +
+             cabled("Ethernet0", "PC1", "Ethernet0") + sections + cable_line,
+         "line 9: cable 1 joins PC1 to itself"},
         {"cable between media", edited(good, "1\r\nEthernet", "1\r\nSerial"),
          "line 60: cable 1 joins interfaces of two media, Serial and Ethernet"},
         {"free interface naming a far end",
