@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QScreen>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,6 +19,7 @@
 #include "shell/lab_load.h"
 #include "support/test_program.h"
 #include "ui/designer_dialogs.h"
+#include "ui/dialogs.h"
 #include "ui/frmMain.h"
 #include "ui/frmRoutSim.h"
 #include "ui/frmnetdes.h"
@@ -68,6 +71,24 @@ public:
     trallis::ui::DesignerDialogs windows{*this};
     std::vector<std::string> messages;
     std::vector<std::string> questions;
+};
+
+// Real message boxes; host names as proposed.
+class RealMessages final : public trallis::Prompts {
+public:
+    void message(const std::string& text, const std::string& title, trallis::Icon i) override {
+        boxes.message(text, title, i);
+    }
+    trallis::Answer ask(const std::string&, const std::string&, trallis::Icon,
+                        trallis::Buttons) override {
+        return trallis::Answer::yes;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&,
+                                     const std::string& proposal) override {
+        return proposal;
+    }
+    std::string choose_file(const trallis::FileChoice&) override { return {}; }
+    trallis::ui::MessageBoxPrompts boxes;
 };
 
 // Works the next modal dialog once it is open.
@@ -164,6 +185,56 @@ private slots:
         QVERIFY(p.sim().window.designer_open);
         main.designer()->close();
         QVERIFY(main.isVisible());
+    }
+
+    // While "you are trying to draw beyond design area" is open, the canvas
+    // behind it stays drawn: what the window shows then holds the placed
+    // device's icon.
+    void theCanvasStaysDrawnWhileTheOutsideMessageIsOpen() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        RealMessages prompts;
+        ScriptedPrompts dialogs;
+        frmnetdes w(p.sim(), prompts, dialogs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        select_leaf(w, "PC");
+        drop_on(w.canvas(), QPoint(100, 100));
+        QCOMPARE(w.model().canvas().devices.size(), std::size_t(1));
+        const QPoint icon = w.canvas()->mapTo(&w, QPoint(100, 100));
+        const std::vector<std::pair<const char*, std::function<void()>>> outside = {
+            {"a palette item dropped on the frame", [&] { w.framnetdes_DragDrop(); }},
+            {"a device released beyond the canvas",
+             [&] {
+                 send_mouse(w.canvas(), QEvent::MouseButtonPress, QPoint(110, 110), Qt::LeftButton);
+                 send_mouse(w.canvas(), QEvent::MouseMove, QPoint(140, 140), Qt::LeftButton);
+                 send_mouse(w.canvas(), QEvent::MouseButtonRelease, QPoint(-60, 50), Qt::NoButton);
+             }},
+        };
+        for (const auto& [name, act] : outside) {
+            int drawn = -1;
+            bool shown = false;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                shown = box->text() == "you are trying to draw beyond design area";
+                // Painted anew while the box is open, as when the box is
+                // moved over it: the design is still there to paint.
+                w.canvas()->repaint();
+                const QImage seen = w.screen()->grabWindow(w.winId()).toImage();
+                drawn = 0;
+                for (int x = 0; x < 30; ++x)
+                    for (int y = 0; y < 30; ++y)
+                        if (seen.pixelColor(icon + QPoint(x, y)) !=
+                            trallis::picture::canvas_background())
+                            ++drawn;
+                box->accept();
+            });
+            act();
+            QVERIFY2(shown, name);
+            QVERIFY2(drawn > 100, name);
+            QCOMPARE(w.model().positions().at(0).x, 100);
+        }
     }
 
     void dropsDialogsAndDescription() {
