@@ -301,7 +301,7 @@ bool export_design(Database& db, const ExportInput& in, PictureRenderer* rendere
     build_poe_table(db);
     // The text and the dump carry the stamp of the set; the picture is
     // replaced with them all the same.
-    FileSet files;
+    FileSet files(SetWriting{Flush::flushed, in.journal_folder});
     std::vector<std::string> tables = table_dump_lines(db, in.description);
     tables.insert(tables.begin(), set_stamp_line(files.id()));
     std::vector<std::string> text = configuration_skeleton(db);

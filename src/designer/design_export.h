@@ -25,6 +25,9 @@ struct ExportInput {
     const Canvas& canvas;
     // The user's description; none when the box holds no text of the user's.
     std::optional<std::string> description;
+    // The program folder, where the export is journaled while it is written
+    // (so that the next start finishes it wherever it lies); none when empty.
+    std::filesystem::path journal_folder = {};
 };
 
 // The configuration text of the design: one skeleton block per device, in
@@ -42,8 +45,9 @@ std::string mask_for_tables(const std::string& mask);
 std::filesystem::path export_base(const std::filesystem::path& jcf);
 
 // Rebuilds dev_names, devmodel_info, interface_details_pmt and
-// poe_details_pmt from the design and writes the three files. All or nothing:
-// false with the reason in `error`, and then no file and no table changed.
+// poe_details_pmt from the design and writes the three files, on the disk
+// before it returns. All or nothing: false with the reason in `error`, and
+// then no file and no table changed.
 bool export_design(Database& db, const ExportInput& in, PictureRenderer* renderer,
                    const std::filesystem::path& jcf, std::string& error);
 

@@ -674,7 +674,7 @@ bool Designer::write_design(std::string path) {
                          "Save Network As", Icon::warning, Buttons::yes_no) != Answer::yes)
             return false;
     }
-    if (!write_lines(path, design_file_lines(current_design()))) {
+    if (!save_lines(path, design_file_lines(current_design()))) {
         prompts_.message("The design could not be saved to " + path, "", Icon::critical);
         return false;
     }
@@ -846,7 +846,7 @@ bool Designer::nothing_to_export() {
 
 bool Designer::export_to(const fs::path& jcf) {
     if (nothing_to_export()) return false;
-    ExportInput in{canvas_, std::nullopt};
+    ExportInput in{canvas_, std::nullopt, sim_.program_folder};
     if (description_edited_ && description_ != kDescriptionPlaceholder) in.description = description_;
     std::string error;
     const bool ok = export_design(sim_.db, in, renderer_, jcf, error);

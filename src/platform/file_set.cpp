@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -103,23 +104,100 @@ bool left_by_a_stopped_writer(const ScratchName& name) {
     return name.writer == static_cast<long>(::getpid()) || !process_running(name.writer);
 }
 
+// The folder of the list that a journal entry names, when it names one.
+std::optional<fs::path> journaled_folder(const fs::path& entry) {
+    const std::vector<std::string> lines = read_lines(entry);
+    if (lines.empty()) return std::nullopt;
+    const fs::path list(lines.front());
+    const auto name = parse_scratch_name(list.filename().string());
+    if (!list.is_absolute() || !name || name->role != ScratchRole::set_list) return std::nullopt;
+    return list.parent_path();
+}
+
+// What recover_interrupted_writes does, journal entries aside; those are
+// followed only when `follow_journal`, one step, never from a folder they
+// lead to.
+void recover_folder(const fs::path& folder, bool follow_journal) {
+    std::error_code ec;
+    std::map<fs::path, ScratchName> leftovers;
+    std::vector<fs::path> earlier;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file_name = it->path().filename().string();
+        const auto name = parse_scratch_name(file_name);
+        if (name && left_by_a_stopped_writer(*name)) leftovers.emplace(it->path(), *name);
+        if (earlier_export_copy(file_name)) earlier.push_back(it->path());
+    }
+    // A set written elsewhere is finished there before its entry goes.
+    for (const auto& [path, name] : leftovers) {
+        if (name.role != ScratchRole::journal || !follow_journal) continue;
+        const auto elsewhere = journaled_folder(path);
+        if (elsewhere && !fs::equivalent(*elsewhere, folder, ec)) recover_folder(*elsewhere, false);
+    }
+    for (const auto& [path, name] : leftovers)
+        if (name.role == ScratchRole::set_list) finish_set(folder, path, name.writer);
+    for (const auto& [path, name] : leftovers) remove_file(path);
+    for (const fs::path& path : earlier) remove_file(path);
+}
+
+// Removes the journal entries in `journal_folder` that writers no longer
+// running left for sets in `folder`, once `folder` has been recovered.
+void drop_finished_entries(const fs::path& journal_folder, const fs::path& folder) {
+    std::error_code ec;
+    std::vector<fs::path> finished;
+    for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = parse_scratch_name(it->path().filename().string());
+        if (!name || name->role != ScratchRole::journal || !left_by_a_stopped_writer(*name)) continue;
+        const auto elsewhere = journaled_folder(it->path());
+        std::error_code same;
+        if (elsewhere && fs::equivalent(*elsewhere, folder, same)) finished.push_back(it->path());
+    }
+    for (const fs::path& entry : finished) remove_file(entry);
+}
+
 }  // namespace
 
-FileSet::FileSet() : id_(new_set_id()) {}
+FileSet::FileSet() : FileSet(SetWriting{}) {}
+
+FileSet::FileSet(SetWriting writing) : writing_(std::move(writing)), id_(new_set_id()) {}
 
 FileSet::~FileSet() {
-    if (landed_)
+    if (landed_) {
         put_back();
-    else
+    } else {
         drop_new_copies();
+        end_journal_entry();
+    }
 }
 
 bool FileSet::stage(const fs::path& file, const std::string& bytes, std::error_code* why) {
     assert(!landed_);
     assert(members_.empty() || file.parent_path() == members_.front().file.parent_path());
-    if (!write_new_copy(file, bytes, why)) return false;
+    if (members_.empty() && journal_entry_.empty() && !writing_.journal_folder.empty() &&
+        !begin_journal_entry(file, why))
+        return false;
+    if (!write_new_copy(file, bytes, why, writing_.flush)) return false;
     members_.push_back(Member{file});
     return true;
+}
+
+bool FileSet::begin_journal_entry(const fs::path& first, std::error_code* why) {
+    const fs::path folder = fs::absolute(first).parent_path();
+    // Sets of this process never overlap in a folder: what is there of the
+    // writers' files now belongs to writers that stopped.
+    recover_folder(folder, false);
+    drop_finished_entries(writing_.journal_folder, folder);
+    const fs::path entry = scratch_file(writing_.journal_folder / id_, ScratchRole::journal);
+    const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list);
+    if (!write_in_place(entry, list.string() + "\r\n", writing_.flush, why)) return false;
+    journal_entry_ = entry;
+    // The entry stands on the disk before any file of the set changes.
+    return writing_.flush == Flush::cached || flush_folder(writing_.journal_folder, why);
+}
+
+void FileSet::end_journal_entry() {
+    if (journal_entry_.empty()) return;
+    remove_file(journal_entry_);
+    journal_entry_.clear();
 }
 
 bool FileSet::stage_lines(const fs::path& file, const std::vector<std::string>& lines,
@@ -139,7 +217,9 @@ bool FileSet::land() {
         lines.push_back(std::string(m.had_old ? kReplaced : kAdded) + m.file.filename().string());
     }
     const fs::path list = scratch_file(members_.front().file, ScratchRole::set_list);
-    if (!write_lines(list, lines)) return false;
+    // Flushed, the list and the new copies stand on the disk before any rename.
+    if (!(writing_.flush == Flush::flushed ? save_lines(list, lines) : write_lines(list, lines)))
+        return false;
     list_ = list;
     landed_ = true;
     for (Member& m : members_) {
@@ -150,7 +230,9 @@ bool FileSet::land() {
         if (!rename_file(scratch_file(m.file, ScratchRole::new_copy), m.file)) break;
         m.new_in_place = true;
     }
-    if (members_.back().new_in_place) return true;
+    if (members_.back().new_in_place &&
+        (writing_.flush == Flush::cached || flush_folder(members_.front().file.parent_path())))
+        return true;
     put_back();
     return false;
 }
@@ -163,6 +245,7 @@ void FileSet::keep() {
         if (m.old_aside) remove_file(scratch_file(m.file, ScratchRole::old_copy));
     members_.clear();
     landed_ = false;
+    end_journal_entry();
 }
 
 void FileSet::put_back() {
@@ -188,6 +271,7 @@ void FileSet::put_back() {
     remove_file(list_);
     landed_ = false;
     drop_new_copies();
+    end_journal_entry();
 }
 
 bool FileSet::replace() {
@@ -201,20 +285,6 @@ void FileSet::drop_new_copies() {
     members_.clear();
 }
 
-void recover_interrupted_writes(const fs::path& folder) {
-    std::error_code ec;
-    std::map<fs::path, ScratchName> leftovers;
-    std::vector<fs::path> earlier;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string file_name = it->path().filename().string();
-        const auto name = parse_scratch_name(file_name);
-        if (name && left_by_a_stopped_writer(*name)) leftovers.emplace(it->path(), *name);
-        if (earlier_export_copy(file_name)) earlier.push_back(it->path());
-    }
-    for (const auto& [path, name] : leftovers)
-        if (name.role == ScratchRole::set_list) finish_set(folder, path, name.writer);
-    for (const auto& [path, name] : leftovers) remove_file(path);
-    for (const fs::path& path : earlier) remove_file(path);
-}
+void recover_interrupted_writes(const fs::path& folder) { recover_folder(folder, true); }
 
 }  // namespace trallis

@@ -10,6 +10,13 @@
 // recover_interrupted_writes at the next start puts the old files back (or,
 // when every new file had landed, keeps the new ones): the folder then holds
 // the old set whole or the new set whole, and none of the writers' files.
+//
+// A set of saved work (a saved configuration, an export) may lie in any
+// folder. From its first staged file until it is finished it is noted in a
+// journal entry in the program folder, which names its list by full path:
+// the next start finds it there wherever it lies. Its files are flushed
+// before they are renamed into place and the folder after the renames, so
+// that it also survives a power cut; land() reports success only then.
 #pragma once
 
 #include <filesystem>
@@ -17,11 +24,21 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/text_file.h"
+
 namespace trallis {
+
+// How a set is written: the working files of the program folder are
+// `cached`, saved work is `flushed` and journaled in `journal_folder`.
+struct SetWriting {
+    Flush flush = Flush::cached;
+    std::filesystem::path journal_folder;  // none when empty
+};
 
 class FileSet {
 public:
     FileSet();
+    explicit FileSet(SetWriting writing);
     // A set neither kept nor put back is put back; new copies that never
     // landed are removed.
     ~FileSet();
@@ -34,7 +51,9 @@ public:
 
     // Writes the new bytes of `file` beside it; false when they could not be
     // written, with the system's reason in `why`. Every file of a set lies in
-    // the folder of the first.
+    // the folder of the first. A journaled set first finishes what stopped
+    // writers left in that folder (so a save clears the dead leftovers of
+    // its names) and notes itself in the journal.
     [[nodiscard]] bool stage(const std::filesystem::path& file, const std::string& bytes,
                              std::error_code* why = nullptr);
     // The same with lines, each followed by CR LF.
@@ -61,7 +80,12 @@ private:
         bool new_in_place = false;
     };
     void drop_new_copies();
+    [[nodiscard]] bool begin_journal_entry(const std::filesystem::path& first,
+                                           std::error_code* why);
+    void end_journal_entry();
 
+    SetWriting writing_;
+    std::filesystem::path journal_entry_;  // while the set is noted there
     std::string id_;
     std::vector<Member> members_;
     std::filesystem::path list_;  // the set's list while it is landed
@@ -69,7 +93,8 @@ private:
 };
 
 // Finishes in `folder` (not its subfolders) what writers that are no longer
-// running left: a set that was landing is put back or kept as above, and
+// running left: a set that was landing is put back or kept as above (and so
+// is every set that a journal entry in `folder` names, in its own folder), and
 // every file the writers made beside a file is removed (so are the new
 // copies "X.jcf.exporting", "X.tbl.exporting" and "X.jpg.exporting" of the
 // export of earlier versions). Files of a writer that still runs are left

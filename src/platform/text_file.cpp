@@ -25,6 +25,7 @@ constexpr RoleWord kRoleWords[] = {
     {ScratchRole::new_copy, "new"},
     {ScratchRole::old_copy, "old"},
     {ScratchRole::set_list, "set"},
+    {ScratchRole::journal, "journal"},
 };
 
 std::string_view role_word(ScratchRole role) {
@@ -45,6 +46,19 @@ FaultState& fault_state() {
     return state;
 }
 
+// The test seam of the flushes and renames, a process-wide setting for the
+// same reason.
+std::vector<std::string>*& write_trace() {
+    static std::vector<std::string>* trace = nullptr;
+    return trace;
+}
+void trace(std::string_view what, const fs::path& path, const fs::path& to = {}) {
+    if (!write_trace()) return;
+    std::string line = std::string(what) + " " + path.string();
+    if (!to.empty()) line += " " + to.string();
+    write_trace()->push_back(std::move(line));
+}
+
 bool process_stopped() { return fault_state().stopped; }
 
 // A failed write: records the reason (an I/O error when the system gave
@@ -56,6 +70,25 @@ bool write_failed(std::error_code* why, std::error_code reason) {
 
 std::error_code system_reason(int err) {
     return err ? std::error_code(err, std::generic_category()) : std::error_code();
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// fsync, again when a signal broke it off.
+bool sync_fd(int fd) {
+    int rc = 0;
+    do rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
 }
 
 }  // namespace
@@ -145,19 +178,42 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name) {
     return std::nullopt;
 }
 
-bool write_new_copy(const fs::path& file, const std::string& bytes, std::error_code* why) {
+bool write_in_place(const fs::path& file, const std::string& bytes, Flush flush,
+                    std::error_code* why) {
     if (process_stopped()) return write_failed(why, {});
-    const fs::path scratch = scratch_file(file, ScratchRole::new_copy);
-    errno = 0;
-    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    if (!out) return write_failed(why, system_reason(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (out) return true;
-    const int err = errno;
-    out.close();
-    remove_file(scratch);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return write_failed(why, system_reason(errno));
+    bool ok = write_all(fd, bytes);
+    if (ok && flush == Flush::flushed) {
+        trace("flush", file);
+        ok = sync_fd(fd);
+    }
+    int err = ok ? 0 : errno;
+    // A file system may report a failed write only when the file is closed.
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok) return true;
+    remove_file(file);
     return write_failed(why, system_reason(err));
+}
+
+bool write_new_copy(const fs::path& file, const std::string& bytes, std::error_code* why,
+                    Flush flush) {
+    return write_in_place(scratch_file(file, ScratchRole::new_copy), bytes, flush, why);
+}
+
+bool flush_folder(const fs::path& folder, std::error_code* why) {
+    if (process_stopped()) return write_failed(why, {});
+    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    trace("flush folder", dir);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return write_failed(why, system_reason(errno));
+    const bool ok = sync_fd(fd);
+    const int err = errno;
+    ::close(fd);
+    return ok ? true : write_failed(why, system_reason(err));
 }
 
 bool rename_file(const fs::path& from, const fs::path& to, std::error_code* why) {
@@ -168,6 +224,7 @@ bool rename_file(const fs::path& from, const fs::path& to, std::error_code* why)
         f.stopped = f.fault.process_stops;
         return write_failed(why, {});
     }
+    trace("rename", from, to);
     std::error_code ec;
     fs::rename(from, to, ec);
     return ec ? write_failed(why, ec) : true;
@@ -183,16 +240,38 @@ void set_rename_fault(RenameFault fault) { fault_state() = FaultState{fault, 0, 
 
 int renames_counted() { return fault_state().counted; }
 
-bool write_text(const fs::path& file, const std::string& bytes, std::error_code* why) {
-    if (!write_new_copy(file, bytes, why)) return false;
+void set_write_trace(std::vector<std::string>* trace) { write_trace() = trace; }
+
+namespace {
+
+bool replace_file(const fs::path& file, const std::string& bytes, std::error_code* why,
+                  Flush flush) {
+    if (!write_new_copy(file, bytes, why, flush)) return false;
     const fs::path scratch = scratch_file(file, ScratchRole::new_copy);
-    if (rename_file(scratch, file, why)) return true;
-    remove_file(scratch);
-    return false;
+    if (!rename_file(scratch, file, why)) {
+        remove_file(scratch);
+        return false;
+    }
+    // The new file stands either way; only a flushed write waits for its name.
+    return flush == Flush::cached || flush_folder(file.parent_path(), why);
+}
+
+}  // namespace
+
+bool write_text(const fs::path& file, const std::string& bytes, std::error_code* why) {
+    return replace_file(file, bytes, why, Flush::cached);
 }
 
 bool write_lines(const fs::path& file, const std::vector<std::string>& lines, std::error_code* why) {
     return write_text(file, crlf_lines(lines), why);
+}
+
+bool save_text(const fs::path& file, const std::string& bytes, std::error_code* why) {
+    return replace_file(file, bytes, why, Flush::flushed);
+}
+
+bool save_lines(const fs::path& file, const std::vector<std::string>& lines, std::error_code* why) {
+    return save_text(file, crlf_lines(lines), why);
 }
 
 bool copy_text_file(const fs::path& from, const fs::path& to) {

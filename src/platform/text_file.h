@@ -24,6 +24,13 @@ std::string read_text(const std::filesystem::path& file);
 // The lines, each followed by CR LF, as a file holds them.
 std::string crlf_lines(const std::vector<std::string>& lines);
 
+// How far a writer takes the bytes it wrote. `cached` leaves them to the
+// system, which writes them out in its own time: a power cut may lose them.
+// `flushed` waits until the disk holds them: a file is flushed before it is
+// renamed into place, and its folder after the rename, so that the folder
+// holds the old file or the new one whole however the machine stops.
+enum class Flush { cached, flushed };
+
 // Writes the lines, each followed by CR LF, replacing the file atomically.
 // Returns false when the file could not be written (the old file stays);
 // `why` then gets the system's reason ("No space left on device").
@@ -32,6 +39,12 @@ bool write_lines(const std::filesystem::path& file, const std::vector<std::strin
 // Writes the bytes as they are, replacing the file atomically.
 bool write_text(const std::filesystem::path& file, const std::string& bytes,
                 std::error_code* why = nullptr);
+// The same, flushed: true only once the disk holds the new file under its name.
+[[nodiscard]] bool save_text(const std::filesystem::path& file, const std::string& bytes,
+                             std::error_code* why = nullptr);
+[[nodiscard]] bool save_lines(const std::filesystem::path& file,
+                              const std::vector<std::string>& lines,
+                              std::error_code* why = nullptr);
 // Copies a file over another atomically; false when the source is missing.
 bool copy_text_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
@@ -49,6 +62,7 @@ enum class ScratchRole {
     new_copy,  // the new bytes, before they replace the file
     old_copy,  // the file's old bytes, kept until a set of files stands
     set_list,  // the list of a set of files being replaced together
+    journal,   // in the program folder: names the list of a set being written
 };
 
 // The file of `role` beside `file`, of this process or of the process `writer`.
@@ -67,7 +81,15 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name);
 // leaving the file itself alone; false (and no new copy) when they could not
 // be written, with the system's reason in `why`.
 [[nodiscard]] bool write_new_copy(const std::filesystem::path& file, const std::string& bytes,
-                                  std::error_code* why = nullptr);
+                                  std::error_code* why = nullptr, Flush flush = Flush::cached);
+// Writes the bytes straight into `file` (created or emptied first), for a
+// file that nothing reads before it is whole; false (and no file) when they
+// could not be written.
+[[nodiscard]] bool write_in_place(const std::filesystem::path& file, const std::string& bytes,
+                                  Flush flush, std::error_code* why = nullptr);
+// Waits until the disk holds the names of `folder` as they are now (files
+// added, renamed or removed there). False when it could not.
+[[nodiscard]] bool flush_folder(const std::filesystem::path& folder, std::error_code* why = nullptr);
 // Renames a file, replacing `to`: every rename by which the writers replace a
 // file goes through here. False when it failed, with the reason in `why`.
 [[nodiscard]] bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -86,6 +108,11 @@ struct RenameFault {
 void set_rename_fault(RenameFault fault);
 // The renames of rename_file since the last set_rename_fault.
 int renames_counted();
+
+// For tests: from now on every flush of a file or folder and every rename of
+// rename_file is noted in `trace`, in order, as "flush PATH", "flush folder
+// PATH" and "rename FROM TO"; nullptr ends it.
+void set_write_trace(std::vector<std::string>* trace);
 
 // Joins lines with CR LF between them (no line end after the last).
 std::string join_crlf(const std::vector<std::string>& lines);

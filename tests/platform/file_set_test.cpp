@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/file_set.h"
 #include "platform/text_file.h"
@@ -70,6 +72,94 @@ TEST(FileSet, FailedLandOrPutBackLeavesTheOldFiles) {
         ASSERT_TRUE(set.replace());
     }
     EXPECT_EQ(contents(dir.path()), (std::map<std::string, std::string>{{"a.jcf", "new"}}));
+}
+
+// A set of saved work flushes every new file before the rename that puts it
+// in place, and the folder after the renames, before it reports success;
+// the working files' sets and writes flush nothing.
+TEST(FileSet, SavedWorkIsFlushedBeforeItsRenamesAndReportedAfter) {
+    test::TempDir program, dir;
+    ASSERT_TRUE(write_text(dir.path() / "a.jcf", "old"));
+    std::vector<std::string> trace;
+    set_write_trace(&trace);
+    {
+        FileSet set(SetWriting{Flush::flushed, program.path()});
+        ASSERT_TRUE(set.stage(dir.path() / "a.jcf", "new a"));
+        ASSERT_TRUE(set.stage(dir.path() / "a.tbl", "new t"));
+        ASSERT_TRUE(set.replace());
+    }
+    set_write_trace(nullptr);
+    const std::string folder_flush = "flush folder " + dir.path().string();
+    ASSERT_FALSE(trace.empty());
+    for (const char* name : {"a.jcf", "a.tbl"}) {
+        const fs::path copy = scratch_file(dir.path() / name, ScratchRole::new_copy);
+        const auto flushed = std::find(trace.begin(), trace.end(), "flush " + copy.string());
+        const auto renamed = std::find(trace.begin(), trace.end(),
+                                       "rename " + copy.string() + " " + (dir.path() / name).string());
+        ASSERT_NE(renamed, trace.end()) << name;
+        EXPECT_LT(flushed, renamed) << name << " is renamed before it is flushed";
+        // The folder holds the list (and so every new copy) before any file moves.
+        const auto list_flushed = std::find(trace.begin(), renamed, folder_flush);
+        EXPECT_NE(list_flushed, renamed) << name;
+    }
+    EXPECT_EQ(trace.back(), folder_flush);
+    EXPECT_EQ(read_text(dir.path() / "a.jcf"), "new a");
+
+    trace.clear();
+    set_write_trace(&trace);
+    {
+        FileSet set;
+        ASSERT_TRUE(set.stage(dir.path() / "a.jcf", "cached"));
+        ASSERT_TRUE(set.replace());
+    }
+    ASSERT_TRUE(write_text(dir.path() / "b.jcf", "cached"));
+    set_write_trace(nullptr);
+    for (const std::string& step : trace) EXPECT_EQ(step.rfind("rename ", 0), 0u) << step;
+
+    trace.clear();
+    set_write_trace(&trace);
+    ASSERT_TRUE(save_text(dir.path() / "c.dgm", "design"));
+    set_write_trace(nullptr);
+    const fs::path copy = scratch_file(dir.path() / "c.dgm", ScratchRole::new_copy);
+    EXPECT_EQ(trace, (std::vector<std::string>{
+                         "flush " + copy.string(),
+                         "rename " + copy.string() + " " + (dir.path() / "c.dgm").string(),
+                         folder_flush}));
+}
+
+// A set of saved work in a folder that no start looks into, killed at each
+// rename: the journal entry in the program folder leads the next start
+// there, which finishes the set and leaves none of the writers' files in
+// either folder. A later set of the same names clears what a killed one left.
+TEST(FileSet, AJournaledSetIsFinishedWhereverItLies) {
+    const std::map<std::string, std::string> old_files = {{"s.jcf", "old a"}, {"s.tbl", "old t"}};
+    const std::map<std::string, std::string> new_files = {{"s.jcf", "new a"}, {"s.tbl", "new t"}};
+    auto write_set = [](const fs::path& program, const fs::path& dir,
+                        const std::map<std::string, std::string>& files) {
+        FileSet set(SetWriting{Flush::flushed, program});
+        for (const auto& [name, bytes] : files)
+            if (!set.stage(dir / name, bytes)) return false;
+        return set.replace();
+    };
+    for (bool later_save : {false, true}) {
+        for (int k = 1; k <= 5; ++k) {
+            test::TempDir program, dir;
+            ASSERT_TRUE(write_set(program.path(), dir.path(), old_files));
+            set_rename_fault({k, true});
+            EXPECT_FALSE(write_set(program.path(), dir.path(), new_files)) << k;
+            set_rename_fault({});
+            if (later_save) {
+                ASSERT_TRUE(write_set(program.path(), dir.path(), new_files)) << k;
+                EXPECT_EQ(contents(dir.path()), new_files) << "saved again after a kill at " << k;
+            } else {
+                recover_interrupted_writes(program.path());
+                const auto found = contents(dir.path());
+                EXPECT_TRUE(found == old_files || found == new_files) << "killed at " << k;
+            }
+            // The killed set's journal entry went with its files.
+            EXPECT_TRUE(contents(program.path()).empty()) << "killed at " << k;
+        }
+    }
 }
 
 }  // namespace
