@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "platform/file_set.h"
 #include "platform/text_file.h"
@@ -58,9 +59,10 @@ void commit_check(Simulation& sim, const std::string& command_line) {
         // put in place just before the tables commit, and a failure of either
         // puts the old texts back by renames, which need no space.
         FileSet texts;
-        if (!texts.stage_lines(rollback_copy, read_lines(committed)) ||
-            !texts.stage_lines(committed, read_lines(candidate)))
-            throw std::runtime_error("cannot write the configuration text");
+        std::error_code why;
+        if (!texts.stage_lines(rollback_copy, read_lines(committed), &why) ||
+            !texts.stage_lines(committed, read_lines(candidate), &why))
+            throw std::runtime_error("cannot write the configuration text: " + why.message());
         Transaction t(sim.db);
         for (auto family : kFamilies) {
             copy_table(sim.db, member(family, "_pmt"), member(family, "_roll"));
@@ -69,9 +71,10 @@ void commit_check(Simulation& sim, const std::string& command_line) {
         if (!texts.land()) throw std::runtime_error("cannot write the configuration text");
         t.commit();
         texts.keep();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         sim.config.config_changed = changed;
         sim.statement.cmd_output = "commit failed";
+        sim.log->refused("commit", e.what());
         return;
     }
     sim.statement.cmd_output = "commit complete";
@@ -109,8 +112,9 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
         if (!texts.land()) throw std::runtime_error("cannot write the configuration text");
         t.commit();
         texts.keep();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         sim.statement.cmd_output = "rollback failed";
+        sim.log->refused("rollback", e.what());
         return;
     }
     sim.config.config_changed = true;

@@ -144,22 +144,35 @@ bool write_working_files(Simulation& sim, const std::vector<std::string>& lines,
 }
 
 bool write_saved_pair(Simulation& sim, const fs::path& text,
-                      const std::vector<std::string>& text_lines, std::string& reason) {
+                      const std::vector<std::string>& text_lines, SavedTables tables_of,
+                      std::string& reason) {
     const fs::path tables = tbl_path_for(text);
     reason = "cannot write " + text.string();
     // A name ending in .tbl would put the dump over the text.
-    if (tables == text) return false;
+    if (tables == text) {
+        reason += ": its table dump would have the same name";
+        return false;
+    }
     try {
-        FileSet pair;
+        // Saved work: journaled in the program folder, and on the disk
+        // before the save reports success.
+        FileSet pair(SetWriting{Flush::flushed, sim.program_folder});
         std::vector<std::string> stamped_text = {set_stamp_line(pair.id())};
         stamped_text.insert(stamped_text.end(), text_lines.begin(), text_lines.end());
-        std::vector<std::string> stamped_tables = saved_table_lines(sim);
+        std::vector<std::string> stamped_tables = saved_table_lines(sim, tables_of);
         stamped_tables.insert(stamped_tables.begin(), set_stamp_line(pair.id()));
-        if (!pair.stage_lines(text, stamped_text) || !pair.stage_lines(tables, stamped_tables) ||
-            !pair.replace())
+        std::error_code why;
+        if (!pair.stage_lines(text, stamped_text, &why) ||
+            !pair.stage_lines(tables, stamped_tables, &why)) {
+            reason += ": " + why.message();
             return false;
+        }
+        if (!pair.replace()) {
+            reason += ": the files could not be put in place";
+            return false;
+        }
     } catch (const std::exception& e) {
-        reason = e.what();
+        reason += ": " + std::string(e.what());
         return false;
     }
     note_tables_saved(sim);
@@ -240,9 +253,15 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
 }
 
 ActionResult save_network(Simulation& sim, const fs::path& text) {
+    // After a failed opening the committed text and tables are an earlier
+    // simulation's, never this one's: saving them would replace a save with
+    // work the learner never saved.
+    if (sim.config.opening_failed)
+        return {kNotOpenedMessage, "the last opening of the simulator failed"};
     // The committed text with the committed tables.
     std::string reason;
-    if (!write_saved_pair(sim, text, read_lines(sim.file(kCommittedText)), reason))
+    if (!write_saved_pair(sim, text, read_lines(sim.file(kCommittedText)), SavedTables::committed,
+                          reason))
         return {kSaveFailedMessage, reason};
     return {};
 }
@@ -258,18 +277,21 @@ void load_check(Simulation& sim, const std::string& command_line) {
     const fs::path source = sim.file(words[2] + ".jcf");
     if (!is_plain_file_name(words[2]) || !is_file(source)) {
         sim.statement.cmd_output = "File Not Found";
+        sim.log->refused("load", "no file " + source.string());
         return;
     }
     std::vector<std::string> lines;
     try {
         lines = whole_text(source, current_devices(sim.db)).lines;
-    } catch (const LoadFailed&) {
+    } catch (const LoadFailed& e) {
         sim.statement.cmd_output = kLoadFailedMessage;
+        sim.log->refused("load", e.what());
         return;
     }
     FileSet texts;
     if (!stage_candidate_texts(sim, texts, lines) || !texts.replace()) {
         sim.statement.cmd_output = kLoadFailedMessage;
+        sim.log->refused("load", "cannot write the candidate texts");
         return;
     }
     sim.config.config_changed = true;
@@ -285,18 +307,22 @@ void save_check(Simulation& sim, const std::string& command_line) {
     }
     if (!is_plain_file_name(words[1])) {
         sim.statement.cmd_output = kSaveFailedMessage;
+        sim.log->refused("save", words[1] + " is not a plain file name");
         return;
     }
     const fs::path candidate = sim.file(kCandidateText);
     if (!is_file(candidate)) {
         sim.statement.cmd_output = "File Not Found";
+        sim.log->refused("save", "the candidate text " + candidate.string() + " is missing");
         return;
     }
-    // The candidate text with the committed tables.
+    // The candidate text with the candidate tables: what the learner typed,
+    // committed or not, loads back whole.
     std::string reason;
     if (!write_saved_pair(sim, sim.file("config") / (words[1] + ".jcf"), read_lines(candidate),
-                          reason)) {
+                          SavedTables::candidate, reason)) {
         sim.statement.cmd_output = kSaveFailedMessage;
+        sim.log->refused("save", reason);
         return;
     }
     sim.config.config_changed = true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "simulation/action_result.h"
+#include "store/table_dump.h"
 
 namespace trallis {
 
@@ -31,11 +32,12 @@ struct Simulation;
                                        std::error_code* why = nullptr);
 
 // Writes a saved configuration as one set: `text_lines` into `text` and the
-// dump of the committed tables into the .tbl beside it, both stamped alike.
-// False, with `reason` set and both files as they were, when they could not
-// be written.
+// dump of the committed or candidate tables into the .tbl beside it, both
+// stamped alike, journaled and flushed as saved work. False, with `reason`
+// set and both files as they were, when they could not be written.
 [[nodiscard]] bool write_saved_pair(Simulation& sim, const std::filesystem::path& text,
-                                    const std::vector<std::string>& text_lines, std::string& reason);
+                                    const std::vector<std::string>& text_lines,
+                                    SavedTables tables_of, std::string& reason);
 
 // The message of every failed network load.
 inline constexpr const char* kLoadFailedMessage = "Error while loading maximum five devices allowed";
@@ -60,13 +62,14 @@ enum class NetworkSource { saved_config, designer_export, lab };
                                         NetworkSource source);
 
 // Saves the committed text and tables as `text` and the table dump beside
-// it, as one set; refused with kSaveFailedMessage when they cannot be written.
+// it, as one set; refused with kSaveFailedMessage when they cannot be written,
+// and with kNotOpenedMessage (writing nothing) after a failed opening.
 [[nodiscard]] ActionResult save_network(Simulation& sim, const std::filesystem::path& text);
 
 // The configuration-mode commands: `load override NAME` copies NAME.jcf of the
 // program folder into the candidate text when it is a whole text with one
 // block for each device of the network (otherwise nothing changes); `save
-// NAME` writes the candidate text and a dump of the committed tables to
+// NAME` writes the candidate text and a dump of the candidate tables to
 // config/NAME.jcf and .tbl as one set. NAME is a plain file name. Both answer
 // in sim.statement.cmd_output.
 void load_check(Simulation& sim, const std::string& command_line);

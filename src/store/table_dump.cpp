@@ -51,6 +51,16 @@ const std::vector<std::string>& switch_tables() {
     return tables;
 }
 
+// The candidate member of a committed family table ("interface_details_pmt"
+// gives "interface_details_temp"); "" for a table of no family.
+std::string candidate_of(std::string_view table) {
+    constexpr std::string_view kCommitted = "_pmt";
+    if (table.size() <= kCommitted.size() ||
+        !iequals(table.substr(table.size() - kCommitted.size()), kCommitted))
+        return {};
+    return std::string(table.substr(0, table.size() - kCommitted.size())) + "_temp";
+}
+
 // The other sections that our writers produce: the host names of a saved
 // configuration, and the MAC addresses of a designer export. The reader
 // accepts these and those above, and no others.
@@ -237,13 +247,14 @@ fs::path tbl_path_for(const fs::path& path) {
 // ---- writing ---------------------------------------------------------------
 
 void append_table_section(Database& db, std::string_view table, std::vector<std::string>& out,
-                          bool with_rows) {
+                          bool with_rows, std::string_view rows_from) {
     auto name = dump_table_name(table);
     if (!name) throw std::invalid_argument("not a table of a dump file: " + std::string(table));
     out.push_back("<" + std::string(*name) + ">");
     if (!with_rows) return;
     const auto layout = table_layout(db, *name);
-    for (const DbRow& row : db.query("SELECT * FROM " + std::string(*name) + " ORDER BY rowid")) {
+    const std::string source = rows_from.empty() ? *name : std::string(rows_from);
+    for (const DbRow& row : db.query("SELECT * FROM " + source + " ORDER BY rowid")) {
         for (std::size_t c = 0; c < layout.size(); ++c)
             out.push_back(layout[c].name + " : " + value_text(row, c, layout[c].kind));
         out.push_back("[EOR]");
@@ -265,10 +276,14 @@ void append_description(std::string_view description, std::vector<std::string>& 
     }
 }
 
-std::vector<std::string> saved_table_lines(Simulation& sim) {
+std::vector<std::string> saved_table_lines(Simulation& sim, SavedTables which) {
     std::vector<std::string> lines;
-    for (const std::string& table : saved_tables()) append_table_section(sim.db, table, lines);
-    for (const std::string& table : switch_tables()) append_table_section(sim.db, table, lines);
+    auto append = [&](const std::string& table) {
+        append_table_section(sim.db, table, lines, true,
+                             which == SavedTables::candidate ? candidate_of(table) : std::string());
+    };
+    for (const std::string& table : saved_tables()) append(table);
+    for (const std::string& table : switch_tables()) append(table);
     // A load empties the tables that its dump has no section of, so the
     // switches' MAC addresses of an exported network are saved with it;
     // otherwise saving and loading it again would lose them.

@@ -37,17 +37,24 @@ std::filesystem::path tbl_path_for(const std::filesystem::path& path);
 // ---- writing ---------------------------------------------------------------
 
 // Appends the section of one table: its header and, when `with_rows`, every
-// row in table order. The table must be one that dumps may carry.
+// row in table order. The table must be one that dumps may carry. The rows
+// come from `rows_from` when it is given, a table of the same columns.
 void append_table_section(Database& db, std::string_view table, std::vector<std::string>& out,
-                          bool with_rows = true);
+                          bool with_rows = true, std::string_view rows_from = {});
 // Appends "<description>" and the description (one line per line of it).
 void append_description(std::string_view description, std::vector<std::string>& out);
+
+// Which configuration a dump holds: a dump always names its sections after
+// the committed tables, but `save` fills them with the candidate's rows, so
+// that they go with the candidate text beside them.
+enum class SavedTables { committed, candidate };
 
 // The dump of a saved configuration: devices, models, the committed routing
 // and PoE tables, BGP, the committed VLAN, STP and VSTP tables, the designer's
 // host positions (rows only while diagram_by_hosts), the description and the
 // picture path.
-std::vector<std::string> saved_table_lines(Simulation& sim);
+std::vector<std::string> saved_table_lines(Simulation& sim,
+                                           SavedTables which = SavedTables::committed);
 // Once that dump is written: a network drawn by host positions needs no
 // hot-spot file, so net_table_path is emptied while diagram_by_hosts.
 void note_tables_saved(Simulation& sim);

@@ -167,6 +167,10 @@ TEST_F(ConsoleTest, AStoredNumberOfNoDeviceKindIsAMessage) {
 TEST_F(ConsoleTest, AFailedOpeningSaysWhyAndNothingRunsUntilTheNextOpening) {
     console.type("configure\n");
     const std::string committed = read_text(sim().file("jconfig_pmt.jcf"));
+    const fs::path saved = sim().file("config") / "s1.jcf";
+    ASSERT_EQ(save_network(sim(), saved).message, "");
+    const std::string saved_text = read_text(saved);
+    const std::string saved_tables = read_text(fs::path(saved).replace_extension(".tbl"));
     close_simulator(sim());
     // A folder where the opening writes the new copy of a working text.
     const fs::path in_the_way = scratch_file(sim().file("jconfig_tmp1.jcf"), ScratchRole::new_copy);
@@ -189,6 +193,12 @@ TEST_F(ConsoleTest, AFailedOpeningSaysWhyAndNothingRunsUntilTheNextOpening) {
               kNotOpenedMessage);
     EXPECT_FALSE(select_console_device(sim(), "R2"));
     EXPECT_EQ(sim().device.cur_devname, "");
+    // Save Config would save an earlier simulation's network over the save.
+    EXPECT_EQ(save_network(sim(), saved).message, kNotOpenedMessage);
+    EXPECT_EQ(save_network(sim(), sim().file("config") / "s2.jcf").message, kNotOpenedMessage);
+    EXPECT_EQ(read_text(saved), saved_text);
+    EXPECT_EQ(read_text(fs::path(saved).replace_extension(".tbl")), saved_tables);
+    EXPECT_FALSE(fs::exists(sim().file("config") / "s2.jcf"));
 
     fs::remove(in_the_way);
     ASSERT_EQ(open_simulator(sim()), "");

@@ -1,14 +1,17 @@
 // The writers of file pairs (the save command, Save Config, the designer's
 // export) interrupted at every rename, by a failure the writer sees and by a
 // kill: the pair then loads as the old network or the new one, never as a
-// mix, and the next start leaves none of the writers' files behind.
+// mix, and the next start leaves none of the writers' files behind, wherever
+// the pair was written; so does the next save of the same name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/console.h"
@@ -47,8 +50,16 @@ public:
         console_ = std::make_unique<Console>(*sim_);
         EXPECT_EQ(open_simulator(*sim_), "");
         console_->type("\nconfigure\n");
+        fs::create_directory(folder() / "config" / "sub");
     }
     const fs::path& folder() const { return dir_.path(); }
+    // A path of a writer's table: relative to the program folder, or under
+    // "outside/" to a folder of its own beside it.
+    fs::path place(const std::string& path) const {
+        constexpr std::string_view kOutside = "outside/";
+        if (path.rfind(kOutside, 0) == 0) return outside_.path() / path.substr(kOutside.size());
+        return folder() / path;
+    }
     Simulation& sim() { return *sim_; }
     Database& db() { return *db_; }
     // R1's ge-0/0/0 gets `address`, committed.
@@ -69,6 +80,7 @@ public:
 
 private:
     test::TempDir dir_;
+    test::TempDir outside_;
     FixedClock clock_;
     RandomSource random_{1};
     std::unique_ptr<Database> db_;
@@ -78,28 +90,30 @@ private:
 
 struct Writer {
     const char* name;
-    const char* text;  // the pair's text, relative to the program folder
+    const char* text;  // the pair's text, as Program::place takes it
     bool exported;     // opened by Open Exported File, else by Load Config
     bool first_save;   // no pair of that name before
     std::function<void(Program&, const std::string&)> set_address;
-    std::function<bool(Program&)> write;  // true when the writer reports success
+    // Writes the pair's text; true when the writer reports success.
+    std::function<bool(Program&, const fs::path&)> write;
 };
 
-bool save_command(Program& p) {
+bool save_command(Program& p, const fs::path&) {
+    p.sim().statement.cmd_output.clear();
     save_check(p.sim(), "save s1");
     return p.sim().statement.cmd_output.empty();
 }
 
-bool save_config(Program& p) {
-    return save_network(p.sim(), p.folder() / "config" / "s1.jcf").message.empty();
+bool save_config(Program& p, const fs::path& text) {
+    return save_network(p.sim(), text).message.empty();
 }
 
-bool export_design(Program& p) {
+bool export_design(Program& p, const fs::path& text) {
     const designer::Canvas canvas;
     BmpOfNothing picture;
     std::string error;
-    return designer::export_design(p.db(), {canvas, std::nullopt}, &picture,
-                                   p.folder() / "user" / "net.jcf", error);
+    return designer::export_design(p.db(), {canvas, std::nullopt, p.folder()}, &picture, text,
+                                   error);
 }
 
 const std::vector<Writer>& writers() {
@@ -109,6 +123,9 @@ const std::vector<Writer>& writers() {
         {"save", "config/s1.jcf", false, false, commit, save_command},
         {"save of a new name", "config/s1.jcf", false, true, commit, save_command},
         {"Save Config", "config/s1.jcf", false, false, commit, save_config},
+        {"Save Config to a subfolder", "config/sub/s1.jcf", false, false, commit, save_config},
+        {"Save Config outside the program folder", "outside/s1.jcf", false, false, commit,
+         save_config},
         {"export", "user/net.jcf", true, false, design, export_design},
     };
     return all;
@@ -121,7 +138,7 @@ struct Loaded {
     std::string table_address;
 };
 std::optional<Loaded> load_pair(Program& p, const Writer& w) {
-    const fs::path text = p.folder() / w.text;
+    const fs::path text = p.place(w.text);
     const ActionResult r = load_network(
         p.sim(), text, w.exported ? NetworkSource::designer_export : NetworkSource::saved_config);
     if (!r.message.empty()) return std::nullopt;
@@ -135,12 +152,16 @@ std::optional<Loaded> load_pair(Program& p, const Writer& w) {
     return Loaded{in_text, row ? row->text(std::size_t{0}) : std::string("none")};
 }
 
-// The files the writers make beside a file, in the folders start-up looks at.
-std::vector<std::string> writers_files(const fs::path& folder) {
+// The files the writers make beside a file, in the folders start-up looks at
+// and in the folder of the writer's pair.
+std::vector<std::string> writers_files(const Program& p, const Writer& w) {
     std::vector<std::string> found;
-    for (const char* sub : {"", "config", "user"})
-        for (const auto& e : fs::directory_iterator(folder / sub))
+    for (const fs::path& folder : {p.folder(), p.folder() / "config", p.folder() / "user",
+                                   p.place(w.text).parent_path()})
+        for (const auto& e : fs::directory_iterator(folder))
             if (parse_scratch_name(e.path().filename().string())) found.push_back(e.path().string());
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 
@@ -164,11 +185,11 @@ std::unique_ptr<Program> write_interrupted(const Writer& w, RenameFault fault, b
     auto p = std::make_unique<Program>();
     if (!w.first_save) {
         w.set_address(*p, kOld);
-        EXPECT_TRUE(w.write(*p)) << w.name << ": the old pair";
+        EXPECT_TRUE(w.write(*p, p->place(w.text))) << w.name << ": the old pair";
     }
     w.set_address(*p, kNew);
     set_rename_fault(fault);
-    reported = w.write(*p);
+    reported = w.write(*p, p->place(w.text));
     renames = renames_counted();
     set_rename_fault({});
     return p;
@@ -196,9 +217,9 @@ TEST(InterruptedWrites, EveryRenameOfEveryPairWriter) {
                 EXPECT_FALSE(reported) << where;
                 if (!killed) {
                     // The writer saw the failure: the old pair stands, nothing else.
-                    EXPECT_EQ(writers_files(p->folder()), std::vector<std::string>{}) << where;
+                    EXPECT_EQ(writers_files(*p, w), std::vector<std::string>{}) << where;
                     if (w.first_save) {
-                        EXPECT_FALSE(fs::exists(p->folder() / w.text)) << where;
+                        EXPECT_FALSE(fs::exists(p->place(w.text))) << where;
                     } else {
                         const auto old = load_pair(*p, w);
                         ASSERT_TRUE(old) << where;
@@ -212,10 +233,20 @@ TEST(InterruptedWrites, EveryRenameOfEveryPairWriter) {
                 test::TempDir config, data;
                 const StartupResult started = start_up(p->folder(), config.path(), data.path());
                 ASSERT_TRUE(started.db) << started.error;
-                EXPECT_EQ(writers_files(p->folder()), std::vector<std::string>{}) << where;
-                const bool pair_there = fs::exists(p->folder() / w.text);
-                EXPECT_EQ(fs::exists(tbl_path_for(p->folder() / w.text)), pair_there) << where;
+                EXPECT_EQ(writers_files(*p, w), std::vector<std::string>{}) << where;
+                const bool pair_there = fs::exists(p->place(w.text));
+                EXPECT_EQ(fs::exists(tbl_path_for(p->place(w.text))), pair_there) << where;
                 expect_one_network(*p, w, !w.first_save, where + ", after the next start");
+
+                // Killed again, and saved again under the same name before any
+                // start: the save clears what the killed one left.
+                auto again = write_interrupted(w, {n, true}, reported, counted);
+                ASSERT_TRUE(w.write(*again, again->place(w.text))) << where << ", saved again";
+                EXPECT_EQ(writers_files(*again, w).size(), 0u) << where << ", saved again";
+                const auto saved = load_pair(*again, w);
+                ASSERT_TRUE(saved) << where << ", saved again";
+                EXPECT_EQ(saved->text_address, kNew) << where << ", saved again";
+                EXPECT_EQ(saved->table_address, kNew) << where << ", saved again";
             }
         }
     }

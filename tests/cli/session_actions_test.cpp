@@ -3,13 +3,17 @@
 // to the console, and the trace a refusal leaves in the log.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "cli/console.h"
 #include "cli/session_actions.h"
 #include "cli/simulator_session.h"
+#include "platform/text_file.h"
 #include "shell/lab_load.h"
 #include "simulation/error_boundary.h"
 #include "store/load_save.h"
@@ -151,6 +155,57 @@ TEST_F(SessionActions, DevicePick) {
     EXPECT_TRUE(prompts.messages.empty());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].second.find("R7"), std::string::npos) << log.lines[0].second;
+}
+
+// `save` keeps what the learner typed and never committed: loaded again,
+// the text and the tables agree on the new address, and it answers a ping.
+TEST_F(SessionActions, ASaveOfUncommittedWorkLoadsBackWhole) {
+    Console console(sim);
+    console.type("\n");
+    ASSERT_FALSE(session::select_device(sim, prompts, "R2").refused());
+    console.type("configure\nset interfaces ge-0/0/0 unit 0 family inet address 10.2.2.2/24\n"
+                 "commit\nexit\n");
+    ASSERT_FALSE(session::select_device(sim, prompts, "R1").refused());
+    console.type("configure\nset interfaces ge-0/0/0 unit 0 family inet address 10.2.2.1/24\n"
+                 "save s1\n");
+    prompts.files = {(sim.file("config") / "s1.jcf").string()};
+    ASSERT_FALSE(session::load_config(sim, prompts).refused());
+    std::size_t from = sim.console.size();
+    console.type("show interfaces terse\n");
+    const std::string terse = appended(from);
+    EXPECT_NE(terse.find("inet    10.2.2.1 "), std::string::npos) << terse;
+    from = sim.console.size();
+    console.type("show configuration\n");
+    EXPECT_NE(appended(from).find("10.2.2.1/24"), std::string::npos) << appended(from);
+    from = sim.console.size();
+    console.type("ping 10.2.2.2\n");
+    console.progress_tick();
+    console.progress_tick();
+    EXPECT_NE(appended(from).find("64 bytes from 10.2.2.2"), std::string::npos) << appended(from);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// A failed save and a failed commit say why in the log, under the command's
+// name, as the loads do.
+TEST_F(SessionActions, FailedCommandsLogWhy) {
+    Console console(sim);
+    console.type("\nconfigure\n");
+    fs::remove_all(sim.file("config"));
+    console.type("save s1\n");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].first, "save");
+    EXPECT_NE(log.lines[0].second.find("s1.jcf"), std::string::npos) << log.lines[0].second;
+    EXPECT_NE(log.lines[0].second.find(std::generic_category().message(ENOENT)), std::string::npos)
+        << log.lines[0].second;
+
+    // A folder where the commit writes the new copy of the committed text.
+    fs::create_directory(scratch_file(sim.file("jconfig_pmt.jcf"), ScratchRole::new_copy));
+    console.type("commit\n");
+    EXPECT_NE(sim.console.str().find("commit failed"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[1].first, "commit");
+    EXPECT_NE(log.lines[1].second.find(std::generic_category().message(EISDIR)), std::string::npos)
+        << log.lines[1].second;
 }
 
 // A database error inside an action is a message, not the end of the

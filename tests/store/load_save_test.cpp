@@ -333,7 +333,7 @@ TEST_F(LoadSave, LoadCommand) {
     }
 }
 
-TEST_F(LoadSave, SaveCommandWritesCandidateTextAndCommittedTablesIntoConfig) {
+TEST_F(LoadSave, SaveCommandWritesCandidateTextAndCandidateTablesIntoConfig) {
     auto candidate = read_lines(sim.file("jconfig_tmp.jcf"));
     candidate[3] = "          hostname = Edge";
     write_lines(sim.file("jconfig_tmp.jcf"), candidate);
@@ -352,8 +352,10 @@ TEST_F(LoadSave, SaveCommandWritesCandidateTextAndCommittedTablesIntoConfig) {
     EXPECT_EQ(take_set_stamp(tables), stamp);
     EXPECT_EQ(text, candidate);
     const std::string dump = read_text(sim.file("config") / "mylab.tbl");
-    EXPECT_NE(dump.find("group_name : committed"), std::string::npos);
-    EXPECT_EQ(dump.find("group_name : candidate"), std::string::npos);
+    // The candidate's rows, under the sections' usual names.
+    EXPECT_EQ(dump.find("group_name : committed"), std::string::npos);
+    EXPECT_NE(dump.find("<gropus_pmt>\r\nindex : 2\r\ngroup_name : candidate"), std::string::npos)
+        << dump;
 }
 
 TEST_F(LoadSave, SaveCommandRefusals) {
