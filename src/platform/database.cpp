@@ -14,16 +14,22 @@ namespace {
 
 constexpr int kBusyWaitMs = 2000;
 
-// SQLite's message of the last failure, followed by the system's own words
-// when a failed system call caused it: "disk I/O error (No space left on
-// device)".
-std::string failure_text(sqlite3* db, const char* message) {
-    std::string text = message;
+// The system's own words when a failed system call caused the last failure
+// ("No space left on device"); none otherwise.
+std::string system_words(sqlite3* db) {
     const int primary = sqlite3_extended_errcode(db) & 0xff;
     const int err = sqlite3_system_errno(db);
     if (err != 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
-        text += " (" + std::generic_category().message(err) + ")";
-    return text;
+        return std::generic_category().message(err);
+    return {};
+}
+
+// SQLite's message of the last failure, or the system's words alone when a
+// failed system call caused it: a full disk says "No space left on device",
+// not "disk I/O error".
+std::string failure_text(sqlite3* db, const char* message) {
+    std::string words = system_words(db);
+    return words.empty() ? std::string(message) : words;
 }
 
 std::string failure_text(sqlite3* db) {
@@ -137,8 +143,12 @@ bool Statement::step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
+    // A failure of the system (a full disk) is about the machine, not about
+    // the statement: its words alone say it.
+    const std::string words = system_words(db_);
     std::string msg = failure_text(db_);
     sqlite3_reset(stmt_);
+    if (!words.empty()) throw DatabaseError(words);
     throw DatabaseError("statement failed: " + msg + " [" + sqlite3_sql(stmt_) + "]");
 }
 
@@ -238,7 +248,7 @@ std::unique_ptr<Database> Database::open_existing(const std::filesystem::path& f
     try {
         db->query("SELECT count(*) FROM sqlite_master");
     } catch (const DatabaseError&) {
-        throw DatabaseError("cannot read database " + file.string());
+        throw DatabaseError("cannot read database " + file.string() + ": " + failure_text(db->db_));
     }
     db->exec_script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     return db;
