@@ -2,6 +2,8 @@
 // removes those that killed runs left.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -35,6 +37,34 @@ TEST(ConsoleTool, RemovesTheFoldersOfKilledRuns) {
     for (const auto& e : fs::directory_iterator(tmp.path()))
         if (e.is_directory()) left.insert(e.path().filename().string());
     EXPECT_EQ(left, kept);
+}
+
+// A program folder given that cannot be written is refused at the start,
+// by name: the run would work in a throw-away copy and lose every save.
+TEST(ConsoleTool, RefusesAProgramFolderItCannotWrite) {
+    TempDir tmp;
+    const fs::path program = tmp.path() / "program";
+    fs::create_directory(program);
+    fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    // The owner of every folder, who may write anywhere, runs it as a user
+    // of no rights.
+    std::string as_user;
+    if (::geteuid() == 0) {
+        if (std::system("setpriv --help > /dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv";
+        as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    const fs::path console = built_program_folder().parent_path() / "trallis-console";
+    const fs::path out = tmp.path() / "out";
+    const std::string command = as_user + "'" + console.string() + "' --program-folder '" +
+                                program.string() + "' < /dev/null > '" + out.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    fs::permissions(program, fs::perms::owner_all);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(read_text(out).find("the program folder " + program.string() + " cannot be written"),
+              std::string::npos)
+        << read_text(out);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // another copy of the program holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/database.h"
 #include "platform/folder_lock.h"
@@ -85,6 +88,35 @@ TEST(DesignTool, RefusesAMalformedDesign) {
               "[message] The design file bad.dgm cannot be opened: line 3: not a number: x "
               "position\n");
     EXPECT_FALSE(fs::exists(dir.path() / "bad.jcf"));
+}
+
+// An export whose text, dump or picture would land on the design file being
+// read is refused, and the design stays as it was.
+TEST(DesignTool, NeverExportsOverTheDesignItReads) {
+    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
+    const std::string design_bytes = read_text(expected("two_routers.dgm"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"x.dgm", "x.dgm"}, {"x.tbl", "x.jcf"}, {"x.jpg", "x.jcf"}, {"x.jcf", "x.jcf"}};
+    for (const auto& [design, out] : cases) {
+        TempDir dir;
+        ASSERT_TRUE(write_text(dir.path() / design, design_bytes));
+        EXPECT_EQ(run("cd '" + dir.path().string() + "' && '" +
+                          (build_folder() / "trallis-design").string() + "' '" + design +
+                          "' --export '" + out + "'",
+                      dir.path() / "out"),
+                  256)
+            << design;
+        const std::string err = read_text(dir.path() / "out.err");
+        EXPECT_NE(err.find((dir.path() / design).string() + ", the design file being read"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(read_text(dir.path() / design), design_bytes) << design;
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"out", "out.err", design})) << design;
+    }
 }
 
 TEST(DesignTool, NeitherToolStartsOnAFolderAnotherCopyHolds) {

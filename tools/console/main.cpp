@@ -157,6 +157,13 @@ int run(const Options& opt, const char* argv0) {
     std::string error;
     if (!parse_script(script, steps, error)) return usage(error);
 
+    // A folder given that cannot be written would be worked in through a
+    // throw-away copy, and every save would be lost when the run ends.
+    if (opt.program_folder && !folder_writable(*opt.program_folder)) {
+        std::cerr << "trallis-console: the program folder " << opt.program_folder->string()
+                  << " cannot be written; nothing saved there would be kept\n";
+        return 1;
+    }
     // Runs that were killed never removed their folders: those go first.
     ScratchFolder::remove_abandoned(kScratchPrefix);
     ScratchFolder scratch(kScratchPrefix);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "cli/startup.h"
+#include "designer/design_export.h"
 #include "designer/designer.h"
 #include "picture/design_picture.h"
 #include "platform/clock.h"
@@ -53,6 +54,17 @@ public:
     }
     std::string choose_file(const FileChoice&) override { return {}; }
 };
+
+// The file of the export (its text, table dump or picture) that would
+// replace the design file being read, if one would.
+std::optional<fs::path> replaced_design_file(const fs::path& design, const fs::path& jcf) {
+    const fs::path base = export_base(jcf);
+    for (const fs::path& file : {jcf, fs::path(base.string() + ".tbl"), fs::path(base.string() + ".jpg")}) {
+        std::error_code ec;
+        if (file == design || fs::equivalent(file, design, ec)) return file;
+    }
+    return std::nullopt;
+}
 
 int usage(const std::string& why) {
     if (!why.empty()) std::cerr << "trallis-design: " << why << "\n";
@@ -96,6 +108,11 @@ int main(int argc, char** argv) {
         }
         // An export interrupted there before is finished first, wherever it lies.
         const fs::path export_file = fs::absolute(*out);
+        if (const auto read = replaced_design_file(fs::absolute(*design), export_file)) {
+            std::cerr << "trallis-design: the export to " << export_file.string() << " would replace "
+                      << read->string() << ", the design file being read; nothing was written\n";
+            return 1;
+        }
         recover_interrupted_writes(export_file.parent_path());
         SystemClock clock;
         RandomSource random;
