@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cassert>
+#include <cerrno>
 #include <charconv>
 #include <system_error>
 
@@ -18,6 +19,9 @@ constexpr int kBusyWaitMs = 2000;
 // ("No space left on device"); none otherwise.
 std::string system_words(sqlite3* db) {
     const int primary = sqlite3_extended_errcode(db) & 0xff;
+    // SQLite reports a write that found the disk full as SQLITE_FULL and
+    // keeps no system error for it.
+    if (primary == SQLITE_FULL) return std::generic_category().message(ENOSPC);
     const int err = sqlite3_system_errno(db);
     if (err != 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
         return std::generic_category().message(err);
