@@ -67,5 +67,41 @@ TEST(ConsoleTool, RefusesAProgramFolderItCannotWrite) {
         << read_text(out);
 }
 
+// A disk too full to open the simulation says so in the system's words, at
+// every fill level that stops the start: no SQLite words, no statement.
+// Needs a small file system of its own: a memory one mounted where only this
+// test sees it.
+TEST(ConsoleTool, AFullDiskSaysTheSystemsWords) {
+    if (::geteuid() != 0 || std::system("unshare -m true > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    TempDir tmp;
+    const fs::path disk = tmp.path() / "disk";
+    fs::create_directory(disk);
+    const fs::path console = built_program_folder().parent_path() / "trallis-console";
+    for (int free_kib : {0, 16, 64, 128}) {
+        const fs::path out = tmp.path() / ("out-" + std::to_string(free_kib));
+        // The program folder without the window program, then a file that
+        // takes all the space but `free_kib`.
+        const std::string script =
+            "set -e\nmount -t tmpfs -o size=4m tmpfs '" + disk.string() + "'\n" +
+            "mkdir '" + disk.string() + "/p'\n" +
+            "for f in '" + built_program_folder().string() + "'/*; do\n" +
+            "  [ \"$(basename \"$f\")\" = trallis ] || cp -r \"$f\" '" + disk.string() + "/p/'\n" +
+            "done\n" +
+            "dd if=/dev/zero of='" + disk.string() + "/fill' bs=4k 2>/dev/null || true\n" +
+            "truncate -s -" + std::to_string(free_kib) + "K '" + disk.string() + "/fill'\n" +
+            "printf '\\nconfigure\\n' | '" + console.string() + "' --program-folder '" +
+            disk.string() + "/p' > '" + out.string() + "' 2>&1 || true\n";
+        ASSERT_TRUE(write_text(tmp.path() / "run.sh", script));
+        ASSERT_EQ(std::system(("unshare -m sh '" + (tmp.path() / "run.sh").string() + "'").c_str()), 0)
+            << free_kib;
+        const std::string said = read_text(out);
+        EXPECT_NE(said.find("No space left on device"), std::string::npos) << free_kib << "\n" << said;
+        EXPECT_EQ(said.find("disk I/O error"), std::string::npos) << free_kib << "\n" << said;
+        EXPECT_EQ(said.find("statement failed"), std::string::npos) << free_kib << "\n" << said;
+        EXPECT_EQ(said.find("database or disk is full"), std::string::npos) << free_kib << "\n" << said;
+    }
+}
+
 }  // namespace
 }  // namespace trallis::test
