@@ -9,7 +9,7 @@
 #include "cli/rename_annotate.h"
 #include "cli/simulator_session.h"
 #include "cli/statement_parser.h"
-#include "completion/trim_spaces.h"
+#include "completion/line_words.h"
 #include "grammar/line_preparation.h"
 #include "platform/text_util.h"
 #include "simulation/console_device.h"
@@ -144,6 +144,16 @@ void show_line_outcome(Simulation& sim, const std::string& line) {
     sim.statement.cmd_output.clear();
 }
 
+// Replaces `count` characters at `at` of the last line by `with`, which holds
+// no line break: the rest of the line is cut and put back, so an edit costs
+// the length of the line, never that of the text. The caller tells the
+// observer, once the caret stands where the edit leaves it.
+void replace_in_line(Simulation& sim, std::size_t at, std::size_t count, std::string_view with) {
+    const std::string rest = sim.console.str().substr(at + count);
+    sim.console.truncate(at);
+    sim.console.append({with, rest});
+}
+
 }  // namespace
 
 // ---- reading and printing the console -------------------------------------
@@ -154,8 +164,22 @@ std::string raw_typed_line(const Simulation& sim) {
     return std::string(line.substr(sim.prompt.cli_prompt.size()));
 }
 
-std::string typed_line(const Simulation& sim) {
-    return Trim_spaces(trim_blanks(raw_typed_line(sim)));
+std::string typed_line(const Simulation& sim) { return typed_from_raw(raw_typed_line(sim)); }
+
+std::size_t typed_line_start(const Simulation& sim) {
+    const ConsoleText& text = sim.console;
+    if (sim.progress.ping_running || sim.progress.telnet_connecting || sim.config.opening_failed)
+        return text.size();
+    const std::string_view line = text.last_line();
+    const std::size_t line_start = text.size() - line.size();
+    std::size_t before_typing = 0;
+    if (sim.statement.delete_confirm_pending)
+        before_typing = kDeleteQuestionLength;
+    else if (line.find(sim.prompt.cli_prompt) != std::string_view::npos)
+        before_typing = sim.prompt.cli_prompt.size();
+    else
+        return text.size();
+    return line_start + std::min(before_typing, line.size());
 }
 
 void console_append(Simulation& sim, std::string_view text) { console_append(sim, {text}); }
@@ -225,12 +249,16 @@ void Console::handle_key(char code) {
     const bool busy = sim_.progress.ping_running || sim_.progress.telnet_connecting;
     // An empty console (nothing shown yet) interprets no key.
     const bool interpreted = !sim_.console.empty() && !busy;
+    const bool caret_at_end = caret() == sim_.console.size();
     switch (code) {
     case kKeyEnter:
+        // The whole line runs, wherever the caret stands.
+        caret_to_end();
         if (interpreted) return run_line();
         console_append(sim_, kCrLf);
         return;
     case kKeyBackspace:
+        if (interpreted && !caret_at_end) return backspace_at_caret();
         if (interpreted && !sim_.window.swallow_backspace) return backspace();
         sim_.window.swallow_backspace = false;
         sim_.console.erase_last();
@@ -239,9 +267,15 @@ void Console::handle_key(char code) {
     case kKeyCtrlC:
         if (sim_.progress.ping_running) stop_ping();
         return;
-    case kKeyTab:
-    case ' ': {
+    case ' ':
+        // Completion is of the last word: a blank typed inside the line is
+        // just a blank.
+        if (interpreted && !caret_at_end) break;
+        [[fallthrough]];
+    case kKeyTab: {
         if (interpreted) {
+            // Completion works on the whole line and leaves the caret at its end.
+            caret_to_end();
             const bool insert = completion_key(sim_, code);
             sim_.window.swallow_backspace = false;
             if (!insert) return;
@@ -249,13 +283,86 @@ void Console::handle_key(char code) {
         break;
     }
     case '?':
-        if (interpreted) return help_key();
+        if (interpreted) {
+            caret_to_end();
+            return help_key();
+        }
         break;
     default:
         if (static_cast<unsigned char>(code) < 32 || code == 127) return;
         break;
     }
-    console_append(sim_, std::string_view(&code, 1));
+    insert_typed(code);
+}
+
+// A typed character goes in at the caret.
+void Console::insert_typed(char code) {
+    const std::size_t at = caret();
+    if (at == sim_.console.size()) return console_append(sim_, std::string_view(&code, 1));
+    replace_in_line(sim_, at, 0, std::string_view(&code, 1));
+    set_caret(at + 1);
+    sim_.observer->console_replaced(at);
+}
+
+void Console::backspace_at_caret() {
+    const std::size_t at = caret();
+    if (at <= typed_line_start(sim_)) return;
+    replace_in_line(sim_, at - 1, 1, {});
+    set_caret(at - 1);
+    sim_.observer->console_replaced(at - 1);
+}
+
+std::size_t Console::caret() const {
+    const std::size_t size = sim_.console.size();
+    if (caret_back_ == 0 || caret_text_size_ != size) return size;
+    return std::max(size - std::min(caret_back_, size), typed_line_start(sim_));
+}
+
+void Console::set_caret(std::size_t offset) {
+    const std::size_t size = sim_.console.size();
+    caret_back_ = size - std::min(offset, size);
+    caret_text_size_ = size;
+}
+
+void Console::move_caret(std::size_t offset) { set_caret(std::max(offset, typed_line_start(sim_))); }
+
+void Console::key_left() {
+    const std::size_t at = caret();
+    if (at > typed_line_start(sim_)) move_caret(at - 1);
+}
+
+void Console::key_right() { move_caret(caret() + 1); }
+
+void Console::key_home() { move_caret(typed_line_start(sim_)); }
+
+void Console::key_end() { caret_to_end(); }
+
+void Console::key_delete() {
+    const std::size_t at = caret();
+    if (at == sim_.console.size() || at < typed_line_start(sim_)) return;
+    replace_in_line(sim_, at, 1, {});
+    set_caret(at);
+    sim_.observer->console_replaced(at);
+}
+
+void Console::click_at(std::size_t offset) {
+    if (offset >= typed_line_start(sim_) && offset <= sim_.console.size()) set_caret(offset);
+}
+
+void Console::paste(std::string_view pasted) {
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        const char c = pasted[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < pasted.size() && pasted[i + 1] == '\n') ++i;
+            key_press(kKeyEnter);
+        } else if (c == '\t') {
+            insert_typed(' ');
+        } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
+            // Inserted as it stands: a pasted blank completes nothing, a
+            // pasted `?` lists nothing.
+            insert_typed(c);
+        }
+    }
 }
 
 void Console::backspace() {
@@ -285,6 +392,7 @@ void Console::help_key() {
 
 // Replaces the line being typed by the prompt and history line k.
 void Console::show_recalled(int k) {
+    caret_to_end();
     std::size_t start = 0;
     sim_.console.working_line(&start);
     sim_.console.truncate(start);

@@ -11,6 +11,7 @@
 // console_replaced), after the key or tick has been handled completely.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -36,9 +37,30 @@ public:
     // Ctrl+C (3), a blank, `?` or any printable character. Other control
     // characters are ignored.
     void key_press(char code);
-    // The arrow keys (command history).
+    // The arrow keys Up and Down (command history).
     void key_up();
     void key_down();
+
+    // The keys that move the caret on the typed line, and Delete, which
+    // deletes the character after it. The caret never enters the prompt or
+    // an earlier line, and stays at the end while a ping or a telnet
+    // connection runs.
+    void key_left();
+    void key_right();
+    void key_home();  // to just after the prompt
+    void key_end();
+    void key_delete();
+    // A click at `offset` of the text: moves the caret there when the offset
+    // lies on the typed line; elsewhere the caret stays.
+    void click_at(std::size_t offset);
+    // Where the caret stands: an offset on the last line.
+    std::size_t caret() const;
+
+    // Pasted text, inserted at the caret: each line break (CR LF, CR or LF)
+    // is an Enter, a tab is a blank, and the blanks and `?` are inserted as
+    // they stand, without completion or help. While a ping or a telnet
+    // connection runs, the text is handled as keys typed then are.
+    void paste(std::string_view text);
 
     // One tick of the one-second progress timer of ping and telnet. Does
     // nothing when neither is in progress.
@@ -56,26 +78,44 @@ private:
     void show_failure(const std::string& message);
     void handle_key(char code);
     void key_without_simulation(char code);
+    void insert_typed(char code);
+    void set_caret(std::size_t offset);
+    void move_caret(std::size_t offset);
+    void caret_to_end() { caret_back_ = 0; }
     void handle_up();
     void handle_down();
     bool recall_allowed() const;
     void show_recalled(int k);
     void run_line();
     void backspace();
+    void backspace_at_caret();
     void stop_ping();
     void help_key();
 
     Simulation& sim_;
+    // The caret, as the number of characters of the text after it, for a
+    // text of `caret_text_size_` characters. Every other change of the text
+    // (an append, the output of a line, a tick) changes its size: the caret
+    // is then at the end, as a text box's caret goes after text added to it.
+    std::size_t caret_back_ = 0;
+    std::size_t caret_text_size_ = 0;
 };
 
 // ---- for everything that reads or prints the console ----------------------
+
+// Where the line the learner may edit begins: just after the prompt when the
+// last line holds `cli_prompt`, just after the delete question while it
+// waits; the end of the text when no line is open for editing (no prompt,
+// a ping or a telnet connection in progress, a failed opening).
+std::size_t typed_line_start(const Simulation& sim);
 
 // The line after the prompt: when the last line contains `cli_prompt`, the
 // last line without as many leading characters as `cli_prompt` has;
 // otherwise "". Untrimmed.
 std::string raw_typed_line(const Simulation& sim);
-// The raw typed line trimmed at both ends, tabs made blanks and runs of
-// blanks collapsed to one.
+// The raw typed line with tabs made blanks, runs of blanks collapsed to one
+// and none left at either end: a leading blank or tab makes no empty first
+// word.
 std::string typed_line(const Simulation& sim);
 
 // Appends to the console text and tells the observer.

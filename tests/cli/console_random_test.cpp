@@ -1,7 +1,7 @@
 // A long seeded run of random keys (with command words mixed in, so that the
 // lines reach configuration mode and its verbs): nothing may crash, and after
-// every key the prompt is its two parts and "#" stands exactly for
-// configuration mode.
+// every key the prompt is its two parts, "#" stands exactly for
+// configuration mode and the caret stands on the typed line.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -39,7 +39,10 @@ TEST(ConsoleRandomKeys, KeepThePromptAndTheModeInStep) {
         "top edit ", "exit",   "quit",      "run ",      "show ",     "interfaces ",
         "ge-0/0/0 ", "unit 0 ", "system ",  "host-name ", "protocols ", "ospf ",
         "commit",    "rollback", "delete",  "yes",       "no",         "version"};
-    enum Special { kUp, kDown, kBackspace, kCtrlC, kTab, kEnter, kTick, kSpecials };
+    enum Special {
+        kUp, kDown, kBackspace, kCtrlC, kTab, kEnter, kTick,
+        kLeft, kRight, kHome, kEnd, kDelete, kPaste, kSpecials
+    };
 
     std::mt19937 gen(20240517);
     std::uniform_int_distribution<int> pick(0, 99);
@@ -57,6 +60,12 @@ TEST(ConsoleRandomKeys, KeepThePromptAndTheModeInStep) {
             case kTab: console.key_press(kKeyTab); break;
             case kEnter: console.key_press(kKeyEnter); break;
             case kTick: console.progress_tick(); break;
+            case kLeft: console.key_left(); break;
+            case kRight: console.key_right(); break;
+            case kHome: console.key_home(); break;
+            case kEnd: console.key_end(); break;
+            case kDelete: console.key_delete(); break;
+            case kPaste: console.paste(std::string(kWords[gen() % kWords.size()]) + "\t?\r\nx"); break;
             case kSpecials: break;
             }
         } else {
@@ -66,6 +75,8 @@ TEST(ConsoleRandomKeys, KeepThePromptAndTheModeInStep) {
             << "key " << n;
         ASSERT_EQ(sim.prompt.prompt_char == "#", !sim.prompt.edit_banner.empty()) << "key " << n;
         ASSERT_FALSE(sim.window.swallow_backspace) << "key " << n;
+        ASSERT_GE(console.caret(), typed_line_start(sim)) << "key " << n;
+        ASSERT_LE(console.caret(), console.text().size()) << "key " << n;
         if (sim.prompt.prompt_char == "#") ++keys_in_configuration_mode;
         if (n % 1000 == 0) {
             ASSERT_EQ(sim.console.last_line(), last_line_by_search(console.text())) << "key " << n;

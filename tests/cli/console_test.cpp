@@ -219,6 +219,148 @@ TEST_F(ConsoleTest, BackspaceNeverErasesThePrompt) {
     EXPECT_TRUE(console.text().ends_with("\r\nuser@R1>"));
 }
 
+// Keys of an editing script: "<" Left, ">" Right, "^" Home, "$" End, "~"
+// Delete, "#" Backspace, "|" Tab, "\n" Enter; every other character is typed.
+void edit(Console& console, std::string_view keys) {
+    for (const char c : keys) {
+        switch (c) {
+        case '<': console.key_left(); break;
+        case '>': console.key_right(); break;
+        case '^': console.key_home(); break;
+        case '$': console.key_end(); break;
+        case '~': console.key_delete(); break;
+        case '#': console.key_press(kKeyBackspace); break;
+        case '|': console.key_press(kKeyTab); break;
+        case '\n': console.key_press(kKeyEnter); break;
+        default: console.key_press(c); break;
+        }
+    }
+}
+
+TEST_F(ConsoleTest, KeysActAtTheCaretOnTheTypedLine) {
+    struct Case {
+        const char* keys;
+        const char* line;    // the typed line afterwards
+        std::size_t caret;   // characters of it before the caret
+    } cases[] = {
+        {"abc<<X", "aXbc", 2},
+        {"abc^X", "Xabc", 1},
+        {"abc^<<<X", "Xabc", 1},       // Left stops at the prompt
+        {"abc<<$X", "abcX", 4},
+        {"abc<>>>>X", "abcX", 4},      // Right stops at the end
+        {"abc^~", "bc", 0},
+        {"abc<~", "ab", 2},
+        {"abc~", "abc", 3},            // Delete at the end deletes nothing
+        {"abc<<#", "bc", 0},
+        {"abc^#", "abc", 0},           // Backspace at the prompt erases nothing
+        {"abc^>#Z", "Zbc", 1},
+        {"showversion<<<<<<< ", "show version", 5},  // a blank inside the line is a blank
+        {"sh<<X<|", "Xsh\t", 4},      // Tab works on the whole line: no match, caret at the end
+        {"h<s|", "show", 4},          // Tab completes the whole line and leaves the caret at its end
+    };
+    const std::size_t prompt_end = console.text().size();
+    for (const Case& c : cases) {
+        edit(console, c.keys);
+        EXPECT_EQ(console.text().substr(prompt_end), c.line) << c.keys;
+        EXPECT_EQ(console.caret(), prompt_end + c.caret) << c.keys;
+        // Up and Down would recall: the line is erased to the prompt.
+        while (console.text().size() > prompt_end) {
+            console.key_end();
+            console.key_press(kKeyBackspace);
+        }
+    }
+}
+
+TEST_F(ConsoleTest, EnterRunsTheWholeLineWhereverTheCaretStands) {
+    console.type("show version\n");
+    const std::string typed = console.text().substr(first_prompt_end);
+    console.type("show version");
+    console.key_home();
+    console.key_right();
+    console.key_press(kKeyEnter);
+    EXPECT_EQ(console.text().substr(first_prompt_end + typed.size()), typed);
+    EXPECT_EQ(console.caret(), console.text().size());
+    // A click off the typed line leaves the caret; on it, moves it.
+    console.type("ab");
+    const std::size_t end = console.text().size();
+    console.click_at(first_prompt_end + 3);
+    EXPECT_EQ(console.caret(), end);
+    console.click_at(end - 1);
+    console.key_press('X');
+    EXPECT_TRUE(console.text().ends_with("user@R1>aXb"));
+    console.click_at(end - 3);  // on the prompt
+    EXPECT_EQ(console.caret(), end);
+}
+
+TEST_F(ConsoleTest, ALeadingBlankOrTabMakesNoEmptyFirstWord) {
+    console.type("show version\n");
+    const std::string typed = console.text().substr(first_prompt_end);
+    for (const char* lead : {"\t", " ", "\t \t"}) {
+        const std::size_t before = console.text().size();
+        console.type(std::string(lead) + "show version\n");
+        EXPECT_EQ(console.text().substr(before),
+                  std::string(lead) + typed.substr(typed.find("show version")))
+            << "lead of " << std::string_view(lead).size();
+    }
+}
+
+TEST_F(ConsoleTest, PastedTextIsTypedLineByLine) {
+    // A pasted line leaves what the same line typed leaves.
+    console.type("show version\n");
+    const std::string typed = console.text().substr(first_prompt_end);
+    std::size_t before = console.text().size();
+    console.paste("show version\n");
+    EXPECT_EQ(console.text().substr(before), typed);
+
+    // Three lines, with CR LF, LF and CR between them, run one after the
+    // other; the last, without a line break, waits on the prompt.
+    before = console.text().size();
+    console.paste("configure\r\nset system host-name Edge1\ncommit\rshow");
+    EXPECT_EQ(sim().history.hist_cmds.back(), "commit");
+    EXPECT_TRUE(console.text().ends_with("[edit]\r\nuser@Edge1#show")) << console.text();
+    EXPECT_EQ(console.caret(), console.text().size());
+
+    // A pasted blank completes nothing, a tab is a blank, a `?` lists nothing.
+    for (int i = 0; i < 4; ++i) console.key_press(kKeyBackspace);
+    before = console.text().size();
+    console.paste("sh\t?");
+    EXPECT_EQ(console.text().substr(before), "sh ?");
+
+    // Pasted at the caret; the line break runs the whole line.
+    console.key_home();
+    console.key_press(kKeyBackspace);
+    for (int i = 0; i < 4; ++i) console.key_delete();
+    console.paste("ex\n");
+    EXPECT_TRUE(console.text().ends_with("user@Edge1#ex\r\nuser@Edge1>"))
+        << console.text();
+}
+
+TEST_F(ConsoleTest, TextPastedDuringAPingIsTypedAsKeysThen) {
+    start_ping("10.0.0.2");
+    console.key_left();  // the caret stays at the end while the ping runs
+    console.paste("ab\tc\nd?");
+    EXPECT_EQ(tail(), "\r\nPING 10.0.0.2:  56 data bytes" "ab c\r\nd?");
+    console.key_press(kKeyCtrlC);
+    EXPECT_TRUE(console.text().ends_with("d?\r\nuser@R1>"));
+    EXPECT_EQ(console.caret(), console.text().size());
+}
+
+TEST_F(ConsoleTest, TheCaretStaysAfterTheDeleteQuestion) {
+    console.type("configure\n");
+    console_append(sim(), std::string("\r\n") + kQuestion);
+    sim().statement.delete_confirm_pending = true;
+    console.type("yse");
+    console.key_home();
+    console.key_left();
+    console.key_right();
+    console.key_delete();
+    console.key_end();
+    console.key_press('s');
+    console.key_press(kKeyEnter);
+    EXPECT_TRUE(console.text().ends_with(std::string(kQuestion) + "yes\r\n[edit]\r\nuser@R1#"))
+        << console.text();
+}
+
 TEST_F(ConsoleTest, ConfigurationModeVerbRefusals) {
     struct Case {
         const char* line;

@@ -31,6 +31,20 @@ bool parse_braced(std::string_view inside, ScriptStep& step, std::string& error)
         if (name == "ctrl-c") { step.keys.assign(1, kKeyCtrlC); return true; }
         if (name == "up") { step.kind = ScriptStep::Kind::up; return true; }
         if (name == "down") { step.kind = ScriptStep::Kind::down; return true; }
+        if (name == "left") { step.kind = ScriptStep::Kind::left; return true; }
+        if (name == "right") { step.kind = ScriptStep::Kind::right; return true; }
+        if (name == "home") { step.kind = ScriptStep::Kind::home; return true; }
+        if (name == "end") { step.kind = ScriptStep::Kind::end; return true; }
+        if (name == "del") { step.kind = ScriptStep::Kind::del; return true; }
+    }
+    if (name == "paste") {
+        if (arg.empty()) {
+            error = "{paste} needs the text to paste";
+            return false;
+        }
+        step.kind = ScriptStep::Kind::paste;
+        step.argument = std::string(arg);
+        return true;
     }
     if (name == "tick") {
         step.kind = ScriptStep::Kind::tick;
@@ -105,6 +119,24 @@ void run_script(Console& console, const std::vector<ScriptStep>& steps, const Sc
             break;
         case ScriptStep::Kind::down:
             console.key_down();
+            break;
+        case ScriptStep::Kind::left:
+            console.key_left();
+            break;
+        case ScriptStep::Kind::right:
+            console.key_right();
+            break;
+        case ScriptStep::Kind::home:
+            console.key_home();
+            break;
+        case ScriptStep::Kind::end:
+            console.key_end();
+            break;
+        case ScriptStep::Kind::del:
+            console.key_delete();
+            break;
+        case ScriptStep::Kind::paste:
+            console.paste(step.argument);
             break;
         case ScriptStep::Kind::tick:
             for (int n = 0; n < step.count; ++n) {

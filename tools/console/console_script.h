@@ -14,14 +14,14 @@ class Console;
 struct Simulation;
 
 struct ScriptStep {
-    enum class Kind { keys, up, down, tick, action };
+    enum class Kind { keys, up, down, left, right, home, end, del, paste, tick, action };
     Kind kind = Kind::keys;
     // Kind::keys: the character codes of a run of keys typed one after the
     // other (Enter as 13), so that a long script costs about a byte a key.
     std::string keys;
     int count = 1;         // Kind::tick: how many ticks
     std::string action;    // Kind::action: "load-config", "reopen", ...
-    std::string argument;  // Kind::action: its path or device name
+    std::string argument;  // Kind::action: its path or device name; Kind::paste: the text
 };
 
 // Reads a script; false with `error` set when it names an unknown key or
