@@ -98,14 +98,24 @@ void ConsoleWidget::text_appended() {
 }
 
 void ConsoleWidget::text_changed(std::size_t kept) {
-    const int top = verticalScrollBar()->value();
+    QScrollBar* bar = verticalScrollBar();
+    const int top = bar->value();
+    const bool at_end = top >= bar->maximum();
     const bool had_selection = has_selection();
     update_scroll_range();
-    // A selection ends: its offsets mean nothing in the new text.
-    caret_to_end();
+    // A selection in the text kept stays where it is (a ping's replies come
+    // below it); one that reached into the changed text ends, its offsets
+    // meaning nothing there.
+    const bool keeps_selection = had_selection && std::max(anchor_, head_) <= kept;
+    if (!keeps_selection) end_selection();
+    // The caret comes into view, unless the learner reads a selection in a
+    // view scrolled back from the end.
+    if (!keeps_selection || at_end) scroll_to_caret();
+    restart_blink();
     // Unless the text scrolled or a selection went, only the rows from the
     // changed line down are drawn again (a line may wrap anew from its start).
-    if (had_selection || verticalScrollBar()->value() != top) return viewport()->update();
+    if ((had_selection && !keeps_selection) || bar->value() != top)
+        return viewport()->update();
     const int from = row_top(rows_.first_row(rows_.line_of(kept)));
     viewport()->update(QRect(0, from, viewport()->width(), viewport()->height() - from));
 }
@@ -133,7 +143,31 @@ void ConsoleWidget::copy() const {
     if (has_selection()) QApplication::clipboard()->setText(selected_text());
 }
 
+std::size_t ConsoleWidget::caret() const {
+    return caret_of ? std::min(caret_of(), text_.size()) : text_.size();
+}
+
 void ConsoleWidget::select_all() { set_selection(0, text_.size()); }
+
+void ConsoleWidget::end_selection() { anchor_ = head_ = caret(); }
+
+void ConsoleWidget::paste(QClipboard::Mode mode) {
+    const QString pasted = QApplication::clipboard()->text(mode);
+    if (pasted.isEmpty() || !on_paste) return;
+    const QRect before = caret_rect();
+    if (has_selection()) viewport()->update();
+    end_selection();
+    on_paste(pasted);
+    caret_moved(before);
+}
+
+// The caret may have moved without the text changing (an arrow key, a click).
+void ConsoleWidget::caret_moved(QRect before) {
+    if (!has_selection()) end_selection();
+    viewport()->update(before);
+    scroll_to_caret();
+    restart_blink();
+}
 
 void ConsoleWidget::set_selection(std::size_t anchor, std::size_t head) {
     const bool repaint = has_selection() || anchor != head;
@@ -157,13 +191,15 @@ void ConsoleWidget::measure() {
     update_scroll_range();
 }
 
-void ConsoleWidget::rewrap() {
-    if (rows_.metrics().width == viewport()->width() - 2 * kMargin) return;
-    // The line at the top stays at the top.
-    const std::size_t top_line =
-        rows_.row(static_cast<std::size_t>(verticalScrollBar()->value())).line;
-    measure();
-    verticalScrollBar()->setValue(static_cast<int>(rows_.first_row(top_line)));
+void ConsoleWidget::relayout(bool new_font) {
+    QScrollBar* bar = verticalScrollBar();
+    const bool at_end = bar->value() >= bar->maximum();
+    const std::size_t top_line = rows_.row(static_cast<std::size_t>(bar->value())).line;
+    if (new_font || rows_.metrics().width != viewport()->width() - 2 * kMargin)
+        measure();
+    else
+        update_scroll_range();
+    bar->setValue(at_end ? bar->maximum() : static_cast<int>(rows_.first_row(top_line)));
 }
 
 int ConsoleWidget::rows_in_view() const {
@@ -187,22 +223,21 @@ int ConsoleWidget::row_top(std::size_t row) const {
                             row_height_);
 }
 
-void ConsoleWidget::caret_to_end() {
-    set_selection(text_.size(), text_.size());
-    const int caret_row = static_cast<int>(rows_.row_count()) - 1;
+void ConsoleWidget::scroll_to_caret() {
+    const int caret_row = static_cast<int>(rows_.row_of(caret()));
     QScrollBar* bar = verticalScrollBar();
     if (caret_row < bar->value())
         bar->setValue(caret_row);
     else if (caret_row >= bar->value() + rows_in_view())
         bar->setValue(caret_row - rows_in_view() + 1);
-    restart_blink();
 }
 
 void ConsoleWidget::scrollContentsBy(int, int) { viewport()->update(); }
 
 QRect ConsoleWidget::caret_rect() const {
-    const std::size_t row = rows_.row_of(text_.size());
-    const double x = rows_.x_of(rows_.row(row), text_.size());
+    const std::size_t at = caret();
+    const std::size_t row = rows_.row_of(at);
+    const double x = rows_.x_of(rows_.row(row), at);
     return QRect(kMargin + static_cast<int>(x), row_top(row), 1, row_height_);
 }
 
@@ -319,6 +354,16 @@ void ConsoleWidget::keyPressEvent(QKeyEvent* e) {
     default:
         break;
     }
+    if (e->matches(QKeySequence::SelectAll)) {
+        select_all();
+        e->accept();
+        return;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        paste(QClipboard::Clipboard);
+        e->accept();
+        return;
+    }
     if (e->matches(QKeySequence::Copy)) {
         const bool ctrl_c = e->key() == Qt::Key_C;
         if (!(ctrl_c && console_takes_ctrl_c && console_takes_ctrl_c())) {
@@ -328,8 +373,12 @@ void ConsoleWidget::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
-    caret_to_end();
+    // A key ends the selection and acts at the caret.
+    const QRect before = caret_rect();
+    if (has_selection()) viewport()->update();
+    end_selection();
     if (on_key) on_key(e);
+    caret_moved(before);
     e->accept();
 }
 
@@ -375,6 +424,9 @@ std::size_t ConsoleWidget::word_end(std::size_t offset) const {
 }
 
 void ConsoleWidget::mousePressEvent(QMouseEvent* e) {
+    // The middle button pastes what the desktop holds selected, at the caret.
+    if (e->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection())
+        return paste(QClipboard::Selection);
     if (e->button() != Qt::LeftButton) return;
     const QPoint pos = e->position().toPoint();
     const std::size_t at = offset_at(pos);
@@ -429,12 +481,17 @@ void ConsoleWidget::mouseReleaseEvent(QMouseEvent* e) {
     dragging_ = false;
     autoscroll_.stop();
     // A selection goes where the desktop keeps the last one selected. A plain
-    // click selects nothing and leaves the view where it is: the caret stays
-    // at the end, and the next key brings it into view.
-    if (!has_selection())
-        set_selection(text_.size(), text_.size());
-    else if (QApplication::clipboard()->supportsSelection())
+    // click selects nothing and leaves the view where it is; on the typed
+    // line it moves the caret there.
+    if (!has_selection()) {
+        const QRect before = caret_rect();
+        if (on_click) on_click(head_);
+        end_selection();
+        viewport()->update(before);
+        restart_blink();
+    } else if (QApplication::clipboard()->supportsSelection()) {
         QApplication::clipboard()->setText(selected_text(), QClipboard::Selection);
+    }
 }
 
 void ConsoleWidget::contextMenuEvent(QContextMenuEvent* e) {
@@ -474,17 +531,13 @@ void ConsoleWidget::focusOutEvent(QFocusEvent* e) {
 
 void ConsoleWidget::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
-    rewrap();
-    update_scroll_range();
-    // The prompt line stays in view at every size, as after every key; a
-    // selection being read is left where it is.
-    if (!has_selection()) caret_to_end();
+    relayout(false);
 }
 
 void ConsoleWidget::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
-        measure();
+        relayout(true);
         viewport()->update();
     }
 }

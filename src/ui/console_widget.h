@@ -5,13 +5,16 @@
 // costs its length once, and a key costs the same whatever the length of the
 // console's history.
 //
-// The learner never edits the box directly; the caret stays at the end of the
-// text. Text can be selected with the mouse (drag, double-click for a word,
-// triple-click for a line) and copied.
+// The learner never edits the box directly: keys, pastes and clicks go to the
+// model, which moves the caret on the typed line; the box paints the caret
+// where the model keeps it. Text can be selected with the mouse (drag,
+// double-click for a word, triple-click for a line) or Ctrl+A and copied; a
+// selection stays while text is added below it.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QPoint>
 
@@ -49,11 +52,18 @@ public:
     void copy() const;
     void select_all();
 
-    // Called with each key the learner presses in the box, except the copy
-    // keys, which copy the selection unless this says the console takes
-    // Ctrl+C itself (while a ping runs).
+    // Called with each key the learner presses in the box, except the copy,
+    // paste and select-all keys; the copy keys copy the selection unless this
+    // says the console takes Ctrl+C itself (while a ping runs).
     std::function<void(QKeyEvent*)> on_key;
     std::function<bool()> console_takes_ctrl_c;
+    // Called with the text of the clipboard (Ctrl+V, Shift+Insert) or of the
+    // desktop's primary selection (a middle click), when there is one.
+    std::function<void(const QString&)> on_paste;
+    // Called with the offset of the text where a plain click fell.
+    std::function<void(std::size_t)> on_click;
+    // Where the model keeps the caret; without it, at the end of the text.
+    std::function<std::size_t()> caret_of;
 
 protected:
     bool event(QEvent* e) override;
@@ -75,10 +85,17 @@ protected:
 
 private:
     void text_changed(std::size_t kept);
-    void caret_to_end();
+    void paste(QClipboard::Mode mode);
+    // Forgets the selection; nothing is repainted.
+    void end_selection();
+    void scroll_to_caret();
+    void caret_moved(QRect before);
     void set_selection(std::size_t anchor, std::size_t head);
     void measure();
-    void rewrap();
+    // Lays the rows out anew for the box's width (and for a new font) and
+    // keeps the view's place: a view at the end follows the end, any other
+    // keeps its first line at the top.
+    void relayout(bool new_font);
     void update_scroll_range();
     int rows_in_view() const;
     int row_top(std::size_t row) const;
@@ -93,11 +110,14 @@ private:
     void draw_text(QPainter& p, const ConsoleRows::Row& row, int baseline) const;
     void restart_blink();
 
+    std::size_t caret() const;
+
     const std::string& text_;
     ConsoleRows rows_;
     int row_height_ = 1;
     int ascent_ = 0;
-    // The selection: from `anchor_` to `head_`, offsets in the text.
+    // The selection: from `anchor_` to `head_`, offsets in the text; both at
+    // the caret when nothing is selected.
     std::size_t anchor_ = 0;
     std::size_t head_ = 0;
     bool dragging_ = false;

@@ -83,6 +83,9 @@ void frmRoutSim::build() {
     txtConsole_->setGeometry(0, twips(2280), twips(11895), twips(6015));
     txtConsole_->on_key = [this](QKeyEvent* e) { txtConsole_Key(e); };
     txtConsole_->console_takes_ctrl_c = [this] { return sim_.progress.ping_running; };
+    txtConsole_->on_paste = [this](const QString& text) { txtConsole_Paste(text); };
+    txtConsole_->on_click = [this](std::size_t offset) { console_model_.click_at(offset); };
+    txtConsole_->caret_of = [this] { return console_model_.caret(); };
 
     ProgressBar1_ = new QProgressBar(this);
     ProgressBar1_->setObjectName("ProgressBar1");
@@ -259,6 +262,21 @@ void frmRoutSim::txtConsole_Key(QKeyEvent* event) {
     case Qt::Key_Down:
         console_model_.key_down();
         return;
+    case Qt::Key_Left:
+        console_model_.key_left();
+        return;
+    case Qt::Key_Right:
+        console_model_.key_right();
+        return;
+    case Qt::Key_Home:
+        console_model_.key_home();
+        return;
+    case Qt::Key_End:
+        console_model_.key_end();
+        return;
+    case Qt::Key_Delete:
+        console_model_.key_delete();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         console_model_.key_press(kKeyEnter);
@@ -285,6 +303,22 @@ void frmRoutSim::txtConsole_Key(QKeyEvent* event) {
         const char16_t u = ch.unicode();
         if (u >= 32 && u != 127 && u <= 255) console_model_.key_press(static_cast<char>(u));
     }
+}
+
+// The console is single-byte text: characters beyond it are left out, and a
+// line or paragraph separator is a line break.
+void frmRoutSim::txtConsole_Paste(const QString& text) {
+    tips_->hide_tooltips();
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == 0x2028 || u == 0x2029)
+            bytes += '\n';
+        else if (u <= 255)
+            bytes += static_cast<char>(u);
+    }
+    console_model_.paste(bytes);
 }
 
 void frmRoutSim::render_console() { txtConsole_->text_replaced(0); }

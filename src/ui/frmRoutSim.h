@@ -92,6 +92,7 @@ private:
     void form_unload();
     void render_console();
     void txtConsole_Key(QKeyEvent* event);
+    void txtConsole_Paste(const QString& text);
     void cmdLoadConfig_Click();
     void cmdSaveConfig_Click();
     void cmdopenexport_Click();

@@ -138,6 +138,62 @@ private slots:
         QVERIFY(!b.box.has_selection());
         QVERIFY(b.box.plain_text().endsWith("user@R1> x"));
     }
+
+    void ctrlASelectsAllAndASelectionStaysWhileTextComes() {
+        Box b;
+        QVERIFY(QTest::qWaitForWindowExposed(&b.box));
+        b.append("user@R1> ping 10.0.0.2\r\nPING 10.0.0.2:  56 data bytes");
+        QTest::keyClick(&b.box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(b.box.selected_text(), b.box.plain_text());
+        // A reply arrives: what was selected stays selected, and copies.
+        const QString selected = b.box.selected_text();
+        b.append("\r\n64 bytes from 10.0.0.2");
+        QVERIFY(b.box.has_selection());
+        QCOMPARE(b.box.selected_text(), selected);
+        QTest::keyClick(&b.box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), selected);
+
+        // So does a selection made with the mouse, in a view scrolled back.
+        std::string lines;
+        for (int i = 0; i < 200; ++i) lines += "\r\nline " + std::to_string(i);
+        b.append(lines);
+        QVERIFY(!b.box.has_selection() || b.box.selected_text() == selected);
+        QTest::keyClick(&b.box, Qt::Key_PageUp);
+        const int top = b.bar()->value();
+        QTest::mouseDClick(b.view(), Qt::LeftButton, {}, b.at(0, 1));
+        const QString word = b.box.selected_text();
+        QVERIFY(word.startsWith("line"));
+        b.append("\r\n64 bytes from 10.0.0.2");
+        QCOMPARE(b.box.selected_text(), word);
+        QCOMPARE(b.bar()->value(), top);
+        // The next key ends the selection and brings the caret back.
+        QTest::keyClick(&b.box, Qt::Key_X);
+        QVERIFY(!b.box.has_selection());
+        QVERIFY(b.caret_in_view());
+    }
+
+    void aViewScrolledBackKeepsItsFirstLineAcrossAResize() {
+        Box b(QSize(400, 300));
+        QVERIFY(QTest::qWaitForWindowExposed(&b.box));
+        std::string lines = "first";
+        for (int i = 0; i < 300; ++i) lines += "\r\nline " + std::to_string(i);
+        b.append(lines);
+        QTest::keyClick(&b.box, Qt::Key_PageUp);
+        QTest::keyClick(&b.box, Qt::Key_PageUp);
+        const int top = b.bar()->value();
+        QVERIFY(top < b.bar()->maximum());
+        for (const QSize size : {QSize(300, 200), QSize(500, 400), QSize(400, 300)}) {
+            b.box.resize(size);
+            QTRY_COMPARE(b.box.size(), size);
+            QCOMPARE(b.bar()->value(), top);
+        }
+        // A view at the end follows the end.
+        b.bar()->setValue(b.bar()->maximum());
+        for (const QSize size : {QSize(300, 150), QSize(500, 400)}) {
+            b.box.resize(size);
+            QTRY_VERIFY(b.caret_in_view());
+        }
+    }
 };
 
 QTEST_MAIN(ConsoleWidgetTest)

@@ -304,7 +304,8 @@ private slots:
         QTest::keyClicks(w.console(), "show");
         const QString before = shown(w);
 
-        // Alt and Ctrl chords type nothing.
+        // Alt and Ctrl chords type nothing, nor does a paste of nothing.
+        QApplication::clipboard()->clear();
         QTest::keyClick(w.console(), Qt::Key_S, Qt::AltModifier);
         QTest::keyClick(w.console(), Qt::Key_L, Qt::AltModifier);
         QTest::keyClick(w.console(), Qt::Key_V, Qt::ControlModifier);
@@ -327,6 +328,105 @@ private slots:
         QTest::keyClicks(w.console(), " version");
         QVERIFY(shown(w).endsWith("user@R1>show version"));
         QCOMPARE(shown(w), engine_text(f.program.sim()));
+    }
+
+    void theConsoleEditsLikeATextBox() {
+        // The middle of the character at `column` of the typed line, in the
+        // box's view.
+        const auto at_column = [](frmRoutSim& w, int column) {
+            const QFontMetrics fm(w.console()->font());
+            const QRect caret = w.console()->caret_rect();
+            const QString line = shown(w).section(u'\n', -1);
+            return QPoint(4 + fm.horizontalAdvance(line.left(column)) + 1, caret.center().y());
+        };
+        const auto paste = [](frmRoutSim& w, const QString& text) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(w.console(), Qt::Key_V, Qt::ControlModifier);
+        };
+        struct Case {
+            const char* name;
+            std::function<void(frmRoutSim&, trallis::Simulation&)> act;
+            QString ends;  // how the console ends afterwards
+        } cases[] = {
+            {"paste of one line",
+             [&](frmRoutSim& w, auto&) { paste(w, "show version"); }, "\nuser@R1>show version"},
+            {"paste of three lines",
+             [&](frmRoutSim& w, auto&) {
+                 paste(w, "configure\nset system host-name Edge1\r\ncommit\n");
+             },
+             "\ncommit complete\n[edit]\nuser@Edge1#"},
+            {"Shift+Insert pastes at the caret",
+             [&](frmRoutSim& w, auto&) {
+                 QTest::keyClicks(w.console(), "shrsion");
+                 for (int i = 0; i < 5; ++i) QTest::keyClick(w.console(), Qt::Key_Left);
+                 QApplication::clipboard()->setText("ow\tve");
+                 QTest::keyClick(w.console(), Qt::Key_Insert, Qt::ShiftModifier);
+             },
+             "\nuser@R1>show version"},
+            {"paste during a ping",
+             [&](frmRoutSim& w, trallis::Simulation& sim) {
+                 trallis::disable_ping_buttons(sim);
+                 sim.progress.ping_running = true;
+                 sim.progress.timer_ticks = 1;
+                 sim.progress.dest_address = "10.0.0.2";
+                 paste(w, "show\nversion");
+                 w.tmrPingDisplay_Timer();
+             },
+             "user@R1>show\nversion\n64 bytes from 10.0.0.2 :  icmp_seq=0 ttl=253 time=1.028 ms"},
+            {"Left, Home, End and Delete",
+             [&](frmRoutSim& w, auto&) {
+                 QTest::keyClicks(w.console(), "abc");
+                 QTest::keyClick(w.console(), Qt::Key_Left);
+                 QTest::keyClick(w.console(), Qt::Key_Left);
+                 QTest::keyClicks(w.console(), "X");
+                 QTest::keyClick(w.console(), Qt::Key_Home);
+                 QTest::keyClick(w.console(), Qt::Key_Delete);
+                 QTest::keyClicks(w.console(), "Y");
+                 QTest::keyClick(w.console(), Qt::Key_End);
+                 QTest::keyClicks(w.console(), "Z");
+             },
+             "\nuser@R1>YXbcZ"},
+            {"a click on the typed line, then a key",
+             [&](frmRoutSim& w, auto&) {
+                 QTest::keyClicks(w.console(), "show version");
+                 QTest::mouseClick(w.console()->viewport(), Qt::LeftButton, {},
+                                   at_column(w, 12));  // "user@R1>show" then the click
+                 QTest::keyClicks(w.console(), "X");
+             },
+             "\nuser@R1>showX version"},
+            {"a click on the prompt leaves the caret",
+             [&](frmRoutSim& w, auto&) {
+                 QTest::keyClicks(w.console(), "ab");
+                 QTest::mouseClick(w.console()->viewport(), Qt::LeftButton, {}, at_column(w, 3));
+                 QTest::keyClicks(w.console(), "X");
+             },
+             "\nuser@R1>abX"},
+        };
+        for (const Case& c : cases) {
+            Fixture f;
+            trallis::Simulation& sim = f.program.sim();
+            frmRoutSim w(sim, f.dialogs, f.resizer);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTest::keyClick(w.console(), Qt::Key_Return);
+            c.act(w, sim);
+            QVERIFY2(shown(w).endsWith(c.ends), qPrintable(QString(c.name) + ": " + shown(w)));
+            QCOMPARE(shown(w), engine_text(sim));
+            QVERIFY2(w.console()->viewport()->rect().contains(w.console()->caret_rect()), c.name);
+        }
+    }
+
+    void aMiddleClickPastesTheDesktopsSelection() {
+        if (!QApplication::clipboard()->supportsSelection())
+            QSKIP("this platform keeps no selection apart from the clipboard");
+        Fixture f;
+        frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(w.console(), Qt::Key_Return);
+        QApplication::clipboard()->setText("show version", QClipboard::Selection);
+        QTest::mouseClick(w.console()->viewport(), Qt::MiddleButton, {}, QPoint(20, 20));
+        QVERIFY(shown(w).endsWith("user@R1>show version"));
     }
 
     void theEndOfTheTextStaysInViewAfterAResize() {
