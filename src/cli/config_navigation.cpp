@@ -60,7 +60,6 @@ void top_check(Simulation& sim, const std::string& line) {
     const std::vector<std::string> words = words_of(line);
     if (words.size() <= 1) {
         sim.prompt.edit_banner = "[edit]";
-        sim.window.swallow_backspace = true;
         return;
     }
     const bool relative = words.size() >= 3 && (words[1] == "edit" || words[1] == "set");
@@ -91,7 +90,6 @@ void up_check(Simulation& sim, const std::string& line) {
         sim.prompt.edit_banner = path.empty() ? "[edit]" : "[edit " + join_words(path) + "]";
     }
     sim.statement.cmd_output.clear();
-    sim.window.swallow_backspace = true;
 }
 
 std::string exit_findbanner(const Simulation& sim, const std::string& banner) {

@@ -259,8 +259,7 @@ void Console::handle_key(char code) {
         return;
     case kKeyBackspace:
         if (interpreted && !caret_at_end) return backspace_at_caret();
-        if (interpreted && !sim_.window.swallow_backspace) return backspace();
-        sim_.window.swallow_backspace = false;
+        if (interpreted) return backspace();
         sim_.console.erase_last();
         sim_.observer->console_replaced(sim_.console.size());
         return;
@@ -276,9 +275,7 @@ void Console::handle_key(char code) {
         if (interpreted) {
             // Completion works on the whole line and leaves the caret at its end.
             caret_to_end();
-            const bool insert = completion_key(sim_, code);
-            sim_.window.swallow_backspace = false;
-            if (!insert) return;
+            if (!completion_key(sim_, code)) return;
         }
         break;
     }
@@ -387,7 +384,6 @@ void Console::help_key() {
         context_help_key(sim_);
     }
     sim_.statement.cmd_output.clear();
-    sim_.window.swallow_backspace = false;
 }
 
 // Replaces the line being typed by the prompt and history line k.
@@ -417,10 +413,6 @@ void Console::handle_up() {
 
 void Console::handle_down() {
     if (!recall_allowed()) return;
-    if (sim_.history.skip_next_down) {
-        sim_.history.skip_next_down = false;
-        return;
-    }
     if (auto k = history_down(sim_)) show_recalled(*k);
 }
 
@@ -433,8 +425,6 @@ void Console::run_line() {
         return;
     }
     show_line_outcome(sim_, line);
-    // The Enter key's own line break is not kept.
-    sim_.window.swallow_backspace = false;
 }
 
 void Console::progress_tick() {

@@ -102,7 +102,6 @@ struct CommandHistory {
     std::vector<std::string> hist_times;
     int hist_pos = 0;            // kept between -1 and the number of stored lines
     bool hist_started = false;
-    bool skip_next_down = false;
 };
 
 // The loaded network: its devices, diagram, PoE settings and the OSPF
@@ -176,7 +175,6 @@ struct WindowState {
     bool labs_window_open = false;
     // The network designer's window is open: it owns the device tables then.
     bool designer_open = false;
-    bool swallow_backspace = false;
 };
 
 struct Simulation {

@@ -74,7 +74,6 @@ TEST(ConsoleRandomKeys, KeepThePromptAndTheModeInStep) {
         ASSERT_EQ(sim.prompt.cli_prompt, sim.prompt.prompt_user_host + sim.prompt.prompt_char)
             << "key " << n;
         ASSERT_EQ(sim.prompt.prompt_char == "#", !sim.prompt.edit_banner.empty()) << "key " << n;
-        ASSERT_FALSE(sim.window.swallow_backspace) << "key " << n;
         ASSERT_GE(console.caret(), typed_line_start(sim)) << "key " << n;
         ASSERT_LE(console.caret(), console.text().size()) << "key " << n;
         if (sim.prompt.prompt_char == "#") ++keys_in_configuration_mode;

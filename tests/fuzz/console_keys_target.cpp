@@ -30,7 +30,6 @@ std::string_view last_line_of(const std::string& text) {
 void check_after_key(const Simulation& sim, const Console& console) {
     fuzz::require(sim.prompt.cli_prompt == sim.prompt.prompt_user_host + sim.prompt.prompt_char, "the prompt is its two parts");
     fuzz::require((sim.prompt.prompt_char == "#") == !sim.prompt.edit_banner.empty(), "# exactly when a banner stands");
-    fuzz::require(!sim.window.swallow_backspace, "no Backspace left to swallow");
     fuzz::require(sim.history.hist_pos >= -1 &&
                       sim.history.hist_pos <= static_cast<int>(sim.history.hist_cmds.size()),
                   "the history position within its bounds");
