@@ -1,36 +1,17 @@
 #include "ui/pdf_pane.h"
 
-#include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QScrollBar>
 
+#include <algorithm>
+
+#include "platform/text_file.h"
+
 namespace trallis::ui {
 
-namespace {
-
-int find_page(const QPdfBookmarkModel& outline, const QModelIndex& parent, const QString& name) {
-    for (int row = 0; row < outline.rowCount(parent); ++row) {
-        const QModelIndex entry = outline.index(row, 0, parent);
-        if (entry.data(static_cast<int>(QPdfBookmarkModel::Role::Title)).toString() == name)
-            return entry.data(static_cast<int>(QPdfBookmarkModel::Role::Page)).toInt();
-        const int below = find_page(outline, entry, name);
-        if (below >= 0) return below;
-    }
-    return -1;
-}
-
-}  // namespace
-
-int destination_page(const QPdfBookmarkModel& outline, const QString& name) {
-    if (name.isEmpty()) return -1;
-    return find_page(outline, QModelIndex(), name);
-}
-
-PdfPane::PdfPane(QWidget* parent)
-    : QPdfView(parent), document_(new QPdfDocument(this)), outline_(new QPdfBookmarkModel(this)) {
+PdfPane::PdfPane(QWidget* parent) : QPdfView(parent), document_(new QPdfDocument(this)) {
     setDocument(document_);
-    outline_->setDocument(document_);
     setPageMode(PageMode::MultiPage);
     setZoomMode(ZoomMode::FitToWidth);
 }
@@ -38,28 +19,36 @@ PdfPane::PdfPane(QWidget* parent)
 PdfPane::~PdfPane() {
     // The document goes before the view: left to the child cleanup, it would
     // tell a view that has already been taken apart that it closed.
-    outline_->setDocument(nullptr);
     setDocument(nullptr);
-    delete outline_;
     delete document_;
 }
 
 bool PdfPane::open(const QString& file) {
     if (document_->load(file) != QPdfDocument::Error::None) return false;
+    destinations_ = read_destination_table(read_lines(destination_table_file(file.toStdString())));
     pageNavigator()->jump(0, {}, 0);
     reading_ = {};
     show_reading_position();
     return true;
 }
 
+int PdfPane::destination_page(const QString& name) const {
+    const auto place = find_destination(destinations_, name.toStdString());
+    return place && place->page < document_->pageCount() ? place->page : -1;
+}
+
 bool PdfPane::go_to_destination(const QString& name) {
-    const int page = destination_page(*outline_, name);
+    const int page = destination_page(name);
     if (page < 0) return false;
+    const double top = find_destination(destinations_, name.toStdString())->top;
+    const double height = document_->pagePointSize(page).height();
     // The navigator scrolls only when its page changes; the pane's own
-    // scroll brings the page's top edge into view also when it is the
+    // scroll brings the destination's line into view also when it is on the
     // navigator's page already.
     pageNavigator()->jump(page, {}, 0);
-    reading_ = {page, 0};
+    // A little of what stands above the destination shows too.
+    constexpr double kAbove = 12;
+    reading_ = {page, height > 0 ? std::clamp((top - kAbove) / height, 0.0, 1.0) : 0};
     show_reading_position();
     return true;
 }

@@ -1,7 +1,7 @@
 // The PDF viewer of the manual windows: loads a manual, shows its first page,
 // and turns to a named destination. Qt's PDF module cannot look up named
-// destinations, so a name is found among the document's outline entries,
-// which our manuals title with the destination's name.
+// destinations, so a name is looked up in the destination table that lies
+// beside each manual (shell/manual_destinations.h).
 //
 // The pane keeps the reader's place: the page at the top of the view and
 // how far down it the view begins. A change of the pane's size makes every
@@ -12,9 +12,11 @@
 #include <QPdfView>
 #include <QString>
 
+#include <vector>
+
+#include "shell/manual_destinations.h"
 #include "shell/reading_position.h"
 
-class QPdfBookmarkModel;
 class QPdfDocument;
 
 namespace trallis::ui {
@@ -25,11 +27,16 @@ public:
     explicit PdfPane(QWidget* parent = nullptr);
     ~PdfPane() override;
 
-    // Loads a PDF and shows its first page; false when it cannot be read.
+    // Loads a PDF and its destination table and shows its first page;
+    // false when the PDF cannot be read (a missing table leaves it without
+    // destinations).
     bool open(const QString& file);
-    // Turns to the page of a named destination; false (page unchanged) when
-    // the document has no such destination, or the name is empty.
+    // Turns to a named destination, its line at the top of the view; false
+    // (place unchanged) when the document has no such destination, or the
+    // name is empty.
     bool go_to_destination(const QString& name);
+    // The page of a named destination, -1 when there is none.
+    int destination_page(const QString& name) const;
     // The page shown, 0 for the first.
     int current_page() const;
 
@@ -46,14 +53,10 @@ private:
     void show_reading_position();
 
     QPdfDocument* document_;
-    QPdfBookmarkModel* outline_;
+    std::vector<DestinationPlace> destinations_;
     shell::ReadingPosition reading_;
     // Set while the pane itself scrolls: the place stays as it was.
     bool keeping_place_ = false;
 };
-
-// The page of a named destination in a loaded document (its outline entry of
-// that title, at any depth); -1 when there is none.
-int destination_page(const QPdfBookmarkModel& outline, const QString& name);
 
 }  // namespace trallis::ui

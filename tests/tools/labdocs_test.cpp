@@ -1,21 +1,25 @@
 // The manuals and network pictures that trallis-labdocs makes: code boxes
 // that never break a line, lists that end where the next paragraph begins,
 // numbered steps that stay apart, prompt lines told from answers, and network
-// pictures whose labels never overlap and whose shapes draw no
-// stray lines.
+// pictures that read clearly.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "manual_source.h"
 #include "network_picture.h"
 #include "pdf_writer.h"
+#include "platform/text_file.h"
+#include "shell/lab_index.h"
+#include "shell/manual_destinations.h"
 #include "support/test_program.h"
 
 namespace trallis::labdocs {
@@ -35,21 +39,149 @@ protected:
     test::TempDir dir_;
 };
 
-TEST_F(LabDocs, TheShippedManualsFitEveryCodeLineInItsBox) {
-    for (const char* name : {"lab_manual.txt", "networking_manual.txt"}) {
-        std::string error;
-        const auto source = read_manual_source(kData / "labs" / name, error);
-        ASSERT_TRUE(source) << error;
-        EXPECT_TRUE(write_manual_pdf(*source, dir_.path() / "out.pdf", error)) << name << ": " << error;
+// A shipped manual as the build makes it, the lab manual with its labs'
+// networks.
+std::optional<ManualLayout> shipped_manual(const std::string& name, const fs::path& out,
+                                           std::size_t* lab_sections = nullptr) {
+    std::string error;
+    const auto source = read_manual_source(kData / "labs" / name, error);
+    EXPECT_TRUE(source) << error;
+    if (!source) return std::nullopt;
+    ManualExtras extras;
+    if (name == "lab_manual.txt") {
+        auto networks = lab_networks(*source, kData / "labs" / "loadlabs.txt", kData / "schema.sql",
+                                     kData / "device_models.sql", error);
+        EXPECT_TRUE(networks) << error;
+        if (!networks) return std::nullopt;
+        extras = std::move(*networks);
     }
+    if (lab_sections) {
+        *lab_sections = 0;
+        const auto loadlabs = read_lines(kData / "labs" / "loadlabs.txt");
+        for (const Block& b : source->blocks)
+            if (b.kind == Block::Kind::section && !lab_config_path(loadlabs, b.text).empty()) ++*lab_sections;
+    }
+    auto layout = write_manual_pdf(*source, out, error, extras);
+    EXPECT_TRUE(layout) << name << ": " << error;
+    return layout;
 }
 
-TEST_F(LabDocs, ACodeLineTooWideForAnyFontSizeFailsTheManual) {
+bool is_heading(Block::Kind k) {
+    return k == Block::Kind::chapter || k == Block::Kind::section || k == Block::Kind::heading;
+}
+
+// Both manuals read like a book: code at one size no smaller than 8 pt; no
+// page that holds only headings or a single stray line; an outline of the
+// headings, sections under chapters; every heading's destination placed;
+// every lab with its network at its top.
+TEST_F(LabDocs, TheShippedManualsAreLaidOutLikeABook) {
+    for (const char* name : {"lab_manual.txt", "networking_manual.txt"}) {
+        SCOPED_TRACE(name);
+        std::size_t labs = 0;
+        const auto layout = shipped_manual(name, dir_.path() / "out.pdf", &labs);
+        ASSERT_TRUE(layout);
+        std::string error;
+        const auto source = read_manual_source(kData / "labs" / name, error);
+        std::vector<OutlineEntry> headings;
+        for (const Block& b : source->blocks)
+            if (b.kind == Block::Kind::chapter || b.kind == Block::Kind::section)
+                headings.push_back({b.text, b.kind == Block::Kind::chapter ? 0 : 1, b.destination});
+        ASSERT_EQ(layout->outline.size(), headings.size());
+        for (std::size_t i = 0; i < headings.size(); ++i) {
+            EXPECT_EQ(layout->outline[i].title, headings[i].title);
+            EXPECT_EQ(layout->outline[i].level, headings[i].level) << headings[i].title;
+            const auto place = find_destination(layout->destinations, headings[i].destination);
+            ASSERT_TRUE(place) << headings[i].destination;
+            EXPECT_GT(place->page, 0);
+            EXPECT_LT(place->page, static_cast<int>(layout->pages.size()));
+        }
+        std::set<double> code_sizes;
+        std::size_t networks = 0;
+        for (std::size_t page = 1; page < layout->pages.size(); ++page) {
+            const auto& items = layout->pages[page];
+            ASSERT_FALSE(items.empty()) << "page " << page + 1 << " is empty";
+            EXPECT_FALSE(std::all_of(items.begin(), items.end(),
+                                     [](const PlacedItem& i) { return is_heading(i.kind); }))
+                << "page " << page + 1 << " holds only headings";
+            EXPECT_GE(items.size(), 2u) << "page " << page + 1 << " holds a single line";
+            EXPECT_FALSE(is_heading(items.back().kind)) << "a heading at the foot of page " << page + 1;
+            for (const PlacedItem& i : items) {
+                if (i.kind == Block::Kind::console) code_sizes.insert(i.code_size);
+                networks += i.figure_is_network ? 1 : 0;
+            }
+        }
+        EXPECT_LE(code_sizes.size(), 1u);
+        if (!code_sizes.empty()) {
+            EXPECT_GE(*code_sizes.begin(), 8.0);
+        }
+        EXPECT_EQ(networks, labs);
+    }
+    // The lab manual has its labs; the networking manual is a short book.
+    std::size_t labs = 0;
+    shipped_manual("lab_manual.txt", dir_.path() / "labs.pdf", &labs);
+    EXPECT_EQ(labs, 16u);
+    const auto essentials = shipped_manual("networking_manual.txt", dir_.path() / "ne.pdf");
+    ASSERT_TRUE(essentials);
+    EXPECT_LE(essentials->pages.size(), 16u);
+}
+
+// A heading keeps the lines under it and a line that leads in with ":" keeps
+// its code block, on whichever page they land; a long output line wraps
+// instead of shrinking its block; a typed command that does not fit fails.
+TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
     std::string error;
-    const auto source = read_manual_source(write_source("# A | A\n> " + std::string(200, 'x') + "\n"), error);
-    ASSERT_TRUE(source) << error;
-    EXPECT_FALSE(write_manual_pdf(*source, dir_.path() / "out.pdf", error));
-    EXPECT_NE(error.find("does not fit"), std::string::npos) << error;
+    // However much text stands before them, the heading, its lead-in line
+    // and the code block land on one page.
+    for (int filler_lines = 30; filler_lines < 50; ++filler_lines) {
+        std::string filler;
+        for (int i = 0; i < filler_lines; ++i) filler += "Line " + std::to_string(i) + " of text.\n\n";
+        const auto source = read_manual_source(
+            write_source("# A | A\n" + filler + "### Near the foot\nThe lead-in:\n> one\n> two\n> three\n"),
+            error);
+        ASSERT_TRUE(source) << error;
+        const auto layout = write_manual_pdf(*source, dir_.path() / "out.pdf", error);
+        ASSERT_TRUE(layout) << error;
+        const auto& last = layout->pages.back();
+        ASSERT_GE(last.size(), 5u) << filler_lines;
+        EXPECT_EQ(last[last.size() - 5].kind, Block::Kind::heading) << filler_lines;
+        EXPECT_EQ(last[last.size() - 4].kind, Block::Kind::paragraph) << filler_lines;
+        EXPECT_EQ(last[last.size() - 3].kind, Block::Kind::console) << filler_lines;
+    }
+
+    const std::string output(150, 'x');
+    const auto wide = read_manual_source(write_source("# A | A\n> user@R1> show x\n> " + output + "\n"), error);
+    const auto wrapped = write_manual_pdf(*wide, dir_.path() / "out.pdf", error);
+    ASSERT_TRUE(wrapped) << error;
+    std::size_t code_lines = 0;
+    for (const PlacedItem& i : wrapped->pages.back())
+        if (i.kind == Block::Kind::console) {
+            ++code_lines;
+            EXPECT_EQ(i.code_size, kCodeFontSize);
+        }
+    EXPECT_EQ(code_lines, 3u);
+
+    const auto typed = read_manual_source(write_source("# A | A\n> user@R1> show " + output + "\n"), error);
+    EXPECT_FALSE(write_manual_pdf(*typed, dir_.path() / "out.pdf", error));
+    EXPECT_NE(error.find("does not fit on one line"), std::string::npos) << error;
+
+    const auto unknown = read_manual_source(write_source("# A | A\n%figure no-such-drawing\n"), error);
+    EXPECT_FALSE(write_manual_pdf(*unknown, dir_.path() / "out.pdf", error));
+}
+
+// The destination table round trip, and what a viewer finds in it.
+TEST(DestinationTable, WrittenPlacesAreFoundAgain) {
+    const std::vector<DestinationPlace> places = {{"RF1", 2, 57}, {"Masks", 11, 404.4}};
+    const auto lines = destination_table_lines(places);
+    EXPECT_EQ(lines, (std::vector<std::string>{"RF1 3 57", "Masks 12 404"}));
+    auto read = read_destination_table(lines);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].page, 11);
+    EXPECT_EQ(read[1].top, 404);
+    EXPECT_TRUE(find_destination(read, "RF1"));
+    EXPECT_FALSE(find_destination(read, "rf1"));
+    EXPECT_FALSE(find_destination(read, ""));
+    EXPECT_TRUE(read_destination_table({"A 0 5", "B 1", "C 1 2 3", "D x 4", "E 1 -3"}).empty());
+    EXPECT_EQ(destination_table_file("/p/labs/m.pdf"), fs::path("/p/labs/m.destinations"));
 }
 
 TEST_F(LabDocs, AListEndsWhereAParagraphAtTheMarginBegins) {
@@ -125,6 +257,17 @@ bool inside(double x, double y, const PictureBox& b, double grow) {
     return x >= b.x - grow && x <= b.x + b.w + grow && y >= b.y - grow && y <= b.y + b.h + grow;
 }
 
+// Whether a cable's line passes through a box: sampled every half pixel,
+// which is finer than anything drawn.
+bool passes(const PictureLine& l, const PictureBox& b) {
+    const double length = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+    for (double t = 0; t <= length; t += 0.5) {
+        const double f = length > 0 ? t / length : 0;
+        if (inside(l.x1 + f * (l.x2 - l.x1), l.y1 + f * (l.y2 - l.y1), b, 0)) return true;
+    }
+    return false;
+}
+
 // The outline colours of the router, switch and PC symbols, as drawn (with
 // a little room for the rounding of colour values).
 bool outline_colour(std::uint32_t pixel) {
@@ -139,25 +282,56 @@ bool outline_colour(std::uint32_t pixel) {
     return false;
 }
 
-TEST_F(LabDocs, EveryNetworkPictureHasClearLabelsAndNoStrayLines) {
+std::vector<fs::path> shipped_dumps() {
     std::vector<fs::path> dumps{kData / "harnwick-fig.tbl"};
     for (const auto& e : fs::directory_iterator(kData / "labs"))
         if (e.path().extension() == ".tbl") dumps.push_back(e.path());
-    for (const fs::path& dump : dumps) {
+    return dumps;
+}
+
+// Every picture of the default network and the labs, as the diagram and the
+// lab manual show it: JPEG data under its .jpg name; names and port labels
+// clear of each other and of every symbol; no cable across a device's name;
+// each port label on its own cable, at its own device's end, crossed by no
+// other cable.
+TEST_F(LabDocs, EveryNetworkPictureIsReadable) {
+    for (const fs::path& dump : shipped_dumps()) {
         SCOPED_TRACE(dump.filename().string());
         std::string error;
-        const fs::path png = dir_.path() / "picture.png";
+        const fs::path jpg = dir_.path() / "picture.jpg";
         const auto picture = write_network_picture(dump, kData / "schema.sql",
-                                                   kData / "device_models.sql", png, error);
+                                                   kData / "device_models.sql", jpg, error);
         ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(read_text(jpg).substr(0, 3), "\xFF\xD8\xFF") << "not JPEG data";
         const auto& labels = picture->labels;
+        ASSERT_EQ(labels.size(), 2 * picture->cables.size());
         for (std::size_t i = 0; i < labels.size(); ++i) {
+            const PortLabel& l = labels[i];
             for (std::size_t j = i + 1; j < labels.size(); ++j)
-                EXPECT_FALSE(overlap(labels[i], labels[j])) << "labels " << i << " and " << j;
-            for (const PictureBox& d : picture->devices)
-                EXPECT_FALSE(overlap(labels[i], d)) << "label " << i << " over a device";
+                EXPECT_FALSE(overlap(l.box, labels[j].box)) << l.text << " and " << labels[j].text;
+            for (const PictureDevice& d : picture->devices) {
+                EXPECT_FALSE(overlap(l.box, d.symbol)) << l.text << " over " << d.name;
+                EXPECT_FALSE(overlap(l.box, d.label)) << l.text << " over the name " << d.name;
+            }
+            const PictureLine& own = picture->cables[l.cable];
+            EXPECT_TRUE(passes(own, l.box)) << l.text << " is not on its cable";
+            const double cx = l.box.x + l.box.w / 2, cy = l.box.y + l.box.h / 2;
+            const double to_first = std::hypot(cx - own.x1, cy - own.y1);
+            const double to_second = std::hypot(cx - own.x2, cy - own.y2);
+            EXPECT_LE(l.at_second_end ? to_second : to_first, l.at_second_end ? to_first : to_second)
+                << l.text << " stands nearer the far end of its cable";
+            for (std::size_t c = 0; c < picture->cables.size(); ++c) {
+                if (c == l.cable) continue;
+                EXPECT_FALSE(passes(picture->cables[c], l.box)) << l.text << " crossed by cable " << c;
+            }
         }
-        cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+        for (const PictureDevice& d : picture->devices) {
+            for (const PictureLine& c : picture->cables)
+                EXPECT_FALSE(passes(c, d.label)) << "a cable crosses the name " << d.name;
+            for (const PictureDevice& other : picture->devices)
+                EXPECT_TRUE(&other == &d || !overlap(d.label, other.symbol)) << d.name;
+        }
+        cairo_surface_t* image = network_image(*picture);
         ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
         const unsigned char* data = cairo_image_surface_get_data(image);
         const int stride = cairo_image_surface_get_stride(image);
@@ -167,7 +341,7 @@ TEST_F(LabDocs, EveryNetworkPictureHasClearLabelsAndNoStrayLines) {
             for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
                 if (!outline_colour(row[x])) continue;
                 bool in_device = false;
-                for (const PictureBox& d : picture->devices) in_device |= inside(x, y, d, 2);
+                for (const PictureDevice& d : picture->devices) in_device |= inside(x, y, d.spot, 2);
                 stray += in_device ? 0 : 1;
             }
         }

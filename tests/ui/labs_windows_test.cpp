@@ -11,6 +11,9 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include <cmath>
+#include <set>
+
 #include "platform/text_file.h"
 #include "shell/lab_index.h"
 #include "shell/manual_destinations.h"
@@ -50,39 +53,66 @@ class LabsWindowsTest : public QObject {
     Q_OBJECT
 private slots:
     // Every destination that an index file or a destination table names is
-    // found in its shipped manual, each on a page of its own.
-    void everyDestinationResolvesToAPage() {
+    // found in its shipped manual, each at a place of its own; the outline
+    // shows the manual's headings, sections nested under their chapters.
+    void everyDestinationResolvesAndTheOutlineReads() {
         trallis::test::TestProgram p;
         struct Manual {
-            std::string pdf, index;
+            std::string pdf, index, source;
             std::string (*table)(std::string_view);
         };
         for (const Manual& m : {Manual{std::string(trallis::kLabManualFile),
-                                       std::string(trallis::kLabManualIndex),
+                                       std::string(trallis::kLabManualIndex), "lab_manual.txt",
                                        trallis::lab_section_destination},
                                 Manual{std::string(trallis::kNetworkingManualFile),
                                        std::string(trallis::kNetworkingManualIndex),
-                                       trallis::manual_destination}}) {
-            QPdfDocument doc;
-            QCOMPARE(doc.load(QString::fromStdString(p.sim().file(m.pdf).string())),
-                     QPdfDocument::Error::None);
-            QPdfBookmarkModel outline;
-            outline.setDocument(&doc);
+                                       "networking_manual.txt", trallis::manual_destination}}) {
+            PdfPane pane;
+            QVERIFY(pane.open(QString::fromStdString(p.sim().file(m.pdf).string())));
+            const auto places = trallis::read_destination_table(
+                trallis::read_lines(trallis::destination_table_file(p.sim().file(m.pdf))));
             const auto index = trallis::read_lines(p.sim().file(m.index));
-            QSet<int> pages;
+            std::set<std::pair<int, long>> seen;
             int names = 0;
             for (const auto& section : trallis::read_lab_tree(index)) {
                 std::vector<std::string> destinations{m.table(section.title)};
                 for (const auto& topic : section.labs)
                     destinations.push_back(trallis::topic_destination(index, topic));
                 for (const auto& d : destinations) {
-                    const int page = destination_page(outline, QString::fromStdString(d));
+                    const int page = pane.destination_page(QString::fromStdString(d));
                     QVERIFY2(page > 0, (m.pdf + ": " + section.title + " / " + d).c_str());
-                    pages.insert(page);
+                    const auto place = trallis::find_destination(places, d);
+                    seen.emplace(place->page, std::lround(place->top));
                     ++names;
                 }
             }
-            QCOMPARE(pages.size(), names);
+            QCOMPARE(int(seen.size()), names);
+
+            // The headings of the source, "# DEST | Title" and "## DEST | Title".
+            std::vector<std::pair<int, QString>> headings;
+            for (const std::string& line : trallis::read_lines(
+                     std::filesystem::path(TRALLIS_DATA_DIR) / "labs" / m.source)) {
+                const int level = line.rfind("## ", 0) == 0 ? 1 : line.rfind("# ", 0) == 0 ? 0 : -1;
+                if (level < 0) continue;
+                headings.emplace_back(
+                    level, QString::fromStdString(line.substr(line.find('|') + 1)).trimmed());
+            }
+            QPdfDocument doc;
+            QCOMPARE(doc.load(QString::fromStdString(p.sim().file(m.pdf).string())),
+                     QPdfDocument::Error::None);
+            QPdfBookmarkModel outline;
+            outline.setDocument(&doc);
+            std::vector<std::pair<int, QString>> entries;
+            const auto title = [](const QModelIndex& i) {
+                return i.data(static_cast<int>(QPdfBookmarkModel::Role::Title)).toString();
+            };
+            for (int row = 0; row < outline.rowCount(); ++row) {
+                const QModelIndex chapter = outline.index(row, 0);
+                entries.emplace_back(0, title(chapter));
+                for (int sub = 0; sub < outline.rowCount(chapter); ++sub)
+                    entries.emplace_back(1, title(outline.index(sub, 0, chapter)));
+            }
+            QVERIFY2(entries == headings, m.pdf.c_str());
         }
     }
 
@@ -109,9 +139,7 @@ private slots:
         QVERIFY(ospf);
         labs->TreeView1_NodeClick(ospf);
         QCOMPARE(w.selected_lab(), QString("OSPF Labs"));
-        QPdfBookmarkModel outline;
-        outline.setDocument(labs->viewer()->pdf());
-        QCOMPARE(labs->viewer()->current_page(), destination_page(outline, "OSPFMain"));
+        QCOMPARE(labs->viewer()->current_page(), labs->viewer()->destination_page("OSPFMain"));
 
         // The simulator's Lab Manual button refuses a second window.
         w.mnuNetSim_Click();
@@ -163,9 +191,7 @@ private slots:
                  QString("Lab has been loaded successfully to the simulator"));
         QVERIFY(ends_with(console_text(p.sim()), "\r\nuser@SW1>"));
         QVERIFY(labs->isVisible());
-        QPdfBookmarkModel outline;
-        outline.setDocument(labs->viewer()->pdf());
-        QCOMPARE(labs->viewer()->current_page(), destination_page(outline, "STP1"));
+        QCOMPARE(labs->viewer()->current_page(), labs->viewer()->destination_page("STP1"));
         QTRY_VERIFY(!labs->view_and_load());
         w.simulator()->close();
     }
@@ -192,12 +218,10 @@ private slots:
         frmnetworkessential* manual = w.networking_essentials();
         QVERIFY(manual && manual->isVisible());
         QVERIFY(!w.findChild<QAction*>("mnunetess")->isEnabled());
-        QPdfBookmarkModel outline;
-        outline.setDocument(manual->viewer()->pdf());
         manual->TreeView1_NodeClick(node(manual->tree(), "IPV4Addressing"));
-        QCOMPARE(manual->viewer()->current_page(), destination_page(outline, "ipv4addressing"));
+        QCOMPARE(manual->viewer()->current_page(), manual->viewer()->destination_page("ipv4addressing"));
         manual->TreeView1_NodeClick(node(manual->tree(), "Masks and prefix lengths"));
-        QCOMPARE(manual->viewer()->current_page(), destination_page(outline, "Masks"));
+        QCOMPARE(manual->viewer()->current_page(), manual->viewer()->destination_page("Masks"));
         manual->close();
         QVERIFY(w.findChild<QAction*>("mnunetess")->isEnabled());
     }

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QScopeGuard>
-#include <QPdfBookmarkModel>
 #include <QScrollArea>
 #include <QTreeWidget>
 
@@ -80,11 +79,7 @@ QString state_fault(const Opened& o, int page) {
     return {};
 }
 
-int page_of(const Opened& o, const QString& destination) {
-    QPdfBookmarkModel outline;
-    outline.setDocument(o.pdf->pdf());
-    return destination_page(outline, destination);
-}
+int page_of(const Opened& o, const QString& destination) { return o.pdf->destination_page(destination); }
 
 }  // namespace
 

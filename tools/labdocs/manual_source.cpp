@@ -45,6 +45,12 @@ private:
             out_.subtitle = trim(line.substr(10));
             return true;
         }
+        if (starts_with(line, "%figure ")) {
+            const std::string name = trim(line.substr(8));
+            if (name.empty()) return static_cast<bool>(fail(n, "figure without a name"));
+            return add(Block::Kind::figure, "", name);
+        }
+        if (starts_with(line, "| ")) return add_row(line);
         if (starts_with(line, "### ")) return add(Block::Kind::heading, "", trim(line.substr(4)));
         if (starts_with(line, "## ")) return add_titled(Block::Kind::section, line.substr(3), n);
         if (starts_with(line, "# ")) return add_titled(Block::Kind::chapter, line.substr(2), n);
@@ -84,6 +90,14 @@ private:
         return add(Block::Kind::console, "", text, true);
     }
 
+    bool add_row(const std::string& row) {
+        if (open_ && open_->kind == Block::Kind::table) {
+            open_->text += "\n" + row;
+            return true;
+        }
+        return add(Block::Kind::table, "", row, true);
+    }
+
     bool add(Block::Kind kind, std::string destination, std::string text, bool stays_open = false) {
         end_text();
         out_.blocks.push_back(Block{kind, std::move(destination), std::move(text)});
@@ -111,6 +125,20 @@ std::optional<PromptLine> prompt_line(std::string_view line) {
     const std::string_view rest = line.substr(mark + 1);
     if (!rest.empty() && rest[0] != ' ') return std::nullopt;
     return PromptLine{std::string(line.substr(0, mark + 1)), std::string(host), trim(rest)};
+}
+
+std::vector<std::string> table_cells(std::string_view row) {
+    std::vector<std::string> cells;
+    const std::string whole = trim(row);
+    std::string_view rest = whole;
+    if (starts_with(rest, "|")) rest.remove_prefix(1);
+    if (!rest.empty() && rest.back() == '|') rest.remove_suffix(1);
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = rest.find('|', start);
+        cells.push_back(trim(rest.substr(start, bar - start)));
+        if (bar == std::string_view::npos) return cells;
+        start = bar + 1;
+    }
 }
 
 std::optional<ManualSource> read_manual_source(const std::filesystem::path& file,

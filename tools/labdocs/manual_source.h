@@ -5,12 +5,15 @@
 //   # DEST | HEADING       a chapter: starts a page, named destination DEST
 //   ## DEST | HEADING      a section inside it, likewise
 //   ### HEADING            a heading without destination
-//   > TEXT                 a line of console text (monospaced, kept as is and
-//                          never wrapped: the box's font shrinks to fit it):
-//                          a prompt line "user@HOST> WORDS" or "user@HOST# WORDS"
-//                          is what the learner types at that prompt (a bare
-//                          prompt is the prompt expected there); any other line
-//                          is expected output of the line typed before it
+//   > TEXT                 a line of console text, monospaced at one size
+//                          everywhere: a prompt line "user@HOST> WORDS" or
+//                          "user@HOST# WORDS" is what the learner types at
+//                          that prompt (a bare prompt is the prompt expected
+//                          there) and must fit on one line; any other line is
+//                          expected output of the line typed before it, and a
+//                          long one wraps with a continuation mark
+//   | CELL | CELL |        a row of a table (the first row is its header)
+//   %figure NAME           one of the writer's drawings (pdf_writer.h)
 //   - TEXT                 a bullet item (following indented lines continue it)
 //   N. TEXT                a numbered step: always a paragraph of its own
 //   blank line             ends a paragraph or item
@@ -26,10 +29,11 @@
 namespace trallis::labdocs {
 
 struct Block {
-    enum class Kind { chapter, section, heading, paragraph, bullet, console };
+    enum class Kind { chapter, section, heading, paragraph, bullet, console, table, figure };
     Kind kind = Kind::paragraph;
     std::string destination;  // chapters and sections
-    std::string text;         // console blocks: lines joined by "\n"
+    std::string text;         // console blocks and tables: lines joined by "\n";
+                              // figures: the drawing's name
 };
 
 struct ManualSource {
@@ -51,5 +55,8 @@ struct PromptLine {
 
 // The prompt line that a console line is, or none when it is output.
 std::optional<PromptLine> prompt_line(std::string_view line);
+
+// The cells of a table row "| a | b |", trimmed.
+std::vector<std::string> table_cells(std::string_view row);
 
 }  // namespace trallis::labdocs

@@ -1,12 +1,15 @@
 #include "network_picture.h"
 
 #include <cairo.h>
+#include <jpeglib.h>
 #include <pango/pangocairo.h>
+
+#include <csetjmp>
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <vector>
 
 #include "platform/database.h"
@@ -111,27 +114,25 @@ const Device* find(const Network& net, const std::string& name) {
     return nullptr;
 }
 
-void text_at(cairo_t* cr, const std::string& text, const char* font, double x, double y,
-             bool centred) {
+PangoLayout* text_layout(cairo_t* cr, const std::string& text, const char* font) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* fd = pango_font_description_from_string(font);
     pango_layout_set_font_description(layout, fd);
     pango_font_description_free(fd);
     pango_layout_set_text(layout, text.c_str(), -1);
-    int w = 0, h = 0;
-    pango_layout_get_pixel_size(layout, &w, &h);
-    cairo_move_to(cr, centred ? x - w / 2.0 : x, y);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+    return layout;
 }
 
-PangoLayout* label_layout(cairo_t* cr, const std::string& text) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* fd = pango_font_description_from_string("DejaVu Sans 8");
-    pango_layout_set_font_description(layout, fd);
-    pango_font_description_free(fd);
-    pango_layout_set_text(layout, text.c_str(), -1);
-    return layout;
+constexpr const char* kNameFont = "DejaVu Sans Bold 10";
+constexpr const char* kPortFont = "DejaVu Sans 8";
+
+// The size a text takes in pixels.
+std::pair<double, double> text_size(cairo_t* cr, const std::string& text, const char* font) {
+    PangoLayout* layout = text_layout(cr, text, font);
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    g_object_unref(layout);
+    return {w, h};
 }
 
 bool overlaps(const Box& a, const Box& b, double gap = 0) {
@@ -139,38 +140,136 @@ bool overlaps(const Box& a, const Box& b, double gap = 0) {
            b.y < a.y + a.h + gap;
 }
 
-// The box a device covers in the picture: its symbol and its name below it.
-Box device_box(const Device& d) { return Box{d.x, d.y, d.size, d.size + 16}; }
+// Whether the segment crosses the box (Liang-Barsky clipping).
+bool crosses(const PictureLine& l, const Box& b) {
+    double t0 = 0, t1 = 1;
+    const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {l.x1 - b.x, b.x + b.w - l.x1, l.y1 - b.y, b.y + b.h - l.y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
 
-// Where the label of `port` goes: beside the cable from `self` towards `far`,
-// on one side of it, a little way out from the device. The first place along
-// the cable (and then on the other side) that is clear of every device and of
-// the labels placed so far wins, so the two labels of one cable, and the
-// labels of cables that leave one device close together, never overlap.
-Box place_label(const Device& self, const Device& far, double w, double h,
-                const std::vector<Box>& taken) {
-    const double dx = far.cx() - self.cx(), dy = far.cy() - self.cy();
-    const double length = std::max(std::hypot(dx, dy), 1.0);
-    const double ux = dx / length, uy = dy / length;
-    const double nx = -uy, ny = ux;  // the cable's normal
-    // How far the box's centre must stand off the cable so the box clears it.
-    const double clear = w / 2 * std::abs(nx) + h / 2 * std::abs(ny) + 3;
+Box grown(const Box& b, double by) { return Box{b.x - by, b.y - by, b.w + 2 * by, b.h + 2 * by}; }
+
+// What a device's symbol covers of its square (see the draw_ functions).
+Box symbol_box(const Device& d) {
+    switch (d.kind) {
+    case DeviceKind::Router: return Box{d.x, d.cy() - d.size * 0.31, d.size, d.size * 0.62};
+    case DeviceKind::Switch: return Box{d.x, d.cy() - d.size * 0.25, d.size, d.size * 0.5};
+    case DeviceKind::Pc: return Box{d.cx() - d.size * 0.4, d.y + d.size * 0.1, d.size * 0.8, d.size * 0.77};
+    }
+    return Box{d.x, d.y, d.size, d.size};
+}
+
+PictureLine cable_line(const Device& a, const Device& b) { return {a.cx(), a.cy(), b.cx(), b.cy()}; }
+
+// The host name goes below the symbol, or where no cable crosses it: above,
+// right or left of it.
+Box place_name(const Box& symbol, double w, double h, const std::vector<PictureLine>& cables,
+               const std::vector<Box>& symbols) {
+    const double cx = symbol.x + symbol.w / 2, cy = symbol.y + symbol.h / 2;
+    const Box candidates[] = {
+        {cx - w / 2, symbol.y + symbol.h + 3, w, h},
+        {cx - w / 2, symbol.y - h - 3, w, h},
+        {symbol.x + symbol.w + 5, cy - h / 2, w, h},
+        {symbol.x - w - 5, cy - h / 2, w, h},
+    };
+    for (const Box& box : candidates) {
+        if (box.x < 0 || box.y < 0) continue;
+        const bool crossed = std::any_of(cables.begin(), cables.end(),
+                                         [&](const PictureLine& l) { return crosses(l, grown(box, 2)); });
+        const bool covers = std::any_of(symbols.begin(), symbols.end(),
+                                        [&](const Box& s) { return overlaps(box, s, 2); });
+        if (!crossed && !covers) return box;
+    }
+    return candidates[0];
+}
+
+// A port label sits on its own cable, a little way out from its device, with
+// the cable broken under it: the first place going out along the cable that
+// is clear of every device, name and label placed so far and of every other
+// cable wins.
+Box place_port_label(const PictureLine& line, bool from_second_end, double w, double h,
+                     std::size_t own, const std::vector<PictureLine>& cables,
+                     const std::vector<Box>& taken) {
+    const double sx = from_second_end ? line.x2 : line.x1, sy = from_second_end ? line.y2 : line.y1;
+    const double ex = from_second_end ? line.x1 : line.x2, ey = from_second_end ? line.y1 : line.y2;
+    const double length = std::max(std::hypot(ex - sx, ey - sy), 1.0);
+    const double ux = (ex - sx) / length, uy = (ey - sy) / length;
     Box first{};
-    for (int step = 0; step < 12; ++step) {
-        for (int s : {1, -1}) {
-            const double along = self.size / 2 + 8 + step * 8 + (w / 2) * std::abs(ux) +
-                                 (h / 2) * std::abs(uy);
-            const double cx = self.cx() + ux * along + nx * s * clear;
-            const double cy = self.cy() + uy * along + ny * s * clear;
-            const Box box{cx - w / 2, cy - h / 2, w, h};
-            if (step == 0 && s == 1) first = box;
-            if (box.x < 0 || box.y < 0) continue;
-            const bool clash = std::any_of(taken.begin(), taken.end(),
-                                           [&](const Box& t) { return overlaps(box, t, 1); });
-            if (!clash) return box;
+    bool have_first = false;
+    for (double along = 0; along <= length / 2; along += 2) {
+        const Box box{sx + ux * along - w / 2, sy + uy * along - h / 2, w, h};
+        if (box.x < 0 || box.y < 0) continue;
+        const bool clash = std::any_of(taken.begin(), taken.end(),
+                                       [&](const Box& t) { return overlaps(box, t, 2); });
+        if (clash) continue;
+        if (!have_first) {
+            first = box;
+            have_first = true;
+        }
+        bool other_cable = false;
+        for (std::size_t i = 0; i < cables.size(); ++i)
+            other_cable |= i != own && crosses(cables[i], grown(box, 1));
+        if (!other_cable) return box;
+    }
+    return have_first ? first : Box{sx - w / 2, sy - h / 2, w, h};
+}
+
+NetworkPicture lay_out(const Network& net) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* measure = cairo_create(scratch);
+    NetworkPicture pic;
+    std::vector<Box> symbols;
+    for (const Device& d : net.devices) {
+        PictureDevice pd{d.name, d.kind, Box{d.x, d.y, d.size, d.size}, symbol_box(d), {}};
+        symbols.push_back(pd.symbol);
+        pic.devices.push_back(pd);
+    }
+    std::vector<std::pair<const Cable*, std::size_t>> cable_of;
+    for (const Cable& c : net.cables) {
+        const Device* a = find(net, c.from);
+        const Device* b = find(net, c.to);
+        if (!a || !b) continue;
+        pic.cables.push_back(cable_line(*a, *b));
+        cable_of.emplace_back(&c, pic.cables.size() - 1);
+    }
+    std::vector<Box> taken = symbols;
+    for (PictureDevice& pd : pic.devices) {
+        const auto [w, h] = text_size(measure, pd.name, kNameFont);
+        pd.label = place_name(pd.symbol, w, h, pic.cables, symbols);
+        taken.push_back(pd.label);
+    }
+    for (const auto& [cable, index] : cable_of) {
+        for (const bool second : {false, true}) {
+            const std::string& port = second ? cable->to_port : cable->from_port;
+            const auto [w, h] = text_size(measure, port, kPortFont);
+            const Box box = place_port_label(pic.cables[index], second, w + 4, h, index,
+                                             pic.cables, taken);
+            taken.push_back(box);
+            pic.labels.push_back(PortLabel{port, box, index, second});
         }
     }
-    return first;
+    cairo_destroy(measure);
+    cairo_surface_destroy(scratch);
+    double right = 0, bottom = 0;
+    for (const Box& b : taken) {
+        right = std::max(right, b.x + b.w);
+        bottom = std::max(bottom, b.y + b.h);
+    }
+    pic.width = static_cast<int>(right) + kMarginPixels;
+    pic.height = static_cast<int>(bottom) + kMarginPixels;
+    return pic;
 }
 
 void draw_router(cairo_t* cr, const Device& d) {
@@ -239,119 +338,146 @@ void draw_pc(cairo_t* cr, const Device& d) {
     cairo_stroke(cr);
 }
 
-// A port label placed in the picture: its text and its box.
-struct Label {
-    std::string text;
-    Box box;
-};
-
-// Places every port label: devices first as obstacles, then the two labels of
-// each cable, which land on opposite sides of it since each end looks along
-// the cable from its own device.
-std::vector<Label> place_labels(cairo_t* cr, const Network& net) {
-    std::vector<Box> taken;
-    for (const Device& d : net.devices) taken.push_back(device_box(d));
-    std::vector<Label> labels;
-    for (const Cable& c : net.cables) {
-        const Device* a = find(net, c.from);
-        const Device* b = find(net, c.to);
-        if (!a || !b) continue;
-        for (const auto& [self, far, port] :
-             {std::tuple{a, b, &c.from_port}, std::tuple{b, a, &c.to_port}}) {
-            PangoLayout* layout = label_layout(cr, *port);
-            int w = 0, h = 0;
-            pango_layout_get_pixel_size(layout, &w, &h);
-            g_object_unref(layout);
-            const Box box = place_label(*self, *far, w, h, taken);
-            taken.push_back(box);
-            labels.push_back(Label{*port, box});
-        }
-    }
-    return labels;
+void show_text(cairo_t* cr, const std::string& text, const char* font, double x, double y) {
+    PangoLayout* layout = text_layout(cr, text, font);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+    // Showing a layout leaves a current point; the next shape must not join it.
+    cairo_new_path(cr);
 }
 
-void draw(cairo_t* cr, const Network& net, const std::vector<Label>& labels, int width,
-          int height) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_rectangle(cr, 0, 0, width, height);
-    cairo_fill(cr);
-    for (const Cable& c : net.cables) {
-        const Device* a = find(net, c.from);
-        const Device* b = find(net, c.to);
-        if (!a || !b) continue;
-        cairo_set_source_rgb(cr, 0.35, 0.35, 0.4);
-        cairo_set_line_width(cr, 2);
-        cairo_move_to(cr, a->cx(), a->cy());
-        cairo_line_to(cr, b->cx(), b->cy());
+// Writes an RGB24 image as JPEG. libjpeg reports a failure through
+// error_exit, which must not return: it jumps back here.
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpeg_failed(j_common_ptr info) {
+    auto* failure = reinterpret_cast<JpegFailure*>(info->err);
+    (*info->err->format_message)(info, failure->message);
+    std::longjmp(failure->back, 1);
+}
+
+bool write_jpeg(cairo_surface_t* image, FILE* file, std::string& error) {
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+    jpeg_compress_struct info{};
+    JpegFailure failure{};
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = jpeg_failed;
+    if (setjmp(failure.back)) {
+        jpeg_destroy_compress(&info);
+        error = failure.message;
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    // Thin lines and small text: a high quality keeps them free of smudges.
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + info.next_scanline * stride);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<unsigned char>(pixels[x] >> 16);
+            row[3 * x + 1] = static_cast<unsigned char>(pixels[x] >> 8);
+            row[3 * x + 2] = static_cast<unsigned char>(pixels[x]);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+}  // namespace
+
+std::optional<NetworkPicture> lay_out_network(const std::filesystem::path& dump,
+                                              const std::filesystem::path& schema,
+                                              const std::filesystem::path& models,
+                                              std::string& error) {
+    Network net;
+    if (!read_network(dump, schema, models, net, error)) return std::nullopt;
+    return lay_out(net);
+}
+
+void draw_network(cairo_t* cr, const NetworkPicture& pic) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.4);
+    cairo_set_line_width(cr, 2);
+    for (const PictureLine& l : pic.cables) {
+        cairo_move_to(cr, l.x1, l.y1);
+        cairo_line_to(cr, l.x2, l.y2);
         cairo_stroke(cr);
     }
-    cairo_set_source_rgb(cr, 0.55, 0.1, 0.1);
-    for (const Label& l : labels) {
-        PangoLayout* layout = label_layout(cr, l.text);
-        cairo_move_to(cr, l.box.x, l.box.y);
-        pango_cairo_show_layout(cr, layout);
-        g_object_unref(layout);
+    for (const PortLabel& l : pic.labels) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, l.box.x, l.box.y, l.box.w, l.box.h);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.55, 0.1, 0.1);
+        show_text(cr, l.text, kPortFont, l.box.x + 2, l.box.y);
     }
-    for (const Device& d : net.devices) {
-        // Showing a label leaves a current point; a shape must not join it.
-        cairo_new_path(cr);
+    for (const PictureDevice& pd : pic.devices) {
+        const Device d{pd.name, pd.kind, pd.spot.x, pd.spot.y, pd.spot.w};
         switch (d.kind) {
         case DeviceKind::Router: draw_router(cr, d); break;
         case DeviceKind::Switch: draw_switch(cr, d); break;
         case DeviceKind::Pc: draw_pc(cr, d); break;
         }
+        cairo_new_path(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        text_at(cr, d.name, "DejaVu Sans Bold 10", d.cx(), d.y + d.size + 2, true);
+        show_text(cr, pd.name, kNameFont, pd.label.x, pd.label.y);
     }
-    cairo_new_path(cr);
+    cairo_restore(cr);
 }
 
-// Draws the network into a new image surface large enough for its devices
-// and labels; `layout` receives the boxes.
-cairo_surface_t* render(const Network& net, NetworkPicture& layout) {
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    cairo_t* measure = cairo_create(scratch);
-    const std::vector<Label> labels = place_labels(measure, net);
-    cairo_destroy(measure);
-    cairo_surface_destroy(scratch);
-    double right = 0, bottom = 0;
-    for (const Device& d : net.devices) {
-        const Box box = device_box(d);
-        layout.devices.push_back(box);
-        right = std::max(right, box.x + box.w);
-        bottom = std::max(bottom, box.y + box.h);
-    }
-    for (const Label& l : labels) {
-        layout.labels.push_back(l.box);
-        right = std::max(right, l.box.x + l.box.w);
-        bottom = std::max(bottom, l.box.y + l.box.h);
-    }
-    layout.width = static_cast<int>(right) + kMarginPixels;
-    layout.height = static_cast<int>(bottom) + kMarginPixels;
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout.width, layout.height);
+cairo_surface_t* network_image(const NetworkPicture& pic) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pic.width, pic.height);
     cairo_t* cr = cairo_create(surface);
-    draw(cr, net, labels, layout.width, layout.height);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    draw_network(cr, pic);
     cairo_destroy(cr);
+    cairo_surface_flush(surface);
     return surface;
 }
 
-}  // namespace
+bool write_network_jpeg(const NetworkPicture& pic, const std::filesystem::path& out,
+                        std::string& error) {
+    FILE* file = std::fopen(out.c_str(), "wb");
+    if (!file) {
+        error = out.string() + ": cannot be written";
+        return false;
+    }
+    cairo_surface_t* image = network_image(pic);
+    std::string why;
+    bool ok = write_jpeg(image, file, why);
+    cairo_surface_destroy(image);
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) error = out.string() + ": " + (why.empty() ? "cannot be written" : why);
+    return ok;
+}
 
 std::optional<NetworkPicture> write_network_picture(const std::filesystem::path& dump,
                                                     const std::filesystem::path& schema,
                                                     const std::filesystem::path& models,
                                                     const std::filesystem::path& out,
                                                     std::string& error) {
-    Network net;
-    if (!read_network(dump, schema, models, net, error)) return std::nullopt;
-    NetworkPicture layout;
-    cairo_surface_t* surface = render(net, layout);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, out.c_str());
-    cairo_surface_destroy(surface);
-    if (status == CAIRO_STATUS_SUCCESS) return layout;
-    error = out.string() + ": " + cairo_status_to_string(status);
-    return std::nullopt;
+    auto pic = lay_out_network(dump, schema, models, error);
+    if (!pic || !write_network_jpeg(*pic, out, error)) return std::nullopt;
+    return pic;
 }
 
 }  // namespace trallis::labdocs

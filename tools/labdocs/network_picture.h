@@ -1,13 +1,19 @@
 // The picture of a shipped network (the default network, a lab), drawn from
 // its table dump: each device at its hot spot, with its name, and a line for
 // each cable with the interface names at its ends. So the picture and the
-// clickable areas of the network diagram always agree.
+// clickable areas of the network diagram always agree, and the lab manual
+// shows the very picture that the network diagram shows.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "simulation/device_kind.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace trallis::labdocs {
 
@@ -16,19 +22,57 @@ struct PictureBox {
     double x = 0, y = 0, w = 0, h = 0;
 };
 
-// Where things went in a drawn picture: each device (its symbol and its name
-// below it) and each port label.
-struct NetworkPicture {
-    int width = 0, height = 0;
-    std::vector<PictureBox> devices;
-    std::vector<PictureBox> labels;
+// A cable's line, from the centre of one device to the centre of the other.
+struct PictureLine {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-// Draws the network of `dump` (checked against the tables of `schema`, the
-// devices' kinds from the model rows of `models`) into `out` as PNG data and
-// tells where things went. None with `error` set when the dump is malformed,
-// a device has no hot spot or an unknown model, or the file could not be
-// written.
+// A port label: its box, the cable it names and which end of it (the end at
+// (x1, y1) or the one at (x2, y2)).
+struct PortLabel {
+    std::string text;
+    PictureBox box;
+    std::size_t cable = 0;
+    bool at_second_end = false;
+};
+
+struct PictureDevice {
+    std::string name;
+    DeviceKind kind = DeviceKind::Router;
+    PictureBox spot;    // the hot spot, a square
+    PictureBox symbol;  // what the symbol covers inside it
+    PictureBox label;   // the host name
+};
+
+// A network laid out for drawing: where each thing goes.
+struct NetworkPicture {
+    int width = 0, height = 0;
+    std::vector<PictureDevice> devices;
+    std::vector<PictureLine> cables;
+    std::vector<PortLabel> labels;
+};
+
+// Reads the network of `dump` (checked against the tables of `schema`, the
+// devices' kinds from the model rows of `models`) and lays it out. None with
+// `error` set when the dump is malformed or a device has no hot spot or an
+// unknown model.
+std::optional<NetworkPicture> lay_out_network(const std::filesystem::path& dump,
+                                              const std::filesystem::path& schema,
+                                              const std::filesystem::path& models,
+                                              std::string& error);
+
+// Draws a laid-out network onto `cr`, in picture pixels from (0, 0).
+void draw_network(cairo_t* cr, const NetworkPicture& picture);
+
+// The picture as an image (the caller destroys it).
+cairo_surface_t* network_image(const NetworkPicture& picture);
+
+// Writes the picture as JPEG data; false with `error` set when the file
+// could not be written.
+bool write_network_jpeg(const NetworkPicture& picture, const std::filesystem::path& out,
+                        std::string& error);
+
+// Lays out the network of `dump` and writes its picture into `out`.
 std::optional<NetworkPicture> write_network_picture(const std::filesystem::path& dump,
                                                     const std::filesystem::path& schema,
                                                     const std::filesystem::path& models,

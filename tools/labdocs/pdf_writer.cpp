@@ -4,9 +4,15 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "manual_figures.h"
+#include "platform/text_file.h"
+#include "shell/lab_index.h"
 
 namespace trallis::labdocs {
 
@@ -17,225 +23,546 @@ constexpr double kPageWidth = 595.0;
 constexpr double kPageHeight = 842.0;
 constexpr double kMargin = 57.0;
 constexpr double kTextWidth = kPageWidth - 2 * kMargin;
-// The code font's sizes in points, from the one a code box starts with down
-// to the smallest one it may shrink to.
-constexpr double kCodeFontLargest = 9;
-constexpr double kCodeFontSmallest = 6.5;
+constexpr double kBottom = kPageHeight - kMargin;
+// Code boxes: indented, with a little room around the text.
+constexpr double kCodeIndent = 10;
+constexpr double kCodePad = 4;
+// The mark that starts the rest of a wrapped output line.
+constexpr std::string_view kContinuation = "\u21aa ";
+// How many of a chapter's last lines stay together on its last page.
+constexpr int kChapterTailLines = 3;
 
-struct Style {
-    const char* font;
-    double space_before;
-    double indent;
-    double grey;  // text colour, 0 black
+using Layout = std::shared_ptr<PangoLayout>;
+
+Layout shared_layout(PangoLayout* layout) { return Layout(layout, g_object_unref); }
+
+// A piece of the page flow: one line of text or code, a heading, a figure.
+// Pieces chained by `keep_with_next` land on one page where they fit on one.
+struct Item {
+    PlacedItem what;
+    double space_before = 0;  // dropped at the top of a page
+    double height = 0;
+    bool keep_with_next = false;
+    bool new_page_before = false;
+    const Block* titled = nullptr;  // a chapter or section heading
+    std::function<void(cairo_t*, double top)> draw;
 };
 
-Style style_of(Block::Kind kind) {
-    switch (kind) {
-    case Block::Kind::chapter: return {"DejaVu Sans Bold 20", 0, 0, 0.1};
-    case Block::Kind::section: return {"DejaVu Sans Bold 15", 0, 0, 0.1};
-    case Block::Kind::heading: return {"DejaVu Sans Bold 11.5", 10, 0, 0};
-    case Block::Kind::paragraph: return {"DejaVu Serif 10.5", 6, 0, 0};
-    case Block::Kind::bullet: return {"DejaVu Serif 10.5", 3, 14, 0};
-    case Block::Kind::console: return {"DejaVu Sans Mono 9", 6, 10, 0};
-    }
-    return {"DejaVu Serif 10.5", 6, 0, 0};
-}
-
-// What the learner types (the prompt lines) stands in bold; the lines that
-// the console answers with stay regular.
-void mark_typed_lines(PangoLayout* layout, std::string_view text) {
-    PangoAttrList* attrs = pango_attr_list_new();
-    for (std::size_t start = 0; start <= text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        if (prompt_line(text.substr(start, end - start))) {
-            PangoAttribute* bold = pango_attr_weight_new(PANGO_WEIGHT_BOLD);
-            bold->start_index = static_cast<guint>(start);
-            bold->end_index = static_cast<guint>(end);
-            pango_attr_list_insert(attrs, bold);
-        }
-        start = end + 1;
-    }
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
-}
-
-class PdfDocument {
+class ManualWriter {
 public:
-    PdfDocument(const std::filesystem::path& out)
+    explicit ManualWriter(const std::filesystem::path& out, const ManualExtras& extras)
         : surface_(cairo_pdf_surface_create(out.c_str(), kPageWidth, kPageHeight)),
-          cr_(cairo_create(surface_)) {}
-    ~PdfDocument() {
+          cr_(cairo_create(surface_)),
+          text_(pango_cairo_create_context(cr_)),
+          extras_(extras) {
+        // Sizes in points on the page, and widths as the glyphs have them:
+        // no rounding of metrics to a screen's pixels.
+        pango_cairo_context_set_resolution(text_, 72);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(text_, options);
+        cairo_font_options_destroy(options);
+    }
+    ~ManualWriter() {
+        g_object_unref(text_);
         cairo_destroy(cr_);
         cairo_surface_destroy(surface_);
     }
-    PdfDocument(const PdfDocument&) = delete;
-    PdfDocument& operator=(const PdfDocument&) = delete;
+    ManualWriter(const ManualWriter&) = delete;
+    ManualWriter& operator=(const ManualWriter&) = delete;
 
-    void set_title(const std::string& title) {
-        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    std::optional<ManualLayout> write(const ManualSource& source, std::string& error) {
+        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, source.title.c_str());
         cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "trallis");
-    }
-
-    void title_page(const std::string& title, const std::string& subtitle) {
-        y_ = kPageHeight / 3;
-        draw_text(title, "DejaVu Sans Bold 26", 0, 0.1, PANGO_ALIGN_CENTER);
-        y_ += 18;
-        draw_text(subtitle, "DejaVu Sans 13", 0, 0.3, PANGO_ALIGN_CENTER);
-    }
-
-    void block(const Block& b) {
-        const Style st = style_of(b.kind);
-        const bool titled = b.kind == Block::Kind::chapter || b.kind == Block::Kind::section;
-        if (titled) {
-            new_page();
-            mark_destination(b);
-        } else {
-            y_ += st.space_before;
+        title_page(source.title, source.subtitle);
+        const Block* previous = nullptr;
+        for (const Block& b : source.blocks) {
+            add_block(b, previous);
+            previous = &b;
         }
-        std::string text = b.text;
-        if (b.kind == Block::Kind::bullet) text = "\u2022 " + text;
-        if (b.kind == Block::Kind::console) console_block(text, st);
-        else draw_text(text, st.font, st.indent, st.grey, PANGO_ALIGN_LEFT);
-        if (titled) y_ += 10;
-    }
-
-    bool finish(std::string& error) {
+        keep_chapter_tails();
+        paginate();
         cairo_surface_finish(surface_);
         const cairo_status_t status = cairo_surface_status(surface_);
-        if (!error_.empty()) error = error_;
-        else if (status != CAIRO_STATUS_SUCCESS) error = cairo_status_to_string(status);
-        return error_.empty() && status == CAIRO_STATUS_SUCCESS;
+        if (error_.empty() && status != CAIRO_STATUS_SUCCESS) error_ = cairo_status_to_string(status);
+        if (!error_.empty()) {
+            error = error_;
+            return std::nullopt;
+        }
+        return std::move(layout_);
     }
 
 private:
+    // ---- building the flow ----
+
+    Layout make_layout(const std::string& text, const char* font, double width,
+                       PangoAlignment align = PANGO_ALIGN_LEFT) {
+        Layout layout = shared_layout(pango_layout_new(text_));
+        PangoFontDescription* fd = pango_font_description_from_string(font);
+        pango_layout_set_font_description(layout.get(), fd);
+        pango_font_description_free(fd);
+        pango_layout_set_width(layout.get(), width < 0 ? -1 : static_cast<int>(width * PANGO_SCALE));
+        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_alignment(layout.get(), align);
+        pango_layout_set_text(layout.get(), text.c_str(), -1);
+        return layout;
+    }
+
+    static double height_of(const Layout& layout) {
+        int w = 0, h = 0;
+        pango_layout_get_size(layout.get(), &w, &h);
+        return static_cast<double>(h) / PANGO_SCALE;
+    }
+
+    static double width_of(const Layout& layout) {
+        int w = 0, h = 0;
+        pango_layout_get_size(layout.get(), &w, &h);
+        return static_cast<double>(w) / PANGO_SCALE;
+    }
+
+    static void set_colour(cairo_t* cr, double grey) {
+        cairo_set_source_rgb(cr, grey, grey, grey + (grey > 0 ? 0.15 : 0));
+    }
+
+    // A text of wrapped lines, one item per line. A paragraph never leaves
+    // its first line alone at a page's foot nor its last alone at the top of
+    // the next.
+    void add_lines(const Layout& layout, Block::Kind kind, double left, double grey,
+                   double space_before) {
+        const std::size_t first = items_.size();
+        PangoLayoutIter* it = pango_layout_get_iter(layout.get());
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            const double line_top = static_cast<double>(logical.y) / PANGO_SCALE;
+            const double baseline = static_cast<double>(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
+            const double x = left + static_cast<double>(logical.x) / PANGO_SCALE;
+            const int index = static_cast<int>(items_.size() - first);
+            Item item;
+            item.what.kind = kind;
+            item.space_before = index == 0 ? space_before : 0;
+            item.height = static_cast<double>(logical.height) / PANGO_SCALE;
+            item.draw = [layout, index, x, offset = baseline - line_top, grey](cairo_t* cr, double top) {
+                set_colour(cr, grey);
+                cairo_move_to(cr, x, top + offset);
+                pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout.get(), index));
+            };
+            items_.push_back(std::move(item));
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+        const std::size_t n = items_.size() - first;
+        if (n >= 2) {
+            items_[first].keep_with_next = true;
+            items_[items_.size() - 2].keep_with_next = true;
+        }
+    }
+
+    void add_heading(const Block& b) {
+        struct Look {
+            const char* font;
+            double space_before, space_after;
+        };
+        const Look look = b.kind == Block::Kind::chapter   ? Look{"DejaVu Sans Bold 20", 0, 12}
+                          : b.kind == Block::Kind::section ? Look{"DejaVu Sans Bold 15", 18, 6}
+                                                           : Look{"DejaVu Sans Bold 11.5", 10, 2};
+        Layout layout = make_layout(b.text, look.font, kTextWidth);
+        Item item;
+        item.what.kind = b.kind;
+        item.space_before = look.space_before;
+        item.height = height_of(layout) + look.space_after;
+        item.keep_with_next = true;
+        item.new_page_before = b.kind == Block::Kind::chapter;
+        item.titled = b.kind == Block::Kind::heading ? nullptr : &b;
+        item.draw = [layout](cairo_t* cr, double top) {
+            set_colour(cr, 0.1);
+            cairo_move_to(cr, kMargin, top);
+            pango_cairo_show_layout(cr, layout.get());
+        };
+        items_.push_back(std::move(item));
+        if (b.kind == Block::Kind::section) {
+            const auto network = extras_.networks.find(b.text);
+            if (network != extras_.networks.end()) add_network(network->second);
+        }
+    }
+
+    // A figure with its caption under it, centred, as one item.
+    void add_figure(double width, double height, const std::string& caption, bool network,
+                    std::function<void(cairo_t*, double left, double top)> draw) {
+        Layout cap = make_layout(caption, "DejaVu Sans Oblique 8.5", kTextWidth, PANGO_ALIGN_CENTER);
+        Item item;
+        item.what.kind = Block::Kind::figure;
+        item.what.figure_is_network = network;
+        item.space_before = 8;
+        item.height = height + 4 + height_of(cap) + 4;
+        item.draw = [=](cairo_t* cr, double top) {
+            cairo_save(cr);
+            draw(cr, kMargin + (kTextWidth - width) / 2, top);
+            cairo_restore(cr);
+            cairo_new_path(cr);
+            set_colour(cr, 0.3);
+            cairo_move_to(cr, kMargin, top + height + 4);
+            pango_cairo_show_layout(cr, cap.get());
+        };
+        items_.push_back(std::move(item));
+    }
+
+    void add_network(const NetworkPicture& picture) {
+        // Only what is drawn, with a little room around it: the diagram's
+        // own picture keeps the empty room that its hot spots leave.
+        PictureBox drawn = picture.devices.empty() ? PictureBox{} : picture.devices.front().spot;
+        const auto take = [&drawn](const PictureBox& b) {
+            const double right = std::max(drawn.x + drawn.w, b.x + b.w);
+            const double bottom = std::max(drawn.y + drawn.h, b.y + b.h);
+            drawn.x = std::min(drawn.x, b.x);
+            drawn.y = std::min(drawn.y, b.y);
+            drawn.w = right - drawn.x;
+            drawn.h = bottom - drawn.y;
+        };
+        for (const PictureDevice& d : picture.devices) {
+            take(d.spot);
+            take(d.label);
+        }
+        for (const PortLabel& l : picture.labels) take(l.box);
+        constexpr double kRoom = 16;
+        drawn = PictureBox{drawn.x - kRoom, drawn.y - kRoom, drawn.w + 2 * kRoom, drawn.h + 2 * kRoom};
+        // The diagram's pixels at three quarters of a point, or smaller when
+        // the picture is wider than the text.
+        const double scale = std::min(0.75, kTextWidth / std::max(drawn.w, 1.0));
+        const double w = drawn.w * scale, h = drawn.h * scale;
+        add_figure(w, h, "The lab's network, as N/W Diagram shows it", true,
+                   [picture, drawn, scale, w, h](cairo_t* cr, double left, double top) {
+                       cairo_rectangle(cr, left, top, w, h);
+                       cairo_set_source_rgb(cr, 0.75, 0.77, 0.8);
+                       cairo_set_line_width(cr, 0.6);
+                       cairo_stroke(cr);
+                       cairo_translate(cr, left, top);
+                       cairo_scale(cr, scale, scale);
+                       cairo_translate(cr, -drawn.x, -drawn.y);
+                       draw_network(cr, picture);
+                   });
+        // The heading above stays with its picture.
+        items_[items_.size() - 2].keep_with_next = true;
+    }
+
+    // Code lines at the one code size. A typed command must fit whole; an
+    // output line wider than the box breaks (at a blank where one is near)
+    // and goes on after a continuation mark.
+    void add_console(const std::string& text, bool lead_in) {
+        const double box = kTextWidth - kCodeIndent;
+        const std::string font = "DejaVu Sans Mono " + std::to_string(kCodeFontSize);
+        const double char_width = width_of(make_layout("MMMMMMMMMM", font.c_str(), -1)) / 10;
+        const std::size_t fits = static_cast<std::size_t>((box - 2 * kCodePad) / char_width);
+        struct Line {
+            std::string text;
+            bool typed = false, continued = false;
+        };
+        std::vector<Line> lines;
+        for (const std::string_view line : split_lines(text)) {
+            const bool typed = prompt_line(line).has_value();
+            if (typed && line.size() > fits) {
+                fail("a typed command does not fit on one line: " + std::string(line));
+                return;
+            }
+            std::string_view rest = line;
+            bool continued = false;
+            do {
+                const std::size_t room = continued ? fits - kContinuationWidth : fits;
+                std::size_t cut = rest.size();
+                if (rest.size() > room) {
+                    const std::size_t blank = rest.rfind(' ', room - 1);
+                    cut = blank != std::string_view::npos && blank > room / 2 ? blank + 1 : room;
+                }
+                lines.push_back(Line{std::string(rest.substr(0, cut)), typed, continued});
+                rest = rest.substr(cut);
+                continued = true;
+            } while (!rest.empty());
+        }
+        const std::size_t first = items_.size();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            const std::string shown = l.continued ? std::string(kContinuation) + l.text : l.text;
+            Layout layout = make_layout(shown, font.c_str(), -1);
+            PangoAttrList* attrs = pango_attr_list_new();
+            if (l.typed) pango_attr_list_insert(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+            if (l.continued) {
+                PangoAttribute* mark = pango_attr_foreground_new(0x8000, 0x8000, 0x9000);
+                mark->end_index = static_cast<guint>(kContinuation.size());
+                pango_attr_list_insert(attrs, mark);
+            }
+            pango_layout_set_attributes(layout.get(), attrs);
+            pango_attr_list_unref(attrs);
+            const bool top_line = i == 0, bottom_line = i + 1 == lines.size();
+            const double line_height = height_of(layout);
+            Item item;
+            item.what.kind = Block::Kind::console;
+            item.what.code_size = kCodeFontSize;
+            item.space_before = top_line ? 6 : 0;
+            item.height = line_height + (top_line ? kCodePad : 0) + (bottom_line ? kCodePad + 2 : 0);
+            item.keep_with_next = !bottom_line;
+            item.draw = [layout, top_line, bottom_line, line_height, box](cairo_t* cr, double top) {
+                const double band = line_height + (top_line ? kCodePad : 0) + (bottom_line ? kCodePad : 0);
+                cairo_set_source_rgb(cr, 0.93, 0.94, 0.96);
+                cairo_rectangle(cr, kMargin + kCodeIndent, top, box, band);
+                cairo_fill(cr);
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                cairo_move_to(cr, kMargin + kCodeIndent + kCodePad, top + (top_line ? kCodePad : 0));
+                pango_cairo_show_layout(cr, layout.get());
+            };
+            items_.push_back(std::move(item));
+        }
+        // A lead-in line ending in ":" goes with the block it introduces.
+        if (lead_in && first > 0) items_[first - 1].keep_with_next = true;
+    }
+
+    static constexpr std::size_t kContinuationWidth = 2;
+
+    static std::vector<std::string_view> split_lines(std::string_view text) {
+        std::vector<std::string_view> lines;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end - start));
+            if (end == std::string_view::npos) return lines;
+            start = end + 1;
+        }
+    }
+
+    // A table: columns as wide as their widest cell and a gap apart, the
+    // header in bold over a rule; small tables stay on one page.
+    void add_table(const std::string& text) {
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string_view row : split_lines(text)) rows.push_back(table_cells(row));
+        std::size_t columns = 0;
+        for (const auto& r : rows) columns = std::max(columns, r.size());
+        constexpr double kGap = 16;
+        const char* font = "DejaVu Sans 9.5";
+        const char* bold = "DejaVu Sans Bold 9.5";
+        std::vector<double> widths(columns, 0);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < rows[r].size(); ++c)
+                widths[c] = std::max(widths[c], width_of(make_layout(rows[r][c], r == 0 ? bold : font, -1)));
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::vector<Layout> cells;
+            double height = 0;
+            for (const std::string& cell : rows[r]) {
+                cells.push_back(make_layout(cell, r == 0 ? bold : font, -1));
+                height = std::max(height, height_of(cells.back()));
+            }
+            const bool header = r == 0;
+            Item item;
+            item.what.kind = Block::Kind::table;
+            item.space_before = header ? 8 : 0;
+            item.height = height + (header ? 5 : 2);
+            item.keep_with_next = r + 1 < rows.size();
+            item.draw = [cells, widths, header, height](cairo_t* cr, double top) {
+                double x = kMargin + kCodeIndent;
+                for (std::size_t c = 0; c < cells.size(); ++c) {
+                    cairo_set_source_rgb(cr, 0, 0, 0);
+                    cairo_move_to(cr, x, top);
+                    pango_cairo_show_layout(cr, cells[c].get());
+                    x += widths[c] + kGap;
+                }
+                if (header) {
+                    cairo_set_source_rgb(cr, 0.4, 0.4, 0.45);
+                    cairo_set_line_width(cr, 0.6);
+                    cairo_move_to(cr, kMargin + kCodeIndent, top + height + 2);
+                    cairo_line_to(cr, x - kGap, top + height + 2);
+                    cairo_stroke(cr);
+                }
+            };
+            items_.push_back(std::move(item));
+        }
+    }
+
+    void add_block(const Block& b, const Block* previous) {
+        switch (b.kind) {
+        case Block::Kind::chapter:
+        case Block::Kind::section:
+        case Block::Kind::heading: add_heading(b); return;
+        case Block::Kind::paragraph:
+            add_lines(make_layout(b.text, "DejaVu Serif 10.5", kTextWidth), b.kind, kMargin, 0, 6);
+            return;
+        case Block::Kind::bullet: {
+            // The bullet hangs before its item's lines.
+            constexpr double kIndent = 14, kHang = 11;
+            Layout layout = make_layout("\u2022\t" + b.text, "DejaVu Serif 10.5", kTextWidth - kIndent);
+            pango_layout_set_indent(layout.get(), static_cast<int>(-kHang * PANGO_SCALE));
+            PangoTabArray* tabs = pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, static_cast<int>(kHang));
+            pango_layout_set_tabs(layout.get(), tabs);
+            pango_tab_array_free(tabs);
+            add_lines(layout, b.kind, kMargin + kIndent, 0, 3);
+            return;
+        }
+        case Block::Kind::console: {
+            const bool lead_in = previous &&
+                                 (previous->kind == Block::Kind::paragraph ||
+                                  previous->kind == Block::Kind::bullet) &&
+                                 previous->text.ends_with(':');
+            add_console(b.text, lead_in);
+            return;
+        }
+        case Block::Kind::table: add_table(b.text); return;
+        case Block::Kind::figure: {
+            const std::optional<Figure> figure = manual_figure(b.text, kTextWidth);
+            if (!figure) {
+                fail("no figure named " + b.text);
+                return;
+            }
+            add_figure(figure->width, figure->height, figure->caption, false, figure->draw);
+            return;
+        }
+        }
+    }
+
+    // The last lines of a chapter stay together, so its last page never
+    // holds a lone line.
+    void keep_chapter_tails() {
+        for (std::size_t end = 1; end <= items_.size(); ++end) {
+            if (end < items_.size() && !items_[end].new_page_before) continue;
+            for (int back = 2; back <= kChapterTailLines; ++back) {
+                if (end < static_cast<std::size_t>(back)) break;
+                Item& item = items_[end - back];
+                if (item.new_page_before) break;
+                item.keep_with_next = true;
+            }
+        }
+    }
+
+    // ---- laying out pages ----
+
+    void title_page(const std::string& title, const std::string& subtitle) {
+        layout_.pages.emplace_back();
+        double y = kPageHeight / 3;
+        Layout t = make_layout(title, "DejaVu Sans Bold 26", kTextWidth, PANGO_ALIGN_CENTER);
+        set_colour(cr_, 0.1);
+        cairo_move_to(cr_, kMargin, y);
+        pango_cairo_show_layout(cr_, t.get());
+        y += height_of(t) + 18;
+        Layout s = make_layout(subtitle, "DejaVu Sans 13", kTextWidth, PANGO_ALIGN_CENTER);
+        set_colour(cr_, 0.3);
+        cairo_move_to(cr_, kMargin, y);
+        pango_cairo_show_layout(cr_, s.get());
+        page_empty_ = false;
+    }
+
     void new_page() {
         cairo_show_page(cr_);
+        layout_.pages.emplace_back();
         y_ = kMargin;
+        page_empty_ = true;
+        page_number();
+    }
+
+    void page_number() {
+        Layout n = make_layout(std::to_string(layout_.pages.size()), "DejaVu Sans 8.5", kTextWidth,
+                               PANGO_ALIGN_CENTER);
+        set_colour(cr_, 0.45);
+        cairo_move_to(cr_, kMargin, kPageHeight - kMargin + 18);
+        pango_cairo_show_layout(cr_, n.get());
+    }
+
+    void paginate() {
+        for (std::size_t i = 0; i < items_.size();) {
+            if (items_[i].new_page_before && !page_empty_) new_page();
+            std::size_t j = i;
+            double run = (page_empty_ ? 0 : items_[i].space_before) + items_[i].height;
+            while (items_[j].keep_with_next && j + 1 < items_.size() && !items_[j + 1].new_page_before) {
+                ++j;
+                run += items_[j].space_before + items_[j].height;
+            }
+            if (y_ + run > kBottom && !page_empty_) new_page();
+            for (std::size_t k = i; k <= j; ++k) place(items_[k]);
+            i = j + 1;
+        }
+    }
+
+    void place(const Item& item) {
+        double space = page_empty_ ? 0 : item.space_before;
+        if (y_ + space + item.height > kBottom && !page_empty_) {
+            new_page();
+            space = 0;
+        }
+        y_ += space;
+        if (item.titled) mark_destination(*item.titled);
+        cairo_new_path(cr_);
+        item.draw(cr_, y_);
+        cairo_new_path(cr_);
+        layout_.pages.back().push_back(item.what);
+        y_ += item.height;
+        page_empty_ = false;
     }
 
     // The named destination of a chapter or section, and its outline entry
-    // (sections under their chapter), titled with the destination's name.
+    // titled with its heading (sections under their chapter).
     void mark_destination(const Block& b) {
         const std::string dest = "name='" + b.destination + "' y=" + std::to_string(y_);
         cairo_tag_begin(cr_, CAIRO_TAG_DEST, dest.c_str());
         cairo_tag_end(cr_, CAIRO_TAG_DEST);
         const std::string link = "dest='" + b.destination + "'";
-        const int parent = b.kind == Block::Kind::section && chapter_outline_ != 0
-                               ? chapter_outline_
-                               : CAIRO_PDF_OUTLINE_ROOT;
-        const int id = cairo_pdf_surface_add_outline(surface_, parent, b.destination.c_str(),
-                                                     link.c_str(), cairo_pdf_outline_flags_t{});
-        if (b.kind == Block::Kind::chapter) chapter_outline_ = id;
-    }
-
-    // A code box never wraps a line, since a learner types what it shows: its
-    // font shrinks until the widest line fits, and a line that does not fit
-    // even at the smallest size fails the manual.
-    void console_block(const std::string& text, const Style& st) {
-        const double box = kTextWidth - st.indent;
-        PangoLayout* layout = nullptr;
-        double size = kCodeFontLargest;
-        for (;; size -= 0.25) {
-            const std::string font = "DejaVu Sans Mono " + std::to_string(size);
-            layout = make_layout(text, font.c_str(), st.indent, PANGO_ALIGN_LEFT);
-            mark_typed_lines(layout, text);
-            pango_layout_set_width(layout, -1);
-            int w = 0, h = 0;
-            pango_layout_get_size(layout, &w, &h);
-            if (static_cast<double>(w) / PANGO_SCALE <= box) break;
-            g_object_unref(layout);
-            layout = nullptr;
-            if (size - 0.25 < kCodeFontSmallest) {
-                const auto nl = text.find('\n');
-                fail("a code line does not fit its box: " + text.substr(0, nl));
-                return;
-            }
-        }
-        int w = 0, h = 0;
-        pango_layout_get_size(layout, &w, &h);
-        const double height = static_cast<double>(h) / PANGO_SCALE;
-        if (y_ + height > kPageHeight - kMargin && y_ > kMargin) new_page();
-        cairo_set_source_rgb(cr_, 0.93, 0.94, 0.96);
-        cairo_rectangle(cr_, kMargin + st.indent - 6, y_ - 4, box + 6, height + 8);
-        cairo_fill(cr_);
-        show(layout, st.indent, 0);
-        y_ += height + 6;
-        g_object_unref(layout);
+        const bool chapter = b.kind == Block::Kind::chapter;
+        const int parent = !chapter && chapter_outline_ != 0 ? chapter_outline_ : CAIRO_PDF_OUTLINE_ROOT;
+        const int id = cairo_pdf_surface_add_outline(surface_, parent, b.text.c_str(), link.c_str(),
+                                                     cairo_pdf_outline_flags_t{});
+        if (chapter) chapter_outline_ = id;
+        layout_.outline.push_back(OutlineEntry{b.text, chapter ? 0 : 1, b.destination});
+        layout_.destinations.push_back(
+            DestinationPlace{b.destination, static_cast<int>(layout_.pages.size()) - 1, y_});
     }
 
     void fail(const std::string& what) {
         if (error_.empty()) error_ = what;
     }
 
-    PangoLayout* make_layout(const std::string& text, const char* font, double indent,
-                             PangoAlignment align) {
-        PangoLayout* layout = pango_cairo_create_layout(cr_);
-        PangoFontDescription* fd = pango_font_description_from_string(font);
-        pango_layout_set_font_description(layout, fd);
-        pango_font_description_free(fd);
-        pango_layout_set_width(layout, static_cast<int>((kTextWidth - indent) * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_alignment(layout, align);
-        pango_layout_set_text(layout, text.c_str(), -1);
-        return layout;
-    }
-
-    void show(PangoLayout* layout, double indent, double grey) {
-        cairo_set_source_rgb(cr_, grey, grey, grey + (grey > 0 ? 0.15 : 0));
-        cairo_move_to(cr_, kMargin + indent, y_);
-        pango_cairo_show_layout(cr_, layout);
-    }
-
-    // Draws text line by line, turning the page where a line would not fit.
-    void draw_text(const std::string& text, const char* font, double indent, double grey,
-                   PangoAlignment align) {
-        PangoLayout* layout = make_layout(text, font, indent, align);
-        PangoLayoutIter* it = pango_layout_get_iter(layout);
-        double top_of_layout = y_;
-        do {
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(it, nullptr, &logical);
-            const double line_top = static_cast<double>(logical.y) / PANGO_SCALE;
-            const double line_height = static_cast<double>(logical.height) / PANGO_SCALE;
-            if (top_of_layout + line_top + line_height > kPageHeight - kMargin) {
-                new_page();
-                top_of_layout = y_ - line_top;
-            }
-            const int baseline = pango_layout_iter_get_baseline(it);
-            cairo_set_source_rgb(cr_, grey, grey, grey + (grey > 0 ? 0.15 : 0));
-            cairo_move_to(cr_, kMargin + indent + static_cast<double>(logical.x) / PANGO_SCALE,
-                          top_of_layout + static_cast<double>(baseline) / PANGO_SCALE);
-            pango_cairo_show_layout_line(cr_, pango_layout_iter_get_line_readonly(it));
-            y_ = top_of_layout + line_top + line_height;
-        } while (pango_layout_iter_next_line(it));
-        pango_layout_iter_free(it);
-        g_object_unref(layout);
-    }
-
     cairo_surface_t* surface_;
     cairo_t* cr_;
+    PangoContext* text_;
+    const ManualExtras& extras_;
+    std::vector<Item> items_;
+    ManualLayout layout_;
     double y_ = kMargin;
+    bool page_empty_ = true;
     int chapter_outline_ = 0;
     std::string error_;
 };
 
 }  // namespace
 
-bool write_manual_pdf(const ManualSource& source, const std::filesystem::path& out,
-                      std::string& error) {
-    PdfDocument doc(out);
-    doc.set_title(source.title);
-    doc.title_page(source.title, source.subtitle);
-    for (const Block& b : source.blocks) doc.block(b);
-    return doc.finish(error);
+std::optional<ManualExtras> lab_networks(const ManualSource& source,
+                                         const std::filesystem::path& loadlabs,
+                                         const std::filesystem::path& schema,
+                                         const std::filesystem::path& models, std::string& error) {
+    const auto index = read_lines(loadlabs);
+    if (index.empty()) {
+        error = loadlabs.string() + ": empty or missing";
+        return std::nullopt;
+    }
+    ManualExtras extras;
+    for (const Block& b : source.blocks) {
+        if (b.kind != Block::Kind::section) continue;
+        std::string path = lab_config_path(index, b.text);
+        if (path.empty()) continue;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        const auto dump =
+            loadlabs.parent_path() / std::filesystem::path(path).filename().replace_extension(".tbl");
+        auto picture = lay_out_network(dump, schema, models, error);
+        if (!picture) return std::nullopt;
+        extras.networks.emplace(b.text, std::move(*picture));
+    }
+    return extras;
+}
+
+std::optional<ManualLayout> write_manual_pdf(const ManualSource& source,
+                                             const std::filesystem::path& out, std::string& error,
+                                             const ManualExtras& extras) {
+    ManualWriter writer(out, extras);
+    return writer.write(source, error);
 }
 
 bool write_probe_pdf(const std::filesystem::path& out, std::string& error) {
     ManualSource probe;
     probe.title = "trallis";
     probe.subtitle = "This page shows that the manual viewer works.";
-    return write_manual_pdf(probe, out, error);
+    return write_manual_pdf(probe, out, error).has_value();
 }
 
 }  // namespace trallis::labdocs
