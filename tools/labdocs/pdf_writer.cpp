@@ -227,8 +227,10 @@ private:
         constexpr double kRoom = 16;
         drawn = PictureBox{drawn.x - kRoom, drawn.y - kRoom, drawn.w + 2 * kRoom, drawn.h + 2 * kRoom};
         // The diagram's pixels at three quarters of a point, or smaller when
-        // the picture is wider than the text.
-        const double scale = std::min(0.75, kTextWidth / std::max(drawn.w, 1.0));
+        // the picture is wider than the text or taller than a third of it.
+        constexpr double kTallest = 200;
+        const double scale =
+            std::min({0.75, kTextWidth / std::max(drawn.w, 1.0), kTallest / std::max(drawn.h, 1.0)});
         const double w = drawn.w * scale, h = drawn.h * scale;
         add_figure(w, h, "The lab's network, as N/W Diagram shows it", true,
                    [picture, drawn, scale, w, h](cairo_t* cr, double left, double top) {
@@ -241,8 +243,9 @@ private:
                        cairo_translate(cr, -drawn.x, -drawn.y);
                        draw_network(cr, picture);
                    });
-        // The heading above stays with its picture.
+        // The heading above and the first lines below stay with the picture.
         items_[items_.size() - 2].keep_with_next = true;
+        items_.back().keep_with_next = true;
     }
 
     // Code lines at the one code size. A typed command must fit whole; an
