@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QImageReader>
 #include <QListWidget>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
@@ -14,11 +15,13 @@
 #include <cmath>
 #include <set>
 
+#include "cli/session_actions.h"
 #include "platform/text_file.h"
 #include "shell/lab_index.h"
 #include "shell/manual_destinations.h"
 #include "simulation/simulation.h"
 #include "store/load_save.h"
+#include "support/scripted_prompts.h"
 #include "support/test_program.h"
 #include "ui/frmAbout.h"
 #include "ui/frmLabs.h"
@@ -301,6 +304,41 @@ private slots:
         QCOMPARE(p.sim().device.cur_devname, std::string("R2"));
         QVERIFY(ends_with(console_text(p.sim()), "\r\nuser@R2>"));
         simulator->close();
+    }
+
+    // Each lab network's picture (JPEG data under its .jpg name) shows in the
+    // diagram, with every device's hot spot on the picture.
+    void diagramShowsEveryLabNetwork() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        ScriptedDialogs dialogs;
+        frmMain w(p.sim(), dialogs);
+        w.mnuNetSim_Click();
+        std::set<std::string> networks;
+        const auto loadlabs = trallis::read_lines(p.sim().file("loadlabs.txt"));
+        for (std::size_t n = 0; n + 1 < loadlabs.size(); n += 2) {
+            const std::string title = loadlabs[n].substr(loadlabs[n].find('=') + 1);
+            const std::string& jcf = loadlabs[n + 1];
+            const auto jpg = p.sim().file("labs") /
+                             std::filesystem::path(jcf.substr(jcf.rfind('\\') + 1)).replace_extension(".jpg");
+            if (!networks.insert(jpg.string()).second) continue;
+            QCOMPARE(QImageReader(QString::fromStdString(jpg.string())).format(), QByteArray("jpeg"));
+            trallis::test::ScriptedPrompts prompts;
+            QVERIFY(!trallis::session::load_lab(p.sim(), prompts, QString::fromStdString(title).trimmed().toStdString())
+                         .refused());
+            w.simulator()->cmdNwDgm_Click();
+            QPointer<frmNetdgm> diagram = w.simulator()->diagram();
+            QVERIFY(diagram);
+            const QPixmap picture = diagram->picture()->pixmap();
+            QVERIFY2(!picture.isNull(), jpg.string().c_str());
+            QVERIFY(!diagram->hot_spots().empty());
+            for (const QWidget* spot : diagram->hot_spots())
+                QVERIFY2(picture.rect().contains(spot->geometry()), jpg.string().c_str());
+            diagram->close();
+            QTRY_VERIFY(!diagram);
+        }
+        QCOMPARE(int(networks.size()), 5);
+        w.simulator()->close();
     }
 
     void diagramOfAnExportPicksByDesignerPosition() {
