@@ -56,7 +56,6 @@ std::string manual_destination(std::string_view title) {
     return look_up(kManualChapters, title);
 }
 
-
 std::filesystem::path destination_table_file(const std::filesystem::path& pdf) {
     return std::filesystem::path(pdf).replace_extension(".destinations");
 }

@@ -59,7 +59,8 @@ std::optional<ManualLayout> shipped_manual(const std::string& name, const fs::pa
         *lab_sections = 0;
         const auto loadlabs = read_lines(kData / "labs" / "loadlabs.txt");
         for (const Block& b : source->blocks)
-            if (b.kind == Block::Kind::section && !lab_config_path(loadlabs, b.text).empty()) ++*lab_sections;
+            if (b.kind == Block::Kind::section && !lab_config_path(loadlabs, b.text).empty())
+                ++*lab_sections;
     }
     auto layout = write_manual_pdf(*source, out, error, extras);
     EXPECT_TRUE(layout) << name << ": " << error;
@@ -104,7 +105,8 @@ TEST_F(LabDocs, TheShippedManualsAreLaidOutLikeABook) {
                                      [](const PlacedItem& i) { return is_heading(i.kind); }))
                 << "page " << page + 1 << " holds only headings";
             EXPECT_GE(items.size(), 2u) << "page " << page + 1 << " holds a single line";
-            EXPECT_FALSE(is_heading(items.back().kind)) << "a heading at the foot of page " << page + 1;
+            EXPECT_FALSE(is_heading(items.back().kind))
+                << "a heading at the foot of page " << page + 1;
             for (const PlacedItem& i : items) {
                 if (i.kind == Block::Kind::console) code_sizes.insert(i.code_size);
                 networks += i.figure_is_network ? 1 : 0;
@@ -134,9 +136,11 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
     // and the code block land on one page.
     for (int filler_lines = 30; filler_lines < 50; ++filler_lines) {
         std::string filler;
-        for (int i = 0; i < filler_lines; ++i) filler += "Line " + std::to_string(i) + " of text.\n\n";
+        for (int i = 0; i < filler_lines; ++i)
+            filler += "Line " + std::to_string(i) + " of text.\n\n";
         const auto source = read_manual_source(
-            write_source("# A | A\n" + filler + "### Near the foot\nThe lead-in:\n> one\n> two\n> three\n"),
+            write_source("# A | A\n" + filler +
+                         "### Near the foot\nThe lead-in:\n> one\n> two\n> three\n"),
             error);
         ASSERT_TRUE(source) << error;
         const auto layout = write_manual_pdf(*source, dir_.path() / "out.pdf", error);
@@ -149,7 +153,8 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
     }
 
     const std::string output(150, 'x');
-    const auto wide = read_manual_source(write_source("# A | A\n> user@R1> show x\n> " + output + "\n"), error);
+    const auto wide =
+        read_manual_source(write_source("# A | A\n> user@R1> show x\n> " + output + "\n"), error);
     const auto wrapped = write_manual_pdf(*wide, dir_.path() / "out.pdf", error);
     ASSERT_TRUE(wrapped) << error;
     std::size_t code_lines = 0;
@@ -160,11 +165,13 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
         }
     EXPECT_EQ(code_lines, 3u);
 
-    const auto typed = read_manual_source(write_source("# A | A\n> user@R1> show " + output + "\n"), error);
+    const auto typed =
+        read_manual_source(write_source("# A | A\n> user@R1> show " + output + "\n"), error);
     EXPECT_FALSE(write_manual_pdf(*typed, dir_.path() / "out.pdf", error));
     EXPECT_NE(error.find("does not fit on one line"), std::string::npos) << error;
 
-    const auto unknown = read_manual_source(write_source("# A | A\n%figure no-such-drawing\n"), error);
+    const auto unknown =
+        read_manual_source(write_source("# A | A\n%figure no-such-drawing\n"), error);
     EXPECT_FALSE(write_manual_pdf(*unknown, dir_.path() / "out.pdf", error));
 }
 
@@ -318,11 +325,13 @@ TEST_F(LabDocs, EveryNetworkPictureIsReadable) {
             const double cx = l.box.x + l.box.w / 2, cy = l.box.y + l.box.h / 2;
             const double to_first = std::hypot(cx - own.x1, cy - own.y1);
             const double to_second = std::hypot(cx - own.x2, cy - own.y2);
-            EXPECT_LE(l.at_second_end ? to_second : to_first, l.at_second_end ? to_first : to_second)
+            EXPECT_LE(l.at_second_end ? to_second : to_first,
+                      l.at_second_end ? to_first : to_second)
                 << l.text << " stands nearer the far end of its cable";
             for (std::size_t c = 0; c < picture->cables.size(); ++c) {
                 if (c == l.cable) continue;
-                EXPECT_FALSE(passes(picture->cables[c], l.box)) << l.text << " crossed by cable " << c;
+                EXPECT_FALSE(passes(picture->cables[c], l.box))
+                    << l.text << " crossed by cable " << c;
             }
         }
         for (const PictureDevice& d : picture->devices) {
@@ -341,7 +350,8 @@ TEST_F(LabDocs, EveryNetworkPictureIsReadable) {
             for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
                 if (!outline_colour(row[x])) continue;
                 bool in_device = false;
-                for (const PictureDevice& d : picture->devices) in_device |= inside(x, y, d.spot, 2);
+                for (const PictureDevice& d : picture->devices)
+                    in_device |= inside(x, y, d.spot, 2);
                 stray += in_device ? 0 : 1;
             }
         }

@@ -64,12 +64,12 @@ private slots:
             std::string pdf, index, source;
             std::string (*table)(std::string_view);
         };
-        for (const Manual& m : {Manual{std::string(trallis::kLabManualFile),
-                                       std::string(trallis::kLabManualIndex), "lab_manual.txt",
-                                       trallis::lab_section_destination},
-                                Manual{std::string(trallis::kNetworkingManualFile),
-                                       std::string(trallis::kNetworkingManualIndex),
-                                       "networking_manual.txt", trallis::manual_destination}}) {
+        for (const Manual& m :
+             {Manual{std::string(trallis::kLabManualFile), std::string(trallis::kLabManualIndex),
+                     "lab_manual.txt", trallis::lab_section_destination},
+              Manual{std::string(trallis::kNetworkingManualFile),
+                     std::string(trallis::kNetworkingManualIndex), "networking_manual.txt",
+                     trallis::manual_destination}}) {
             PdfPane pane;
             QVERIFY(pane.open(QString::fromStdString(p.sim().file(m.pdf).string())));
             const auto places = trallis::read_destination_table(
@@ -93,8 +93,8 @@ private slots:
 
             // The headings of the source, "# DEST | Title" and "## DEST | Title".
             std::vector<std::pair<int, QString>> headings;
-            for (const std::string& line : trallis::read_lines(
-                     std::filesystem::path(TRALLIS_DATA_DIR) / "labs" / m.source)) {
+            for (const std::string& line :
+                 trallis::read_lines(std::filesystem::path(TRALLIS_DATA_DIR) / "labs" / m.source)) {
                 const int level = line.rfind("## ", 0) == 0 ? 1 : line.rfind("# ", 0) == 0 ? 0 : -1;
                 if (level < 0) continue;
                 headings.emplace_back(
@@ -222,7 +222,8 @@ private slots:
         QVERIFY(manual && manual->isVisible());
         QVERIFY(!w.findChild<QAction*>("mnunetess")->isEnabled());
         manual->TreeView1_NodeClick(node(manual->tree(), "IPV4Addressing"));
-        QCOMPARE(manual->viewer()->current_page(), manual->viewer()->destination_page("ipv4addressing"));
+        QCOMPARE(manual->viewer()->current_page(),
+                 manual->viewer()->destination_page("ipv4addressing"));
         manual->TreeView1_NodeClick(node(manual->tree(), "Masks and prefix lengths"));
         QCOMPARE(manual->viewer()->current_page(), manual->viewer()->destination_page("Masks"));
         manual->close();
@@ -319,12 +320,15 @@ private slots:
         for (std::size_t n = 0; n + 1 < loadlabs.size(); n += 2) {
             const std::string title = loadlabs[n].substr(loadlabs[n].find('=') + 1);
             const std::string& jcf = loadlabs[n + 1];
-            const auto jpg = p.sim().file("labs") /
-                             std::filesystem::path(jcf.substr(jcf.rfind('\\') + 1)).replace_extension(".jpg");
+            const auto jpg =
+                p.sim().file("labs") /
+                std::filesystem::path(jcf.substr(jcf.rfind('\\') + 1)).replace_extension(".jpg");
             if (!networks.insert(jpg.string()).second) continue;
-            QCOMPARE(QImageReader(QString::fromStdString(jpg.string())).format(), QByteArray("jpeg"));
+            QCOMPARE(QImageReader(QString::fromStdString(jpg.string())).format(),
+                     QByteArray("jpeg"));
             trallis::test::ScriptedPrompts prompts;
-            QVERIFY(!trallis::session::load_lab(p.sim(), prompts, QString::fromStdString(title).trimmed().toStdString())
+            QVERIFY(!trallis::session::load_lab(
+                         p.sim(), prompts, QString::fromStdString(title).trimmed().toStdString())
                          .refused());
             w.simulator()->cmdNwDgm_Click();
             QPointer<frmNetdgm> diagram = w.simulator()->diagram();

@@ -79,7 +79,9 @@ QString state_fault(const Opened& o, int page) {
     return {};
 }
 
-int page_of(const Opened& o, const QString& destination) { return o.pdf->destination_page(destination); }
+int page_of(const Opened& o, const QString& destination) {
+    return o.pdf->destination_page(destination);
+}
 
 }  // namespace
 

@@ -27,9 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 
 int usage() {
-    std::cerr << "usage: trallis-labdocs manual SOURCE.txt OUT.pdf [LOADLABS.txt SCHEMA.sql MODELS.sql]\n"
-                 "       trallis-labdocs probe OUT.pdf\n"
-                 "       trallis-labdocs picture DUMP.tbl SCHEMA.sql MODELS.sql OUT.jpg\n";
+    std::cerr
+        << "usage: trallis-labdocs manual SOURCE.txt OUT.pdf [LOADLABS.txt SCHEMA.sql MODELS.sql]\n"
+           "       trallis-labdocs probe OUT.pdf\n"
+           "       trallis-labdocs picture DUMP.tbl SCHEMA.sql MODELS.sql OUT.jpg\n";
     return 2;
 }
 

@@ -44,7 +44,9 @@ double text(cairo_t* cr, const std::string& s, const char* font, double x, doubl
     int w = 0, h = 0;
     pango_layout_get_size(layout, &w, &h);
     const double width = static_cast<double>(w) / PANGO_SCALE;
-    const double left = align == Align::left ? x : align == Align::centre ? x - width / 2 : x - width;
+    const double left = align == Align::left     ? x
+                        : align == Align::centre ? x - width / 2
+                                                 : x - width;
     cairo_set_source_rgb(cr, grey, grey, grey);
     cairo_move_to(cr, left, y);
     pango_cairo_show_layout(cr, layout);
@@ -85,8 +87,8 @@ Figure address_classes() {
     f.caption = "The IPv4 address classes: the first bits of the first octet decide the class";
     f.draw = [=](cairo_t* cr, double left, double top) {
         for (int o = 0; o < 4; ++o)
-            text(cr, "octet " + std::to_string(o + 1), kSmall, left + kName + (o + 0.5) * kOctet, top,
-                 Align::centre, 0.35);
+            text(cr, "octet " + std::to_string(o + 1), kSmall, left + kName + (o + 0.5) * kOctet,
+                 top, Align::centre, 0.35);
         double y = top + kTop;
         for (const Row& r : rows) {
             text(cr, r.name, kLabelBold, left, y + 3);
@@ -96,9 +98,12 @@ Figure address_classes() {
                 text(cr, r.use, kSmall, x0 + 2 * kOctet, y + 4, Align::centre, 0.2);
             } else {
                 fill(cr, x0, y, r.network_octets * kOctet, kRow, kNetwork);
-                fill(cr, x0 + r.network_octets * kOctet, y, (4 - r.network_octets) * kOctet, kRow, kHost);
-                text(cr, "network", kSmall, x0 + r.network_octets * kOctet / 2 + 12, y + 4, Align::centre, 0.2);
-                text(cr, "host", kSmall, x0 + (r.network_octets + 4) * kOctet / 2, y + 4, Align::centre, 0.2);
+                fill(cr, x0 + r.network_octets * kOctet, y, (4 - r.network_octets) * kOctet, kRow,
+                     kHost);
+                text(cr, "network", kSmall, x0 + r.network_octets * kOctet / 2 + 12, y + 4,
+                     Align::centre, 0.2);
+                text(cr, "host", kSmall, x0 + (r.network_octets + 4) * kOctet / 2, y + 4,
+                     Align::centre, 0.2);
             }
             // The octets' borders as ticks, clear of the words.
             for (int o = 1; o < 4; ++o) {
@@ -118,7 +123,8 @@ Figure address_classes() {
         text(cr, "network part", kSmall, left + kName + 14, y, Align::left, 0.2);
         fill(cr, left + kName + 90, y + 2, 10, 8, kHost);
         text(cr, "host part", kSmall, left + kName + 104, y, Align::left, 0.2);
-        text(cr, "(bold: the first bits of the class)", kSmall, left + kName + 160, y, Align::left, 0.35);
+        text(cr, "(bold: the first bits of the class)", kSmall, left + kName + 160, y, Align::left,
+             0.35);
     };
     return f;
 }
@@ -134,7 +140,8 @@ Figure subnet_split(double width) {
     f.height = kTop + kBar + kDrop + kBox + 4;
     f.caption = "192.168.10.0/24 divided into four /26 subnets by borrowing two host bits";
     f.draw = [=](cairo_t* cr, double left, double top) {
-        text(cr, "192.168.10.0/24: the last octet runs from 0 to 255", kSmall, left, top, Align::left, 0.3);
+        text(cr, "192.168.10.0/24: the last octet runs from 0 to 255", kSmall, left, top,
+             Align::left, 0.3);
         const double y = top + kTop;
         fill(cr, left, y, bar, kBar, kHost);
         text(cr, "256 addresses, 254 hosts", kSmall, left + bar / 2, y + 5, Align::centre, 0.2);
@@ -153,14 +160,18 @@ Figure subnet_split(double width) {
             cairo_stroke(cr);
             cairo_set_dash(cr, nullptr, 0, 0);
             text(cr, std::to_string(q * 64), kSmall, x + 4, y + kBar + 3, Align::left, 0.35);
-            fill(cr, x + 2, box_top, quarter - 4, kBox, q % 2 == 0 ? kNetwork : Rgb{0.78, 0.88, 0.80});
+            fill(cr, x + 2, box_top, quarter - 4, kBox,
+                 q % 2 == 0 ? kNetwork : Rgb{0.78, 0.88, 0.80});
             const int base = q * 64;
             const double cx = x + quarter / 2;
-            text(cr, "192.168.10." + std::to_string(base) + "/26", kSmallBold, cx, box_top + 4, Align::centre);
-            text(cr, "last octet " + std::string(bits[q]) + "xxxxxx", kSmall, cx, box_top + 17, Align::centre, 0.25);
-            text(cr, "hosts ." + std::to_string(base + 1) + " to ." + std::to_string(base + 62), kSmall, cx,
-                 box_top + 30, Align::centre, 0.1);
-            text(cr, "broadcast ." + std::to_string(base + 63), kSmall, cx, box_top + 43, Align::centre, 0.1);
+            text(cr, "192.168.10." + std::to_string(base) + "/26", kSmallBold, cx, box_top + 4,
+                 Align::centre);
+            text(cr, "last octet " + std::string(bits[q]) + "xxxxxx", kSmall, cx, box_top + 17,
+                 Align::centre, 0.25);
+            text(cr, "hosts ." + std::to_string(base + 1) + " to ." + std::to_string(base + 62),
+                 kSmall, cx, box_top + 30, Align::centre, 0.1);
+            text(cr, "broadcast ." + std::to_string(base + 63), kSmall, cx, box_top + 43,
+                 Align::centre, 0.1);
         }
         text(cr, "255", kSmall, left + bar, y + kBar + 3, Align::right, 0.35);
     };
@@ -178,21 +189,30 @@ Figure rj45_pinout() {
     constexpr Rgb orange{0.95, 0.55, 0.10}, green{0.10, 0.60, 0.25}, blue{0.15, 0.35, 0.80},
         brown{0.50, 0.30, 0.12};
     using Plug = std::array<Wire, 8>;
-    static const Plug t568a = {{{green, true, "white/green"}, {green, false, "green"},
-                                {orange, true, "white/orange"}, {blue, false, "blue"},
-                                {blue, true, "white/blue"}, {orange, false, "orange"},
-                                {brown, true, "white/brown"}, {brown, false, "brown"}}};
-    static const Plug t568b = {{{orange, true, "white/orange"}, {orange, false, "orange"},
-                                {green, true, "white/green"}, {blue, false, "blue"},
-                                {blue, true, "white/blue"}, {green, false, "green"},
-                                {brown, true, "white/brown"}, {brown, false, "brown"}}};
+    static const Plug t568a = {{{green, true, "white/green"},
+                                {green, false, "green"},
+                                {orange, true, "white/orange"},
+                                {blue, false, "blue"},
+                                {blue, true, "white/blue"},
+                                {orange, false, "orange"},
+                                {brown, true, "white/brown"},
+                                {brown, false, "brown"}}};
+    static const Plug t568b = {{{orange, true, "white/orange"},
+                                {orange, false, "orange"},
+                                {green, true, "white/green"},
+                                {blue, false, "blue"},
+                                {blue, true, "white/blue"},
+                                {green, false, "green"},
+                                {brown, true, "white/brown"},
+                                {brown, false, "brown"}}};
     constexpr double kPitch = 15, kWire = 10, kPlugW = 8 * kPitch + 16, kPlugH = 86, kGap = 44;
     constexpr double kNames = 64;  // the colour names beside each plug
     Figure f;
     const double total = 2 * (kPlugW + kNames) + kGap;
     f.width = total;
     f.height = 12 + kPlugH + 34;
-    f.caption = "RJ-45 plugs wired to T568A and T568B, seen from the contacts with the clip underneath";
+    f.caption =
+        "RJ-45 plugs wired to T568A and T568B, seen from the contacts with the clip underneath";
     f.draw = [=](cairo_t* cr, double left, double top) {
         int n = 0;
         for (const Plug* plug : {&t568a, &t568b}) {
@@ -214,8 +234,10 @@ Figure rj45_pinout() {
                 cairo_fill(cr);
                 const double wy = body + 18, wh = kPlugH - 22;
                 cairo_rectangle(cr, x, wy, kWire, wh);
-                if (w.striped) cairo_set_source_rgb(cr, 1, 1, 1);
-                else cairo_set_source_rgb(cr, w.colour.r, w.colour.g, w.colour.b);
+                if (w.striped)
+                    cairo_set_source_rgb(cr, 1, 1, 1);
+                else
+                    cairo_set_source_rgb(cr, w.colour.r, w.colour.g, w.colour.b);
                 cairo_fill(cr);
                 if (w.striped) {
                     cairo_save(cr);
@@ -237,11 +259,14 @@ Figure rj45_pinout() {
                 text(cr, std::to_string(pin + 1) + " " + w.name, kSmall, x0 + kPlugW + 6,
                      body + 2 + pin * 10.5, Align::left, 0.15);
             }
-            text(cr, n == 0 ? "T568A" : "T568B", kLabelBold, x0 + kPlugW / 2, body + kPlugH + 4, Align::centre);
+            text(cr, n == 0 ? "T568A" : "T568B", kLabelBold, x0 + kPlugW / 2, body + kPlugH + 4,
+                 Align::centre);
             ++n;
         }
-        text(cr, "At 10 and 100 Mbit/s a PC or router sends on pins 1 and 2 and receives on 3 and 6; gigabit uses all four pairs.",
-             kSmall, left + total / 2, top + 12 + kPlugH + 20, Align::centre, 0.25);
+        text(
+            cr,
+            "At 10 and 100 Mbit/s a PC or router sends on pins 1 and 2 and receives on 3 and 6; gigabit uses all four pairs.",
+            kSmall, left + total / 2, top + 12 + kPlugH + 20, Align::centre, 0.25);
     };
     return f;
 }
@@ -255,6 +280,8 @@ std::optional<Figure> manual_figure(std::string_view name, double width) {
     return std::nullopt;
 }
 
-std::vector<std::string> manual_figure_names() { return {"address-classes", "subnet-split", "rj45-pinout"}; }
+std::vector<std::string> manual_figure_names() {
+    return {"address-classes", "subnet-split", "rj45-pinout"};
+}
 
 }  // namespace trallis::labdocs

@@ -152,8 +152,10 @@ bool crosses(const PictureLine& l, const Box& b) {
             continue;
         }
         const double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     return true;
@@ -164,14 +166,17 @@ Box grown(const Box& b, double by) { return Box{b.x - by, b.y - by, b.w + 2 * by
 // What a device's symbol covers of its square (see the draw_ functions).
 Box symbol_box(const Device& d) {
     switch (d.kind) {
-    case DeviceKind::Router: return Box{d.x, d.cy() - d.size * 0.31, d.size, d.size * 0.62};
-    case DeviceKind::Switch: return Box{d.x, d.cy() - d.size * 0.25, d.size, d.size * 0.5};
-    case DeviceKind::Pc: return Box{d.cx() - d.size * 0.4, d.y + d.size * 0.1, d.size * 0.8, d.size * 0.77};
+        case DeviceKind::Router: return Box{d.x, d.cy() - d.size * 0.31, d.size, d.size * 0.62};
+        case DeviceKind::Switch: return Box{d.x, d.cy() - d.size * 0.25, d.size, d.size * 0.5};
+        case DeviceKind::Pc:
+            return Box{d.cx() - d.size * 0.4, d.y + d.size * 0.1, d.size * 0.8, d.size * 0.77};
     }
     return Box{d.x, d.y, d.size, d.size};
 }
 
-PictureLine cable_line(const Device& a, const Device& b) { return {a.cx(), a.cy(), b.cx(), b.cy()}; }
+PictureLine cable_line(const Device& a, const Device& b) {
+    return {a.cx(), a.cy(), b.cx(), b.cy()};
+}
 
 // The host name goes below the symbol, or where no cable crosses it: above,
 // right or left of it.
@@ -186,8 +191,9 @@ Box place_name(const Box& symbol, double w, double h, const std::vector<PictureL
     };
     for (const Box& box : candidates) {
         if (box.x < 0 || box.y < 0) continue;
-        const bool crossed = std::any_of(cables.begin(), cables.end(),
-                                         [&](const PictureLine& l) { return crosses(l, grown(box, 2)); });
+        const bool crossed = std::any_of(cables.begin(), cables.end(), [&](const PictureLine& l) {
+            return crosses(l, grown(box, 2));
+        });
         const bool covers = std::any_of(symbols.begin(), symbols.end(),
                                         [&](const Box& s) { return overlaps(box, s, 2); });
         if (!crossed && !covers) return box;
@@ -254,8 +260,8 @@ NetworkPicture lay_out(const Network& net) {
         for (const bool second : {false, true}) {
             const std::string& port = second ? cable->to_port : cable->from_port;
             const auto [w, h] = text_size(measure, port, kPortFont);
-            const Box box = place_port_label(pic.cables[index], second, w + 4, h, index,
-                                             pic.cables, taken);
+            const Box box =
+                place_port_label(pic.cables[index], second, w + 4, h, index, pic.cables, taken);
             taken.push_back(box);
             pic.labels.push_back(PortLabel{port, box, index, second});
         }
@@ -387,7 +393,8 @@ bool write_jpeg(cairo_surface_t* image, FILE* file, std::string& error) {
     jpeg_set_quality(&info, 95, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + info.next_scanline * stride);
+        const auto* pixels =
+            reinterpret_cast<const std::uint32_t*>(data + info.next_scanline * stride);
         for (int x = 0; x < width; ++x) {
             row[3 * x] = static_cast<unsigned char>(pixels[x] >> 16);
             row[3 * x + 1] = static_cast<unsigned char>(pixels[x] >> 8);
@@ -444,7 +451,8 @@ void draw_network(cairo_t* cr, const NetworkPicture& pic) {
 }
 
 cairo_surface_t* network_image(const NetworkPicture& pic) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pic.width, pic.height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, pic.width, pic.height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);

@@ -85,7 +85,8 @@ public:
         paginate();
         cairo_surface_finish(surface_);
         const cairo_status_t status = cairo_surface_status(surface_);
-        if (error_.empty() && status != CAIRO_STATUS_SUCCESS) error_ = cairo_status_to_string(status);
+        if (error_.empty() && status != CAIRO_STATUS_SUCCESS)
+            error_ = cairo_status_to_string(status);
         if (!error_.empty()) {
             error = error_;
             return std::nullopt;
@@ -102,7 +103,8 @@ private:
         PangoFontDescription* fd = pango_font_description_from_string(font);
         pango_layout_set_font_description(layout.get(), fd);
         pango_font_description_free(fd);
-        pango_layout_set_width(layout.get(), width < 0 ? -1 : static_cast<int>(width * PANGO_SCALE));
+        pango_layout_set_width(layout.get(),
+                               width < 0 ? -1 : static_cast<int>(width * PANGO_SCALE));
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(layout.get(), align);
         pango_layout_set_text(layout.get(), text.c_str(), -1);
@@ -136,17 +138,20 @@ private:
             PangoRectangle logical;
             pango_layout_iter_get_line_extents(it, nullptr, &logical);
             const double line_top = static_cast<double>(logical.y) / PANGO_SCALE;
-            const double baseline = static_cast<double>(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
+            const double baseline =
+                static_cast<double>(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
             const double x = left + static_cast<double>(logical.x) / PANGO_SCALE;
             const int index = static_cast<int>(items_.size() - first);
             Item item;
             item.what.kind = kind;
             item.space_before = index == 0 ? space_before : 0;
             item.height = static_cast<double>(logical.height) / PANGO_SCALE;
-            item.draw = [layout, index, x, offset = baseline - line_top, grey](cairo_t* cr, double top) {
+            item.draw = [layout, index, x, offset = baseline - line_top, grey](cairo_t* cr,
+                                                                               double top) {
                 set_colour(cr, grey);
                 cairo_move_to(cr, x, top + offset);
-                pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout.get(), index));
+                pango_cairo_show_layout_line(cr,
+                                             pango_layout_get_line_readonly(layout.get(), index));
             };
             items_.push_back(std::move(item));
         } while (pango_layout_iter_next_line(it));
@@ -189,7 +194,8 @@ private:
     // A figure with its caption under it, centred, as one item.
     void add_figure(double width, double height, const std::string& caption, bool network,
                     std::function<void(cairo_t*, double left, double top)> draw) {
-        Layout cap = make_layout(caption, "DejaVu Sans Oblique 8.5", kTextWidth, PANGO_ALIGN_CENTER);
+        Layout cap =
+            make_layout(caption, "DejaVu Sans Oblique 8.5", kTextWidth, PANGO_ALIGN_CENTER);
         Item item;
         item.what.kind = Block::Kind::figure;
         item.what.figure_is_network = network;
@@ -225,12 +231,13 @@ private:
         }
         for (const PortLabel& l : picture.labels) take(l.box);
         constexpr double kRoom = 16;
-        drawn = PictureBox{drawn.x - kRoom, drawn.y - kRoom, drawn.w + 2 * kRoom, drawn.h + 2 * kRoom};
+        drawn =
+            PictureBox{drawn.x - kRoom, drawn.y - kRoom, drawn.w + 2 * kRoom, drawn.h + 2 * kRoom};
         // The diagram's pixels at three quarters of a point, or smaller when
         // the picture is wider than the text or taller than a third of it.
         constexpr double kTallest = 200;
-        const double scale =
-            std::min({0.75, kTextWidth / std::max(drawn.w, 1.0), kTallest / std::max(drawn.h, 1.0)});
+        const double scale = std::min(
+            {0.75, kTextWidth / std::max(drawn.w, 1.0), kTallest / std::max(drawn.h, 1.0)});
         const double w = drawn.w * scale, h = drawn.h * scale;
         add_figure(w, h, "The lab's network, as N/W Diagram shows it", true,
                    [picture, drawn, scale, w, h](cairo_t* cr, double left, double top) {
@@ -301,15 +308,18 @@ private:
             item.what.kind = Block::Kind::console;
             item.what.code_size = kCodeFontSize;
             item.space_before = top_line ? 6 : 0;
-            item.height = line_height + (top_line ? kCodePad : 0) + (bottom_line ? kCodePad + 2 : 0);
+            item.height =
+                line_height + (top_line ? kCodePad : 0) + (bottom_line ? kCodePad + 2 : 0);
             item.keep_with_next = !bottom_line;
             item.draw = [layout, top_line, bottom_line, line_height, box](cairo_t* cr, double top) {
-                const double band = line_height + (top_line ? kCodePad : 0) + (bottom_line ? kCodePad : 0);
+                const double band =
+                    line_height + (top_line ? kCodePad : 0) + (bottom_line ? kCodePad : 0);
                 cairo_set_source_rgb(cr, 0.93, 0.94, 0.96);
                 cairo_rectangle(cr, kMargin + kCodeIndent, top, box, band);
                 cairo_fill(cr);
                 cairo_set_source_rgb(cr, 0, 0, 0);
-                cairo_move_to(cr, kMargin + kCodeIndent + kCodePad, top + (top_line ? kCodePad : 0));
+                cairo_move_to(cr, kMargin + kCodeIndent + kCodePad,
+                              top + (top_line ? kCodePad : 0));
                 pango_cairo_show_layout(cr, layout.get());
             };
             items_.push_back(std::move(item));
@@ -343,7 +353,8 @@ private:
         std::vector<double> widths(columns, 0);
         for (std::size_t r = 0; r < rows.size(); ++r)
             for (std::size_t c = 0; c < rows[r].size(); ++c)
-                widths[c] = std::max(widths[c], width_of(make_layout(rows[r][c], r == 0 ? bold : font, -1)));
+                widths[c] = std::max(widths[c],
+                                     width_of(make_layout(rows[r][c], r == 0 ? bold : font, -1)));
         for (std::size_t r = 0; r < rows.size(); ++r) {
             std::vector<Layout> cells;
             double height = 0;
@@ -379,41 +390,44 @@ private:
 
     void add_block(const Block& b, const Block* previous) {
         switch (b.kind) {
-        case Block::Kind::chapter:
-        case Block::Kind::section:
-        case Block::Kind::heading: add_heading(b); return;
-        case Block::Kind::paragraph:
-            add_lines(make_layout(b.text, "DejaVu Serif 10.5", kTextWidth), b.kind, kMargin, 0, 6);
-            return;
-        case Block::Kind::bullet: {
-            // The bullet hangs before its item's lines.
-            constexpr double kIndent = 14, kHang = 11;
-            Layout layout = make_layout("\u2022\t" + b.text, "DejaVu Serif 10.5", kTextWidth - kIndent);
-            pango_layout_set_indent(layout.get(), static_cast<int>(-kHang * PANGO_SCALE));
-            PangoTabArray* tabs = pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, static_cast<int>(kHang));
-            pango_layout_set_tabs(layout.get(), tabs);
-            pango_tab_array_free(tabs);
-            add_lines(layout, b.kind, kMargin + kIndent, 0, 3);
-            return;
-        }
-        case Block::Kind::console: {
-            const bool lead_in = previous &&
-                                 (previous->kind == Block::Kind::paragraph ||
-                                  previous->kind == Block::Kind::bullet) &&
-                                 previous->text.ends_with(':');
-            add_console(b.text, lead_in);
-            return;
-        }
-        case Block::Kind::table: add_table(b.text); return;
-        case Block::Kind::figure: {
-            const std::optional<Figure> figure = manual_figure(b.text, kTextWidth);
-            if (!figure) {
-                fail("no figure named " + b.text);
+            case Block::Kind::chapter:
+            case Block::Kind::section:
+            case Block::Kind::heading: add_heading(b); return;
+            case Block::Kind::paragraph:
+                add_lines(make_layout(b.text, "DejaVu Serif 10.5", kTextWidth), b.kind, kMargin, 0,
+                          6);
+                return;
+            case Block::Kind::bullet: {
+                // The bullet hangs before its item's lines.
+                constexpr double kIndent = 14, kHang = 11;
+                Layout layout =
+                    make_layout("\u2022\t" + b.text, "DejaVu Serif 10.5", kTextWidth - kIndent);
+                pango_layout_set_indent(layout.get(), static_cast<int>(-kHang * PANGO_SCALE));
+                PangoTabArray* tabs = pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT,
+                                                                         static_cast<int>(kHang));
+                pango_layout_set_tabs(layout.get(), tabs);
+                pango_tab_array_free(tabs);
+                add_lines(layout, b.kind, kMargin + kIndent, 0, 3);
                 return;
             }
-            add_figure(figure->width, figure->height, figure->caption, false, figure->draw);
-            return;
-        }
+            case Block::Kind::console: {
+                const bool lead_in = previous &&
+                                     (previous->kind == Block::Kind::paragraph ||
+                                      previous->kind == Block::Kind::bullet) &&
+                                     previous->text.ends_with(':');
+                add_console(b.text, lead_in);
+                return;
+            }
+            case Block::Kind::table: add_table(b.text); return;
+            case Block::Kind::figure: {
+                const std::optional<Figure> figure = manual_figure(b.text, kTextWidth);
+                if (!figure) {
+                    fail("no figure named " + b.text);
+                    return;
+                }
+                add_figure(figure->width, figure->height, figure->caption, false, figure->draw);
+                return;
+            }
         }
     }
 
@@ -469,7 +483,8 @@ private:
             if (items_[i].new_page_before && !page_empty_) new_page();
             std::size_t j = i;
             double run = (page_empty_ ? 0 : items_[i].space_before) + items_[i].height;
-            while (items_[j].keep_with_next && j + 1 < items_.size() && !items_[j + 1].new_page_before) {
+            while (items_[j].keep_with_next && j + 1 < items_.size() &&
+                   !items_[j + 1].new_page_before) {
                 ++j;
                 run += items_[j].space_before + items_[j].height;
             }
@@ -503,7 +518,8 @@ private:
         cairo_tag_end(cr_, CAIRO_TAG_DEST);
         const std::string link = "dest='" + b.destination + "'";
         const bool chapter = b.kind == Block::Kind::chapter;
-        const int parent = !chapter && chapter_outline_ != 0 ? chapter_outline_ : CAIRO_PDF_OUTLINE_ROOT;
+        const int parent =
+            !chapter && chapter_outline_ != 0 ? chapter_outline_ : CAIRO_PDF_OUTLINE_ROOT;
         const int id = cairo_pdf_surface_add_outline(surface_, parent, b.text.c_str(), link.c_str(),
                                                      cairo_pdf_outline_flags_t{});
         if (chapter) chapter_outline_ = id;
@@ -545,8 +561,8 @@ std::optional<ManualExtras> lab_networks(const ManualSource& source,
         std::string path = lab_config_path(index, b.text);
         if (path.empty()) continue;
         std::replace(path.begin(), path.end(), '\\', '/');
-        const auto dump =
-            loadlabs.parent_path() / std::filesystem::path(path).filename().replace_extension(".tbl");
+        const auto dump = loadlabs.parent_path() /
+                          std::filesystem::path(path).filename().replace_extension(".tbl");
         auto picture = lay_out_network(dump, schema, models, error);
         if (!picture) return std::nullopt;
         extras.networks.emplace(b.text, std::move(*picture));
