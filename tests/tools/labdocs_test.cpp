@@ -152,6 +152,22 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
         EXPECT_EQ(last[last.size() - 3].kind, Block::Kind::console) << filler_lines;
     }
 
+    // A chapter that runs a little over its page brings more than a stray
+    // line or two to its last page.
+    for (int filler_lines = 30; filler_lines < 50; ++filler_lines) {
+        std::string filler;
+        for (int i = 0; i < filler_lines; ++i) filler += "Line " + std::to_string(i) + " of text.\n\n";
+        const auto source = read_manual_source(
+            write_source("# A | A\n" + filler + "- the last item\n# B | B\nText.\n"), error);
+        ASSERT_TRUE(source) << error;
+        const auto layout = write_manual_pdf(*source, dir_.path() / "out.pdf", error);
+        ASSERT_TRUE(layout) << error;
+        const std::size_t a_last = layout->pages.size() - 2;
+        if (a_last > 1) {
+            EXPECT_GE(layout->pages[a_last].size(), 6u) << filler_lines;
+        }
+    }
+
     const std::string output(150, 'x');
     const auto wide =
         read_manual_source(write_source("# A | A\n> user@R1> show x\n> " + output + "\n"), error);

@@ -31,6 +31,9 @@ constexpr double kCodePad = 4;
 constexpr std::string_view kContinuation = "\u21aa ";
 // How many of a chapter's last lines stay together on its last page.
 constexpr int kChapterTailLines = 3;
+// The least that a chapter's last page holds when the chapter has more to
+// give it, in points.
+constexpr double kShortestChapterEnd = 150;
 
 using Layout = std::shared_ptr<PangoLayout>;
 
@@ -82,7 +85,8 @@ public:
             previous = &b;
         }
         keep_chapter_tails();
-        paginate();
+        fill_chapter_ends();
+        render(plan());
         cairo_surface_finish(surface_);
         const cairo_status_t status = cairo_surface_status(surface_);
         if (error_.empty() && status != CAIRO_STATUS_SUCCESS)
@@ -459,14 +463,11 @@ private:
         set_colour(cr_, 0.3);
         cairo_move_to(cr_, kMargin, y);
         pango_cairo_show_layout(cr_, s.get());
-        page_empty_ = false;
     }
 
     void new_page() {
         cairo_show_page(cr_);
         layout_.pages.emplace_back();
-        y_ = kMargin;
-        page_empty_ = true;
         page_number();
     }
 
@@ -474,40 +475,90 @@ private:
         Layout n = make_layout(std::to_string(layout_.pages.size()), "DejaVu Sans 8.5", kTextWidth,
                                PANGO_ALIGN_CENTER);
         set_colour(cr_, 0.45);
-        cairo_move_to(cr_, kMargin, kPageHeight - kMargin + 18);
+        cairo_move_to(cr_, kMargin, kPageHeight - 24);
         pango_cairo_show_layout(cr_, n.get());
     }
 
-    void paginate() {
+    // Where an item goes: its page (0 the title page) and its top.
+    struct Spot {
+        int page = 0;
+        double top = 0;
+    };
+
+    // Lays the items out on pages without drawing: each run of items chained
+    // by keep_with_next starts a new page when it does not fit on this one;
+    // an item that still does not fit (a run taller than a page) turns it.
+    std::vector<Spot> plan() const {
+        std::vector<Spot> spots(items_.size());
+        int page = 0;
+        double y = kMargin;
+        bool empty = false;  // the title page holds the title
+        const auto next_page = [&] {
+            ++page;
+            y = kMargin;
+            empty = true;
+        };
         for (std::size_t i = 0; i < items_.size();) {
-            if (items_[i].new_page_before && !page_empty_) new_page();
+            if (items_[i].new_page_before && !empty) next_page();
             std::size_t j = i;
-            double run = (page_empty_ ? 0 : items_[i].space_before) + items_[i].height;
+            double run = (empty ? 0 : items_[i].space_before) + items_[i].height;
             while (items_[j].keep_with_next && j + 1 < items_.size() &&
                    !items_[j + 1].new_page_before) {
                 ++j;
                 run += items_[j].space_before + items_[j].height;
             }
-            if (y_ + run > kBottom && !page_empty_) new_page();
-            for (std::size_t k = i; k <= j; ++k) place(items_[k]);
+            if (y + run > kBottom && !empty) next_page();
+            for (std::size_t k = i; k <= j; ++k) {
+                double space = empty ? 0 : items_[k].space_before;
+                if (y + space + items_[k].height > kBottom && !empty) {
+                    next_page();
+                    space = 0;
+                }
+                y += space;
+                spots[k] = Spot{page, y};
+                y += items_[k].height;
+                empty = false;
+            }
             i = j + 1;
+        }
+        return spots;
+    }
+
+    // A chapter whose last page would hold only a few lines takes more of
+    // what comes before them along, run by run, until that page holds a
+    // fair part of a page or the chapter has nothing more to give.
+    void fill_chapter_ends() {
+        for (int round = 0; round < 100; ++round) {
+            const std::vector<Spot> spots = plan();
+            bool changed = false;
+            for (std::size_t start = 0; start < items_.size();) {
+                std::size_t end = start + 1;
+                while (end < items_.size() && !items_[end].new_page_before) ++end;
+                const int last_page = spots[end - 1].page;
+                std::size_t first = end - 1;
+                while (first > start && spots[first - 1].page == last_page) --first;
+                const double filled = spots[end - 1].top + items_[end - 1].height - kMargin;
+                if (first > start + 1 && filled < kShortestChapterEnd) {
+                    items_[first - 1].keep_with_next = true;
+                    changed = true;
+                }
+                start = end;
+            }
+            if (!changed) return;
         }
     }
 
-    void place(const Item& item) {
-        double space = page_empty_ ? 0 : item.space_before;
-        if (y_ + space + item.height > kBottom && !page_empty_) {
-            new_page();
-            space = 0;
+    void render(const std::vector<Spot>& spots) {
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            while (static_cast<int>(layout_.pages.size()) <= spots[k].page) new_page();
+            y_ = spots[k].top;
+            const Item& item = items_[k];
+            if (item.titled) mark_destination(*item.titled);
+            cairo_new_path(cr_);
+            item.draw(cr_, y_);
+            cairo_new_path(cr_);
+            layout_.pages.back().push_back(item.what);
         }
-        y_ += space;
-        if (item.titled) mark_destination(*item.titled);
-        cairo_new_path(cr_);
-        item.draw(cr_, y_);
-        cairo_new_path(cr_);
-        layout_.pages.back().push_back(item.what);
-        y_ += item.height;
-        page_empty_ = false;
     }
 
     // The named destination of a chapter or section, and its outline entry
@@ -539,7 +590,6 @@ private:
     std::vector<Item> items_;
     ManualLayout layout_;
     double y_ = kMargin;
-    bool page_empty_ = true;
     int chapter_outline_ = 0;
     std::string error_;
 };

@@ -2,7 +2,8 @@
 // a title page; each chapter on a new page, everything else flowing on; a
 // heading always with the first lines under it, a line that leads in with ":"
 // with the code block it introduces, no paragraph leaving a single line
-// behind or ahead, and no chapter ending on a page with a lone line. Every
+// behind or ahead, and no chapter ending on a page with a few stray lines:
+// more of the chapter goes along to fill it. Every
 // chapter and section carries a named destination and an outline entry
 // titled with its heading, sections nested under their chapter; where each
 // destination went is reported, for the table the viewers look names up in.
