@@ -156,7 +156,8 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
     // line or two to its last page.
     for (int filler_lines = 30; filler_lines < 50; ++filler_lines) {
         std::string filler;
-        for (int i = 0; i < filler_lines; ++i) filler += "Line " + std::to_string(i) + " of text.\n\n";
+        for (int i = 0; i < filler_lines; ++i)
+            filler += "Line " + std::to_string(i) + " of text.\n\n";
         const auto source = read_manual_source(
             write_source("# A | A\n" + filler + "- the last item\n# B | B\nText.\n"), error);
         ASSERT_TRUE(source) << error;
