@@ -328,7 +328,7 @@ private:
             };
             items_.push_back(std::move(item));
         }
-        // A lead-in line ending in ":" goes with the block it introduces.
+        // The line that introduces the block goes with it.
         if (lead_in && first > 0) items_[first - 1].keep_with_next = true;
     }
 
@@ -415,10 +415,10 @@ private:
                 return;
             }
             case Block::Kind::console: {
-                const bool lead_in = previous &&
-                                     (previous->kind == Block::Kind::paragraph ||
-                                      previous->kind == Block::Kind::bullet) &&
-                                     previous->text.ends_with(':');
+                // The text right before a code block introduces it, whether
+                // it ends in ":" (a lead-in) or tells what the block shows.
+                const bool lead_in = previous && (previous->kind == Block::Kind::paragraph ||
+                                                  previous->kind == Block::Kind::bullet);
                 add_console(b.text, lead_in);
                 return;
             }

@@ -1,12 +1,13 @@
 // Writes a manual as a PDF (A4) with Cairo and Pango, laid out like a book:
 // a title page; each chapter on a new page, everything else flowing on; a
-// heading always with the first lines under it, a line that leads in with ":"
-// with the code block it introduces, no paragraph leaving a single line
-// behind or ahead, and no chapter ending on a page with a few stray lines:
-// more of the chapter goes along to fill it. Every
-// chapter and section carries a named destination and an outline entry
-// titled with its heading, sections nested under their chapter; where each
-// destination went is reported, for the table the viewers look names up in.
+// heading always with the first lines under it, the line that introduces a
+// code block (a lead-in ending in ":" or a step telling what it shows) with
+// the block, no paragraph leaving a single line behind or ahead, and no
+// chapter ending on a page with a few stray lines: more of the chapter goes
+// along to fill it. Every chapter and section carries a named destination
+// and an outline entry titled with its heading, sections nested under their
+// chapter; where each destination went is reported, for the table the
+// viewers look names up in.
 //
 // Drawings that `%figure NAME` places: "address-classes", "subnet-split",
 // "rj45-pinout".
