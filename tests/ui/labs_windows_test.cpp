@@ -224,8 +224,15 @@ private slots:
         manual->TreeView1_NodeClick(node(manual->tree(), "IPV4Addressing"));
         QCOMPARE(manual->viewer()->current_page(),
                  manual->viewer()->destination_page("ipv4addressing"));
-        manual->TreeView1_NodeClick(node(manual->tree(), "Masks and prefix lengths"));
-        QCOMPARE(manual->viewer()->current_page(), manual->viewer()->destination_page("Masks"));
+        // A topic that stands under its chapter on the same page: the view
+        // goes down to the topic's heading.
+        manual->TreeView1_NodeClick(node(manual->tree(), "Subnetting"));
+        const int chapter_top = manual->viewer()->verticalScrollBar()->value();
+        manual->TreeView1_NodeClick(node(manual->tree(), "Dividing a network"));
+        QCOMPARE(manual->viewer()->current_page(), manual->viewer()->destination_page("subnetting"));
+        QCOMPARE(manual->viewer()->destination_page("Dividing"),
+                 manual->viewer()->destination_page("subnetting"));
+        QVERIFY(manual->viewer()->verticalScrollBar()->value() > chapter_top + 100);
         manual->close();
         QVERIFY(w.findChild<QAction*>("mnunetess")->isEnabled());
     }
