@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "manual_figures.h"
 #include "manual_source.h"
 #include "network_picture.h"
 #include "pdf_writer.h"
@@ -190,6 +191,19 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
     const auto unknown =
         read_manual_source(write_source("# A | A\n%figure no-such-drawing\n"), error);
     EXPECT_FALSE(write_manual_pdf(*unknown, dir_.path() / "out.pdf", error));
+}
+
+// Every drawing fits the text's width, and each shipped one is placed.
+TEST_F(LabDocs, EveryFigureFitsTheTextAndIsPlaced) {
+    std::string text = read_text(kData / "labs" / "networking_manual.txt");
+    for (const std::string& name : manual_figure_names()) {
+        const auto figure = manual_figure(name, 481);
+        ASSERT_TRUE(figure) << name;
+        EXPECT_LE(figure->width, 481) << name;
+        EXPECT_GT(figure->height, 0) << name;
+        EXPECT_NE(text.find("%figure " + name), std::string::npos) << name;
+    }
+    EXPECT_FALSE(manual_figure("no-such-drawing", 481));
 }
 
 // The destination table round trip, and what a viewer finds in it.
