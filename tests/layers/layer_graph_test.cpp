@@ -1,14 +1,21 @@
-// The includes of the engine's folders against the layer graph that
-// src/layers.txt declares and src/CMakeLists.txt links: every include of
-// another folder names a layer below, and every declared link is one the
-// folder's own includes use. The build refuses most stray includes already;
-// this also reaches headers that no source of their own folder includes, and
-// keeps the declared graph the one the code has.
+// The includes and the symbols of the engine's layers against the layer graph
+// that src/layers.txt declares and src/CMakeLists.txt links: every include of
+// another folder names a layer below, every declared link is one the folder's
+// own includes use, and every function or object a layer's library uses from
+// another layer is defined in one it builds on. The build refuses most stray
+// includes already; the include check also reaches headers that no source of
+// their own folder includes and keeps the declared graph the one the code
+// has, and the symbol check catches a call made through a declaration
+// written by hand, which no include shows (every program links all layers).
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -116,6 +123,81 @@ TEST(LayerGraph, EveryIncludeFollowsTheDeclaredLayers) {
         if (!graph.contains(folder) && !kQtFolders.contains(folder))
             faults.push_back("src/" + folder + " is in no layer of src/layers.txt");
     for (const auto& entry : graph) check_layer(graph, entry.first, folders, faults);
+    std::string listed;
+    for (const std::string& f : faults) listed += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << "against src/layers.txt:" << listed;
+}
+
+// The external symbols of one layer's library, as nm lists them.
+struct Symbols {
+    std::set<std::string> defined;
+    std::set<std::string> undefined;  // used by its objects, defined in none of them
+};
+
+Symbols symbols_of(const fs::path& library) {
+    Symbols symbols;
+    const std::string command = std::string(TRALLIS_NM) + " -P -g \"" + library.string() + "\"";
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return symbols;
+    std::set<std::string> used;
+    // Lines "NAME TYPE [VALUE SIZE]"; the archive's member lines end in ':'.
+    std::string text;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe.get())) text += buffer;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name, type;
+        if (!(fields >> name >> type) || type.size() != 1) continue;
+        if (type == "U")
+            used.insert(name);
+        else if (type != "w" && type != "v")
+            symbols.defined.insert(name);  // weak and unset: no use
+    }
+    for (const std::string& name : used)
+        if (!symbols.defined.contains(name)) symbols.undefined.insert(name);
+    return symbols;
+}
+
+std::string readable(const std::string& symbol) {
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : symbol;
+}
+
+TEST(LayerGraph, EveryLayerUsesOnlySymbolsOfTheLayersItBuildsOn) {
+    const Graph graph = declared_graph();
+    std::map<std::string, Symbols> layers;
+    for (const auto& entry : graph) {
+        const fs::path library =
+            fs::path(TRALLIS_LAYER_LIBRARY_DIR) / ("libtrallis_" + entry.first + ".a");
+        ASSERT_TRUE(fs::exists(library)) << library;
+        layers[entry.first] = symbols_of(library);
+        ASSERT_FALSE(layers[entry.first].defined.empty()) << library << " lists no symbols";
+    }
+
+    // A symbol used by a layer and defined by none it builds on, but by
+    // another layer: a call sideways or upwards. Symbols no layer defines
+    // come from the standard library and SQLite.
+    std::vector<std::string> faults;
+    for (const auto& [layer, symbols] : layers) {
+        const std::set<std::string> allowed = reachable(graph, layer);
+        for (const std::string& symbol : symbols.undefined) {
+            std::vector<std::string> owners;
+            bool found_below = false;
+            for (const auto& [other, its] : layers) {
+                if (other == layer || !its.defined.contains(symbol)) continue;
+                found_below = found_below || allowed.contains(other);
+                owners.push_back(other);
+            }
+            if (found_below || owners.empty()) continue;
+            std::string where;
+            for (const std::string& o : owners) where += (where.empty() ? "" : ", ") + o;
+            faults.push_back(layer + " uses " + readable(symbol) + ", defined in " + where +
+                             ", which " + layer + " does not build on");
+        }
+    }
     std::string listed;
     for (const std::string& f : faults) listed += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << "against src/layers.txt:" << listed;

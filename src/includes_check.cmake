@@ -1,0 +1,23 @@
+# Run by the build (cmake -DFOLDER=... -DSTAMP=... -P includes_check.cmake)
+# before a layer's sources compile: refuses an include that names ".." in its
+# path. An include names a layer's folder and a file in it; a path through
+# ".." would reach a folder beside or above the layer past its include
+# folders, where the libraries' links cannot stop it.
+file(GLOB files ${FOLDER}/*.cpp ${FOLDER}/*.h)
+set(faults "")
+foreach(file ${files})
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${lines})
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"]")
+      continue()
+    endif()
+    set(included "${CMAKE_MATCH_1}")
+    if(included MATCHES "\\.\\.")
+      string(APPEND faults "\n  ${file}: #include of ${included} goes through \"..\"")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Includes name a layer's folder and a file in it, never \"..\":${faults}")
+endif()
+file(TOUCH ${STAMP})
