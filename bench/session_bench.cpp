@@ -10,7 +10,10 @@
 // difference between a session and its paired baseline session (the same
 // start, without the lines or keys being timed), divided by their number, so
 // the start of the program is not counted; the median over the rounds is
-// printed. Builds take turns within each round. Statements run on the three
+// printed. The engine's per-line figures time the same 1,050 lines of the
+// mixed session typed after about 1,000 and after about 10,000 lines of it
+// (whole rounds), against the sessions that stop before them. Builds take
+// turns within each round. Statements run on the three
 // routers of the default network and on the six 24-port switches with 100
 // VLANs each of tests/transcripts/exports/six_switches.jcf.
 #include <fcntl.h>
@@ -43,6 +46,8 @@ namespace {
 constexpr int kSetStatements = 300;
 constexpr int kOperationalLines = 1000;
 constexpr int kHelpLines = 300;
+// The lines timed after a long session: whole rounds of the mixed session.
+constexpr int kLinesAfter = 50 * static_cast<int>(trallis::bench::kMixedRound.size());
 
 // Typed in configuration mode; seven grammar words deep at the key. The Tab
 // key completes the word as the line without it spells it out, so the two
@@ -50,6 +55,13 @@ constexpr int kHelpLines = 300;
 constexpr std::string_view kDepthSevenHelp = "set interfaces ge-0/0/0 unit 0 family inet ";
 constexpr std::string_view kDepthSevenTab = "set interfaces ge-0/0/0 unit 0 family inet addr{tab}";
 constexpr std::string_view kDepthSevenTabbed = "set interfaces ge-0/0/0 unit 0 family inet address";
+
+// The fewest whole rounds of the mixed session that hold `lines` lines, so
+// that the lines typed after a session start where a round starts.
+int whole_rounds(int lines) {
+    const int round = static_cast<int>(trallis::bench::kMixedRound.size());
+    return (lines + round - 1) / round * round;
+}
 
 std::string mixed_session(int lines) {
     std::string s = "\n";
@@ -164,8 +176,14 @@ int main(int argc, char** argv) {
     const fs::path tab_a = scripts.add("tab_a", repeated("\nconfigure\n", kDepthSevenTabbed, kHelpLines));
     const fs::path tab_b =
         scripts.add("tab_b", repeated("\nconfigure\n", kDepthSevenTab, kHelpLines));
-    const fs::path mixed_1k = scripts.add("mixed_1k", mixed_session(1000));
-    const fs::path mixed_10k = scripts.add("mixed_10k", mixed_session(10000));
+    // The same lines after 1,000 and after 10,000 lines; each session is
+    // timed against the one without those lines.
+    const fs::path mixed_1k = scripts.add("mixed_1k", mixed_session(whole_rounds(1000)));
+    const fs::path mixed_1k_more =
+        scripts.add("mixed_1k_more", mixed_session(whole_rounds(1000) + kLinesAfter));
+    const fs::path mixed_10k = scripts.add("mixed_10k", mixed_session(whole_rounds(10000)));
+    const fs::path mixed_10k_more =
+        scripts.add("mixed_10k_more", mixed_session(whole_rounds(10000) + kLinesAfter));
 
     const std::string long_window = std::to_string(window_lines);
     std::vector<Measure> measures = {
@@ -175,8 +193,8 @@ int main(int argc, char** argv) {
         {"operational line, ms", "< 0.3", {}},
         {"? at depth 7, ms", "< 1", {}},
         {"Tab at depth 7, ms", "< 1", {}},
-        {"engine, per line over 1,000 lines, ms", "", {}},
-        {"engine, per line over 10,000 lines, ms", "", {}},
+        {"engine, per line after 1,000 lines, ms", "", {}},
+        {"engine, per line after 10,000 lines, ms", "", {}},
         {"engine, 10,000 / 1,000", "<= 1.2", {}},
         {"window, per line after 1,000 lines, ms", "", {}},
         {"window, per line after " + long_window + " lines, ms", "", {}},
@@ -200,8 +218,8 @@ int main(int argc, char** argv) {
             measures[3].values[key].push_back((time(op) - t_om0) * 1000 / kOperationalLines);
             measures[4].values[key].push_back((time(help_b) - time(help_a)) * 1000 / kHelpLines);
             measures[5].values[key].push_back((time(tab_b) - time(tab_a)) * 1000 / kHelpLines);
-            const double small = (time(mixed_1k) - t_om0) * 1000 / 1000;
-            const double large = (time(mixed_10k) - t_om0) * 1000 / 10000;
+            const double small = (time(mixed_1k_more) - time(mixed_1k)) * 1000 / kLinesAfter;
+            const double large = (time(mixed_10k_more) - time(mixed_10k)) * 1000 / kLinesAfter;
             measures[6].values[key].push_back(small);
             measures[7].values[key].push_back(large);
             measures[8].values[key].push_back(large / small);
