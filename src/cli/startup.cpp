@@ -1,5 +1,6 @@
 #include "cli/startup.h"
 
+#include "cli/statement_handlers_install.h"
 #include "platform/data_source.h"
 #include "platform/file_set.h"
 #include "platform/program_folder.h"
@@ -32,6 +33,10 @@ FolderLock lock_program_folder(const fs::path& folder, std::string& refusal) {
 StartupResult start_up(const fs::path& installed, const fs::path& config_home,
                        const fs::path& data_home) {
     StartupResult result;
+    // A dispatch row whose handler no subsystem registers stops the program
+    // before it touches anything.
+    result.error = missing_statement_handlers();
+    if (!result.error.empty()) return result;
     try {
         result.program_folder = resolve_program_folder(installed, data_home).folder;
     } catch (const fs::filesystem_error& e) {

@@ -20,9 +20,11 @@ struct StartupResult {
     std::string warning;           // what the user should know, once: "" for nothing
 };
 
-// `installed` is the folder of the executable. A program folder that another
-// running copy holds stops start-up with a message naming it, before anything
-// in it is touched. Never creates the database:
+// `installed` is the folder of the executable. A statement dispatch row whose
+// handler no subsystem registers stops start-up first, naming the handler. A
+// program folder that another running copy holds stops start-up with a
+// message naming it, before anything in it is touched. Never creates the
+// database:
 // a missing or unreadable one, or one without every table and column of our
 // schema, stops start-up with a message and is left exactly as it was.
 // What interrupted writes left in the program folder and its config/ and

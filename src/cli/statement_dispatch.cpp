@@ -87,10 +87,10 @@ Arg word_choice(std::size_t pos, std::string_view when, std::string_view yes,
     return a;
 }
 
-// A handler that a row calls by name, with its texts. A call with a condition
-// runs only when the condition holds.
+// A handler that a row calls by its id, with its texts. A call with a
+// condition runs only when the condition holds.
 struct HandlerCall {
-    std::string_view name;
+    StatementHandlerId id;
     std::vector<Arg> args;
     std::vector<WordTest> only_if{};
 };
@@ -104,71 +104,74 @@ struct DispatchRow {
 // order, and a handler's refusal ends the statement. Positions are those of
 // cmd_words (word 0 is the first word after the verb).
 const std::vector<DispatchRow>& dispatch_rows() {
+    using Id = StatementHandlerId;
     static const std::vector<DispatchRow> rows = {
         // 1 static route
         {{is(4, {"next-hop"}), is(0, {"routing-options"})},
-         {{"staticroute_add", {word(3), word(5)}}}},
+         {{Id::staticroute_add, {word(3), word(5)}}}},
         // 2 BGP identity
         {{is(0, {"routing-options"}), is(1, {"autonomous-system", "router-id"})},
-         {{"set_routing_options_bgp_identity", {word(1), word(2)}}}},
+         {{Id::set_routing_options_bgp_identity, {word(1), word(2)}}}},
         // 3 BGP groups and neighbours
         {{is(0, {"protocols"}), is(1, {"bgp"})},
-         {{"set_bgp_group_parameter", {word(2), word(3), word(4), word(5), word(6), word(7)}}}},
+         {{Id::set_bgp_group_parameter, {word(2), word(3), word(4), word(5), word(6), word(7)}}}},
         // 4 clear bgp
-        {{is(0, {"clear"}), is(1, {"bgp"})}, {{"clear_bgp", {word(2)}}}},
+        {{is(0, {"clear"}), is(1, {"bgp"})}, {{Id::clear_bgp, {word(2)}}}},
         // 5 interface address; the routed VLAN interface's unit goes on to
         // the VLAN writer
         {{is(6, {"address"})},
-         {{"ip_add", {word(1), word(7), word(3)}},
-          {"set_vlan_unit_address", {word(1), word(3), word(7)}, {is(1, {"vlan"})}}}},
+         {{Id::ip_add, {word(1), word(7), word(3)}},
+          {Id::set_vlan_unit_address, {word(1), word(3), word(7)}, {is(1, {"vlan"})}}}},
         // 6, 7 reachability
-        {{is(0, {"ping"})}, {{"ping", {word(1)}}}},
-        {{is(0, {"traceroute"})}, {{"traceroute", {word(1)}}}},
+        {{is(0, {"ping"})}, {{Id::ping, {word(1)}}}},
+        {{is(0, {"traceroute"})}, {{Id::traceroute, {word(1)}}}},
         // 8 VLAN settings
         {{is(0, {"vlans"}), is(2, {"description", "vlan-id", "l3-interface",
                                    "mac-table-aging-time", "primary-vlan", "vlan-range"})},
-         {{"set_vlan_parameter", {}}}},
+         {{Id::set_vlan_parameter, {}}}},
         // 9 switch port membership
         {{is(0, {"interfaces"}), is_not(2, {"disable", "hold-time"})},
-         {{"set_vlan_interface_member", {}}}},
+         {{Id::set_vlan_interface_member, {}}}},
         // 10, 11, 12 PoE, STP, VSTP
-        {{is(0, {"poe"})}, {{"set_poe_parameter", {}}}},
-        {{is(1, {"stp"})}, {{"set_stp_parameter", {}}}},
-        {{is(1, {"vstp"})}, {{"set_vstp_vlan_parameter", {}}}},
+        {{is(0, {"poe"})}, {{Id::set_poe_parameter, {}}}},
+        {{is(1, {"stp"})}, {{Id::set_stp_parameter, {}}}},
+        {{is(1, {"vstp"})}, {{Id::set_vstp_vlan_parameter, {}}}},
         // 13 telnet
-        {{is(0, {"telnet"})}, {{"telnet", {word(1)}}}},
+        {{is(0, {"telnet"})}, {{Id::telnet, {word(1)}}}},
         // 14 interface disable
-        {{is(2, {"disable"})}, {{"int_det_mod", {statement()}}}},
+        {{is(2, {"disable"})}, {{Id::int_det_mod, {statement()}}}},
         // 15 interface hold time: the compound line of the configuration text
         {{is(2, {"hold-time"})},
-         {{"config_modify_exception_cmds",
+         {{Id::config_modify_exception_cmds,
            {statement(), text_word("interfaces ", 1), text("hold-time")}}}},
         // 16, 17 RIP export and import lists
-        {{is(4, {"export"})}, {{"add_export_policy", {word(3), list_text(5)}}}},
+        {{is(4, {"export"})}, {{Id::add_export_policy, {word(3), list_text(5)}}}},
         {{is(6, {"import"})},
-         {{"add_import_policy", {word(5), list_text(7)}}, {"add_group_name", {word(3), word(5)}}}},
+         {{Id::add_import_policy, {word(5), list_text(7)}},
+          {Id::add_group_name, {word(3), word(5)}}}},
         // 18, 19, 20 policy terms
-        {{is(5, {"from"}), filled(6)}, {{"add_from_match_cond", {word(2), word(4), two_words(6)}}}},
-        {{is(5, {"to"}), filled(6)}, {{"add_to_match_cond", {word(2), word(4), two_words(6)}}}},
-        {{is(5, {"then"}), filled(6)}, {{"add_then_action", {word(2), word(4), word(6)}}}},
+        {{is(5, {"from"}), filled(6)},
+         {{Id::add_from_match_cond, {word(2), word(4), two_words(6)}}}},
+        {{is(5, {"to"}), filled(6)}, {{Id::add_to_match_cond, {word(2), word(4), two_words(6)}}}},
+        {{is(5, {"then"}), filled(6)}, {{Id::add_then_action, {word(2), word(4), word(6)}}}},
         // 21 RIP group member
-        {{is(4, {"neighbor"})}, {{"add_group_name", {word(3), word(5)}}}},
+        {{is(4, {"neighbor"})}, {{Id::add_group_name, {word(3), word(5)}}}},
         // 22, 23 OSPF interfaces and neighbours
         {{is(2, {"area"}), is(4, {"interface"}), is(6, {"neighbor"})},
-         {{"insert_area_number", {word(3)}},
-          {"insert_ospf_interfaces", {word(3), word(5)}},
-          {"insert_ospf_neighbors", {word(3), word(5), word(7)}}}},
+         {{Id::insert_area_number, {word(3)}},
+          {Id::insert_ospf_interfaces, {word(3), word(5)}},
+          {Id::insert_ospf_neighbors, {word(3), word(5), word(7)}}}},
         {{is(2, {"area"}), is(4, {"interface"})},
-         {{"insert_area_number", {word(3)}}, {"insert_ospf_interfaces", {word(3), word(5)}}}},
+         {{Id::insert_area_number, {word(3)}}, {Id::insert_ospf_interfaces, {word(3), word(5)}}}},
         // 24 stub areas
         {{is(2, {"area"}), is(4, {"stub"})},
-         {{"insert_area_number", {word(3)}},
-          {"CreateStubArea", {word(3), word_choice(5, "no-summaries", "T", "S")}}}},
+         {{Id::insert_area_number, {word(3)}},
+          {Id::CreateStubArea, {word(3), word_choice(5, "no-summaries", "T", "S")}}}},
         // 25 virtual links
         {{is(2, {"area"}), is(4, {"virtual-link"})},
-         {{"insert_area_number", {word(3)}}, {"CreateVirtualLink", {word(8), word(6)}}}},
+         {{Id::insert_area_number, {word(3)}}, {Id::CreateVirtualLink, {word(8), word(6)}}}},
         // 26 switch port membership by its family
-        {{is(5, {"ethernet-switching"})}, {{"set_vlan_interface_member", {}}}},
+        {{is(5, {"ethernet-switching"})}, {{Id::set_vlan_interface_member, {}}}},
     };
     return rows;
 }
@@ -214,8 +217,8 @@ bool all_hold(const Simulation& sim, const std::vector<WordTest>& tests) {
 bool run_calls(Simulation& sim, const DispatchRow& row) {
     for (const HandlerCall& call : row.calls) {
         if (!all_hold(sim, call.only_if)) continue;
-        const StatementHandler* handler = sim.statement_handlers.find(call.name);
-        if (!handler) continue;  // a feature whose handlers nobody registered
+        const StatementHandler* handler = sim.statement_handlers.find(call.id);
+        if (!handler) continue;  // start-up refuses a table without it; tests leave some out
         std::vector<std::string> args;
         args.reserve(call.args.size());
         for (const Arg& a : call.args) args.push_back(arg_text(sim, a));
@@ -283,11 +286,23 @@ bool set_host_name(Simulation& sim, const std::string& name, bool changed_before
 // An operational show line that no handler answered goes to the show output.
 void run_show_output(Simulation& sim) {
     if (!sim.statement.cmd_output.empty() || sim.statement.cmd_words[0] != "show") return;
-    if (const StatementHandler* show = sim.statement_handlers.find("show_cmd"))
+    if (const StatementHandler* show = sim.statement_handlers.find(StatementHandlerId::show_cmd))
         (void)(*show)(sim, {joined_words(sim)});
 }
 
 }  // namespace
+
+std::vector<StatementHandlerId> unregistered_dispatch_handlers(const StatementHandlers& handlers) {
+    std::vector<StatementHandlerId> missing;
+    auto check = [&](StatementHandlerId id) {
+        if (!handlers.find(id) && std::find(missing.begin(), missing.end(), id) == missing.end())
+            missing.push_back(id);
+    };
+    for (const DispatchRow& row : dispatch_rows())
+        for (const HandlerCall& call : row.calls) check(call.id);
+    check(StatementHandlerId::show_cmd);
+    return missing;
+}
 
 bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
                         bool changed_before) {

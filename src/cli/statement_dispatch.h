@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "simulation/statement_handlers.h"
+
 namespace trallis {
 
 struct Simulation;
@@ -19,5 +21,10 @@ struct Simulation;
 // value before the walk).
 bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
                         bool changed_before);
+
+// The handlers that the dispatch rows (and the show output) call but that
+// `handlers` lacks, each once, in the order of the rows; empty when every one
+// is registered.
+std::vector<StatementHandlerId> unregistered_dispatch_handlers(const StatementHandlers& handlers);
 
 }  // namespace trallis

@@ -92,9 +92,9 @@ bool telnet(Simulation& sim, const std::vector<std::string>& args) {
 }  // namespace
 
 void register_reachability_handlers(StatementHandlers& handlers) {
-    handlers.add("ping", ping);
-    handlers.add("traceroute", traceroute);
-    handlers.add("telnet", telnet);
+    handlers.add(StatementHandlerId::ping, ping);
+    handlers.add(StatementHandlerId::traceroute, traceroute);
+    handlers.add(StatementHandlerId::telnet, telnet);
 }
 
 }  // namespace trallis

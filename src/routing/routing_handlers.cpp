@@ -16,6 +16,7 @@ namespace trallis {
 namespace {
 
 using Args = std::vector<std::string>;
+using Id = StatementHandlerId;
 
 // A writer that never refuses, taking its texts as they come.
 template <std::size_t N, typename F>
@@ -40,72 +41,73 @@ bool with_area(Simulation& sim, const std::string& word, F f) {
 }
 
 void register_interface_writers(StatementHandlers& h) {
-    h.add("ip_add", [](Simulation& sim, const Args& a) {
+    h.add(Id::ip_add, [](Simulation& sim, const Args& a) {
         assert(a.size() == 3);
         return ip_add(sim, a[0], a[1], a[2]);
     });
-    h.add("int_det_mod", always<1>([](Simulation& sim, const Args& a) { int_det_mod(sim, a[0]); }));
-    h.add("staticroute_add",
+    h.add(Id::int_det_mod,
+          always<1>([](Simulation& sim, const Args& a) { int_det_mod(sim, a[0]); }));
+    h.add(Id::staticroute_add,
           always<2>([](Simulation& sim, const Args& a) { staticroute_add(sim, a[0], a[1]); }));
 }
 
 void register_rip_writers(StatementHandlers& h) {
-    h.add("add_export_policy",
+    h.add(Id::add_export_policy,
           always<2>([](Simulation& sim, const Args& a) { add_export_policy(sim, a[0], a[1]); }));
-    h.add("add_import_policy",
+    h.add(Id::add_import_policy,
           always<2>([](Simulation& sim, const Args& a) { add_import_policy(sim, a[0], a[1]); }));
-    h.add("add_group_name",
+    h.add(Id::add_group_name,
           always<2>([](Simulation& sim, const Args& a) { add_group_name(sim, a[0], a[1]); }));
-    h.add("add_from_match_cond", always<3>([](Simulation& sim, const Args& a) {
+    h.add(Id::add_from_match_cond, always<3>([](Simulation& sim, const Args& a) {
               add_from_match_cond(sim, a[0], a[1], a[2]);
           }));
-    h.add("add_to_match_cond", always<3>([](Simulation& sim, const Args& a) {
+    h.add(Id::add_to_match_cond, always<3>([](Simulation& sim, const Args& a) {
               add_to_match_cond(sim, a[0], a[1], a[2]);
           }));
-    h.add("add_then_action", always<3>([](Simulation& sim, const Args& a) {
+    h.add(Id::add_then_action, always<3>([](Simulation& sim, const Args& a) {
               add_then_action(sim, a[0], a[1], a[2]);
           }));
 }
 
 void register_bgp_writers(StatementHandlers& h) {
-    h.add("set_routing_options_bgp_identity", always<2>([](Simulation& sim, const Args& a) {
+    h.add(Id::set_routing_options_bgp_identity, always<2>([](Simulation& sim, const Args& a) {
               set_routing_options_bgp_identity(sim, a[0], a[1]);
           }));
-    h.add("set_bgp_group_parameter", [](Simulation& sim, const Args& a) {
+    h.add(Id::set_bgp_group_parameter, [](Simulation& sim, const Args& a) {
         assert(a.size() == 6);
         return set_bgp_group_parameter(sim, BgpGroupStatement{a[0], a[1], a[2], a[3], a[4], a[5]});
     });
-    h.add("clear_bgp", always<1>([](Simulation& sim, const Args& a) { clear_bgp(sim, a[0]); }));
+    h.add(Id::clear_bgp, always<1>([](Simulation& sim, const Args& a) { clear_bgp(sim, a[0]); }));
 }
 
 void register_ospf_writers(StatementHandlers& h) {
-    h.add("insert_area_number", [](Simulation& sim, const Args& a) {
+    h.add(Id::insert_area_number, [](Simulation& sim, const Args& a) {
         assert(a.size() == 1);
         return with_area(sim, a[0], [&](std::int64_t area) {
             insert_area_number(sim, area);
             return true;
         });
     });
-    h.add("insert_ospf_interfaces", [](Simulation& sim, const Args& a) {
+    h.add(Id::insert_ospf_interfaces, [](Simulation& sim, const Args& a) {
         assert(a.size() == 2);
         return with_area(sim, a[0], [&](std::int64_t area) {
             insert_ospf_interfaces(sim, area, a[1]);
             return true;
         });
     });
-    h.add("insert_ospf_neighbors", [](Simulation& sim, const Args& a) {
+    h.add(Id::insert_ospf_neighbors, [](Simulation& sim, const Args& a) {
         assert(a.size() == 3);
         return with_area(sim, a[0], [&](std::int64_t area) {
             insert_ospf_neighbors(sim, area, a[1], a[2]);
             return true;
         });
     });
-    h.add("CreateStubArea", [](Simulation& sim, const Args& a) {
+    h.add(Id::CreateStubArea, [](Simulation& sim, const Args& a) {
         assert(a.size() == 2);
         return with_area(sim, a[0],
                          [&](std::int64_t area) { return CreateStubArea(sim, area, a[1]); });
     });
-    h.add("CreateVirtualLink", [](Simulation& sim, const Args& a) {
+    h.add(Id::CreateVirtualLink, [](Simulation& sim, const Args& a) {
         assert(a.size() == 2);
         return with_area(sim, a[0],
                          [&](std::int64_t area) { return CreateVirtualLink(sim, area, a[1]); });

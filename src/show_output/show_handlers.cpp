@@ -7,10 +7,11 @@ namespace trallis {
 
 void register_show_handlers(StatementHandlers& handlers) {
     // args: the command text (the accepted line's words joined by blanks).
-    handlers.add("show_cmd", [](Simulation& sim, const std::vector<std::string>& args) {
-        show_cmd(sim, args.empty() ? std::string() : args.front());
-        return true;
-    });
+    handlers.add(StatementHandlerId::show_cmd,
+                 [](Simulation& sim, const std::vector<std::string>& args) {
+                     show_cmd(sim, args.empty() ? std::string() : args.front());
+                     return true;
+                 });
 }
 
 }  // namespace trallis

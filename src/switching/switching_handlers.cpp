@@ -10,6 +10,8 @@ namespace trallis {
 
 namespace {
 
+using Id = StatementHandlerId;
+
 // A writer that never refuses: the value checks refused bad values before.
 template <void (*writer)(Simulation&)>
 bool accepted(Simulation& sim, const std::vector<std::string>&) {
@@ -20,13 +22,14 @@ bool accepted(Simulation& sim, const std::vector<std::string>&) {
 }  // namespace
 
 void register_switching_handlers(StatementHandlers& handlers) {
-    handlers.add("set_vlan_parameter", accepted<set_vlan_parameter>);
-    handlers.add("set_vlan_interface_member", accepted<set_vlan_interface_member>);
-    handlers.add("set_vlan_unit_address", accepted<set_vlan_unit_address>);
-    handlers.add("set_poe_parameter", accepted<set_poe_parameter>);
-    handlers.add("set_stp_parameter", accepted<set_stp_parameter>);
-    handlers.add("set_vstp_vlan_parameter",
-                 [](Simulation& sim, const std::vector<std::string>&) { return set_vstp_vlan_parameter(sim); });
+    handlers.add(Id::set_vlan_parameter, accepted<set_vlan_parameter>);
+    handlers.add(Id::set_vlan_interface_member, accepted<set_vlan_interface_member>);
+    handlers.add(Id::set_vlan_unit_address, accepted<set_vlan_unit_address>);
+    handlers.add(Id::set_poe_parameter, accepted<set_poe_parameter>);
+    handlers.add(Id::set_stp_parameter, accepted<set_stp_parameter>);
+    handlers.add(Id::set_vstp_vlan_parameter, [](Simulation& sim, const std::vector<std::string>&) {
+        return set_vstp_vlan_parameter(sim);
+    });
 }
 
 }  // namespace trallis

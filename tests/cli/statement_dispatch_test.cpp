@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/statement_dispatch.h"
+#include "cli/statement_handlers_install.h"
 #include "platform/text_file.h"
 #include "store/config_text.h"
 #include "support/fixture_grammar.h"
@@ -11,15 +12,7 @@
 namespace trallis {
 namespace {
 
-// Every handler name a row may call.
-const char* const kHandlerNames[] = {
-    "staticroute_add", "set_routing_options_bgp_identity", "set_bgp_group_parameter",
-    "clear_bgp", "ip_add", "set_vlan_unit_address", "ping", "traceroute", "set_vlan_parameter",
-    "set_vlan_interface_member", "set_poe_parameter", "set_stp_parameter",
-    "set_vstp_vlan_parameter", "telnet", "int_det_mod", "config_modify_exception_cmds",
-    "add_export_policy", "add_import_policy", "add_from_match_cond", "add_to_match_cond",
-    "add_then_action", "add_group_name", "insert_area_number", "insert_ospf_interfaces",
-    "insert_ospf_neighbors", "CreateStubArea", "CreateVirtualLink", "show_cmd"};
+using Id = StatementHandlerId;
 
 class StatementDispatchTest : public ::testing::Test {
 protected:
@@ -27,9 +20,9 @@ protected:
         test::open_device(sim(), "R1", DeviceKind::Router, "M10i", CliMode::Configuration);
         // Recorders in place of the subsystems' handlers: each call is kept
         // as "name(arg|arg)".
-        for (const char* name : kHandlerNames)
-            sim().statement_handlers.add(name, [this, name](Simulation&, const auto& args) {
-                std::string call = std::string(name) + "(";
+        for (const StatementHandlerId id : all_statement_handler_ids())
+            sim().statement_handlers.add(id, [this, id](Simulation&, const auto& args) {
+                std::string call = std::string(statement_handler_name(id)) + "(";
                 for (std::size_t i = 0; i < args.size(); ++i) call += (i ? "|" : "") + args[i];
                 calls.push_back(call + ")");
                 return true;
@@ -151,7 +144,7 @@ TEST_F(StatementDispatchTest, ShowLinesNoHandlerAnsweredGoToTheShowOutput) {
     EXPECT_EQ(calls, std::vector<std::string>{"show_cmd(show interfaces terse)"});
     calls.clear();
     // A handler's text stands alone: show_cmd runs only on an empty output.
-    sim().statement_handlers.add("ping", [](Simulation& s, const auto&) {
+    sim().statement_handlers.add(Id::ping, [](Simulation& s, const auto&) {
         s.statement.cmd_output = "PING";
         return true;
     });
@@ -168,6 +161,26 @@ TEST_F(StatementDispatchTest, UnregisteredHandlersDoNothing) {
     EXPECT_EQ(bare.sim().statement.cmd_output, "");
 }
 
+TEST(StatementHandlerRegistrations, TheSubsystemsRegisterEveryHandler) {
+    // The real registrations: every id has its handler, so every row the
+    // dispatch holds reaches one and start-up runs.
+    StatementHandlers handlers;
+    register_statement_handlers(handlers);
+    for (const StatementHandlerId id : all_statement_handler_ids())
+        EXPECT_NE(handlers.find(id), nullptr) << statement_handler_name(id);
+    EXPECT_TRUE(unregistered_dispatch_handlers(handlers).empty());
+    EXPECT_EQ(missing_statement_handlers(), "");
+
+    // A table without some of them names each one the rows call, once.
+    StatementHandlers partial;
+    for (const StatementHandlerId id : all_statement_handler_ids())
+        if (id != Id::add_group_name && id != Id::show_cmd)
+            partial.add(id, handlers.find(id) ? *handlers.find(id) : StatementHandler{});
+    EXPECT_EQ(unregistered_dispatch_handlers(partial),
+              (std::vector<StatementHandlerId>{Id::add_group_name, Id::show_cmd}));
+    EXPECT_EQ(unregistered_dispatch_handlers(StatementHandlers{}).size(), kStatementHandlerCount);
+}
+
 TEST_F(StatementDispatchTest, ApostrophesReachTheHandlersAsTyped) {
     // One apostrophe as typed; nothing doubles it on the way.
     EXPECT_TRUE(dispatch("interfaces ge-0/0/1 hold-time up 1'0 down 2"));
@@ -178,12 +191,12 @@ TEST_F(StatementDispatchTest, ApostrophesReachTheHandlersAsTyped) {
 
 TEST_F(StatementDispatchTest, ARefusalPutsBackTheTextTheRowsAndTheChangedFlag) {
     // The first handler writes a row and marks a change; the second refuses.
-    sim().statement_handlers.add("insert_area_number", [](Simulation& s, const auto&) {
+    sim().statement_handlers.add(Id::insert_area_number, [](Simulation& s, const auto&) {
         s.db.run("INSERT INTO area_temp (\"index\", area_num, dev_num) VALUES (1, 0, 1)");
         s.config.config_changed = true;
         return true;
     });
-    sim().statement_handlers.add("CreateStubArea", [](Simulation& s, const auto&) {
+    sim().statement_handlers.add(Id::CreateStubArea, [](Simulation& s, const auto&) {
         s.statement.cmd_output = "refused";
         return false;
     });

@@ -12,6 +12,8 @@
 namespace trallis {
 namespace {
 
+using Id = StatementHandlerId;
+
 using test::NetworkFixture;
 
 struct Recorder : SimulationObserver {
@@ -46,7 +48,7 @@ protected:
     Simulation& sim() { return program.sim(); }
     // Runs a handler as the dispatch does for a target typed as a host name
     // or an address.
-    void run(const char* command, const std::string& target, bool host_name = false) {
+    void run(StatementHandlerId command, const std::string& target, bool host_name = false) {
         sim().statement.cmd_output.clear();
         sim().progress.dest_is_hostname = host_name;
         ASSERT_TRUE((*handlers.find(command))(sim(), {target}));
@@ -63,7 +65,7 @@ protected:
 constexpr const char* kUnreachable = "\r\n% Destination unreachable; gateway or host down";
 
 TEST_F(ReachabilityHandlers, PingStartsTheProgressOrFails) {
-    run("ping", "10.0.23.3");
+    run(Id::ping, "10.0.23.3");
     EXPECT_EQ(sim().statement.cmd_output, "PING 10.0.23.3:  56 data bytes");
     EXPECT_TRUE(sim().progress.ping_running);
     EXPECT_EQ(sim().progress.timer_ticks, 1);
@@ -80,7 +82,7 @@ TEST_F(ReachabilityHandlers, PingStartsTheProgressOrFails) {
         {{"SW1", true}, "Trying SW1"},              // a switch has no address to try
     };
     for (const auto& [target, text] : failures) {
-        run("ping", target.first, target.second);
+        run(Id::ping, target.first, target.second);
         EXPECT_EQ(sim().statement.cmd_output, text + kUnreachable) << target.first;
         EXPECT_FALSE(sim().progress.ping_running);
     }
@@ -89,10 +91,10 @@ TEST_F(ReachabilityHandlers, PingStartsTheProgressOrFails) {
 
 TEST_F(ReachabilityHandlers, HostNameTriesEachAddressInTurn) {
     // R3's first address sits on a disabled interface: the second answers.
-    run("ping", "R3", true);
+    run(Id::ping, "R3", true);
     EXPECT_EQ(sim().statement.cmd_output, "PING 10.0.23.3:  56 data bytes");
     sim().progress.ping_running = false;
-    run("traceroute", "london", true);
+    run(Id::traceroute, "london", true);
     EXPECT_EQ(sim().statement.cmd_output,
               "Tracing route to  10.0.12.2, 30 hops max, 40 byte packets"
               "\r\n1 10.0.12.1 0.500 ms 0.500 ms 0.500 ms "
@@ -100,7 +102,7 @@ TEST_F(ReachabilityHandlers, HostNameTriesEachAddressInTurn) {
 }
 
 TEST_F(ReachabilityHandlers, TracerouteTexts) {
-    run("traceroute", "10.0.33.3");
+    run(Id::traceroute, "10.0.33.3");
     EXPECT_EQ(sim().statement.cmd_output,
               "Tracing route to  10.0.33.3, 30 hops max, 40 byte packets"
               "\r\n1 10.0.12.1 0.500 ms 0.500 ms 0.500 ms "
@@ -108,10 +110,10 @@ TEST_F(ReachabilityHandlers, TracerouteTexts) {
               "\r\n3 10.0.23.2 0.500 ms 0.500 ms 0.500 ms "
               "\r\n4 10.0.23.3 0.500 ms 0.500 ms 0.500 ms "
               "\r\n5 10.0.33.3 0.500 ms 0.500 ms 0.500 ms ");
-    run("traceroute", "10.0.12.1");
+    run(Id::traceroute, "10.0.12.1");
     EXPECT_EQ(sim().statement.cmd_output,
               "\r\nTracing route to  10.0.12.1 , 30 hops max, 40 byte packets");
-    run("traceroute", "10.0.3.3");
+    run(Id::traceroute, "10.0.3.3");
     EXPECT_EQ(sim().statement.cmd_output, "Trying 10.0.3.3" + std::string(kUnreachable));
     EXPECT_EQ(sim().progress.dest_address, "10.0.3.3");
 }
@@ -119,7 +121,7 @@ TEST_F(ReachabilityHandlers, TracerouteTexts) {
 TEST_F(ReachabilityHandlers, TelnetSwitchesDeviceAndRecordsTheLogin) {
     sim().prompt.edit_banner = "[edit]";  // typed as `run telnet` in configuration mode
     sim().prompt.prompt_char = "#";
-    run("telnet", "10.0.23.2");
+    run(Id::telnet, "10.0.23.2");
     EXPECT_EQ(sim().statement.cmd_output, "Trying 10.0.23.2");
     EXPECT_TRUE(sim().progress.telnet_connecting);
     EXPECT_EQ(sim().progress.timer_ticks, 0);
@@ -135,7 +137,7 @@ TEST_F(ReachabilityHandlers, TelnetSwitchesDeviceAndRecordsTheLogin) {
 
     // A telnet's telnet: from R2 back to R1 by host name.
     sim().progress.telnet_connecting = false;
-    run("telnet", "R1", true);
+    run(Id::telnet, "R1", true);
     EXPECT_EQ(sim().device.cur_devname, "R1");
     EXPECT_EQ(sim().telnet.telnet_origin_hostname, "london");
 
@@ -155,7 +157,7 @@ TEST_F(ReachabilityHandlers, TelnetTakesTheFarDevicesKindAndModel) {
                  "next_interface_ip = '10.0.1.9', next_interface_mask = '24' WHERE interface_name = 'fe-0/2/0'");
     sim().db.run("UPDATE interface_details_pmt SET interface_ip = '10.0.1.9', interface_mask = '24', "
                  "next_interface_ip = '10.0.1.1', next_interface_mask = '24' WHERE dev_num = 4");
-    run("telnet", "SW1", true);
+    run(Id::telnet, "SW1", true);
     EXPECT_EQ(sim().device.cur_devname, "SW1");
     EXPECT_EQ(sim().device.dev_type, DeviceKind::Switch);
     EXPECT_EQ(sim().device.dev_model, "EX3200-24P");
@@ -164,14 +166,14 @@ TEST_F(ReachabilityHandlers, TelnetTakesTheFarDevicesKindAndModel) {
     sim().device.cur_devname = sim().device.cur_hostname = "R1";
     sim().device.dev_type = DeviceKind::Router;
     sim().network.dev_list[3][1] = "edge";
-    run("telnet", "edge", true);
+    run(Id::telnet, "edge", true);
     EXPECT_EQ(sim().prompt.cli_prompt, "user@edge>");
     EXPECT_EQ(sim().device.dev_type, DeviceKind::Switch);
 }
 
 TEST_F(ReachabilityHandlers, TelnetFailureChangesNothing) {
     for (const auto& [target, host_name] : {std::pair{"10.0.3.3", false}, {"nowhere", true}}) {
-        run("telnet", target, host_name);
+        run(Id::telnet, target, host_name);
         EXPECT_EQ(sim().statement.cmd_output, std::string("Trying ") + target + kUnreachable);
         EXPECT_FALSE(sim().progress.telnet_connecting);
         EXPECT_EQ(sim().device.cur_devname, "R1");
@@ -182,7 +184,7 @@ TEST_F(ReachabilityHandlers, TelnetFailureChangesNothing) {
 }
 
 TEST_F(ReachabilityHandlers, TelnetToAnOwnAddressStaysOnTheDevice) {
-    run("telnet", "10.0.12.1");
+    run(Id::telnet, "10.0.12.1");
     EXPECT_EQ(sim().statement.cmd_output, "Trying 10.0.12.1");
     EXPECT_EQ(sim().device.cur_devname, "R1");
     ASSERT_EQ(logins().size(), 1u);

@@ -14,6 +14,8 @@
 namespace trallis {
 namespace {
 
+using Id = StatementHandlerId;
+
 using Rows = std::vector<std::string>;
 
 class SwitchingWriters : public test::SwitchTriangle {
@@ -23,11 +25,11 @@ protected:
         register_switching_handlers(handlers);
     }
     // Runs a statement's handler with its words in cmd_words.
-    bool run(const std::string& handler, const std::string& statement) {
+    bool run(StatementHandlerId handler, const std::string& statement) {
         words(statement);
         sim().statement.cmd_output.clear();
         const StatementHandler* h = handlers.find(handler);
-        EXPECT_NE(h, nullptr) << handler;
+        EXPECT_NE(h, nullptr) << statement_handler_name(handler);
         return h && (*h)(sim(), {});
     }
     Rows vlans() { return rows("SELECT ifnull(vlan_id, 'none'), vlan_name, description, mac_table_aging, "
@@ -54,20 +56,20 @@ TEST_F(SwitchingWriters, VlanRowsFollowTheirStatements) {
     EXPECT_FALSE(vlan_id_exists(sim(), "0"));  // no id: never found as an id
     EXPECT_TRUE(vstp().empty());
 
-    run("set_vlan_parameter", "vlans sales vlan-id 10");
-    run("set_vlan_parameter", "vlans SALES mac-table-aging-time 600");
+    run(Id::set_vlan_parameter, "vlans sales vlan-id 10");
+    run(Id::set_vlan_parameter, "vlans SALES mac-table-aging-time 600");
     EXPECT_EQ(vlans(), Rows{"10|sales|it's office|600||0||1"});
     EXPECT_EQ(vstp(), Rows{"1|10|sales"});
 
     // A new id moves the VLAN's VSTP rows; nothing of id 10 is left.
-    run("set_vlan_parameter", "vlans sales vlan-id 20");
+    run(Id::set_vlan_parameter, "vlans sales vlan-id 20");
     EXPECT_EQ(vlans(), Rows{"20|sales|it's office|600||0||1"});
     EXPECT_EQ(vstp(), Rows{"1|20|sales"});
     EXPECT_EQ(rows("SELECT vlan_id FROM vstp_interfacedet_temp"), Rows{"20"});
 
     // Another switch keeps rows of its own.
     use("SW2");
-    run("set_vlan_parameter", "vlans sales vlan-id 20");
+    run(Id::set_vlan_parameter, "vlans sales vlan-id 20");
     EXPECT_EQ(vlans(), (Rows{"20|sales|it's office|600||0||1", "20|sales||||0||2"}));
     EXPECT_EQ(vstp(), (Rows{"1|20|sales", "2|20|sales"}));
 }
@@ -95,20 +97,20 @@ TEST_F(SwitchingWriters, OnlyABracketGroupHasBlanks) {
 }
 
 TEST_F(SwitchingWriters, UnitAddressMembersAndPortMode) {
-    run("set_vlan_interface_member", "interfaces ge-0/0/1 unit 0 family ethernet-switching port-mode trunk");
+    run(Id::set_vlan_interface_member, "interfaces ge-0/0/1 unit 0 family ethernet-switching port-mode trunk");
     EXPECT_TRUE(vlans().empty());  // a switch without VLANs stores nothing
 
-    run("set_vlan_parameter", "vlans sales vlan-id 10");
-    run("set_vlan_parameter", "vlans lab vlan-range 20-30");
-    run("set_vlan_unit_address", "interfaces vlan unit 10 family inet address 10.1.1.1/24");
-    run("set_vlan_interface_member", "interfaces ge-0/0/1 unit 0 family ethernet-switching port-mode trunk");
+    run(Id::set_vlan_parameter, "vlans sales vlan-id 10");
+    run(Id::set_vlan_parameter, "vlans lab vlan-range 20-30");
+    run(Id::set_vlan_unit_address, "interfaces vlan unit 10 family inet address 10.1.1.1/24");
+    run(Id::set_vlan_interface_member, "interfaces ge-0/0/1 unit 0 family ethernet-switching port-mode trunk");
     EXPECT_EQ(vlans(), (Rows{"10|sales|||trunk|10|10.1.1.1|1", "none|lab|||trunk|0||1"}));
 
-    run("set_vlan_interface_member", "interfaces ge-0/0/3 unit 0 family ethernet-switching vlan members sales");
-    run("set_vlan_interface_member", "interfaces ge-0/0/3 unit 0 family ethernet-switching vlan members lab");
-    run("set_vlan_interface_member", "interfaces ge-0/0/3 unit 0 family ethernet-switching native-vlan-id 10");
+    run(Id::set_vlan_interface_member, "interfaces ge-0/0/3 unit 0 family ethernet-switching vlan members sales");
+    run(Id::set_vlan_interface_member, "interfaces ge-0/0/3 unit 0 family ethernet-switching vlan members lab");
+    run(Id::set_vlan_interface_member, "interfaces ge-0/0/3 unit 0 family ethernet-switching native-vlan-id 10");
     use("SW2");
-    run("set_vlan_interface_member", "interfaces ge-0/0/3 unit 0 family ethernet-switching vlan members lab");
+    run(Id::set_vlan_interface_member, "interfaces ge-0/0/3 unit 0 family ethernet-switching vlan members lab");
     EXPECT_EQ(rows("SELECT * FROM vlan_interfacedet_temp ORDER BY rowid"),
               (Rows{"ge-0/0/3|lab|1", "ge-0/0/3|lab|2"}));
 }
@@ -116,18 +118,18 @@ TEST_F(SwitchingWriters, UnitAddressMembersAndPortMode) {
 TEST_F(SwitchingWriters, PoeSettingsOfTheActiveSwitch) {
     const std::string sw1 = "SELECT int_name, int_status, max_power, priority FROM poe_details_temp WHERE dev_num = 1 "
                             "ORDER BY rowid";
-    run("set_poe_parameter", "poe interface all priority high");
-    run("set_poe_parameter", "poe interface ge-0/0/1 maximum-power 15.5");
-    run("set_poe_parameter", "poe interface ge-0/0/2 disable");
-    run("set_poe_parameter", "poe interface ge-0/0/3 maximum-power 18");
+    run(Id::set_poe_parameter, "poe interface all priority high");
+    run(Id::set_poe_parameter, "poe interface ge-0/0/1 maximum-power 15.5");
+    run(Id::set_poe_parameter, "poe interface ge-0/0/2 disable");
+    run(Id::set_poe_parameter, "poe interface ge-0/0/3 maximum-power 18");
     EXPECT_EQ(rows(sw1), (Rows{"ge-0/0/0|1|0|high", "ge-0/0/1|1|15.5|high", "ge-0/0/2|0|0|high",
                                "ge-0/0/3|1|18|high"}));
     EXPECT_EQ(rows("SELECT DISTINCT priority, max_power FROM poe_details_temp WHERE dev_num <> 1"),
               Rows{"UA|0"});
     EXPECT_EQ(rows("SELECT DISTINCT max_power FROM poe_details_pmt"), Rows{"0"});  // until commit
 
-    run("set_poe_parameter", "poe guard-band 10");
-    run("set_poe_parameter", "poe management static");
+    run(Id::set_poe_parameter, "poe guard-band 10");
+    run(Id::set_poe_parameter, "poe management static");
     EXPECT_EQ(sim().network.poe_guard_band, 10);
     EXPECT_EQ(sim().network.poe_management, "static");
 }
@@ -152,7 +154,7 @@ TEST_F(SwitchingWriters, PoeLimitsFollowTheModel) {
 }
 
 TEST_F(SwitchingWriters, VlanIdMessagesAndBounds) {
-    run("set_vlan_parameter", "vlans sales vlan-id 10");
+    run(Id::set_vlan_parameter, "vlans sales vlan-id 10");
     struct Case {
         const char* device;
         const char* line;
@@ -174,43 +176,43 @@ TEST_F(SwitchingWriters, VlanIdMessagesAndBounds) {
 
 TEST_F(SwitchingWriters, StpRowsOfTheActiveSwitch) {
     const std::string bridge = "SELECT dev_name, bridge_priority, stp_status FROM stp_details_temp ORDER BY rowid";
-    run("set_stp_parameter", "protocols stp bridge-priority 4096");
-    run("set_stp_parameter", "protocols stp disable");
+    run(Id::set_stp_parameter, "protocols stp bridge-priority 4096");
+    run(Id::set_stp_parameter, "protocols stp disable");
     EXPECT_EQ(rows(bridge + " LIMIT 2"), (Rows{"SW1|4096|1", "SW2|32768|0"}));
 
-    run("set_stp_parameter", "protocols stp interface ge-0/0/1 edge");
-    run("set_stp_parameter", "protocols stp interface ge-0/0/1 priority 16");
-    run("set_stp_parameter", "protocols stp interface all mode point-to-point");
-    run("set_stp_parameter", "protocols stp interface all no-root-port");
+    run(Id::set_stp_parameter, "protocols stp interface ge-0/0/1 edge");
+    run(Id::set_stp_parameter, "protocols stp interface ge-0/0/1 priority 16");
+    run(Id::set_stp_parameter, "protocols stp interface all mode point-to-point");
+    run(Id::set_stp_parameter, "protocols stp interface all no-root-port");
     EXPECT_EQ(rows("SELECT * FROM stp_interfacedet_temp ORDER BY rowid"),
               (Rows{"ge-0/0/1|edge|UA|0|16|1|SW1", "all|UA|point-to-point|1|0|1|SW1"}));
 
     // A device whose bridge row went missing gets it back with the setting.
     db().run("DELETE FROM stp_details_temp WHERE dev_name = 'SW2'");
     use("SW2");
-    run("set_stp_parameter", "protocols stp hello-time 4");
+    run(Id::set_stp_parameter, "protocols stp hello-time 4");
     EXPECT_EQ(rows("SELECT dev_num, hello_time, bridge_priority FROM stp_details_temp WHERE dev_name = 'SW2'"),
               Rows{"2|4|32768"});
 }
 
 TEST_F(SwitchingWriters, VstpRowsPerVlanAndInterface) {
-    run("set_vlan_parameter", "vlans sales vlan-id 10");
-    run("set_vlan_parameter", "vlans lab vlan-id 20");
-    run("set_vlan_parameter", "vlans 30 vlan-id 40");
-    run("set_vlan_parameter", "vlans draft description later");
+    run(Id::set_vlan_parameter, "vlans sales vlan-id 10");
+    run(Id::set_vlan_parameter, "vlans lab vlan-id 20");
+    run(Id::set_vlan_parameter, "vlans 30 vlan-id 40");
+    run(Id::set_vlan_parameter, "vlans draft description later");
 
-    EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan 10 bridge-priority 8192"));
-    EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan lab hello-time 4"));
-    EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan 30 max-age 10"));  // digits: an id
-    EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan all forward-delay 20"));
+    EXPECT_TRUE(run(Id::set_vstp_vlan_parameter, "protocols vstp vlan 10 bridge-priority 8192"));
+    EXPECT_TRUE(run(Id::set_vstp_vlan_parameter, "protocols vstp vlan lab hello-time 4"));
+    EXPECT_TRUE(run(Id::set_vstp_vlan_parameter, "protocols vstp vlan 30 max-age 10"));  // digits: an id
+    EXPECT_TRUE(run(Id::set_vstp_vlan_parameter, "protocols vstp vlan all forward-delay 20"));
     EXPECT_EQ(rows("SELECT vlan_id, bridge_priority, hello_time, forward_delay, max_age FROM vstp_details_temp "
                    "ORDER BY rowid"),
               (Rows{"10|8192|0|20|0", "20|32768|4|20|0", "40|32768|0|20|0"}));
 
-    EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan 10 interface ge-0/0/1 cost 10"));
-    EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan 10 interface ge-0/0/2 edge"));
-    EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan 10 interface ge-0/0/1 disable"));
-    EXPECT_TRUE(run("set_vstp_vlan_parameter",
+    EXPECT_TRUE(run(Id::set_vstp_vlan_parameter, "protocols vstp vlan 10 interface ge-0/0/1 cost 10"));
+    EXPECT_TRUE(run(Id::set_vstp_vlan_parameter, "protocols vstp vlan 10 interface ge-0/0/2 edge"));
+    EXPECT_TRUE(run(Id::set_vstp_vlan_parameter, "protocols vstp vlan 10 interface ge-0/0/1 disable"));
+    EXPECT_TRUE(run(Id::set_vstp_vlan_parameter,
                     "protocols vstp vlan all interface ge-0/0/3 bpdu-timeout-action block"));
     EXPECT_EQ(vstp_ports(), (Rows{"1|10|none|0|UA|UA|0|UA", "1|20|none|0|UA|UA|0|UA", "1|40|none|0|UA|UA|0|UA",
                                   "1|10|ge-0/0/1|10|UA|UA|1|UA", "1|10|ge-0/0/2|0|edge|UA|0|UA",
@@ -218,12 +220,12 @@ TEST_F(SwitchingWriters, VstpRowsPerVlanAndInterface) {
                                   "1|40|ge-0/0/3|0|UA|block|0|UA"}));
 
     // A VLAN known by its name only has no VSTP rows yet: refused.
-    EXPECT_FALSE(run("set_vstp_vlan_parameter", "protocols vstp vlan draft bridge-priority 4096"));
+    EXPECT_FALSE(run(Id::set_vstp_vlan_parameter, "protocols vstp vlan draft bridge-priority 4096"));
     EXPECT_EQ(sim().statement.cmd_output, "vlan name or vlan id doesn't exist or there is no entry in the vlan database");
 
     // "all" in other letters, which the value check takes as all, is every VLAN.
-    EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan ALL max-age 30"));
-    EXPECT_TRUE(run("set_vstp_vlan_parameter", "protocols vstp vlan All interface ge-0/0/0 edge"));
+    EXPECT_TRUE(run(Id::set_vstp_vlan_parameter, "protocols vstp vlan ALL max-age 30"));
+    EXPECT_TRUE(run(Id::set_vstp_vlan_parameter, "protocols vstp vlan All interface ge-0/0/0 edge"));
     EXPECT_EQ(rows("SELECT max_age FROM vstp_details_temp ORDER BY rowid"), (Rows{"30", "30", "30"}));
     EXPECT_EQ(rows("SELECT vlan_id FROM vstp_interfacedet_temp WHERE int_name = 'ge-0/0/0' AND edge = 'edge' "
                    "ORDER BY rowid"),
@@ -231,14 +233,14 @@ TEST_F(SwitchingWriters, VstpRowsPerVlanAndInterface) {
 }
 
 TEST_F(SwitchingWriters, SavedSwitchNetworkLoadsBackWhole) {
-    run("set_vlan_parameter", "vlans sales vlan-id 10");
-    run("set_vlan_parameter", "vlans draft description later");
-    run("set_vlan_interface_member", "interfaces ge-0/0/3 unit 0 family ethernet-switching vlan members sales");
-    run("set_stp_parameter", "protocols stp bridge-priority 4096");
-    run("set_stp_parameter", "protocols stp interface ge-0/0/1 priority 16");
+    run(Id::set_vlan_parameter, "vlans sales vlan-id 10");
+    run(Id::set_vlan_parameter, "vlans draft description later");
+    run(Id::set_vlan_interface_member, "interfaces ge-0/0/3 unit 0 family ethernet-switching vlan members sales");
+    run(Id::set_stp_parameter, "protocols stp bridge-priority 4096");
+    run(Id::set_stp_parameter, "protocols stp interface ge-0/0/1 priority 16");
     use("SW3");
-    run("set_vlan_parameter", "vlans sales vlan-id 10");
-    run("set_vstp_vlan_parameter", "protocols vstp vlan sales interface ge-0/0/1 cost 5");
+    run(Id::set_vlan_parameter, "vlans sales vlan-id 10");
+    run(Id::set_vstp_vlan_parameter, "protocols vstp vlan sales interface ge-0/0/1 cost 5");
     sim().prompt.cli_mode = CliMode::Configuration;
     sim().prompt.edit_banner = "[edit]";
     commit_check(sim(), "commit");
