@@ -50,24 +50,24 @@ OspfAreaTables OspfAreaTables::load(Database& db) {
 }
 
 bool ospf_cond_check(const CommittedNetwork& network, const OspfAreaTables& ospf,
-                     std::string_view strIp, std::string_view strNxtHopIP, std::string_view strIFace,
-                     std::string_view strNxtIFace) {
-    const auto d1 = ospf_device(network, strIp);
+                     std::string_view ip, std::string_view next_hop_ip, std::string_view iface,
+                     std::string_view next_iface) {
+    const auto d1 = ospf_device(network, ip);
     if (!d1) return false;
-    const auto d2 = ospf_device(network, strNxtHopIP);
+    const auto d2 = ospf_device(network, next_hop_ip);
     if (!d2) return false;
-    return area_number(area_of(ospf, *d1, strIFace)) == area_number(area_of(ospf, *d2, strNxtIFace));
+    return area_number(area_of(ospf, *d1, iface)) == area_number(area_of(ospf, *d2, next_iface));
 }
 
 bool ospf_area_cond_check(const CommittedNetwork& network, const OspfAreaTables& ospf,
-                          std::string_view strIp, std::string_view strNxtHopIP,
-                          std::string_view strIFace, std::string_view strNxtIFace) {
-    const auto d1 = ospf_device(network, strIp);
+                          std::string_view ip, std::string_view next_hop_ip,
+                          std::string_view iface, std::string_view next_iface) {
+    const auto d1 = ospf_device(network, ip);
     if (!d1) return false;
-    const auto d2 = ospf_device(network, strNxtHopIP);
+    const auto d2 = ospf_device(network, next_hop_ip);
     if (!d2) return false;
-    const OspfAreaTables::Area* from = area_of(ospf, *d1, strIFace);
-    const OspfAreaTables::Area* to = area_of(ospf, *d2, strNxtIFace);
+    const OspfAreaTables::Area* from = area_of(ospf, *d1, iface);
+    const OspfAreaTables::Area* to = area_of(ospf, *d2, next_iface);
     const std::int64_t a1 = area_number(from);
     const std::int64_t a2 = area_number(to);
     if (a1 == a2) return true;

@@ -35,15 +35,15 @@ struct OspfAreaTables {
 // Link check: both ends (address and interface name of each) are OSPF
 // interfaces and lie in the same area number.
 [[nodiscard]] bool ospf_cond_check(const CommittedNetwork& network, const OspfAreaTables& ospf,
-                                   std::string_view strIp, std::string_view strNxtHopIP,
-                                   std::string_view strIFace, std::string_view strNxtIFace);
+                                   std::string_view ip, std::string_view next_hop_ip,
+                                   std::string_view iface, std::string_view next_iface);
 
-// Transit check: a packet that arrived on interface (strIp, strIFace) may go
-// on to interface (strNxtHopIP, strNxtIFace) of the same device: same area, or
+// Transit check: a packet that arrived on interface (ip, iface) may go
+// on to interface (next_hop_ip, next_iface) of the same device: same area, or
 // both areas connected to the backbone and the crossing leaves a normal or
 // stub area.
 [[nodiscard]] bool ospf_area_cond_check(const CommittedNetwork& network, const OspfAreaTables& ospf,
-                                        std::string_view strIp, std::string_view strNxtHopIP,
-                                        std::string_view strIFace, std::string_view strNxtIFace);
+                                        std::string_view ip, std::string_view next_hop_ip,
+                                        std::string_view iface, std::string_view next_iface);
 
 }  // namespace trallis

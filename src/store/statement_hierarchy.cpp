@@ -33,19 +33,19 @@ std::string blanks(int n) { return std::string(static_cast<std::size_t>(n > 0 ? 
 
 }  // namespace
 
-void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool blnNxtLvl,
-                      bool blnLeafStmt, int intCmdsLevel) {
-    if (blnLeafStmt) return;
-    if (blnNxtLvl) {
+void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool next_level,
+                      bool leaf_statement, int cmds_level) {
+    if (leaf_statement) return;
+    if (next_level) {
         if (sim.statement.pending_stmt_level == 0)
-            sim.statement.pending_stmt_level = static_cast<std::int16_t>(intCmdsLevel);
+            sim.statement.pending_stmt_level = static_cast<std::int16_t>(cmds_level);
         return;
     }
     int level =
-        sim.statement.pending_stmt_level != 0 ? sim.statement.pending_stmt_level : intCmdsLevel;
-    if (level >= kCmdWords) level = intCmdsLevel;  // a level from a statement of another shape
+        sim.statement.pending_stmt_level != 0 ? sim.statement.pending_stmt_level : cmds_level;
+    if (level >= kCmdWords) level = cmds_level;  // a level from a statement of another shape
     const std::string parent = joined_words(words, 0, level - 1);
-    const std::string statement = joined_words(words, level, intCmdsLevel);
+    const std::string statement = joined_words(words, level, cmds_level);
     sim.statement.pending_stmt_level = 0;
     AddStatement(sim, parent, statement);
 }

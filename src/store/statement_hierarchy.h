@@ -17,17 +17,17 @@
 namespace trallis {
 
 // At a word level from the second on: holds the level while the next word
-// belongs to the same block line (`blnNxtLvl`), otherwise hands the block
+// belongs to the same block line (`next_level`), otherwise hands the block
 // words from the held (or this) level to AddStatement. Nothing for a leaf.
-// `intCmdsLevel` is the level's position in `words`.
-void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool blnNxtLvl,
-                      bool blnLeafStmt, int intCmdsLevel);
+// `cmds_level` is the level's position in `words`.
+void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool next_level,
+                      bool leaf_statement, int cmds_level);
 
 // Collects the block lines on the way to `search_string` of
 // the active device's candidate text; the text is not changed. Marks the
 // configuration changed.
 void AddStatement(Simulation& sim, const std::string& search_string,
-                  const std::string& strStmtToSearch);
+                  const std::string& statement_to_search);
 
 // Renders hierarchy_lines (from position 1) into sim.statement.statement_text in brace
 // style, each block line once under its parent however often it was
