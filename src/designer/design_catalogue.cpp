@@ -90,6 +90,21 @@ std::string_view host_prefix(PaletteKind kind) {
     }
 }
 
+std::vector<SlotMediaRow> slot_media_rows(Database& db, const std::string& model) {
+    std::vector<SlotMediaRow> rows;
+    for (const DbRow& r : db.query(
+             "SELECT PIM_SlotInfo.pim_des, PIM_SlotInfo.noof_pimslots, Media_Info.media_type, "
+             "Media_Info.noofports FROM (Device_Models "
+             "INNER JOIN PIM_SlotInfo ON Device_Models.device_id = PIM_SlotInfo.devmodel_id) "
+             "INNER JOIN Media_Info ON PIM_SlotInfo.pim_id = Media_Info.pimslot_id "
+             "WHERE Device_Models.device_model = ? COLLATE BINARY "
+             "ORDER BY PIM_SlotInfo.pim_id, Media_Info.rowid",
+             model))
+        rows.push_back({r.text(0), static_cast<int>(r.integer(1)), r.text(2),
+                        static_cast<int>(r.integer(3))});
+    return rows;
+}
+
 std::optional<Connector> connector_of(std::string_view text) {
     for (const Connector& c : kConnectors)
         if (c.text == text) return c;

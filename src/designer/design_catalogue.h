@@ -38,6 +38,22 @@ struct PaletteGroup {
 // The prefix of proposed host names: "R", "SW" or "PC".
 std::string_view host_prefix(PaletteKind kind);
 
+// The slot row of a model's built-in ports; its other slot rows are the
+// modules it takes.
+inline constexpr std::string_view kFixedSlot = "Fixed-Slot";
+
+// One row of a model's slot and media tables: a PIM_SlotInfo row of the
+// model with one Media_Info row of that slot.
+struct SlotMediaRow {
+    std::string slot_description;  // pim_des: kFixedSlot or a module
+    int slot_count = 0;            // noof_pimslots
+    std::string media_type;        // "GigabitEthernet", "FastEthernet", ...
+    int ports = 0;                 // noofports
+};
+// The rows of `model` (compared exactly, letter case included), in the order
+// of PIM_SlotInfo.pim_id, then of Media_Info.
+[[nodiscard]] std::vector<SlotMediaRow> slot_media_rows(Database& db, const std::string& model);
+
 // Colours are 0xBBGGRR values (red in the lowest byte).
 struct Connector {
     std::string_view text;

@@ -12,8 +12,6 @@ namespace trallis::designer {
 
 namespace {
 
-constexpr std::string_view kFixedSlot = "Fixed-Slot";
-
 std::int64_t largest_srno(Database& db) {
     auto row = db.query_one("SELECT COALESCE(MAX(Srno), 0) FROM IP_Info");
     return row ? row->integer(0) : 0;
@@ -37,16 +35,12 @@ struct BuiltIn {
     int ports = 0;
 };
 
+// The model's built-in slot rows: pim_des compared without regard to case,
+// as the column's collation compares it.
 std::vector<BuiltIn> built_in_rows(Database& db, const std::string& model) {
     std::vector<BuiltIn> rows;
-    for (const DbRow& r : db.query(
-             "SELECT Media_Info.media_type, Media_Info.noofports FROM (Device_Models "
-             "INNER JOIN PIM_SlotInfo ON Device_Models.device_id = PIM_SlotInfo.devmodel_id) "
-             "INNER JOIN Media_Info ON PIM_SlotInfo.pim_id = Media_Info.pimslot_id "
-             "WHERE Device_Models.device_model = ? COLLATE BINARY AND "
-             "PIM_SlotInfo.pim_des = ? ORDER BY PIM_SlotInfo.pim_id, Media_Info.rowid",
-             model, kFixedSlot))
-        rows.push_back({r.text(0), static_cast<int>(r.integer(1))});
+    for (const SlotMediaRow& r : slot_media_rows(db, model))
+        if (iequals(r.slot_description, kFixedSlot)) rows.push_back({r.media_type, r.ports});
     return rows;
 }
 

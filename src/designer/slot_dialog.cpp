@@ -9,8 +9,6 @@ namespace trallis::designer {
 
 namespace {
 
-constexpr std::string_view kFixedSlot = "Fixed-Slot";
-
 struct ModuleCode {
     std::string_view description;
     std::string_view code;
@@ -60,19 +58,6 @@ std::optional<std::string> slot_code(std::string_view description, bool pics_onl
     return std::nullopt;
 }
 
-std::vector<ModuleRow> module_rows(Database& db, const std::string& model) {
-    std::vector<ModuleRow> rows;
-    for (const DbRow& r : db.query(
-             "SELECT PIM_SlotInfo.pim_des, PIM_SlotInfo.noof_pimslots FROM (Device_Models "
-             "INNER JOIN PIM_SlotInfo ON Device_Models.device_id = PIM_SlotInfo.devmodel_id) "
-             "INNER JOIN Media_Info ON PIM_SlotInfo.pim_id = Media_Info.pimslot_id "
-             "WHERE Device_Models.device_model = ? COLLATE BINARY "
-             "ORDER BY PIM_SlotInfo.pim_id, Media_Info.rowid",
-             model))
-        rows.push_back({r.text(0), static_cast<int>(r.integer(1))});
-    return rows;
-}
-
 SlotDialog::SlotDialog(Database& db, const std::string& model, const std::string& hostname)
     : j_series_(is_j_series(db, model)) {
     if (model == "M10i")
@@ -93,11 +78,11 @@ void SlotDialog::fill_slot_selection(Database& db, const std::string& model,
         combos_[i].label = j_series_ ? "PIM" + std::to_string(i + 1) : "PIC" + std::to_string(i);
     }
     int n = 0;
-    for (const ModuleRow& row : module_rows(db, model)) {
-        if (row.description == kFixedSlot) continue;
+    for (const SlotMediaRow& row : slot_media_rows(db, model)) {
+        if (row.slot_description == kFixedSlot) continue;
         n = row.slot_count;
         for (int i = 0; i < n && i < static_cast<int>(combos_.size()); ++i) {
-            combos_[i].items.push_back(row.description);
+            combos_[i].items.push_back(row.slot_description);
             combos_[i].visible = true;
         }
     }
@@ -130,8 +115,8 @@ void SlotDialog::fill_fpc_selection(Database& db, const std::string& model,
     height_ = 6795;
     combos_.assign(8, SlotCombo{});
     for (std::size_t i = 0; i < combos_.size(); ++i) combos_[i].label = "PIC" + std::to_string(i % 4);
-    for (const ModuleRow& row : module_rows(db, model))
-        for (SlotCombo& c : combos_) c.items.push_back(row.description);
+    for (const SlotMediaRow& row : slot_media_rows(db, model))
+        for (SlotCombo& c : combos_) c.items.push_back(row.slot_description);
 }
 
 std::string SlotDialog::slot(std::size_t index) const {

@@ -82,11 +82,4 @@ std::optional<std::string> slot_code(std::string_view description, bool pics_onl
 // "t3", "e1").
 bool is_module_type_code(std::string_view code);
 
-// The module rows of a model: (description, slot count), in table order.
-struct ModuleRow {
-    std::string description;
-    int slot_count = 0;
-};
-std::vector<ModuleRow> module_rows(Database& db, const std::string& model);
-
 }  // namespace trallis::designer
