@@ -6,6 +6,7 @@
 #include "platform/text_util.h"
 #include "simulation/model_limits.h"
 #include "store/committed_network.h"
+#include "store/config_text.h"
 #include "store/set_stamp.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
@@ -36,33 +37,34 @@ std::string type_word(const std::string& name) {
     return prefix;
 }
 
+constexpr std::string_view kOptions = "-options";
+
 struct Port {
     std::string name;
     std::string address;
 };
 
-void router_interface(const Port& p, std::vector<std::string>& out) {
-    out.push_back(at(10, "Begin " + p.name));
-    out.push_back(at(15, "keepalive_status = enable"));
-    out.push_back(at(15, "interface_status = enable"));
-    out.push_back(at(15, "description = unassigned"));
-    out.push_back(at(15, "encapsulation = unassigned"));
-    out.push_back(at(15, "speed = unassigned"));
-    out.push_back(at(15, "hold-time = up unassigned, down unassigned"));
-    out.push_back(at(15, "Begin " + type_word(p.name) + "-options"));
-    out.push_back(at(20, "clock-rate = unassigned"));
-    out.push_back(at(15, "End"));
-    out.push_back(at(15, "Begin unit 0"));
-    out.push_back(at(20, "bandwidth = unassigned"));
-    out.push_back(at(20, "Begin family inet"));
-    out.push_back(at(25, "address = " + (unassigned(p.address) ? "unassigned" : p.address)));
-    out.push_back(at(20, "End"));
-    out.push_back(at(15, "End"));
-    out.push_back(at(10, "End"));
+// Port `p` as the default text's interface block (`block`) with the port's
+// name, the kind of its options block and its address in place of its own.
+void router_interface(const std::vector<std::string>& block, const Port& p,
+                      std::vector<std::string>& out) {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const std::string& line = block[i];
+        const std::string indent = indentation(line);
+        if (i == 0)
+            out.push_back(indent + "Begin " + p.name);
+        else if (line_kind(line) == LineKind::block && block_words(line).ends_with(kOptions))
+            out.push_back(indent + "Begin " + type_word(p.name) + std::string(kOptions));
+        else if (line_kind(line) == LineKind::variable && variable_name(line) == "address")
+            out.push_back(indent + "address = " +
+                          (unassigned(p.address) ? "unassigned" : p.address));
+        else
+            out.push_back(line);
+    }
 }
 
 void router_block(const std::string& host, const std::vector<Port>& ports,
-                  std::vector<std::string>& out) {
+                  const std::vector<std::string>& interface_block, std::vector<std::string>& out) {
     out.push_back(at(0, "Begin " + host));
     out.push_back(at(5, "Begin system"));
     out.push_back(at(10, "backup-router = unassigned"));
@@ -82,7 +84,7 @@ void router_block(const std::string& host, const std::vector<Port>& ports,
     out.push_back(at(20, "End"));
     out.push_back(at(15, "End"));
     out.push_back(at(10, "End"));
-    for (const Port& p : ports) router_interface(p, out);
+    for (const Port& p : ports) router_interface(interface_block, p, out);
     out.push_back(at(5, "End"));
     out.push_back(at(5, "Begin protocols"));
     for (const char* protocol : {"rip", "ospf", "bgp"}) {
@@ -243,7 +245,21 @@ std::vector<std::string> table_dump_lines(Database& db, const std::optional<std:
 
 }  // namespace
 
-std::vector<std::string> configuration_skeleton(Database& db) {
+std::optional<std::vector<std::string>> default_interface_block(const fs::path& default_text) {
+    const std::vector<std::string> lines = read_lines(default_text);
+    if (lines.empty() || line_kind(lines[0]) != LineKind::block) return std::nullopt;
+    const BlockSearch interfaces = search_block(lines, block_words(lines[0]), "interfaces");
+    if (!interfaces.found()) return std::nullopt;
+    const std::size_t begin = interfaces.target + 1;
+    if (begin >= lines.size() || line_kind(lines[begin]) != LineKind::block) return std::nullopt;
+    const std::size_t end = block_end(lines, begin);
+    if (end >= lines.size()) return std::nullopt;
+    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(begin),
+                                    lines.begin() + static_cast<std::ptrdiff_t>(end) + 1);
+}
+
+std::vector<std::string> configuration_skeleton(Database& db,
+                                                const std::vector<std::string>& interface_block) {
     std::vector<std::string> out;
     for (const DbRow& d : db.query(
              "SELECT hostnames.hostname, devicetemplate.device FROM hostnames INNER JOIN "
@@ -253,7 +269,7 @@ std::vector<std::string> configuration_skeleton(Database& db) {
                  "SELECT mediatype, ipadd FROM IP_Info WHERE hostname = ? ORDER BY rowid", d.text(0)))
             ports.push_back({i.text(0), i.text(1)});
         if (router_skeleton(db, d.text(1)))
-            router_block(d.text(0), ports, out);
+            router_block(d.text(0), ports, interface_block, out);
         else
             switch_block(d.text(0), ports, out);
     }
@@ -279,8 +295,8 @@ fs::path export_base(const fs::path& jcf) {
     return base;
 }
 
-bool export_design(Database& db, const ExportInput& in, PictureRenderer* renderer,
-                   const fs::path& jcf, std::string& error) {
+bool export_design(Database& db, const fs::path& default_text, const ExportInput& in,
+                   PictureRenderer* renderer, const fs::path& jcf, std::string& error) {
     const fs::path base = export_base(jcf);
     const fs::path tbl = base.string() + ".tbl";
     const fs::path jpg = base.string() + ".jpg";
@@ -295,6 +311,13 @@ bool export_design(Database& db, const ExportInput& in, PictureRenderer* rendere
         error = "The network picture could not be drawn; nothing was exported";
         return false;
     }
+    const std::optional<std::vector<std::string>> interface_block =
+        default_interface_block(default_text);
+    if (!interface_block) {
+        error = "The default configuration " + default_text.string() +
+                " could not be read; nothing was exported";
+        return false;
+    }
     Transaction t(db);
     rebuild_devices(db);
     rebuild_interfaces(db);
@@ -304,7 +327,7 @@ bool export_design(Database& db, const ExportInput& in, PictureRenderer* rendere
     FileSet files(SetWriting{Flush::flushed, in.journal_folder});
     std::vector<std::string> tables = table_dump_lines(db, in.description);
     tables.insert(tables.begin(), set_stamp_line(files.id()));
-    std::vector<std::string> text = configuration_skeleton(db);
+    std::vector<std::string> text = configuration_skeleton(db, *interface_block);
     text.insert(text.begin(), set_stamp_line(files.id()));
 
     if (!files.stage_lines(jcf, text) || !files.stage(jpg, *picture) ||

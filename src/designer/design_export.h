@@ -30,9 +30,18 @@ struct ExportInput {
     std::filesystem::path journal_folder = {};
 };
 
+// A router's interface block as the default configuration text
+// (jconfig_def.jcf) holds it: its first device's first interface, from the
+// "Begin" line to its "End". None when the text cannot be read or holds no
+// such block.
+std::optional<std::vector<std::string>> default_interface_block(
+    const std::filesystem::path& default_text);
+
 // The configuration text of the design: one skeleton block per device, in
-// placing order.
-std::vector<std::string> configuration_skeleton(Database& db);
+// placing order; each router port is `interface_block` with the port's name,
+// options block and address.
+std::vector<std::string> configuration_skeleton(Database& db,
+                                                const std::vector<std::string>& interface_block);
 
 // The picture of an export: the canvas with every cable drawn 1 pixel wide.
 Canvas export_picture(const Canvas& canvas);
@@ -46,9 +55,10 @@ std::filesystem::path export_base(const std::filesystem::path& jcf);
 
 // Rebuilds dev_names, devmodel_info, interface_details_pmt and
 // poe_details_pmt from the design and writes the three files, on the disk
-// before it returns. All or nothing: false with the reason in `error`, and
-// then no file and no table changed.
-bool export_design(Database& db, const ExportInput& in, PictureRenderer* renderer,
-                   const std::filesystem::path& jcf, std::string& error);
+// before it returns, the routers' interface blocks after the one in
+// `default_text`. All or nothing: false with the reason in `error`, and then
+// no file and no table changed.
+bool export_design(Database& db, const std::filesystem::path& default_text, const ExportInput& in,
+                   PictureRenderer* renderer, const std::filesystem::path& jcf, std::string& error);
 
 }  // namespace trallis::designer

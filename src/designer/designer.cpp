@@ -14,6 +14,7 @@
 #include "platform/text_util.h"
 #include "simulation/error_boundary.h"
 #include "simulation/simulation.h"
+#include "store/config_text.h"
 
 namespace trallis::designer {
 
@@ -849,7 +850,7 @@ bool Designer::export_to(const fs::path& jcf) {
     ExportInput in{canvas_, std::nullopt, sim_.program_folder};
     if (description_edited_ && description_ != kDescriptionPlaceholder) in.description = description_;
     std::string error;
-    const bool ok = export_design(sim_.db, in, renderer_, jcf, error);
+    const bool ok = export_design(sim_.db, sim_.file(kDefaultText), in, renderer_, jcf, error);
     if (!ok) {
         prompts_.message(error, "", Icon::critical);
         return false;

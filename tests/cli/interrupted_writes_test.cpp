@@ -112,8 +112,8 @@ bool export_design(Program& p, const fs::path& text) {
     const designer::Canvas canvas;
     BmpOfNothing picture;
     std::string error;
-    return designer::export_design(p.db(), {canvas, std::nullopt, p.folder()}, &picture, text,
-                                   error);
+    return designer::export_design(p.db(), p.folder() / kDefaultText,
+                                   {canvas, std::nullopt, p.folder()}, &picture, text, error);
 }
 
 const std::vector<Writer>& writers() {

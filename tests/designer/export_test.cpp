@@ -6,6 +6,7 @@
 
 #include "designer/design_export.h"
 #include "platform/text_file.h"
+#include "store/config_text.h"
 #include "store/load_save.h"
 #include "store/set_stamp.h"
 #include "store/table_dump.h"
@@ -85,6 +86,14 @@ TEST_F(ExportTest, AllOrNone) {
     d().export_network();
     EXPECT_EQ(prompts.messages.back(), "The network picture could not be drawn; nothing was exported");
     picture.works = true;
+    // The routers' interface blocks are the default text's.
+    const auto default_text = program.folder() / kDefaultText;
+    std::filesystem::rename(default_text, user("def.jcf"));
+    prompts.files = {user("net.jcf").string()};
+    d().export_network();
+    EXPECT_EQ(prompts.messages.back(), "The default configuration " + default_text.string() +
+                                           " could not be read; nothing was exported");
+    std::filesystem::rename(user("def.jcf"), default_text);
     prompts.files = {(program.folder() / "nofolder" / "net.jcf").string()};
     d().export_network();
     EXPECT_EQ(prompts.messages.back().rfind("The network could not be exported", 0), 0u);
@@ -168,7 +177,9 @@ TEST_F(ExportTest, SwitchAndPcSkeletons) {
     prompts.addresses = {{{3, "10.1.1.1", "255.255.255.0"}}};
     (void)d().press(MouseButton::right, 110, 110);
     d().configure_device();
-    const std::vector<std::string> text = configuration_skeleton(db());
+    const auto block = default_interface_block(program.folder() / kDefaultText);
+    ASSERT_TRUE(block);
+    const std::vector<std::string> text = configuration_skeleton(db(), *block);
     const std::vector<std::string> port0(text.begin() + 5, text.begin() + 29);
     const std::vector<std::string> expected_port = {
         "          Begin ge-0/0/0", "               int_status = enable",
@@ -192,6 +203,28 @@ TEST_F(ExportTest, SwitchAndPcSkeletons) {
     ASSERT_NE(pc, text.end());
     EXPECT_NE(std::find(pc, text.end(), "               Begin Ethernet-options"), text.end());
     EXPECT_EQ(text.back(), "End");
+}
+
+TEST_F(ExportTest, DefaultInterfaceBlock) {
+    const auto block = default_interface_block(program.folder() / kDefaultText);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->front(), "          Begin ge-0/0/0");
+    EXPECT_EQ(block->back(), "          End");
+    // A text without a whole interface block gives none.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> broken = {
+        {"missing", {}},
+        {"no interfaces", {"Begin R1", "     Begin system", "     End", "End"}},
+        {"empty interfaces", {"Begin R1", "     Begin interfaces", "     End", "End"}},
+        {"never closed", {"Begin R1", "     Begin interfaces", "          Begin ge-0/0/0",
+                          "               speed = unassigned"}},
+    };
+    for (const auto& [name, lines] : broken) {
+        const auto file = user(name + ".jcf");
+        if (!lines.empty()) {
+            ASSERT_TRUE(write_lines(file, lines)) << name;
+        }
+        EXPECT_FALSE(default_interface_block(file)) << name;
+    }
 }
 
 TEST(ExportNames, BaseNamesAndMasks) {
