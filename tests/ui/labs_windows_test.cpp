@@ -50,6 +50,21 @@ bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The main window on a private copy of the program folder, with scripted
+// answers and settings of its own.
+struct OpenProgram {
+    trallis::test::PrivateSettings settings;
+    trallis::test::TestProgram p;
+    ScriptedDialogs dialogs;
+    frmMain w{p.sim(), dialogs};
+
+    // The lab manual, opened from its menu entry.
+    frmLabs* lab_manual() {
+        w.mnujunos_Click();
+        return w.lab_manual();
+    }
+};
+
 }  // namespace
 
 class LabsWindowsTest : public QObject {
@@ -120,15 +135,11 @@ private slots:
     }
 
     void labManualFromTheMenuAndFromTheSimulator() {
-        trallis::test::PrivateSettings settings;
-        trallis::test::TestProgram p;
-        ScriptedDialogs dialogs;
-        frmMain w(p.sim(), dialogs);
-        w.mnujunos_Click();
-        frmLabs* labs = w.lab_manual();
+        OpenProgram app;
+        frmLabs* labs = app.lab_manual();
         QVERIFY(labs && labs->isVisible());
-        QVERIFY(p.sim().window.labs_window_open);
-        QVERIFY(!w.findChild<QAction*>("mnujunos")->isEnabled());
+        QVERIFY(app.p.sim().window.labs_window_open);
+        QVERIFY(!app.w.findChild<QAction*>("mnujunos")->isEnabled());
         QCOMPARE(labs->tree()->topLevelItemCount(), 12);
         QCOMPARE(labs->viewer()->current_page(), 0);
         // A title wider than the tree can be read: the tree scrolls sideways
@@ -141,45 +152,41 @@ private slots:
         QTreeWidgetItem* ospf = node(labs->tree(), "OSPF Labs");
         QVERIFY(ospf);
         labs->TreeView1_NodeClick(ospf);
-        QCOMPARE(w.selected_lab(), QString("OSPF Labs"));
+        QCOMPARE(app.w.selected_lab(), QString("OSPF Labs"));
         QCOMPARE(labs->viewer()->current_page(), labs->viewer()->destination_page("OSPFMain"));
 
         // The simulator's Lab Manual button refuses a second window.
-        w.mnuNetSim_Click();
-        w.simulator()->cmdViewLabs_Click();
-        QCOMPARE(dialogs.shown.back().text, QString("Already opened, it's in minimized mode"));
+        app.w.mnuNetSim_Click();
+        app.w.simulator()->cmdViewLabs_Click();
+        QCOMPARE(app.dialogs.shown.back().text, QString("Already opened, it's in minimized mode"));
 
         labs->close();
-        QTRY_VERIFY(!w.lab_manual());
-        QVERIFY(!p.sim().window.labs_window_open);
-        QVERIFY(w.findChild<QAction*>("mnujunos")->isEnabled());
+        QTRY_VERIFY(!app.w.lab_manual());
+        QVERIFY(!app.p.sim().window.labs_window_open);
+        QVERIFY(app.w.findChild<QAction*>("mnujunos")->isEnabled());
 
         // From the simulator: the button is disabled while its window is open.
-        w.simulator()->cmdViewLabs_Click();
-        QVERIFY(w.lab_manual());
-        QVERIFY(!w.simulator()->button("cmdViewLabs")->isEnabled());
-        w.lab_manual()->close();
-        QTRY_VERIFY(w.simulator()->button("cmdViewLabs")->isEnabled());
-        w.simulator()->close();
+        app.w.simulator()->cmdViewLabs_Click();
+        QVERIFY(app.w.lab_manual());
+        QVERIFY(!app.w.simulator()->button("cmdViewLabs")->isEnabled());
+        app.w.lab_manual()->close();
+        QTRY_VERIFY(app.w.simulator()->button("cmdViewLabs")->isEnabled());
+        app.w.simulator()->close();
     }
 
     void loadLabThroughItsViewAndLoadWindow() {
-        trallis::test::PrivateSettings settings;
-        trallis::test::TestProgram p;
-        ScriptedDialogs dialogs;
-        frmMain w(p.sim(), dialogs);
-        w.mnujunos_Click();
-        frmLabs* labs = w.lab_manual();
+        OpenProgram app;
+        frmLabs* labs = app.lab_manual();
 
         // A lab that is not in loadlabs.txt: the simulator opens all the same,
         // the window stays.
-        w.selected_lab() = "No such lab";
-        auto* missing = new frmviewandloadlab(w, p.sim(), dialogs);
+        app.w.selected_lab() = "No such lab";
+        auto* missing = new frmviewandloadlab(app.w, app.p.sim(), app.dialogs);
         missing->show();
         missing->cmdloadlab_Click();
-        QVERIFY(w.simulator() && w.simulator()->isVisible());
-        QCOMPARE(dialogs.shown.back().text, QString("Not able to find the lab path"));
-        QCOMPARE(dialogs.shown.back().title, QString("Load Lab"));
+        QVERIFY(app.w.simulator() && app.w.simulator()->isVisible());
+        QCOMPARE(app.dialogs.shown.back().text, QString("Not able to find the lab path"));
+        QCOMPARE(app.dialogs.shown.back().title, QString("Load Lab"));
         QVERIFY(missing->isVisible());
         missing->cmdcancel_Click();
 
@@ -190,22 +197,18 @@ private slots:
         QVERIFY(view && view->isVisible());
         QCOMPARE(view->title_box()->toPlainText(), "Lab Exercise- " + title);
         view->cmdloadlab_Click();
-        QCOMPARE(dialogs.shown.back().text,
+        QCOMPARE(app.dialogs.shown.back().text,
                  QString("Lab has been loaded successfully to the simulator"));
-        QVERIFY(ends_with(console_text(p.sim()), "\r\nuser@SW1>"));
+        QVERIFY(ends_with(console_text(app.p.sim()), "\r\nuser@SW1>"));
         QVERIFY(labs->isVisible());
         QCOMPARE(labs->viewer()->current_page(), labs->viewer()->destination_page("STP1"));
         QTRY_VERIFY(!labs->view_and_load());
-        w.simulator()->close();
+        app.w.simulator()->close();
     }
 
     void closeBoxOfTheViewAndLoadWindowShowsTheManualAgain() {
-        trallis::test::PrivateSettings settings;
-        trallis::test::TestProgram p;
-        ScriptedDialogs dialogs;
-        frmMain w(p.sim(), dialogs);
-        w.mnujunos_Click();
-        frmLabs* labs = w.lab_manual();
+        OpenProgram app;
+        frmLabs* labs = app.lab_manual();
         labs->TreeView1_NodeClick(node(labs->tree(), "Lab 1: The command line"));
         QVERIFY(!labs->isVisible());
         labs->view_and_load()->close();
@@ -213,14 +216,11 @@ private slots:
     }
 
     void networkingEssentialsChapterAndTopic() {
-        trallis::test::PrivateSettings settings;
-        trallis::test::TestProgram p;
-        ScriptedDialogs dialogs;
-        frmMain w(p.sim(), dialogs);
-        w.mnunetess_Click();
-        frmnetworkessential* manual = w.networking_essentials();
+        OpenProgram app;
+        app.w.mnunetess_Click();
+        frmnetworkessential* manual = app.w.networking_essentials();
         QVERIFY(manual && manual->isVisible());
-        QVERIFY(!w.findChild<QAction*>("mnunetess")->isEnabled());
+        QVERIFY(!app.w.findChild<QAction*>("mnunetess")->isEnabled());
         manual->TreeView1_NodeClick(node(manual->tree(), "IPV4Addressing"));
         QCOMPARE(manual->viewer()->current_page(),
                  manual->viewer()->destination_page("ipv4addressing"));
@@ -234,31 +234,25 @@ private slots:
                  manual->viewer()->destination_page("subnetting"));
         QVERIFY(manual->viewer()->verticalScrollBar()->value() > chapter_top + 100);
         manual->close();
-        QVERIFY(w.findChild<QAction*>("mnunetess")->isEnabled());
+        QVERIFY(app.w.findChild<QAction*>("mnunetess")->isEnabled());
     }
 
     void readerCheckRefusesWithoutAWorkingViewer() {
-        trallis::test::PrivateSettings settings;
-        trallis::test::TestProgram p;
-        std::filesystem::remove(p.sim().file("labs/reader-check.pdf"));
-        ScriptedDialogs dialogs;
-        dialogs.answers = {false};
-        frmMain w(p.sim(), dialogs);
-        w.mnujunos_Click();
-        QVERIFY(!w.lab_manual());
-        QCOMPARE(dialogs.shown.size(), std::size_t{2});
-        QCOMPARE(dialogs.shown[0].text, QString("Acrobat Reader is not installed"));
-        QCOMPARE(dialogs.shown[1].text, QString("Do you want to install?"));
-        QVERIFY(w.findChild<QAction*>("mnujunos")->isEnabled());
+        OpenProgram app;
+        std::filesystem::remove(app.p.sim().file("labs/reader-check.pdf"));
+        app.dialogs.answers = {false};
+        QVERIFY(!app.lab_manual());
+        QCOMPARE(app.dialogs.shown.size(), std::size_t{2});
+        QCOMPARE(app.dialogs.shown[0].text, QString("Acrobat Reader is not installed"));
+        QCOMPARE(app.dialogs.shown[1].text, QString("Do you want to install?"));
+        QVERIFY(app.w.findChild<QAction*>("mnujunos")->isEnabled());
     }
 
     void aboutBoxIsOneAndClosesOnEnterAndEsc() {
-        trallis::test::TestProgram p;
-        ScriptedDialogs dialogs;
-        frmMain w(p.sim(), dialogs);
+        OpenProgram app;
         for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
-            w.mnuabout_Click();
-            QPointer<frmAbout> about = w.about_box();
+            app.w.mnuabout_Click();
+            QPointer<frmAbout> about = app.w.about_box();
             QVERIFY(about && about->isVisible());
             QCOMPARE(about->version_label()->text(), QString("Version 2.1.0"));
             // The rights notice shows whole above the separator.
@@ -267,8 +261,8 @@ private slots:
             QVERIFY2(needed <= rights->height() &&
                          rights->y() + needed <= about->findChild<QWidget*>("Line1")->y(),
                      qPrintable(QString::number(needed)));
-            w.mnuabout_Click();
-            QCOMPARE(w.about_box(), about.data());
+            app.w.mnuabout_Click();
+            QCOMPARE(app.w.about_box(), about.data());
             QVERIFY(QTest::qWaitForWindowExposed(about));
             QTest::keyClick(about, static_cast<Qt::Key>(key));
             QTRY_VERIFY(!about);
@@ -276,24 +270,19 @@ private slots:
     }
 
     void helpPages() {
-        trallis::test::TestProgram p;
-        ScriptedDialogs dialogs;
-        frmMain w(p.sim(), dialogs);
-        w.mnudisc_Click();
-        QVERIFY(w.help_window() && w.help_window()->isVisible());
-        QVERIFY(w.help_window()->browser()->toPlainText().contains("Disclaimer"));
-        w.mnucont_Click();
-        QVERIFY(w.help_window()->browser()->toPlainText().contains("Labs and manuals"));
-        w.help_window()->close();
+        OpenProgram app;
+        app.w.mnudisc_Click();
+        QVERIFY(app.w.help_window() && app.w.help_window()->isVisible());
+        QVERIFY(app.w.help_window()->browser()->toPlainText().contains("Disclaimer"));
+        app.w.mnucont_Click();
+        QVERIFY(app.w.help_window()->browser()->toPlainText().contains("Labs and manuals"));
+        app.w.help_window()->close();
     }
 
     void diagramHotSpotPicksTheConsoleDevice() {
-        trallis::test::PrivateSettings settings;
-        trallis::test::TestProgram p;
-        ScriptedDialogs dialogs;
-        frmMain w(p.sim(), dialogs);
-        w.mnuNetSim_Click();
-        frmRoutSim* simulator = w.simulator();
+        OpenProgram app;
+        app.w.mnuNetSim_Click();
+        frmRoutSim* simulator = app.w.simulator();
         simulator->cmdNwDgm_Click();
         QPointer<frmNetdgm> diagram = simulator->diagram();
         QVERIFY(diagram);
@@ -309,36 +298,33 @@ private slots:
         }
         QTest::mouseClick(diagram->hot_spots()[1], Qt::LeftButton);
         QTRY_VERIFY(!diagram);
-        QCOMPARE(p.sim().device.cur_devname, std::string("R2"));
-        QVERIFY(ends_with(console_text(p.sim()), "\r\nuser@R2>"));
+        QCOMPARE(app.p.sim().device.cur_devname, std::string("R2"));
+        QVERIFY(ends_with(console_text(app.p.sim()), "\r\nuser@R2>"));
         simulator->close();
     }
 
     // Each lab network's picture (JPEG data under its .jpg name) shows in the
     // diagram, with every device's hot spot on the picture.
     void diagramShowsEveryLabNetwork() {
-        trallis::test::PrivateSettings settings;
-        trallis::test::TestProgram p;
-        ScriptedDialogs dialogs;
-        frmMain w(p.sim(), dialogs);
-        w.mnuNetSim_Click();
+        OpenProgram app;
+        app.w.mnuNetSim_Click();
         std::set<std::string> networks;
-        const auto loadlabs = trallis::read_lines(p.sim().file("loadlabs.txt"));
+        const auto loadlabs = trallis::read_lines(app.p.sim().file("loadlabs.txt"));
         for (std::size_t n = 0; n + 1 < loadlabs.size(); n += 2) {
             const std::string title = loadlabs[n].substr(loadlabs[n].find('=') + 1);
             const std::string& jcf = loadlabs[n + 1];
             const auto jpg =
-                p.sim().file("labs") /
+                app.p.sim().file("labs") /
                 std::filesystem::path(jcf.substr(jcf.rfind('\\') + 1)).replace_extension(".jpg");
             if (!networks.insert(jpg.string()).second) continue;
             QCOMPARE(QImageReader(QString::fromStdString(jpg.string())).format(),
                      QByteArray("jpeg"));
             trallis::test::ScriptedPrompts prompts;
             QVERIFY(!trallis::session::load_lab(
-                         p.sim(), prompts, QString::fromStdString(title).trimmed().toStdString())
+                         app.p.sim(), prompts, QString::fromStdString(title).trimmed().toStdString())
                          .refused());
-            w.simulator()->cmdNwDgm_Click();
-            QPointer<frmNetdgm> diagram = w.simulator()->diagram();
+            app.w.simulator()->cmdNwDgm_Click();
+            QPointer<frmNetdgm> diagram = app.w.simulator()->diagram();
             QVERIFY(diagram);
             const QPixmap picture = diagram->picture()->pixmap();
             QVERIFY2(!picture.isNull(), jpg.string().c_str());
@@ -349,28 +335,25 @@ private slots:
             QTRY_VERIFY(!diagram);
         }
         QCOMPARE(int(networks.size()), 5);
-        w.simulator()->close();
+        app.w.simulator()->close();
     }
 
     void diagramOfAnExportPicksByDesignerPosition() {
-        trallis::test::PrivateSettings settings;
-        trallis::test::TestProgram p;
-        ScriptedDialogs dialogs;
-        frmMain w(p.sim(), dialogs);
-        w.mnuNetSim_Click();
+        OpenProgram app;
+        app.w.mnuNetSim_Click();
         const auto six = std::filesystem::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six.jcf";
-        QVERIFY(!trallis::load_network(p.sim(), six, trallis::NetworkSource::designer_export)
+        QVERIFY(!trallis::load_network(app.p.sim(), six, trallis::NetworkSource::designer_export)
                      .refused());
-        w.simulator()->cmdNwDgm_Click();
-        QPointer<frmNetdgm> diagram = w.simulator()->diagram();
+        app.w.simulator()->cmdNwDgm_Click();
+        QPointer<frmNetdgm> diagram = app.w.simulator()->diagram();
         QVERIFY(diagram->hot_spots().empty());
         // SW6's icon stands at (600, 60) on the designer's canvas.
         diagram->imgNetDgm_MouseDown(QPoint(631, 60));
         QVERIFY(diagram);
         diagram->imgNetDgm_MouseDown(QPoint(630, 90));
         QTRY_VERIFY(!diagram);
-        QCOMPARE(p.sim().device.cur_devname, std::string("SW6"));
-        w.simulator()->close();
+        QCOMPARE(app.p.sim().device.cur_devname, std::string("SW6"));
+        app.w.simulator()->close();
     }
 };
 
