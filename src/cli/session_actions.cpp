@@ -7,6 +7,7 @@
 #include "shell/lab_load.h"
 #include "simulation/error_boundary.h"
 #include "simulation/prompts.h"
+#include "simulation/save_path.h"
 #include "simulation/simulation.h"
 #include "store/load_save.h"
 
@@ -20,7 +21,8 @@ constexpr const char* kLabPathMissingTitle = "Load Lab";
 
 FileChoice config_file_choice(const Simulation& sim, const char* title, const char* folder,
                               bool save) {
-    return {title, kConfigFilter, sim.file(folder).string(), save};
+    // A name typed without an extension in Save Config is a ".jcf" file.
+    return {title, kConfigFilter, sim.file(folder).string(), save, save ? "jcf" : ""};
 }
 
 void show(Prompts& prompts, const ActionResult& result, const std::string& title, Icon icon) {
@@ -62,7 +64,7 @@ ActionResult open_exported_file(Simulation& sim, Prompts& prompts) {
 ActionResult save_config(Simulation& sim, Prompts& prompts) {
     const ActionResult result = run_guarded(sim, "Save Config", [&] {
         const std::string chosen =
-            prompts.choose_file(config_file_choice(sim, "Save Config As", "config", true));
+            choose_save_path(prompts, config_file_choice(sim, "Save Config As", "config", true));
         return chosen.empty() ? ActionResult{} : save_network(sim, chosen);
     });
     show(prompts, result, "", Icon::none);

@@ -13,6 +13,7 @@
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/error_boundary.h"
+#include "simulation/save_path.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 
@@ -93,6 +94,10 @@ void Designer::pgmexit() {
 }
 
 std::string Designer::user_folder() const { return (sim_.program_folder / "user").string(); }
+
+FileChoice Designer::design_save_choice() const {
+    return {"Save Network As", std::string(kDesignFilter), user_folder(), true, "dgm"};
+}
 
 int Designer::device_at(double x, double y, const std::string& skip_host) const {
     for (std::size_t i = 0; i < positions_.size(); ++i) {
@@ -663,18 +668,7 @@ bool Designer::network_saved() {
     return snapshot_ && *snapshot_ == design_file_lines(current_design());
 }
 
-bool Designer::write_design(std::string path) {
-    if (fs::path(path).extension().empty()) {
-        path += ".dgm";
-        // The file dialog asked about the name as typed; the file written is
-        // another one.
-        std::error_code ec;
-        if (fs::exists(path, ec) &&
-            prompts_.ask(fs::path(path).filename().string() +
-                             " already exists.\r\nDo you want to replace it?",
-                         "Save Network As", Icon::warning, Buttons::yes_no) != Answer::yes)
-            return false;
-    }
+bool Designer::write_design(const std::string& path) {
     if (!save_lines(path, design_file_lines(current_design()))) {
         prompts_.message("The design could not be saved to " + path, "", Icon::critical);
         return false;
@@ -692,8 +686,7 @@ void Designer::save_design() {
             prompts_.message("No Network has been designed to save", "", Icon::critical);
             return;
         }
-        const std::string path = prompts_.choose_file(
-            {"Save Network As", std::string(kDesignFilter), user_folder(), true});
+        const std::string path = choose_save_path(prompts_, design_save_choice());
         if (!path.empty()) write_design(path);
     });
 }
@@ -779,7 +772,7 @@ void Designer::open_design() {
     guarded([&] {
         give_up_cable();
         const std::string path = prompts_.choose_file(
-            {"Open Network File", std::string(kDesignFilter), user_folder(), false});
+            {"Open Network File", std::string(kDesignFilter), user_folder(), false, ""});
         if (!path.empty()) open_design_file(path);
     });
 }
@@ -806,8 +799,7 @@ bool Designer::close(bool cancel_exit) {
         switch (prompts_.ask("Do you want to save the network", "Save the Network?",
                              Icon::question, Buttons::yes_no_cancel)) {
             case Answer::yes: {
-                const std::string path = prompts_.choose_file(
-                    {"Save Network As", std::string(kDesignFilter), user_folder(), true});
+                const std::string path = choose_save_path(prompts_, design_save_choice());
                 // A cancelled or failed save keeps the window and its design.
                 if (path.empty() || !write_design(path)) return;
                 pgmexit();
@@ -830,8 +822,8 @@ void Designer::export_network() {
     guarded([&] {
         give_up_cable();
         if (nothing_to_export()) return;
-        const std::string path = prompts_.choose_file(
-            {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true});
+        const std::string path = choose_save_path(
+            prompts_, {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true, "jcf"});
         if (!path.empty()) export_to(path);
     });
 }

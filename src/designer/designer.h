@@ -140,7 +140,9 @@ private:
     void pgmexit();
     int row_of_host(const std::string& host) const;
     std::string user_folder() const;
-    bool write_design(std::string path);
+    // The dialog of Save and of the exit question's save.
+    FileChoice design_save_choice() const;
+    bool write_design(const std::string& path);
     void take_snapshot();
     bool has_devices();
     // True (and the message shown) when there is no device to export.

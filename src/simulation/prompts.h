@@ -14,12 +14,14 @@ enum class Answer { ok, cancel, yes, no };
 
 // A file dialog: its title, filter ("jconfig(*.jcf)", or "netmap(*.dgm)|*.dgm"
 // with the pattern after the bar), start folder and whether it saves (asking
-// before overwriting) or opens (the file must exist).
+// before overwriting) or opens (the file must exist). A save dialog may add
+// a default extension ("jcf", no dot) to a name typed without one.
 struct FileChoice {
     std::string title;
     std::string filter;
     std::string folder;
     bool save = false;
+    std::string default_extension;
 };
 
 class Prompts {

@@ -81,13 +81,21 @@ std::optional<std::string> MessageBoxPrompts::input(const std::string& prompt,
 }
 
 std::string MessageBoxPrompts::choose_file(const FileChoice& choice) {
-    const QString title = q(choice.title);
-    const QString folder = q(choice.folder);
-    const QString filter = qt_filter(choice.filter);
-    const QString path = choice.save
-                             ? QFileDialog::getSaveFileName(box_parent(), title, folder, filter)
-                             : QFileDialog::getOpenFileName(box_parent(), title, folder, filter);
-    return path.toStdString();
+    QFileDialog dialog(box_parent(), q(choice.title), q(choice.folder), qt_filter(choice.filter));
+    dialog.setObjectName("file_dialog");
+    if (choice.save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The dialog adds the extension to a name typed without one before
+        // it asks whether to replace the file, so it asks about the file
+        // that is written.
+        dialog.setDefaultSuffix(q(choice.default_extension));
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 }  // namespace trallis::ui

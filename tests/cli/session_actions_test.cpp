@@ -54,11 +54,11 @@ TEST_F(SessionActions, FileButtonsAskInTheirFoldersAndACancelDoesNothing) {
     using Action = ActionResult (*)(Simulation&, Prompts&);
     const std::vector<std::pair<Action, FileChoice>> buttons = {
         {session::load_config,
-         {"Load Configuration", "jconfig(*.jcf)", sim.file("config").string(), false}},
+         {"Load Configuration", "jconfig(*.jcf)", sim.file("config").string(), false, ""}},
         {session::open_exported_file,
-         {"Load Exported (jcf) File", "jconfig(*.jcf)", sim.file("user").string(), false}},
+         {"Load Exported (jcf) File", "jconfig(*.jcf)", sim.file("user").string(), false, ""}},
         {session::save_config,
-         {"Save Config As", "jconfig(*.jcf)", sim.file("config").string(), true}},
+         {"Save Config As", "jconfig(*.jcf)", sim.file("config").string(), true, "jcf"}},
     };
     const std::string console = sim.console.str();
     for (const auto& [action, choice] : buttons) {
@@ -72,6 +72,7 @@ TEST_F(SessionActions, FileButtonsAskInTheirFoldersAndACancelDoesNothing) {
         EXPECT_EQ(asked.filter, choice.filter);
         EXPECT_EQ(asked.folder, choice.folder);
         EXPECT_EQ(asked.save, choice.save);
+        EXPECT_EQ(asked.default_extension, choice.default_extension);
     }
     EXPECT_EQ(sim.console.str(), console);
     EXPECT_TRUE(prompts.messages.empty());
@@ -95,6 +96,36 @@ TEST_F(SessionActions, LoadsAppendThePromptOfTheFirstDevice) {
     EXPECT_EQ(appended(from), "\r\nuser@R1>\r\nuser@R1>");
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(SessionActions, SaveConfigGivesANameTypedWithoutExtensionThePairOfExtensions) {
+    prompts.files = {(kExports / "three_routers.jcf").string()};
+    ASSERT_FALSE(session::open_exported_file(sim, prompts).refused());
+    const fs::path typed = sim.file("config") / "mylab";
+    prompts.files = {typed.string()};
+    EXPECT_FALSE(session::save_config(sim, prompts).refused());
+    EXPECT_TRUE(fs::exists(sim.file("config") / "mylab.jcf"));
+    EXPECT_TRUE(fs::exists(sim.file("config") / "mylab.tbl"));
+    EXPECT_FALSE(fs::exists(typed));
+    EXPECT_TRUE(prompts.questions.empty());
+
+    // Saving over it asks about the file that would be replaced; No writes nothing.
+    const fs::path tbl = sim.file("config") / "mylab.tbl";
+    ASSERT_TRUE(write_text(tbl, "kept\r\n"));
+    prompts.files = {typed.string()};
+    prompts.answers = {Answer::no};
+    EXPECT_FALSE(session::save_config(sim, prompts).refused());
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0], "mylab.jcf already exists.\r\nDo you want to replace it?");
+    EXPECT_EQ(read_text(tbl), "kept\r\n");
+
+    // The pair loads again through Load Config.
+    prompts.files = {(sim.file("config") / "mylab.jcf").string()};
+    prompts.answers = {Answer::yes};
+    EXPECT_FALSE(session::save_config(sim, prompts).refused());
+    prompts.files = {(sim.file("config") / "mylab.jcf").string()};
+    EXPECT_FALSE(session::load_config(sim, prompts).refused());
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(SessionActions, ARefusedLoadShowsItsMessageOnceAndLogsWhy) {

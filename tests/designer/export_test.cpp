@@ -47,6 +47,29 @@ protected:
     FakePicture picture;
 };
 
+TEST_F(ExportTest, ANameTypedWithoutExtensionIsAJcf) {
+    two_routers();
+    const std::string typed = user("net").string();
+    prompts.files = {typed};
+    d().export_network();
+    ASSERT_EQ(prompts.file_dialogs.size(), 1u);
+    EXPECT_EQ(prompts.file_dialogs[0].default_extension, "jcf");
+    for (const char* written : {".jcf", ".tbl", ".jpg"})
+        EXPECT_TRUE(std::filesystem::exists(typed + written)) << written;
+    EXPECT_FALSE(std::filesystem::exists(typed));
+    EXPECT_TRUE(prompts.questions.empty());
+
+    // Again under the same name: the question names the text file, and No
+    // leaves all three as they were.
+    ASSERT_TRUE(write_text(typed + ".tbl", "kept\r\n"));
+    prompts.files = {typed};
+    prompts.answers = {Answer::no};
+    d().export_network();
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0], "net.jcf already exists.\r\nDo you want to replace it?");
+    EXPECT_EQ(read_text(typed + ".tbl"), "kept\r\n");
+}
+
 TEST_F(ExportTest, TwoRoutersByteExactAndOpenedBySimulator) {
     two_routers();
     db().run("INSERT INTO static_routes_pmt (dest_ip, dest_mask, nexthop_ip, dev_num) VALUES ('9.9.9.0', '24', '1.1.1.1', 7)");  // left by a simulation

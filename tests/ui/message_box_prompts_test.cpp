@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "ui/dialogs.h"
@@ -88,6 +89,45 @@ private slots:
             QCOMPARE(answer.has_value(), accept);
             if (accept) QCOMPARE(*answer, std::string("Core"));
         }
+    }
+
+    // The save dialog adds the default extension to a name typed without
+    // one, and asks about replacing the file of the whole name.
+    void saveDialogAddsTheDefaultExtension() {
+        QTemporaryDir dir;
+        const trallis::FileChoice choice{"Save Config As", "jconfig(*.jcf)",
+                                         dir.path().toStdString(), true, "jcf"};
+        trallis::ui::MessageBoxPrompts prompts;
+        const struct {
+            QString typed;
+            QString chosen;
+        } cases[] = {{"mylab", "mylab.jcf"}, {"mylab.jcf", "mylab.jcf"}, {"lab.part", "lab.part"}};
+        for (const auto& c : cases) {
+            work_next_box([&](QWidget& w) { type_and_accept(w, c.typed); });
+            QCOMPARE(QString::fromStdString(prompts.choose_file(choice)), dir.filePath(c.chosen));
+        }
+
+        QFile existing(dir.filePath("mylab.jcf"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        QString question;
+        work_next_box([&](QWidget& w) {
+            work_next_box([&](QWidget& box) {
+                question = static_cast<QMessageBox&>(box).text();
+                static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click();
+            });
+            type_and_accept(w, "mylab");
+        });
+        QCOMPARE(QString::fromStdString(prompts.choose_file(choice)), dir.filePath("mylab.jcf"));
+        QVERIFY2(question.startsWith("mylab.jcf already exists."), qPrintable(question));
+    }
+
+private:
+    static void type_and_accept(QWidget& dialog, const QString& name) {
+        auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(edit);
+        edit->setText(name);
+        static_cast<QDialog&>(dialog).accept();
     }
 };
 

@@ -1,0 +1,30 @@
+#include "simulation/save_path.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace trallis {
+
+namespace fs = std::filesystem;
+
+std::string with_default_extension(const std::string& path, std::string_view extension) {
+    if (extension.empty() || path.empty()) return path;
+    const std::string name = fs::path(path).filename().string();
+    if (name.empty() || name.find('.') != std::string::npos) return path;
+    return path + "." + std::string(extension);
+}
+
+std::string choose_save_path(Prompts& prompts, const FileChoice& choice) {
+    const std::string chosen = prompts.choose_file(choice);
+    const std::string path = with_default_extension(chosen, choice.default_extension);
+    if (path == chosen) return path;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return path;
+    const Answer replace =
+        prompts.ask(fs::path(path).filename().string() +
+                        " already exists.\r\nDo you want to replace it?",
+                    choice.title, Icon::warning, Buttons::yes_no);
+    return replace == Answer::yes ? path : std::string();
+}
+
+}  // namespace trallis

@@ -1,0 +1,27 @@
+// The path that a save dialog's answer stands for. A name typed without an
+// extension gets the dialog's default one, as the file dialogs of other
+// programs add it, so that the open dialogs, which list only files with
+// that extension, find the file again.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "simulation/prompts.h"
+
+namespace trallis {
+
+// `path` with "." + `extension` appended when its file name holds no dot
+// (the rule of the file dialog's own default suffix); unchanged when it has
+// an extension of its own, or when `extension` is empty.
+[[nodiscard]] std::string with_default_extension(const std::string& path,
+                                                 std::string_view extension);
+
+// Asks for a file to save with `choice` and gives the path to write: the
+// chosen one with `choice.default_extension` added. The dialog asked before
+// replacing the file it was given; when the added extension names another
+// file that exists, the same question is asked about that file. Empty when
+// the dialog is cancelled or the file is not to be replaced.
+[[nodiscard]] std::string choose_save_path(Prompts& prompts, const FileChoice& choice);
+
+}  // namespace trallis
