@@ -1,12 +1,20 @@
 #include "ui/pdf_pane.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
+#include <QScreen>
 #include <QScrollBar>
-
 #include <algorithm>
 
 #include "platform/text_file.h"
+#include "ui/pdf_text_selection.h"
 
 namespace trallis::ui {
 
@@ -24,6 +32,7 @@ PdfPane::~PdfPane() {
 }
 
 bool PdfPane::open(const QString& file) {
+    clear_selection();
     if (document_->load(file) != QPdfDocument::Error::None) return false;
     destinations_ = read_destination_table(read_lines(destination_table_file(file.toStdString())));
     pageNavigator()->jump(0, {}, 0);
@@ -92,5 +101,168 @@ void PdfPane::scrollContentsBy(int dx, int dy) {
 }
 
 int PdfPane::current_page() const { return pageNavigator()->currentPage(); }
+
+// ---- selecting text -------------------------------------------------------------
+
+PdfPageLayout PdfPane::page_layout() const {
+    std::vector<QSizeF> points;
+    points.reserve(static_cast<std::size_t>(std::max(0, document_->pageCount())));
+    for (int page = 0; page < document_->pageCount(); ++page)
+        points.push_back(document_->pagePointSize(page));
+    // The view's own scale before the fit: logical pixels per point of the
+    // main screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double pixels_per_point = screen ? screen->logicalDotsPerInch() / 72.0 : 1.0;
+    return fitted_page_layout(points, viewport()->width(), documentMargins(), pageSpacing(),
+                              pixels_per_point);
+}
+
+QPoint PdfPane::viewport_point(int page, QPointF point) const {
+    const PdfPageLayout layout = page_layout();
+    if (page < 0 || static_cast<std::size_t>(page) >= layout.pages.size()) return {};
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return (layout.from_page(page, point) - scroll).toPoint();
+}
+
+std::pair<int, QPointF> PdfPane::page_point(QPoint pos) const {
+    const PdfPageLayout layout = page_layout();
+    const QPoint pixel = pos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int page = layout.page_at(pixel);
+    if (page < 0) return {-1, {}};
+    return {page, layout.to_page(page, pixel)};
+}
+
+void PdfPane::select(int page, int from, int to) {
+    const int start = std::min(from, to);
+    const int length = std::abs(to - from);
+    if (length == 0)
+        selection_.text.reset();
+    else
+        selection_.text = document_->getSelectionAtIndex(page, start, length);
+    viewport()->update();
+}
+
+void PdfPane::clear_selection() {
+    selection_ = {};
+    viewport()->update();
+}
+
+QString PdfPane::selected_text() const {
+    return selection_.text ? clipboard_text(selection_.text->text()) : QString();
+}
+
+void PdfPane::copy() const {
+    const QString text = selected_text();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void PdfPane::extend_selection(QPoint pos) {
+    if (selection_.page < 0) return;
+    // A drag stays on the page where it began; beyond that page, or away
+    // from its text, the selection keeps the end it had.
+    const PdfPageLayout layout = page_layout();
+    const QPoint pixel = pos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int caret = caret_at(*document_, selection_.page, layout.to_page(selection_.page, pixel));
+    if (caret < 0) return;
+    if (selection_.anchor < 0) selection_.anchor = caret;
+    if (caret == selection_.focus) return;
+    selection_.focus = caret;
+    select(selection_.page, selection_.anchor, selection_.focus);
+}
+
+void PdfPane::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QPdfView::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    clear_selection();
+    selection_.page = page_point(event->position().toPoint()).first;
+    dragging_ = true;
+    extend_selection(event->position().toPoint());
+    event->accept();
+}
+
+void PdfPane::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
+        QPdfView::mouseMoveEvent(event);
+        return;
+    }
+    extend_selection(event->position().toPoint());
+    event->accept();
+}
+
+void PdfPane::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !dragging_) {
+        QPdfView::mouseReleaseEvent(event);
+        return;
+    }
+    extend_selection(event->position().toPoint());
+    dragging_ = false;
+    // As text boxes do on X11, the selection becomes the primary selection.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && !selected_text().isEmpty())
+        clipboard->setText(selected_text(), QClipboard::Selection);
+    event->accept();
+}
+
+void PdfPane::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QPdfView::mouseDoubleClickEvent(event);
+        return;
+    }
+    const auto [page, point] = page_point(event->position().toPoint());
+    clear_selection();
+    if (page >= 0) {
+        const auto [start, end] = word_at(*document_, page, point);
+        selection_ = {page, start, end, std::nullopt};
+        select(page, start, end);
+    }
+    // The button's release after a double click ends no drag.
+    dragging_ = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && !selected_text().isEmpty())
+        clipboard->setText(selected_text(), QClipboard::Selection);
+    event->accept();
+}
+
+void PdfPane::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+        return;
+    }
+    QPdfView::keyPressEvent(event);
+}
+
+void PdfPane::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.setObjectName("pdf_context_menu");
+    QAction* copy_action = menu.addAction("&Copy");
+    copy_action->setObjectName("copy");
+    copy_action->setShortcut(QKeySequence::Copy);
+    copy_action->setEnabled(!selected_text().isEmpty());
+    connect(copy_action, &QAction::triggered, this, [this] { copy(); });
+    menu.exec(event->globalPos());
+    event->accept();
+}
+
+void PdfPane::paintEvent(QPaintEvent* event) {
+    QPdfView::paintEvent(event);
+    if (!selection_.text) return;
+    const PdfPageLayout layout = page_layout();
+    if (static_cast<std::size_t>(selection_.page) >= layout.pages.size()) return;
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QPainter painter(viewport());
+    QColor highlight = palette().color(QPalette::Highlight);
+    highlight.setAlpha(96);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(highlight);
+    for (const QPolygonF& area : selection_.text->bounds()) {
+        QPolygonF shown;
+        for (const QPointF& corner : area) shown << layout.from_page(selection_.page, corner) - scroll;
+        painter.drawPolygon(shown);
+    }
+}
 
 }  // namespace trallis::ui

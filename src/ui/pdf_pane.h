@@ -7,15 +7,24 @@
 // how far down it the view begins. A change of the pane's size makes every
 // page taller or shorter; the pane then scrolls back to the same place
 // instead of keeping the scroll offset in pixels.
+//
+// A drag over a page selects its text, shown highlighted; a double click
+// selects a word. Ctrl+C and the context menu's Copy put the selected text
+// on the clipboard; on X11 a selection is also the primary selection, which
+// a middle click pastes elsewhere.
 #pragma once
 
+#include <QPdfSelection>
 #include <QPdfView>
 #include <QString>
+#include <optional>
+#include <utility>
 
 #include <vector>
 
 #include "shell/manual_destinations.h"
 #include "shell/reading_position.h"
+#include "ui/pdf_page_layout.h"
 
 class QPdfDocument;
 
@@ -42,21 +51,57 @@ public:
 
     QPdfDocument* pdf() const { return document_; }
 
+    // The selected text, lines ending in a line feed; empty when none.
+    QString selected_text() const;
+    // The page of the selection, -1 when there is none.
+    int selection_page() const { return selection_.page; }
+    // Puts the selected text on the clipboard; nothing without a selection.
+    void copy() const;
+    // The pages as the view draws them, in the document's pixels.
+    PdfPageLayout page_layout() const;
+    // A place on a page (in points) as a place in the viewport, and back:
+    // -1 for the page when the document has none.
+    QPoint viewport_point(int page, QPointF point) const;
+    [[nodiscard]] std::pair<int, QPointF> page_point(QPoint viewport_point) const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The pages as the view lays them out now.
     shell::PageColumn page_column() const;
     // Scrolls to `reading_`, while the view has anything to scroll.
     void show_reading_position();
+    // Selects the text between two carets of a page (none when equal).
+    void select(int page, int from, int to);
+    void clear_selection();
+    // Moves the selection's free end to the caret nearest `pos`.
+    void extend_selection(QPoint pos);
 
     QPdfDocument* document_;
     std::vector<DestinationPlace> destinations_;
     shell::ReadingPosition reading_;
     // Set while the pane itself scrolls: the place stays as it was.
     bool keeping_place_ = false;
+
+    // The selection: its page, the caret where the drag began (-1 until the
+    // drag has met text), the caret where it is now, and the text between.
+    struct Selection {
+        int page = -1;
+        int anchor = -1;
+        int focus = -1;
+        std::optional<QPdfSelection> text;
+    };
+    Selection selection_;
+    bool dragging_ = false;
 };
 
 }  // namespace trallis::ui

@@ -1,6 +1,11 @@
 #include <QtTest/QtTest>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPdfPageNavigator>
+#include <QPdfSelection>
 #include <QDialog>
 #include <QImageReader>
 #include <QListWidget>
@@ -31,6 +36,7 @@
 #include "ui/frmnetworkessential.h"
 #include "ui/frmviewandloadlab.h"
 #include "ui/help_pages.h"
+#include "ui/pdf_page_layout.h"
 #include "ui/pdf_pane.h"
 #include "ui_support.h"
 
@@ -64,6 +70,57 @@ struct OpenProgram {
         return w.lab_manual();
     }
 };
+
+// Where a text first stands in a document: its page and its box there, in
+// points, as the document's own text lookup finds it.
+struct Placed {
+    int page = -1;
+    QRectF box;
+};
+
+Placed find_text(QPdfDocument& doc, const QString& text) {
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        const qsizetype at = doc.getAllText(page).text().indexOf(text);
+        if (at >= 0)
+            return {page, doc.getSelectionAtIndex(page, static_cast<int>(at),
+                                                  static_cast<int>(text.size()))
+                              .boundingRectangle()};
+    }
+    return {};
+}
+
+// Scrolls the viewer so that a place of a page is in the middle of the view.
+void bring_into_view(PdfPane& pane, int page, QPointF point) {
+    QScrollBar* bar = pane.verticalScrollBar();
+    bar->setValue(bar->value() + pane.viewport_point(page, point).y() - pane.viewport()->height() / 2);
+}
+
+void send_mouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+}
+
+// A drag with the left button, in a few steps.
+void drag(QWidget* viewport, QPoint from, QPoint to) {
+    send_mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        send_mouse(viewport, QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+    send_mouse(viewport, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// Works the context menu once it is open: triggers its Copy.
+void copy_from_next_menu(int tries = 200) {
+    QTimer::singleShot(10, [tries] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (tries > 0) copy_from_next_menu(tries - 1);
+            return;
+        }
+        QAction* copy = menu->findChild<QAction*>("copy");
+        if (copy && copy->isEnabled()) copy->trigger();
+        menu->close();
+    });
+}
 
 }  // namespace
 
@@ -235,6 +292,100 @@ private slots:
         QVERIFY(manual->viewer()->verticalScrollBar()->value() > chapter_top + 100);
         manual->close();
         QVERIFY(app.w.findChild<QAction*>("mnunetess")->isEnabled());
+    }
+
+    // The viewer's own layout of the pages is the one the selection reads:
+    // turning to a page puts its top edge at the top of the view, and the
+    // column is as tall as the view scrolls.
+    void viewerPageLayoutIsTheViewsOwn() {
+        OpenProgram app;
+        app.w.mnujunos_Click();
+        PdfPane* pane = app.w.lab_manual()->viewer();
+        for (const QSize size : {QSize(900, 600), QSize(613, 411)}) {
+            app.w.lab_manual()->resize(size);
+            QApplication::processEvents();
+            const PdfPageLayout layout = pane->page_layout();
+            QCOMPARE(layout.height, pane->verticalScrollBar()->maximum() + pane->viewport()->height());
+            for (const int page : {3, 1, 7}) {
+                pane->pageNavigator()->jump(page, {}, 0);
+                QCOMPARE(pane->verticalScrollBar()->value(), layout.pages[page].top());
+            }
+        }
+    }
+
+    // A drag over a command of a lab selects it, shown highlighted; Ctrl+C
+    // and the context menu's Copy put it on the clipboard, and a double
+    // click selects one word.
+    void dragOverACommandOfAManualCopiesIt() {
+        OpenProgram app;
+        app.w.mnujunos_Click();
+        app.w.mnunetess_Click();
+        const struct {
+            PdfPane* pane;
+            QString line;      // the line of the manual
+            QString command;   // the part of it dragged over
+            QString word;      // the word double-clicked, the command's last
+        } cases[] = {
+            {app.w.lab_manual()->viewer(), "user@R1> show interfaces terse", "show interfaces terse", "terse"},
+            {app.w.networking_essentials()->viewer(), "ping 192.168.1.1", "ping 192.168.1.1", "192.168.1.1"},
+        };
+        for (const auto& c : cases) {
+            PdfPane& pane = *c.pane;
+            pane.window()->resize(900, 640);
+            QApplication::processEvents();
+            QPdfDocument& doc = *pane.pdf();
+            const Placed line = find_text(doc, c.line);
+            QVERIFY2(line.page >= 0, qPrintable(c.line));
+            const Placed command = find_text(doc, c.command);
+            QCOMPARE(command.page, line.page);
+            const QRectF box = command.box;
+            bring_into_view(pane, command.page, box.center());
+            // From just inside the first letter's left edge to the right
+            // half of the last letter.
+            const QPoint from = pane.viewport_point(command.page, {box.left() + 0.5, box.center().y()});
+            const QPoint to = pane.viewport_point(command.page, {box.right() - 0.5, box.center().y()});
+            QVERIFY(pane.viewport()->rect().contains(from) && pane.viewport()->rect().contains(to));
+
+            // The page as drawn before anything is selected.
+            QTRY_VERIFY(pane.viewport()->grab().toImage().pixelColor(from) != QColor(Qt::white) ||
+                        pane.viewport()->grab().toImage().pixelColor(to) != QColor(Qt::white));
+            const QPoint gap = pane.viewport_point(command.page, {box.left() - 20, box.center().y()});
+            const QImage before = pane.viewport()->grab().toImage();
+
+            drag(pane.viewport(), from, to);
+            QCOMPARE(pane.selected_text(), c.command);
+            QCOMPARE(pane.selection_page(), command.page);
+            const QImage after = pane.viewport()->grab().toImage();
+            // Highlighted: a blank inside the command is tinted, the margin
+            // beside it is not.
+            const QPoint inside = pane.viewport_point(
+                command.page, {box.left() + box.width() / 2, box.top() + 1});
+            QVERIFY(after.pixelColor(inside) != before.pixelColor(inside));
+            QCOMPARE(after.pixelColor(gap), before.pixelColor(gap));
+
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), c.command);
+
+            QGuiApplication::clipboard()->clear();
+            copy_from_next_menu();
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, to, pane.viewport()->mapToGlobal(to));
+            QApplication::sendEvent(pane.viewport(), &menu);
+            QCOMPARE(QGuiApplication::clipboard()->text(), c.command);
+
+            // A drag from right to left selects the same text.
+            drag(pane.viewport(), to, from);
+            QCOMPARE(pane.selected_text(), c.command);
+
+            // A click clears the selection; Ctrl+C then leaves the clipboard.
+            QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, gap);
+            QCOMPARE(pane.selected_text(), QString());
+            QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), c.command);
+
+            QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, to - QPoint(2, 0));
+            QCOMPARE(pane.selected_text(), c.word);
+        }
     }
 
     void readerCheckRefusesWithoutAWorkingViewer() {
