@@ -132,16 +132,6 @@ std::pair<int, QPointF> PdfPane::page_point(QPoint pos) const {
     return {page, layout.to_page(page, pixel)};
 }
 
-void PdfPane::select(int page, int from, int to) {
-    const int start = std::min(from, to);
-    const int length = std::abs(to - from);
-    if (length == 0)
-        selection_.text.reset();
-    else
-        selection_.text = document_->getSelectionAtIndex(page, start, length);
-    viewport()->update();
-}
-
 void PdfPane::clear_selection() {
     selection_ = {};
     viewport()->update();
@@ -156,18 +146,32 @@ void PdfPane::copy() const {
     if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
-void PdfPane::extend_selection(QPoint pos) {
+void PdfPane::extend_selection(QPoint pos, bool pressed) {
     if (selection_.page < 0) return;
-    // A drag stays on the page where it began; beyond that page, or away
-    // from its text, the selection keeps the end it had.
+    // A drag stays on the page where it began. Away from text, or beyond
+    // that page, the selection keeps the end it had.
     const PdfPageLayout layout = page_layout();
     const QPoint pixel = pos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const int caret = caret_at(*document_, selection_.page, layout.to_page(selection_.page, pixel));
-    if (caret < 0) return;
-    if (selection_.anchor < 0) selection_.anchor = caret;
-    if (caret == selection_.focus) return;
-    selection_.focus = caret;
-    select(selection_.page, selection_.anchor, selection_.focus);
+    const QPointF point = layout.to_page(selection_.page, pixel);
+    if (!selection_.start) {
+        // Pressed beside a line, the drag begins at the line's nearest end;
+        // pressed away from text, where it first meets text.
+        if (pressed)
+            selection_.start = text_point_near(*document_, selection_.page, point);
+        else if (caret_at(*document_, selection_.page, point) >= 0)
+            selection_.start = point;
+        return;
+    }
+    if (auto text = text_between(*document_, selection_.page, *selection_.start, point)) {
+        selection_.text = std::move(text);
+        viewport()->update();
+    }
+}
+
+void PdfPane::publish_selection() const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && !selected_text().isEmpty())
+        clipboard->setText(selected_text(), QClipboard::Selection);
 }
 
 void PdfPane::mousePressEvent(QMouseEvent* event) {
@@ -179,7 +183,7 @@ void PdfPane::mousePressEvent(QMouseEvent* event) {
     clear_selection();
     selection_.page = page_point(event->position().toPoint()).first;
     dragging_ = true;
-    extend_selection(event->position().toPoint());
+    extend_selection(event->position().toPoint(), true);
     event->accept();
 }
 
@@ -199,10 +203,7 @@ void PdfPane::mouseReleaseEvent(QMouseEvent* event) {
     }
     extend_selection(event->position().toPoint());
     dragging_ = false;
-    // As text boxes do on X11, the selection becomes the primary selection.
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection() && !selected_text().isEmpty())
-        clipboard->setText(selected_text(), QClipboard::Selection);
+    publish_selection();
     event->accept();
 }
 
@@ -213,16 +214,10 @@ void PdfPane::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     const auto [page, point] = page_point(event->position().toPoint());
     clear_selection();
-    if (page >= 0) {
-        const auto [start, end] = word_at(*document_, page, point);
-        selection_ = {page, start, end, std::nullopt};
-        select(page, start, end);
-    }
+    if (page >= 0) selection_ = {page, std::nullopt, word_at(*document_, page, point)};
     // The button's release after a double click ends no drag.
     dragging_ = false;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection() && !selected_text().isEmpty())
-        clipboard->setText(selected_text(), QClipboard::Selection);
+    publish_selection();
     event->accept();
 }
 

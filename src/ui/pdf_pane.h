@@ -80,11 +80,12 @@ private:
     shell::PageColumn page_column() const;
     // Scrolls to `reading_`, while the view has anything to scroll.
     void show_reading_position();
-    // Selects the text between two carets of a page (none when equal).
-    void select(int page, int from, int to);
     void clear_selection();
-    // Moves the selection's free end to the caret nearest `pos`.
-    void extend_selection(QPoint pos);
+    // Moves the selection's free end to `pos` (in the viewport); where the
+    // button was `pressed`, begins it there.
+    void extend_selection(QPoint pos, bool pressed = false);
+    // Offers the selection to a middle click elsewhere, as text boxes do.
+    void publish_selection() const;
 
     QPdfDocument* document_;
     std::vector<DestinationPlace> destinations_;
@@ -92,12 +93,11 @@ private:
     // Set while the pane itself scrolls: the place stays as it was.
     bool keeping_place_ = false;
 
-    // The selection: its page, the caret where the drag began (-1 until the
-    // drag has met text), the caret where it is now, and the text between.
+    // The selection: its page, the place where the drag began (none until
+    // the drag has met text), and the text selected.
     struct Selection {
         int page = -1;
-        int anchor = -1;
-        int focus = -1;
+        std::optional<QPointF> start;
         std::optional<QPdfSelection> text;
     };
     Selection selection_;

@@ -1,9 +1,9 @@
 #include "ui/pdf_text_selection.h"
 
 #include <QPdfDocument>
-#include <QPdfSelection>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cmath>
 
 namespace trallis::ui {
 
@@ -11,24 +11,66 @@ namespace {
 
 // How many characters on each side of a caret are read to find its word.
 constexpr int kWordReach = 128;
+// The document finds a character up to 16 points away from a place; a
+// search along a line steps by that much, as far as a page's margin.
+constexpr double kLineStep = 16;
+constexpr double kLineReach = 96;
+// Two places less than this apart in height are on one line.
+constexpr double kSameLine = 4;
 
 bool is_word_character(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+bool comes_first(QPointF a, QPointF b) {
+    if (std::abs(a.y() - b.y()) >= kSameLine) return a.y() < b.y();
+    return a.x() <= b.x();
+}
+
+std::optional<QPdfSelection> usable(QPdfSelection selection) {
+    // A place away from text makes the document answer with a selection
+    // that starts before the page's first character.
+    if (!selection.isValid() || selection.startIndex() < 0 ||
+        selection.endIndex() <= selection.startIndex() || selection.text().isEmpty())
+        return std::nullopt;
+    return selection;
+}
 
 }  // namespace
 
 int caret_at(QPdfDocument& document, int page, QPointF point) {
     if (page < 0 || page >= document.pageCount()) return -1;
-    // The document gives the text between two points, and its end is the
-    // caret nearest the second point. From the page's first character, that
-    // end is the caret at `point`.
+    // The document gives the text between two places, and its end is the
+    // caret nearest the second place. From the page's first character,
+    // that end is the caret at `point`.
     const QPdfSelection first = document.getSelectionAtIndex(page, 0, 1);
     if (first.bounds().isEmpty()) return -1;
     const QRectF first_box = first.boundingRectangle();
     const QPdfSelection run = document.getSelection(page, first_box.center(), point);
     if (run.isValid() && run.startIndex() == 0 && run.endIndex() > 0) return run.endIndex();
-    // No run: the point is on the first character itself, or near no text.
+    // No run: the place is on the first character itself, or near no text.
     if (!first_box.contains(point)) return -1;
     return point.x() < first_box.center().x() ? 0 : 1;
+}
+
+std::optional<QPointF> text_point_near(QPdfDocument& document, int page, QPointF point) {
+    if (caret_at(document, page, point) >= 0) return point;
+    if (page < 0 || page >= document.pageCount()) return std::nullopt;
+    const double width = document.pagePointSize(page).width();
+    // Outward from the place, nearer places first, on both sides.
+    for (double reach = kLineStep; reach <= kLineReach; reach += kLineStep) {
+        for (const double x : {point.x() + reach, point.x() - reach}) {
+            if (x < 0 || x > width) continue;
+            const QPointF on_line(x, point.y());
+            if (caret_at(document, page, on_line) >= 0) return on_line;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QPdfSelection> text_between(QPdfDocument& document, int page, QPointF from,
+                                          QPointF to) {
+    if (page < 0 || page >= document.pageCount()) return std::nullopt;
+    if (!comes_first(from, to)) std::swap(from, to);
+    return usable(document.getSelection(page, from, to));
 }
 
 std::pair<int, int> word_around(const QString& text, int caret) {
@@ -37,23 +79,22 @@ std::pair<int, int> word_around(const QString& text, int caret) {
         if (at < 0 || at >= size || !is_word_character(text[at])) continue;
         QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
         finder.setPosition(at + 1);
-        int start = static_cast<int>(finder.toPreviousBoundary());
+        const auto start = finder.toPreviousBoundary();
         finder.setPosition(at);
-        int end = static_cast<int>(finder.toNextBoundary());
-        if (start < 0) start = 0;
-        if (end < 0) end = size;
-        return {start, end};
+        const auto end = finder.toNextBoundary();
+        return {start < 0 ? 0 : static_cast<int>(start), end < 0 ? size : static_cast<int>(end)};
     }
     return {caret, caret};
 }
 
-std::pair<int, int> word_at(QPdfDocument& document, int page, QPointF point) {
+std::optional<QPdfSelection> word_at(QPdfDocument& document, int page, QPointF point) {
     const int caret = caret_at(document, page, point);
-    if (caret < 0) return {0, 0};
+    if (caret < 0) return std::nullopt;
     const int from = std::max(0, caret - kWordReach);
     const QString around = document.getSelectionAtIndex(page, from, 2 * kWordReach).text();
     const auto [start, end] = word_around(around, caret - from);
-    return {from + start, from + end};
+    if (start == end) return std::nullopt;
+    return usable(document.getSelectionAtIndex(page, from + start, end - start));
 }
 
 QString clipboard_text(QString selected) {

@@ -385,6 +385,13 @@ private slots:
 
             QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, to - QPoint(2, 0));
             QCOMPARE(pane.selected_text(), c.word);
+
+            // Pressed in the margin left of the line, a drag begins at the
+            // line's start.
+            const QPoint margin =
+                pane.viewport_point(line.page, {line.box.left() - 30, line.box.center().y()});
+            drag(pane.viewport(), margin, to);
+            QCOMPARE(pane.selected_text(), c.line);
         }
     }
 
