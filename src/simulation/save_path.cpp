@@ -20,10 +20,9 @@ std::string choose_save_path(Prompts& prompts, const FileChoice& choice) {
     if (path == chosen) return path;
     std::error_code ec;
     if (!fs::exists(path, ec)) return path;
-    const Answer replace =
-        prompts.ask(fs::path(path).filename().string() +
-                        " already exists.\r\nDo you want to replace it?",
-                    choice.title, Icon::warning, Buttons::yes_no);
+    const Answer replace = prompts.ask(fs::path(path).filename().string() +
+                                           " already exists.\r\nDo you want to replace it?",
+                                       choice.title, Icon::warning, Buttons::yes_no);
     return replace == Answer::yes ? path : std::string();
 }
 

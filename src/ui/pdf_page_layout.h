@@ -15,9 +15,9 @@
 namespace trallis::ui {
 
 struct PdfPageLayout {
-    std::vector<QRect> pages;     // in the document's pixels, top of the column at 0
-    std::vector<QSizeF> points;   // each page's size in points
-    int height = 0;               // the whole column, margins included
+    std::vector<QRect> pages;    // in the document's pixels, top of the column at 0
+    std::vector<QSizeF> points;  // each page's size in points
+    int height = 0;              // the whole column, margins included
 
     // The page nearest `pixel` (document pixels): each page reaches to the
     // middle of the gaps beside it, the first and last to the column's
@@ -33,7 +33,7 @@ struct PdfPageLayout {
 // The layout for pages of the given sizes in points, in a view
 // `view_width` pixels wide, at `pixels_per_point` before the fit.
 [[nodiscard]] PdfPageLayout fitted_page_layout(const std::vector<QSizeF>& page_points,
-                                               int view_width, const QMargins& margins,
-                                               int spacing, double pixels_per_point);
+                                               int view_width, const QMargins& margins, int spacing,
+                                               double pixels_per_point);
 
 }  // namespace trallis::ui

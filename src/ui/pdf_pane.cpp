@@ -255,7 +255,8 @@ void PdfPane::paintEvent(QPaintEvent* event) {
     painter.setBrush(highlight);
     for (const QPolygonF& area : selection_.text->bounds()) {
         QPolygonF shown;
-        for (const QPointF& corner : area) shown << layout.from_page(selection_.page, corner) - scroll;
+        for (const QPointF& corner : area)
+            shown << layout.from_page(selection_.page, corner) - scroll;
         painter.drawPolygon(shown);
     }
 }

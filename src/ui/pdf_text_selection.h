@@ -26,7 +26,7 @@ namespace trallis::ui {
 // the margin left of a line, a drag begins at the line's start. None when
 // the line holds no text there.
 [[nodiscard]] std::optional<QPointF> text_point_near(QPdfDocument& document, int page,
-                                                    QPointF point);
+                                                     QPointF point);
 
 // The text between two places of a page, whichever comes first in reading
 // order: the character under the later place is taken when the place is in
@@ -41,8 +41,7 @@ namespace trallis::ui {
 [[nodiscard]] std::pair<int, int> word_around(const QString& text, int caret);
 
 // The word at `point`; none when no word is there.
-[[nodiscard]] std::optional<QPdfSelection> word_at(QPdfDocument& document, int page,
-                                                   QPointF point);
+[[nodiscard]] std::optional<QPdfSelection> word_at(QPdfDocument& document, int page, QPointF point);
 
 // Selected text as the clipboard takes it: lines end in a line feed.
 [[nodiscard]] QString clipboard_text(QString selected);

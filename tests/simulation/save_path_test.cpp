@@ -41,7 +41,9 @@ TEST(SavePath, AddsTheExtensionOnlyToANameWithoutOne) {
 class ChooseSavePath : public ::testing::Test {
 protected:
     std::string in_folder(const std::string& name) const { return (dir.path() / name).string(); }
-    FileChoice choice() const { return {"Save Config As", "jconfig(*.jcf)", dir.path().string(), true, "jcf"}; }
+    FileChoice choice() const {
+        return {"Save Config As", "jconfig(*.jcf)", dir.path().string(), true, "jcf"};
+    }
 
     test::TempDir dir;
     test::ScriptedPrompts prompts;
