@@ -111,9 +111,7 @@ private:
         const GrammarRow& last = r.steps.back().row;
         if (n == 2) {
             const GrammarRow& r1 = r.steps[0].row;
-            if (!r1.leaf_stmt)
-                AddStatement(sim_, "",
-                             r1.nextcmd_same_hierarchy ? r.words[0] + " " + r.words[1] : r.words[0]);
+            if (!r1.leaf_stmt) AddStatement(sim_, "");
         } else if (n == 3) {
             const GrammarRow& r1 = r.steps[0].row;
             const GrammarRow& r2 = r.steps[1].row;

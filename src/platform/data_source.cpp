@@ -117,10 +117,4 @@ bool write_data_source_entry(const fs::path& config_home, const fs::path& progra
     return !ec;
 }
 
-std::string connect_string(const fs::path& config_home) {
-    const IniFile ini = IniFile::load(data_source_file(config_home));
-    return "ODBC;DATABASE=commandsbackup;UID=;PWD=" + ini.get(kDataSourceName, kPasswordKey) +
-           ";DSN=" + kDataSourceName;
-}
-
 }  // namespace trallis

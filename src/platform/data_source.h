@@ -38,8 +38,4 @@ std::filesystem::path data_source_file(const std::filesystem::path& config_home)
 bool write_data_source_entry(const std::filesystem::path& config_home,
                              const std::filesystem::path& program_folder);
 
-// The connect string of the one connection, password included; for the
-// driver only, never to be shown or logged.
-std::string connect_string(const std::filesystem::path& config_home);
-
 }  // namespace trallis

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/write_seam.h"
+
 namespace trallis {
 
 namespace fs = std::filesystem;
@@ -33,33 +35,6 @@ std::string_view role_word(ScratchRole role) {
         if (r.role == role) return r.word;
     return {};
 }
-
-// The test hook of rename_file. A process-wide setting on purpose: the
-// writers are free functions, and only tests ever change it.
-struct FaultState {
-    RenameFault fault;
-    int counted = 0;
-    bool stopped = false;
-};
-FaultState& fault_state() {
-    static FaultState state;
-    return state;
-}
-
-// The test seam of the flushes and renames, a process-wide setting for the
-// same reason.
-std::vector<std::string>*& write_trace() {
-    static std::vector<std::string>* trace = nullptr;
-    return trace;
-}
-void trace(std::string_view what, const fs::path& path, const fs::path& to = {}) {
-    if (!write_trace()) return;
-    std::string line = std::string(what) + " " + path.string();
-    if (!to.empty()) line += " " + to.string();
-    write_trace()->push_back(std::move(line));
-}
-
-bool process_stopped() { return fault_state().stopped; }
 
 // A failed write: records the reason (an I/O error when the system gave
 // none) for a caller that asked for it.
@@ -180,12 +155,12 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name) {
 
 bool write_in_place(const fs::path& file, const std::string& bytes, Flush flush,
                     std::error_code* why) {
-    if (process_stopped()) return write_failed(why, {});
+    if (!write_seam::may_write()) return write_failed(why, {});
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return write_failed(why, system_reason(errno));
     bool ok = write_all(fd, bytes);
     if (ok && flush == Flush::flushed) {
-        trace("flush", file);
+        write_seam::note("flush", file);
         ok = sync_fd(fd);
     }
     int err = ok ? 0 : errno;
@@ -205,9 +180,9 @@ bool write_new_copy(const fs::path& file, const std::string& bytes, std::error_c
 }
 
 bool flush_folder(const fs::path& folder, std::error_code* why) {
-    if (process_stopped()) return write_failed(why, {});
+    if (!write_seam::may_write()) return write_failed(why, {});
     const fs::path dir = folder.empty() ? fs::path(".") : folder;
-    trace("flush folder", dir);
+    write_seam::note("flush folder", dir);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return write_failed(why, system_reason(errno));
     const bool ok = sync_fd(fd);
@@ -217,30 +192,18 @@ bool flush_folder(const fs::path& folder, std::error_code* why) {
 }
 
 bool rename_file(const fs::path& from, const fs::path& to, std::error_code* why) {
-    FaultState& f = fault_state();
-    if (f.stopped) return write_failed(why, {});
-    ++f.counted;
-    if (f.counted == f.fault.nth) {
-        f.stopped = f.fault.process_stops;
-        return write_failed(why, {});
-    }
-    trace("rename", from, to);
+    if (!write_seam::may_rename()) return write_failed(why, {});
+    write_seam::note("rename", from, to);
     std::error_code ec;
     fs::rename(from, to, ec);
     return ec ? write_failed(why, ec) : true;
 }
 
 void remove_file(const fs::path& file) {
-    if (process_stopped()) return;
+    if (!write_seam::may_write()) return;
     std::error_code ec;
     fs::remove(file, ec);
 }
-
-void set_rename_fault(RenameFault fault) { fault_state() = FaultState{fault, 0, false}; }
-
-int renames_counted() { return fault_state().counted; }
-
-void set_write_trace(std::vector<std::string>* trace) { write_trace() = trace; }
 
 namespace {
 

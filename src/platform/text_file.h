@@ -97,23 +97,6 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name);
 // Removes a file if it is there.
 void remove_file(const std::filesystem::path& file);
 
-// For tests: counts the renames of rename_file from now on and makes the
-// `nth` of them fail (0: none). With `process_stops`, every later rename,
-// removal and write fails as well, as if the process had been killed at that
-// rename, so that its files stay as a kill leaves them.
-struct RenameFault {
-    int nth = 0;
-    bool process_stops = false;
-};
-void set_rename_fault(RenameFault fault);
-// The renames of rename_file since the last set_rename_fault.
-int renames_counted();
-
-// For tests: from now on every flush of a file or folder and every rename of
-// rename_file is noted in `trace`, in order, as "flush PATH", "flush folder
-// PATH" and "rename FROM TO"; nullptr ends it.
-void set_write_trace(std::vector<std::string>* trace);
-
 // Joins lines with CR LF between them (no line end after the last).
 std::string join_crlf(const std::vector<std::string>& lines);
 

@@ -25,8 +25,6 @@ public:
     // stays, and the record no longer vouches for it).
     [[nodiscard]] bool write(const std::filesystem::path& file,
                              std::initializer_list<std::string_view> pieces);
-    // The file was written by other means: the next write writes.
-    void forget() { known_ = false; }
 
 private:
     std::string bytes_;  // capacity kept from write to write

@@ -45,12 +45,11 @@ void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool next_level,
         sim.statement.pending_stmt_level != 0 ? sim.statement.pending_stmt_level : cmds_level;
     if (level >= kCmdWords) level = cmds_level;  // a level from a statement of another shape
     const std::string parent = joined_words(words, 0, level - 1);
-    const std::string statement = joined_words(words, level, cmds_level);
     sim.statement.pending_stmt_level = 0;
-    AddStatement(sim, parent, statement);
+    AddStatement(sim, parent);
 }
 
-void AddStatement(Simulation& sim, const std::string& search_string, const std::string&) {
+void AddStatement(Simulation& sim, const std::string& search_string) {
     if (!search_string.empty()) {
         const std::vector<std::string>& lines = candidate_lines(sim);
         collect_on_the_way(sim, lines, search_block(lines, sim.device.cur_devname, search_string));

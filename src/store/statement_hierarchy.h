@@ -26,8 +26,7 @@ void ChkForHieriarchy(Simulation& sim, const CmdWords& words, bool next_level,
 // Collects the block lines on the way to `search_string` of
 // the active device's candidate text; the text is not changed. Marks the
 // configuration changed.
-void AddStatement(Simulation& sim, const std::string& search_string,
-                  const std::string& statement_to_search);
+void AddStatement(Simulation& sim, const std::string& search_string);
 
 // Renders hierarchy_lines (from position 1) into sim.statement.statement_text in brace
 // style, each block line once under its parent however often it was

@@ -23,6 +23,7 @@
 #include "store/load_save.h"
 #include "store/table_dump.h"
 #include "support/test_program.h"
+#include "support/write_faults.h"
 
 namespace trallis {
 namespace {

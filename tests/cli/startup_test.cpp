@@ -169,20 +169,25 @@ TEST(Startup, RemovesLeftoverScratchFilesAndWarnsOfUnwritableSettings) {
     EXPECT_EQ(start_up(program.path(), h.config.path(), h.data.path()).warning, "");
 }
 
-TEST(Startup, ConnectStringTakesThePasswordFromTheSetting) {
+TEST(Startup, DataSourceEntryTakesThePasswordFromTheSetting) {
     test::TempDir program;
     fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
     Homes h;
     ASSERT_TRUE(start_up(program.path(), h.config.path(), h.data.path()).db);
-    const std::string cs = connect_string(h.config.path());
-    EXPECT_EQ(cs.rfind("ODBC;DATABASE=commandsbackup;UID=;PWD=", 0), 0u);
-    EXPECT_NE(cs.find(";DSN=plovek"), std::string::npos);
+    const auto password = [&] {
+        return IniFile::load(data_source_file(h.config.path())).get("plovek", "ConnectPassword");
+    };
+    // At first the shipped setting's.
+    const std::string shipped =
+        IniFile::load(program.path() / "datasource.ini").get("plovek", "ConnectPassword");
+    EXPECT_FALSE(shipped.empty());
+    EXPECT_EQ(password(), shipped);
     // A password the user set is kept across starts.
     IniFile ini = IniFile::load(data_source_file(h.config.path()));
     ini.set("plovek", "ConnectPassword", "changed");
     ASSERT_TRUE(ini.save(data_source_file(h.config.path())));
     ASSERT_TRUE(start_up(program.path(), h.config.path(), h.data.path()).db);
-    EXPECT_NE(connect_string(h.config.path()).find("PWD=changed;"), std::string::npos);
+    EXPECT_EQ(password(), "changed");
 }
 
 TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {

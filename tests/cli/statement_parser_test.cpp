@@ -7,6 +7,7 @@
 #include "platform/text_file.h"
 #include "support/fixture_grammar.h"
 #include "support/test_program.h"
+#include "support/write_faults.h"
 
 namespace trallis {
 namespace {

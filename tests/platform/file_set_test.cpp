@@ -9,6 +9,7 @@
 #include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "support/test_program.h"
+#include "support/write_faults.h"
 
 namespace trallis {
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/text_file.h"
 #include "store/config_text.h"
 #include "support/test_program.h"
+#include "support/write_faults.h"
 
 namespace trallis {
 namespace {

@@ -126,7 +126,7 @@ TEST_F(StatementHierarchyTest, ChkForHieriarchyHoldsAndReleasesLevels) {
     EXPECT_EQ(sim().statement.pending_stmt_level, 0);
     ChkForHieriarchy(sim(), words, true, false, 2);  // "unit": held
     EXPECT_EQ(sim().statement.pending_stmt_level, 2);
-    ChkForHieriarchy(sim(), words, false, false, 3);  // "0": AddStatement("interfaces ge-0/0/0", "unit 0")
+    ChkForHieriarchy(sim(), words, false, false, 3);  // "0": AddStatement("interfaces ge-0/0/0")
     EXPECT_EQ(sim().statement.pending_stmt_level, 0);
     const std::vector<std::string> expected = {"", "     Begin interfaces", "          Begin ge-0/0/0"};
     EXPECT_EQ(sim().statement.hierarchy_lines, expected);
@@ -135,10 +135,10 @@ TEST_F(StatementHierarchyTest, ChkForHieriarchyHoldsAndReleasesLevels) {
 }
 
 TEST_F(StatementHierarchyTest, AddStatementMarksTheConfigurationChangedWhateverItFinds) {
-    AddStatement(sim(), "", "system");
+    AddStatement(sim(), "");
     EXPECT_TRUE(sim().config.config_changed);
     EXPECT_EQ(sim().statement.hierarchy_lines.size(), 1u);
-    AddStatement(sim(), "nothing here", "x");
+    AddStatement(sim(), "nothing here");
     EXPECT_EQ(sim().statement.hierarchy_lines.size(), 1u);
 }
 

@@ -1,0 +1,11 @@
+#include "platform/write_seam.h"
+
+namespace trallis::write_seam {
+
+// Weak, so that a program may bring its own (only tests do); the program
+// itself goes ahead with every step.
+[[gnu::weak]] bool may_write() { return true; }
+[[gnu::weak]] bool may_rename() { return true; }
+[[gnu::weak]] void note(std::string_view, const std::filesystem::path&, const std::filesystem::path&) {}
+
+}  // namespace trallis::write_seam

@@ -1,0 +1,23 @@
+// The points at which the file writers ask whether a step may go ahead, and
+// tell what they did. The program's own answers (write_seam.cpp) let every
+// step go ahead, note nothing and keep no state; they are weak definitions,
+// so that a test program links its own answers in their place to fail a
+// chosen rename or to trace the flushes and renames.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace trallis::write_seam {
+
+// Asked before each write, flush and removal; false makes it fail with no
+// reason, as if the writing process had stopped.
+bool may_write();
+// Asked before each rename of rename_file; false makes it fail with no reason.
+bool may_rename();
+// Told of each flush ("flush", the file; "flush folder", the folder) and each
+// rename ("rename", from, to), in order.
+void note(std::string_view what, const std::filesystem::path& path,
+          const std::filesystem::path& to = {});
+
+}  // namespace trallis::write_seam

@@ -1,0 +1,56 @@
+#include "support/write_faults.h"
+
+#include "platform/write_seam.h"
+
+namespace trallis {
+
+namespace {
+
+// The writers are free functions: their faults and trace are the test
+// process's, set by the test that wants them.
+struct FaultState {
+    RenameFault fault;
+    int counted = 0;
+    bool stopped = false;
+};
+FaultState& fault_state() {
+    static FaultState state;
+    return state;
+}
+
+std::vector<std::string>*& write_trace() {
+    static std::vector<std::string>* trace = nullptr;
+    return trace;
+}
+
+}  // namespace
+
+void set_rename_fault(RenameFault fault) { fault_state() = FaultState{fault, 0, false}; }
+
+int renames_counted() { return fault_state().counted; }
+
+void set_write_trace(std::vector<std::string>* trace) { write_trace() = trace; }
+
+namespace write_seam {
+
+bool may_write() { return !fault_state().stopped; }
+
+bool may_rename() {
+    FaultState& f = fault_state();
+    if (f.stopped) return false;
+    ++f.counted;
+    if (f.counted != f.fault.nth) return true;
+    f.stopped = f.fault.process_stops;
+    return false;
+}
+
+void note(std::string_view what, const std::filesystem::path& path, const std::filesystem::path& to) {
+    if (!write_trace()) return;
+    std::string line = std::string(what) + " " + path.string();
+    if (!to.empty()) line += " " + to.string();
+    write_trace()->push_back(std::move(line));
+}
+
+}  // namespace write_seam
+
+}  // namespace trallis

@@ -1,0 +1,28 @@
+// Faults and a trace for the file writers, for tests: this file's answers to
+// the writers' seam (platform/write_seam.h) take the place of the program's,
+// which let every step go ahead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace trallis {
+
+// Counts the renames of rename_file from now on and makes the `nth` of them
+// fail (0: none). With `process_stops`, every later rename, removal and
+// write fails as well, as if the process had been killed at that rename, so
+// that its files stay as a kill leaves them.
+struct RenameFault {
+    int nth = 0;
+    bool process_stops = false;
+};
+void set_rename_fault(RenameFault fault);
+// The renames of rename_file since the last set_rename_fault.
+int renames_counted();
+
+// From now on every flush of a file or folder and every rename of
+// rename_file is noted in `trace`, in order, as "flush PATH", "flush folder
+// PATH" and "rename FROM TO"; nullptr ends it.
+void set_write_trace(std::vector<std::string>* trace);
+
+}  // namespace trallis
