@@ -95,7 +95,10 @@ int main(int argc, char** argv) {
     Designer designer(program.sim(), prompts, no_dialogs);
     designer.set_picture_renderer(&renderer);
     const auto file = program.folder() / "user" / "bench.dgm";
-    trallis::write_lines(file, design_file_lines(big_design()));
+    if (!trallis::write_lines(file, design_file_lines(big_design()))) {
+        std::fprintf(stderr, "designer_bench: cannot write %s\n", file.c_str());
+        return 1;
+    }
 
     const double open = median_ms(11, [&] { (void)designer.open_design_file(file); });
     std::printf("open a design of 100 devices, 2000 interfaces: %.2f ms median (bound 200)\n", open);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,11 @@ void build_network(Simulation& sim, const Size& s) {
                    d, name, v + 1, vlan);
         }
     }
-    trallis::write_lines(sim.file("jconfig_pmt.jcf"), text);
-    trallis::write_lines(sim.file("jconfig_tmp.jcf"), text);
+    for (const char* name : {"jconfig_pmt.jcf", "jconfig_tmp.jcf"})
+        if (!trallis::write_lines(sim.file(name), text)) {
+            std::fprintf(stderr, "show_bench: cannot write %s\n", name);
+            std::exit(1);
+        }
     add_history(sim, s.history);
 }
 

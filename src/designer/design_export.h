@@ -58,7 +58,8 @@ std::filesystem::path export_base(const std::filesystem::path& jcf);
 // before it returns, the routers' interface blocks after the one in
 // `default_text`. All or nothing: false with the reason in `error`, and then
 // no file and no table changed.
-bool export_design(Database& db, const std::filesystem::path& default_text, const ExportInput& in,
-                   PictureRenderer* renderer, const std::filesystem::path& jcf, std::string& error);
+[[nodiscard]] bool export_design(Database& db, const std::filesystem::path& default_text,
+                                 const ExportInput& in, PictureRenderer* renderer,
+                                 const std::filesystem::path& jcf, std::string& error);
 
 }  // namespace trallis::designer

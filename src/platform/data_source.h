@@ -17,7 +17,7 @@ struct IniFile {
     std::vector<Section> sections;
 
     static IniFile load(const std::filesystem::path& file);
-    bool save(const std::filesystem::path& file) const;
+    [[nodiscard]] bool save(const std::filesystem::path& file) const;
     // The value or "" when absent.
     std::string get(const std::string& section, const std::string& key) const;
     bool has(const std::string& section, const std::string& key) const;
@@ -34,8 +34,8 @@ std::filesystem::path data_source_file(const std::filesystem::path& config_home)
 // connection password is a setting: kept when the user's file has one,
 // otherwise taken from the program folder's shipped `datasource.ini`. The
 // file and its folder are readable by the user alone.
-// Failures are ignored, as a registry write's would be; returns false then.
-bool write_data_source_entry(const std::filesystem::path& config_home,
-                             const std::filesystem::path& program_folder);
+// False when it could not be written; start-up goes on then, with a warning.
+[[nodiscard]] bool write_data_source_entry(const std::filesystem::path& config_home,
+                                           const std::filesystem::path& program_folder);
 
 }  // namespace trallis

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <system_error>
+#include <utility>
 
 namespace trallis {
 
@@ -434,6 +435,13 @@ void Database::commit(int level) {
     run(depth_ == 1 ? std::string("COMMIT") : "RELEASE " + savepoint_name(depth_));
     --depth_;
 }
+
+void Database::note_failed_rollback(std::string reason) {
+    if (!failed_rollback_.empty()) failed_rollback_ += "; ";
+    failed_rollback_ += reason;
+}
+
+std::string Database::take_failed_rollback() { return std::exchange(failed_rollback_, {}); }
 
 void Database::rollback(int level) {
     assert(level == depth_);

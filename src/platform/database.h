@@ -169,6 +169,10 @@ public:
     int begin();
     void commit(int level);
     void rollback(int level);
+    // A rollback that failed where it could not throw (a Transaction ended
+    // without commit) leaves its reason here until it is taken; "" for none.
+    void note_failed_rollback(std::string reason);
+    [[nodiscard]] std::string take_failed_rollback();
 
 private:
     friend class Statement;
@@ -212,6 +216,7 @@ private:
     // they were read at.
     std::unordered_map<std::string, std::vector<DbRow>> table_info_;
     std::int64_t table_info_at_ = -1;
+    std::string failed_rollback_;
 };
 
 // All or nothing: commits when `commit()` is called, rolls back otherwise.
@@ -222,8 +227,11 @@ class Transaction {
 public:
     explicit Transaction(Database& db) : db_(db), level_(db_.begin()) {}
     ~Transaction() {
-        if (!done_) {
-            try { db_.rollback(level_); } catch (...) {}
+        if (done_) return;
+        try {
+            db_.rollback(level_);
+        } catch (const std::exception& e) {
+            db_.note_failed_rollback(e.what());
         }
     }
     void commit() {

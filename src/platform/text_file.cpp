@@ -243,9 +243,11 @@ bool copy_text_file(const fs::path& from, const fs::path& to) {
     return write_text(to, read_text(from));
 }
 
-void check_written(bool written, const fs::path& file) {
-    if (!written)
-        throw fs::filesystem_error("cannot write", file, std::make_error_code(std::errc::io_error));
+void check_written(bool written, const fs::path& file, std::string_view reason) {
+    if (written) return;
+    std::string what = "cannot write";
+    if (!reason.empty()) what.append(": ").append(reason);
+    throw fs::filesystem_error(what, file, std::make_error_code(std::errc::io_error));
 }
 
 std::string join_crlf(const std::vector<std::string>& lines) {

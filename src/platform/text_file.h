@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -34,23 +35,27 @@ enum class Flush { cached, flushed };
 // Writes the lines, each followed by CR LF, replacing the file atomically.
 // Returns false when the file could not be written (the old file stays);
 // `why` then gets the system's reason ("No space left on device").
-bool write_lines(const std::filesystem::path& file, const std::vector<std::string>& lines,
-                 std::error_code* why = nullptr);
+[[nodiscard]] bool write_lines(const std::filesystem::path& file,
+                               const std::vector<std::string>& lines,
+                               std::error_code* why = nullptr);
 // Writes the bytes as they are, replacing the file atomically.
-bool write_text(const std::filesystem::path& file, const std::string& bytes,
-                std::error_code* why = nullptr);
+[[nodiscard]] bool write_text(const std::filesystem::path& file, const std::string& bytes,
+                              std::error_code* why = nullptr);
 // The same, flushed: true only once the disk holds the new file under its name.
 [[nodiscard]] bool save_text(const std::filesystem::path& file, const std::string& bytes,
                              std::error_code* why = nullptr);
 [[nodiscard]] bool save_lines(const std::filesystem::path& file,
                               const std::vector<std::string>& lines,
                               std::error_code* why = nullptr);
-// Copies a file over another atomically; false when the source is missing.
-bool copy_text_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies a file over another atomically; false when the source is missing
+// or the copy could not be written.
+[[nodiscard]] bool copy_text_file(const std::filesystem::path& from,
+                                  const std::filesystem::path& to);
 
-// Throws std::filesystem::filesystem_error naming `file` when a write
-// reported failure, so that the command that wrote it fails as a whole.
-void check_written(bool written, const std::filesystem::path& file);
+// Throws std::filesystem::filesystem_error naming `file`, and the `reason`
+// when there is one, when a write reported failure, so that the command that
+// wrote it fails as a whole.
+void check_written(bool written, const std::filesystem::path& file, std::string_view reason = {});
 
 // ---- the files the writers make beside a file --------------------------------
 //

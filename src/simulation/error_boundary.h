@@ -24,8 +24,9 @@ inline constexpr const char* kFileUnusable = "A file could not be read or writte
 // A database or file error that stops it becomes a result whose message
 // names what failed, with the system's words as its reason. Whatever the
 // action had begun is undone by its own transactions and text snapshots as
-// the error passes through them. A refusal, the action's own or an error,
-// is written to sim.log under the action's name.
+// the error passes through them; a rollback that failed on the way adds its
+// own reason. A refusal, the action's own or an error, is written to sim.log
+// under the action's name.
 template <typename Action>
 [[nodiscard]] ActionResult run_guarded(Simulation& sim, std::string_view name, Action&& action) {
     ActionResult result;
@@ -40,6 +41,12 @@ template <typename Action>
         result = {std::string(kFileUnusable) + e.what(), e.what()};
     } catch (const std::ios_base::failure& e) {
         result = {std::string(kFileUnusable) + e.what(), e.what()};
+    }
+    if (const std::string failed = sim.db.take_failed_rollback(); !failed.empty()) {
+        if (result.refused())
+            result.reason += "; the rollback failed as well: " + failed;
+        else
+            sim.log->refused(name, "the rollback failed: " + failed);
     }
     if (result.refused()) sim.log->refused(name, result.reason);
     return result;

@@ -271,13 +271,18 @@ void user_devicenames_find(Simulation& sim) {
     }
 }
 
-bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines) {
+bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines,
+                           std::string& reason) {
     TextSnapshot texts;
     texts.keep(sim.file(kCandidateText));
     texts.keep(sim.file(kScratchText));
-    if (write_lines(sim.file(kScratchText), lines) && write_lines(sim.file(kCandidateText), lines))
+    std::error_code why;
+    if (write_lines(sim.file(kScratchText), lines, &why) &&
+        write_lines(sim.file(kCandidateText), lines, &why))
         return true;
-    texts.restore();
+    reason = why.message();
+    std::string not_restored;
+    if (!texts.restore(not_restored)) reason += "; " + not_restored;
     return false;
 }
 

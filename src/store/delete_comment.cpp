@@ -121,7 +121,9 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         out.reserve(lines.size());
         for (std::size_t j = 0; j < lines.size(); ++j)
             if (!drop[j]) out.push_back(std::move(lines[j]));
-        check_written(write_candidate_texts(sim, out), sim.file(kCandidateText));
+        std::string why;
+        const bool written = write_candidate_texts(sim, out, why);
+        check_written(written, sim.file(kCandidateText), why);
         if (top) sim.config.config_changed = true;
     }
     check_written(clear_statement_text(sim), sim.file(kStatementText));
@@ -175,7 +177,9 @@ void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
     const std::string indent = indentation(lines[statement]);
     lines[statement] = indent + trim(lines[statement]);
     lines.insert(lines.begin() + static_cast<long>(statement), indent + comment);
-    check_written(write_candidate_texts(sim, drop_replaced_comments(lines)), sim.file(kCandidateText));
+    std::string why;
+    const bool written = write_candidate_texts(sim, drop_replaced_comments(lines), why);
+    check_written(written, sim.file(kCandidateText), why);
     sim.statement.cmd_output.clear();
     if (top) sim.config.config_changed = true;
 }

@@ -16,15 +16,22 @@ void TextSnapshot::keep(const fs::path& file) {
         files_.emplace_back(file, std::nullopt);
 }
 
-void TextSnapshot::restore() const {
+bool TextSnapshot::restore(std::string& reason) const {
+    reason.clear();
     for (const auto& [file, bytes] : files_) {
+        std::error_code ec;
         if (bytes) {
-            write_text(file, *bytes);
+            if (write_text(file, *bytes, &ec)) continue;
         } else {
-            std::error_code ec;
-            if (fs::is_regular_file(file, ec)) fs::remove(file, ec);
+            // A file that was missing is removed again; one gone already is fine.
+            if (!fs::is_regular_file(file, ec)) continue;
+            fs::remove(file, ec);
+            if (!ec) continue;
         }
+        if (!reason.empty()) reason += "; ";
+        reason += "cannot put back " + file.string() + ": " + ec.message();
     }
+    return reason.empty();
 }
 
 }  // namespace trallis

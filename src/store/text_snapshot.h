@@ -15,7 +15,9 @@ public:
     // Records the current bytes of the file (or that it is missing).
     void keep(const std::filesystem::path& file);
     // Writes every kept file back as it was (removes those that were missing).
-    void restore() const;
+    // False when one could not be put back; `reason` then names each such
+    // file with the system's words. The others are put back all the same.
+    [[nodiscard]] bool restore(std::string& reason) const;
 
 private:
     std::vector<std::pair<std::filesystem::path, std::optional<std::string>>> files_;

@@ -84,8 +84,8 @@ TEST_F(ConsoleTest, OpeningShowsTheWelcomeTextAndTheFirstEnterThePrompt) {
 }
 
 TEST_F(ConsoleTest, OpeningResetsFilesAndTablesAndEndsAProgress) {
-    write_text(sim().file("jconfig_tmp.jcf"), "changed");
-    write_text(sim().file("config_stmt.txt"), "x");
+    ASSERT_TRUE(write_text(sim().file("jconfig_tmp.jcf"), "changed"));
+    ASSERT_TRUE(write_text(sim().file("config_stmt.txt"), "x"));
     sim().db.run("DELETE FROM interface_details_temp");
     sim().db.run("INSERT INTO userlogin_info (user_name, time_info, tty_from, ref) VALUES ('a', 'b', 'c', 1)");
     sim().config.config_changed = true;

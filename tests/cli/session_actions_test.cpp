@@ -251,5 +251,25 @@ TEST_F(SessionActions, ADatabaseFailureIsAMessage) {
     EXPECT_EQ(log.lines[0].first, "Select device");
 }
 
+// A transaction that cannot roll back on its way out adds why to the reason
+// of the failed action; in an action that went through it is logged alone.
+TEST_F(SessionActions, AFailedRollbackIsLogged) {
+    const auto pulled_away = [&] {
+        Transaction t(sim.db);
+        sim.db.exec_script("ROLLBACK");  // ends the transaction under its feet
+    };
+    const ActionResult failed = run_guarded(sim, "Step", [&] {
+        pulled_away();
+        throw DatabaseError("the step's own failure");
+    });
+    const ActionResult through = run_guarded(sim, "Step", pulled_away);
+    EXPECT_TRUE(failed.refused());
+    EXPECT_FALSE(through.refused());
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].second.rfind("the step's own failure; the rollback failed as well: ", 0), 0u)
+        << log.lines[0].second;
+    EXPECT_EQ(log.lines[1].second.rfind("the rollback failed: ", 0), 0u) << log.lines[1].second;
+}
+
 }  // namespace
 }  // namespace trallis

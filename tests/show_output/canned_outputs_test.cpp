@@ -11,7 +11,9 @@ namespace {
 
 class CannedOutputs : public test::ShowFixture, public ::testing::Test {
 protected:
-    void canned(const std::string& content) { write_text(sim().file(kCannedOutputs), content); }
+    void canned(const std::string& content) {
+        ASSERT_TRUE(write_text(sim().file(kCannedOutputs), content));
+    }
 };
 
 TEST_F(CannedOutputs, BlocksByHeading) {

@@ -44,8 +44,8 @@ public:
     }
     // Replaces the committed text (and the candidate text) with these lines.
     void texts(const std::vector<std::string>& lines) {
-        write_lines(sim().file("jconfig_pmt.jcf"), lines);
-        write_lines(sim().file("jconfig_tmp.jcf"), lines);
+        ASSERT_TRUE(write_lines(sim().file("jconfig_pmt.jcf"), lines));
+        ASSERT_TRUE(write_lines(sim().file("jconfig_tmp.jcf"), lines));
     }
     std::string file(const std::string& name) { return read_text(sim().file(name)); }
 

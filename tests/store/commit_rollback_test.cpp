@@ -31,8 +31,8 @@ void set_candidates(Database& db, const std::string& tag, std::int64_t n) {
 void set_candidate_text(Simulation& sim, const std::string& marker) {
     auto lines = read_lines(sim.file("jconfig_def.jcf"));
     lines.push_back(marker);
-    write_lines(sim.file("jconfig_tmp.jcf"), lines);
-    write_lines(sim.file("jconfig_tmp1.jcf"), lines);
+    ASSERT_TRUE(write_lines(sim.file("jconfig_tmp.jcf"), lines));
+    ASSERT_TRUE(write_lines(sim.file("jconfig_tmp1.jcf"), lines));
 }
 
 struct CommitRollback : ::testing::Test {
@@ -170,7 +170,7 @@ TEST_F(CommitRollback, CommitAfterALoadReturnsToTheFirstDeviceUnderItsNewHostNam
     auto text = read_lines(sim.file("jconfig_def.jcf"));
     std::replace(text.begin(), text.end(), std::string("          hostname = R1"),
                  std::string("          hostname = Core"));
-    write_lines(sim.file("jconfig_tmp.jcf"), text);
+    ASSERT_TRUE(write_lines(sim.file("jconfig_tmp.jcf"), text));
     sim.config.config_loaded = true;
     // The console was on a device of another kind: R1's kind comes back too.
     db.run("UPDATE Device SET Dev_Index = 2, Dev_Cat = 'EX3200-24P' WHERE Device_Name = 'R2'");
@@ -199,7 +199,7 @@ TEST_F(CommitRollback, CommitAfterARollbackGivesTheHostNamesOfTheTextOnTheSameDe
     auto text = read_lines(sim.file("jconfig_tmp.jcf"));
     std::replace(text.begin(), text.end(), std::string("          hostname = R2"),
                  std::string("          hostname = Edge1"));
-    write_lines(sim.file("jconfig_tmp.jcf"), text);
+    ASSERT_TRUE(write_lines(sim.file("jconfig_tmp.jcf"), text));
     // The host-name statement renames at once; the text follows at commit.
     sim.network.dev_list[1][1] = sim.device.cur_hostname = "Edge1";
     commit_check(sim, "commit");
@@ -220,7 +220,7 @@ TEST_F(CommitRollback, CommitThatCannotWriteItsTextChangesNothing) {
     std::map<std::string, std::vector<std::string>> before;
     for (auto f : kFamilies)
         for (auto s : {"_temp", "_pmt", "_roll"}) before[member(f, s)] = test::table_rows(db, member(f, s));
-    write_text(sim.file("jconfig_roolback.jcf"), "earlier copy\r\n");
+    ASSERT_TRUE(write_text(sim.file("jconfig_roolback.jcf"), "earlier copy\r\n"));
     // A folder where the committed text should go: the text cannot be replaced.
     fs::remove(sim.file("jconfig_pmt.jcf"));
     fs::create_directory(sim.file("jconfig_pmt.jcf"));

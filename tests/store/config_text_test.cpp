@@ -1,6 +1,10 @@
 // The configuration text operations on small texts of the working format.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "grammar/grammar_walk.h"
 #include "platform/file_identity.h"
 #include "platform/text_file.h"
@@ -69,7 +73,7 @@ class ConfigTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* f : {kCandidateText, kScratchText, kCommittedText})
-            write_lines(sim().file(f), kText);
+            ASSERT_TRUE(write_lines(sim().file(f), kText));
         sim().device.cur_devname = "R1";
         sim().statement.hierarchy_lines.assign(1, "");
     }
@@ -290,6 +294,28 @@ TEST_F(ConfigTextTest, AFailedWriteLeavesBothFilesAsTheyWere) {
         EXPECT_EQ(candidate_lines(sim()), kText);
         for (const auto& e : std::filesystem::directory_iterator(sim().program_folder))
             EXPECT_FALSE(parse_scratch_name(e.path().filename().string())) << e.path();
+    }
+}
+
+TEST_F(ConfigTextTest, AFailedWriteSaysWhyAndWhatItCouldNotPutBack) {
+    // The twin lands, the text's rename fails; then the twin is put back,
+    // unless the writer can write nothing more.
+    const auto changed = std::vector<std::string>{"Begin R1", "End"};
+    for (const bool stops : {false, true}) {
+        SCOPED_TRACE(stops);
+        set_rename_fault({2, stops});
+        std::string reason;
+        EXPECT_FALSE(write_candidate_texts(sim(), changed, reason));
+        set_rename_fault({});
+        const std::string io_error = std::make_error_code(std::errc::io_error).message();
+        EXPECT_EQ(reason.rfind(io_error, 0), 0u) << reason;
+        EXPECT_EQ(reason.find("cannot put back " + sim().file(kScratchText).string() + ": " + io_error) !=
+                      std::string::npos,
+                  stops)
+            << reason;
+        EXPECT_EQ(read_lines(sim().file(kCandidateText)), kText);
+        EXPECT_EQ(read_lines(sim().file(kScratchText)), stops ? changed : kText);
+        ASSERT_TRUE(write_lines(sim().file(kScratchText), kText));
     }
 }
 

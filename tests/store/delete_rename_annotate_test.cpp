@@ -24,8 +24,8 @@ struct TextVerbs : ::testing::Test {
     }
     Lines candidate() { return read_lines(sim.file("jconfig_tmp.jcf")); }
     void set_candidate(const Lines& lines) {
-        write_lines(sim.file("jconfig_tmp.jcf"), lines);
-        write_lines(sim.file("jconfig_tmp1.jcf"), lines);
+        ASSERT_TRUE(write_lines(sim.file("jconfig_tmp.jcf"), lines));
+        ASSERT_TRUE(write_lines(sim.file("jconfig_tmp1.jcf"), lines));
     }
     bool set(const std::string& line) {
         sim.prompt.cli_mode = CliMode::Configuration;
@@ -124,7 +124,7 @@ TEST_F(TextVerbs, DeleteResetsTheLevelToTheDefaultValues) {
         Lines text = defaults;
         c.edit(text);
         set_candidate(text);
-        write_text(sim.file("config_stmt.txt"), "interfaces {\r\n}\r\n");
+        ASSERT_TRUE(write_text(sim.file("config_stmt.txt"), "interfaces {\r\n}\r\n"));
         sim.config.config_changed = false;
 
         std::string path = c.banner;

@@ -64,8 +64,8 @@ fs::path write_export(const fs::path& folder, const std::string& name, int devic
            "<switch_macaddr>\r\nmac_addr : 00:1f:12:34:56:00\r\ndev_name : SW" +
            std::to_string(devices) + "\r\n[EOR]\r\n<poe_details_pmt>\r\n" + hosts +
            "<description>\r\n \r\n";
-    write_lines(folder / (name + ".jcf"), text);
-    write_text(folder / (name + ".tbl"), tbl);
+    EXPECT_TRUE(write_lines(folder / (name + ".jcf"), text));
+    EXPECT_TRUE(write_text(folder / (name + ".tbl"), tbl));
     return folder / (name + ".jcf");
 }
 
@@ -101,7 +101,7 @@ TEST_F(LoadSave, SaveConfigThenLoadConfigGivesTheSameTablesAndTexts) {
     sim.network.net_description = "my\r\nnetwork";
     auto committed = read_lines(sim.file("jconfig_pmt.jcf"));
     committed[2] = "          hostname = Core";  // the committed text is what Save Config writes
-    write_lines(sim.file("jconfig_pmt.jcf"), committed);
+    ASSERT_TRUE(write_lines(sim.file("jconfig_pmt.jcf"), committed));
 
     const std::vector<std::string> saved_tables = {
         "dev_names", "devmodel_info", "Device", "hostnames", "static_routes_pmt",
@@ -165,8 +165,8 @@ TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
     const auto good_text = read_lines(good);
     const std::string good_dump = read_text(tbl_path_for(good));
     auto spoilt = [&](const std::string& name, std::vector<std::string> text, std::string dump) {
-        write_lines(user / (name + ".jcf"), text);
-        write_text(user / (name + ".tbl"), dump);
+        EXPECT_TRUE(write_lines(user / (name + ".jcf"), text));
+        EXPECT_TRUE(write_text(user / (name + ".tbl"), dump));
         return user / (name + ".jcf");
     };
     auto with_text = [&](const std::string& name, std::vector<std::string> text) {
@@ -186,7 +186,7 @@ TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
         return t;
     };
     const fs::path no_dump = user / "nodump.jcf";
-    write_lines(no_dump, {"Begin X", "End"});
+    ASSERT_TRUE(write_lines(no_dump, {"Begin X", "End"}));
     std::vector<std::string> nul_line = good_text;
     nul_line[2] += std::string(1, '\0');
     const std::vector<fs::path> files = {
@@ -288,11 +288,11 @@ TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
 TEST_F(LoadSave, LoadCommand) {
     auto other = read_lines(sim.file("jconfig_def.jcf"));
     other[3] = "          hostname = Core";
-    write_lines(sim.file("other.jcf"), other);
-    write_text(sim.file("empty.jcf"), "");
-    write_lines(sim.file("partial.jcf"), {"Begin R1", "End"});
+    ASSERT_TRUE(write_lines(sim.file("other.jcf"), other));
+    ASSERT_TRUE(write_text(sim.file("empty.jcf"), ""));
+    ASSERT_TRUE(write_lines(sim.file("partial.jcf"), {"Begin R1", "End"}));
     other.pop_back();
-    write_lines(sim.file("unclosed.jcf"), other);
+    ASSERT_TRUE(write_lines(sim.file("unclosed.jcf"), other));
     struct Case {
         const char* banner;
         const char* line;
@@ -336,8 +336,8 @@ TEST_F(LoadSave, LoadCommand) {
 TEST_F(LoadSave, SaveCommandWritesCandidateTextAndCandidateTablesIntoConfig) {
     auto candidate = read_lines(sim.file("jconfig_tmp.jcf"));
     candidate[3] = "          hostname = Edge";
-    write_lines(sim.file("jconfig_tmp.jcf"), candidate);
-    write_lines(sim.file("jconfig_tmp1.jcf"), candidate);
+    ASSERT_TRUE(write_lines(sim.file("jconfig_tmp.jcf"), candidate));
+    ASSERT_TRUE(write_lines(sim.file("jconfig_tmp1.jcf"), candidate));
     db.run("INSERT INTO gropus_pmt VALUES (1, 'committed', 'p', 1)");
     db.run("INSERT INTO gropus_temp VALUES (2, 'candidate', 'p', 1)");
 

@@ -22,7 +22,8 @@ inline void open_default_lab(Simulation& sim) {
     Database& db = sim.db;
     if (!copy_to_working_files(sim, sim.file("jconfig_def.jcf")))
         throw std::runtime_error("no default configuration text");
-    write_text(sim.file("config_stmt.txt"), "");
+    if (!write_text(sim.file("config_stmt.txt"), ""))
+        throw std::runtime_error("cannot write config_stmt.txt");
     copy_table(db, "dev_names_def", "dev_names");
     empty_table(db, "hostnames");
     copy_table(db, "interface_details_def", "interface_details_temp");

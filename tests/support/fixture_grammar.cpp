@@ -38,7 +38,8 @@ void open_device(Simulation& sim, const std::string& device, DeviceKind kind,
     sim.device.dev_model = model;
     sim.prompt.cli_mode = mode;
     for (const char* f : {"jconfig_pmt.jcf", "jconfig_tmp.jcf", "jconfig_tmp1.jcf"})
-        copy_text_file(sim.file("jconfig_def.jcf"), sim.file(f));
+        if (!copy_text_file(sim.file("jconfig_def.jcf"), sim.file(f)))
+            throw std::runtime_error(std::string("cannot write ") + f);
 }
 
 }  // namespace trallis::test

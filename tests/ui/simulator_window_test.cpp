@@ -122,8 +122,8 @@ private slots:
         // A file that is not a network fails with its message, changes
         // nothing and leaves its reason in the program's log.
         const auto bogus = f.program.folder() / "config" / "bogus.jcf";
-        trallis::write_text(bogus, "not a configuration\r\n");
-        trallis::write_text(f.program.folder() / "config" / "bogus.tbl", "<nonsense>\r\n");
+        QVERIFY(trallis::write_text(bogus, "not a configuration\r\n"));
+        QVERIFY(trallis::write_text(f.program.folder() / "config" / "bogus.tbl", "<nonsense>\r\n"));
         const QString loaded = shown(w2);
         f.dialogs.files.push_back(QString::fromStdString(bogus.string()));
         sim.log = &f.log;
@@ -144,7 +144,7 @@ private slots:
         trallis::Simulation& sim = f.program.sim();
         // Leftovers of an earlier simulation.
         sim.db.run("DELETE FROM dev_names");
-        trallis::write_text(f.program.folder() / "jconfig_tmp.jcf", "Begin X\r\nEnd\r\n");
+        QVERIFY(trallis::write_text(f.program.folder() / "jconfig_tmp.jcf", "Begin X\r\nEnd\r\n"));
         sim.config.config_changed = true;
 
         frmRoutSim w(sim, f.dialogs, f.resizer);
