@@ -7,9 +7,9 @@
 // ports each, 100 VLANs, 1,000 history lines.
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 

@@ -266,7 +266,8 @@ TEST_F(SessionActions, AFailedRollbackIsLogged) {
     EXPECT_TRUE(failed.refused());
     EXPECT_FALSE(through.refused());
     ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0].second.rfind("the step's own failure; the rollback failed as well: ", 0), 0u)
+    EXPECT_EQ(log.lines[0].second.rfind("the step's own failure; the rollback failed as well: ", 0),
+              0u)
         << log.lines[0].second;
     EXPECT_EQ(log.lines[1].second.rfind("the rollback failed: ", 0), 0u) << log.lines[1].second;
 }

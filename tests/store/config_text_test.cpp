@@ -309,8 +309,8 @@ TEST_F(ConfigTextTest, AFailedWriteSaysWhyAndWhatItCouldNotPutBack) {
         set_rename_fault({});
         const std::string io_error = std::make_error_code(std::errc::io_error).message();
         EXPECT_EQ(reason.rfind(io_error, 0), 0u) << reason;
-        EXPECT_EQ(reason.find("cannot put back " + sim().file(kScratchText).string() + ": " + io_error) !=
-                      std::string::npos,
+        EXPECT_EQ(reason.find("cannot put back " + sim().file(kScratchText).string() + ": " +
+                              io_error) != std::string::npos,
                   stops)
             << reason;
         EXPECT_EQ(read_lines(sim().file(kCandidateText)), kText);

@@ -159,16 +159,17 @@ TEST_F(TableDumpTest, WrittenFormat) {
 TEST_F(TableDumpTest, LoadSetsCandidatesDeviceTableAndEmptiesTablesWithoutSection) {
     fill_network(db);
     db.run("DELETE FROM BGP_details_temp");
-    ASSERT_TRUE(write_text(file("export.tbl"),
-                           "<dev_names>\r\ndev_num : 1\r\ndev_name : A\r\n[EOR]\r\n"
-                           "dev_num : 2\r\ndev_name : B\r\n[EOR]\r\ndev_num : 3\r\ndev_name : C\r\n[EOR]\r\n"
-                           "<devmodel_info>\r\n"
-                           "devmodel_id : 1\r\ndev_name : A\r\ndevmodel_name : J2350\r\n[EOR]\r\n"
-                           "devmodel_id : 2\r\ndev_name : B\r\ndevmodel_name : EX3200-24T\r\n[EOR]\r\n"
-                           "devmodel_id : 3\r\ndev_name : C\r\ndevmodel_name : PC\r\n[EOR]\r\n"
-                           "<area_pmt>\r\n<interface_details_pmt>\r\n"
-                           "<switch_macaddr>\r\nmac_addr : 00:1f:12:00:00:01\r\ndev_name : B\r\n[EOR]\r\n"
-                           "<description>\r\n \r\n"));
+    ASSERT_TRUE(write_text(
+        file("export.tbl"),
+        "<dev_names>\r\ndev_num : 1\r\ndev_name : A\r\n[EOR]\r\n"
+        "dev_num : 2\r\ndev_name : B\r\n[EOR]\r\ndev_num : 3\r\ndev_name : C\r\n[EOR]\r\n"
+        "<devmodel_info>\r\n"
+        "devmodel_id : 1\r\ndev_name : A\r\ndevmodel_name : J2350\r\n[EOR]\r\n"
+        "devmodel_id : 2\r\ndev_name : B\r\ndevmodel_name : EX3200-24T\r\n[EOR]\r\n"
+        "devmodel_id : 3\r\ndev_name : C\r\ndevmodel_name : PC\r\n[EOR]\r\n"
+        "<area_pmt>\r\n<interface_details_pmt>\r\n"
+        "<switch_macaddr>\r\nmac_addr : 00:1f:12:00:00:01\r\ndev_name : B\r\n[EOR]\r\n"
+        "<description>\r\n \r\n"));
     ASSERT_TRUE(load_tables1(sim, file("export.tbl")));
     EXPECT_EQ(test::table_rows(db, "Device"),
               (std::vector<std::string>{"1|J2350|A", "2|EX3200-24T|B", "3|PC|C"}));
@@ -190,10 +191,11 @@ TEST_F(TableDumpTest, LoadSetsCandidatesDeviceTableAndEmptiesTablesWithoutSectio
 }
 
 TEST_F(TableDumpTest, ReadingStopsAtTheHotSpotLines) {
-    ASSERT_TRUE(write_text(file("lab.tbl"),
-                           "<devmodel_info>\r\n<interface_details_pmt>\r\n<dev_names>\r\ndev_num : 1\r\ndev_name : R9\r\n[EOR]\r\n"
-                           "<description>\r\nLab one\r\nsecond line\r\n<dev_coordinates>\r\n"
-                           "R9,10,10,50,50\r\n<netpath>\r\nnot/this.jpg\r\n"));
+    ASSERT_TRUE(write_text(
+        file("lab.tbl"),
+        "<devmodel_info>\r\n<interface_details_pmt>\r\n<dev_names>\r\ndev_num : 1\r\ndev_name : R9\r\n[EOR]\r\n"
+        "<description>\r\nLab one\r\nsecond line\r\n<dev_coordinates>\r\n"
+        "R9,10,10,50,50\r\n<netpath>\r\nnot/this.jpg\r\n"));
     sim.network.net_picture_path = "kept.jpg";
     ASSERT_TRUE(load_tables1(sim, file("lab.tbl")));
     EXPECT_EQ(sim.network.net_description, "Lab one\r\nsecond line");

@@ -44,7 +44,8 @@ bool may_rename() {
     return false;
 }
 
-void note(std::string_view what, const std::filesystem::path& path, const std::filesystem::path& to) {
+void note(std::string_view what, const std::filesystem::path& path,
+          const std::filesystem::path& to) {
     if (!write_trace()) return;
     std::string line = std::string(what) + " " + path.string();
     if (!to.empty()) line += " " + to.string();
