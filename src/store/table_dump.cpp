@@ -54,11 +54,9 @@ const std::vector<std::string>& switch_tables() {
 // The candidate member of a committed family table ("interface_details_pmt"
 // gives "interface_details_temp"); "" for a table of no family.
 std::string candidate_of(std::string_view table) {
-    constexpr std::string_view kCommitted = "_pmt";
-    if (table.size() <= kCommitted.size() ||
-        !iequals(table.substr(table.size() - kCommitted.size()), kCommitted))
-        return {};
-    return std::string(table.substr(0, table.size() - kCommitted.size())) + "_temp";
+    for (const TableFamily& f : kTableFamilies)
+        if (iequals(member(f.name, "_pmt"), table)) return member(f.name, "_temp");
+    return {};
 }
 
 // The other sections that our writers produce: the host names of a saved

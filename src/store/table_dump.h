@@ -49,10 +49,10 @@ void append_description(std::string_view description, std::vector<std::string>& 
 // that they go with the candidate text beside them.
 enum class SavedTables { committed, candidate };
 
-// The dump of a saved configuration: devices, models, the committed routing
-// and PoE tables, BGP, the committed VLAN, STP and VSTP tables, the designer's
-// host positions (rows only while diagram_by_hosts), the description and the
-// picture path.
+// The dump of a saved configuration: devices, models, the routing and PoE
+// tables, BGP, the VLAN, STP and VSTP tables (the committed rows, or the
+// candidate's with `which`), the designer's host positions (rows only while
+// diagram_by_hosts), the description and the picture path.
 std::vector<std::string> saved_table_lines(Simulation& sim,
                                            SavedTables which = SavedTables::committed);
 // Once that dump is written: a network drawn by host positions needs no

@@ -24,8 +24,9 @@ struct Simulation;
 // What a family takes part in besides commit, which copies every family
 // (_pmt into _roll, then _temp into _pmt). Flags of TableFamily::roles.
 enum FamilyRole : unsigned {
-    // A saved configuration holds its committed rows, in the order of the
-    // family table, and a load sets its candidate from them.
+    // A saved configuration holds its rows (Save Config the committed ones,
+    // `save` the candidate's) in the order of the family table, and a load
+    // sets its candidate from them.
     kSaved = 1u << 0,
     // The switches' VLAN and spanning-tree settings: saved after the kSaved
     // families (dumps written before they were saved lack them, and such a
