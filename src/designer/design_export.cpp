@@ -295,11 +295,16 @@ fs::path export_base(const fs::path& jcf) {
     return base;
 }
 
+ExportFiles export_files(const fs::path& jcf) {
+    const fs::path base = export_base(jcf);
+    return {jcf, base.string() + ".tbl", base.string() + ".jpg"};
+}
+
 bool export_design(Database& db, const fs::path& default_text, const ExportInput& in,
                    PictureRenderer* renderer, const fs::path& jcf, std::string& error) {
-    const fs::path base = export_base(jcf);
-    const fs::path tbl = base.string() + ".tbl";
-    const fs::path jpg = base.string() + ".jpg";
+    const ExportFiles paths = export_files(jcf);
+    const fs::path& tbl = paths.tbl;
+    const fs::path& jpg = paths.jpg;
     // A name ending in .tbl or .jpg would put one file of the export over another.
     if (jcf == tbl || jcf == jpg) {
         error = "The network could not be exported to " + jcf.string() + "; nothing was written";

@@ -52,6 +52,12 @@ std::string mask_for_tables(const std::string& mask);
 // The export base name of a chosen path: its last extension taken off
 // (my.lab.jcf gives my.lab; net gives net).
 std::filesystem::path export_base(const std::filesystem::path& jcf);
+// The three files an export to `jcf` writes: the text, and the table dump
+// and the picture beside it under the export base name.
+struct ExportFiles {
+    std::filesystem::path jcf, tbl, jpg;
+};
+ExportFiles export_files(const std::filesystem::path& jcf);
 
 // Rebuilds dev_names, devmodel_info, interface_details_pmt and
 // poe_details_pmt from the design and writes the three files, on the disk

@@ -58,8 +58,8 @@ public:
 // The file of the export (its text, table dump or picture) that would
 // replace the design file being read, if one would.
 std::optional<fs::path> replaced_design_file(const fs::path& design, const fs::path& jcf) {
-    const fs::path base = export_base(jcf);
-    for (const fs::path& file : {jcf, fs::path(base.string() + ".tbl"), fs::path(base.string() + ".jpg")}) {
+    const ExportFiles written = export_files(jcf);
+    for (const fs::path& file : {written.jcf, written.tbl, written.jpg}) {
         std::error_code ec;
         if (file == design || fs::equivalent(file, design, ec)) return file;
     }
