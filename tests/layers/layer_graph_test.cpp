@@ -98,6 +98,10 @@ void check_layer(const Graph& graph, const std::string& layer, const std::set<st
             faults.push_back(inc.file + " includes " + inc.target + " past the include folders");
             continue;
         }
+        if (fs::path(inc.target).is_absolute() || inc.target.starts_with('\\')) {
+            faults.push_back(inc.file + " includes " + inc.target + " by an absolute path");
+            continue;
+        }
         const std::size_t slash = inc.target.find('/');
         const std::string to = inc.target.substr(0, slash);
         if (slash == std::string::npos || to == layer || !folders.contains(to)) continue;
