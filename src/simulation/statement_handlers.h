@@ -18,40 +18,68 @@ namespace trallis {
 
 struct Simulation;
 
-// The handlers a dispatch row may call, one per statement writer.
-enum class StatementHandlerId {
-    staticroute_add,
-    set_routing_options_bgp_identity,
-    set_bgp_group_parameter,
-    clear_bgp,
-    ip_add,
-    int_det_mod,
-    add_export_policy,
-    add_import_policy,
-    add_group_name,
-    add_from_match_cond,
-    add_to_match_cond,
-    add_then_action,
-    insert_area_number,
-    insert_ospf_interfaces,
-    insert_ospf_neighbors,
-    CreateStubArea,
-    CreateVirtualLink,
-    ping,
-    traceroute,
-    telnet,
-    set_vlan_parameter,
-    set_vlan_interface_member,
-    set_vlan_unit_address,
-    set_poe_parameter,
-    set_stp_parameter,
-    set_vstp_vlan_parameter,
-    config_modify_exception_cmds,
-    show_cmd,
+// The handlers a dispatch row may call, one per statement writer: the one
+// list from which the ids and their names are both made, so that an id and
+// its name cannot drift apart.
+#define TRALLIS_STATEMENT_HANDLERS(X)   \
+    X(staticroute_add)                  \
+    X(set_routing_options_bgp_identity) \
+    X(set_bgp_group_parameter)          \
+    X(clear_bgp)                        \
+    X(ip_add)                           \
+    X(int_det_mod)                      \
+    X(add_export_policy)                \
+    X(add_import_policy)                \
+    X(add_group_name)                   \
+    X(add_from_match_cond)              \
+    X(add_to_match_cond)                \
+    X(add_then_action)                  \
+    X(insert_area_number)               \
+    X(insert_ospf_interfaces)           \
+    X(insert_ospf_neighbors)            \
+    X(CreateStubArea)                   \
+    X(CreateVirtualLink)                \
+    X(ping)                             \
+    X(traceroute)                       \
+    X(telnet)                           \
+    X(set_vlan_parameter)               \
+    X(set_vlan_interface_member)        \
+    X(set_vlan_unit_address)            \
+    X(set_poe_parameter)                \
+    X(set_stp_parameter)                \
+    X(set_vstp_vlan_parameter)          \
+    X(config_modify_exception_cmds)     \
+    X(show_cmd)                         \
+    /* end of the list */
+
+#define TRALLIS_HANDLER_ID(name) name,
+enum class StatementHandlerId { TRALLIS_STATEMENT_HANDLERS(TRALLIS_HANDLER_ID) };
+#undef TRALLIS_HANDLER_ID
+
+// One row of the handler table: an id and its name as messages and tests
+// spell it (the id's own name).
+struct StatementHandlerRow {
+    StatementHandlerId id;
+    std::string_view name;
 };
 
-inline constexpr std::size_t kStatementHandlerCount =
-    static_cast<std::size_t>(StatementHandlerId::show_cmd) + 1;
+#define TRALLIS_HANDLER_ROW(name) StatementHandlerRow{StatementHandlerId::name, #name},
+inline constexpr std::array kStatementHandlerRows = {
+    TRALLIS_STATEMENT_HANDLERS(TRALLIS_HANDLER_ROW)};
+#undef TRALLIS_HANDLER_ROW
+#undef TRALLIS_STATEMENT_HANDLERS
+
+inline constexpr std::size_t kStatementHandlerCount = kStatementHandlerRows.size();
+
+// Row i holds id i: the table covers every id once, in the enumeration's order.
+constexpr bool statement_handler_rows_in_order() {
+    for (std::size_t i = 0; i < kStatementHandlerRows.size(); ++i)
+        if (static_cast<std::size_t>(kStatementHandlerRows[i].id) != i ||
+            kStatementHandlerRows[i].name.empty())
+            return false;
+    return true;
+}
+static_assert(statement_handler_rows_in_order(), "the handler table is out of step with its ids");
 
 // Every id, in the order of the enumeration.
 std::array<StatementHandlerId, kStatementHandlerCount> all_statement_handler_ids();
@@ -62,8 +90,7 @@ std::string_view statement_handler_name(StatementHandlerId id);
 // A dispatch row's handler: gets the simulation and the texts the row passes
 // (taken from cmd_words); returns false to refuse the statement, its message
 // left in sim.statement.cmd_output.
-using StatementHandler =
-    std::function<bool(Simulation& sim, const std::vector<std::string>& args)>;
+using StatementHandler = std::function<bool(Simulation& sim, const std::vector<std::string>& args)>;
 
 class StatementHandlers {
 public:
