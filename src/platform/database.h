@@ -232,6 +232,10 @@ public:
             db_.rollback(level_);
         } catch (const std::exception& e) {
             db_.note_failed_rollback(e.what());
+        } catch (...) {
+            // A destructor must not throw: whatever the undo threw is kept
+            // as the reason, like any other failed rollback.
+            db_.note_failed_rollback("an unknown error");
         }
     }
     void commit() {

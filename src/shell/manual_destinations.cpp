@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <sstream>
 #include <utility>
 
@@ -9,9 +10,10 @@ namespace trallis {
 
 namespace {
 
-using DestinationTable = std::array<std::pair<std::string_view, std::string_view>, 12>;
+// A title as the index lists it and its named destination in the PDF.
+using TitleDestination = std::pair<std::string_view, std::string_view>;
 
-constexpr DestinationTable kLabSections = {{
+constexpr auto kLabSections = std::to_array<TitleDestination>({
     {"Router Fundamental Labs", "RFMain"},
     {"Static Routing Labs", "SRMain"},
     {"Policies Configuration Labs", "PCMain"},
@@ -24,9 +26,9 @@ constexpr DestinationTable kLabSections = {{
     {"Lab Exercises on VLAN", "VLANMain"},
     {"Lab Exercises on Spanning tree protocol and VSTP", "STPMain"},
     {"Lab Exercises on PoE", "POEMain"},
-}};
+});
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kManualChapters = {{
+constexpr auto kManualChapters = std::to_array<TitleDestination>({
     {"Introduction", "Introduction"},
     {"Numbering Systems and Conversion", "NumberingSystemsandConversion"},
     {"IPV4Addressing", "ipv4addressing"},
@@ -37,10 +39,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kManualC
     {"Connectors and Cabling", "Connectors"},
     {"Appendix", "Appendix"},
     {"Additional Resources", "AdditionalResources"},
-}};
+});
 
-template <typename Table>
-std::string look_up(const Table& table, std::string_view title) {
+std::string look_up(std::span<const TitleDestination> table, std::string_view title) {
     for (const auto& [key, destination] : table)
         if (key == title) return std::string(destination);
     return {};
@@ -48,13 +49,9 @@ std::string look_up(const Table& table, std::string_view title) {
 
 }  // namespace
 
-std::string lab_section_destination(std::string_view title) {
-    return look_up(kLabSections, title);
-}
+std::string lab_section_destination(std::string_view title) { return look_up(kLabSections, title); }
 
-std::string manual_destination(std::string_view title) {
-    return look_up(kManualChapters, title);
-}
+std::string manual_destination(std::string_view title) { return look_up(kManualChapters, title); }
 
 std::filesystem::path destination_table_file(const std::filesystem::path& pdf) {
     return std::filesystem::path(pdf).replace_extension(".destinations");
