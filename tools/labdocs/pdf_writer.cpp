@@ -259,6 +259,9 @@ private:
         items_.back().keep_with_next = true;
     }
 
+    // The width of the continuation mark, in code characters.
+    static constexpr std::size_t kContinuationWidth = 2;
+
     // Code lines at the one code size. A typed command must fit whole; an
     // output line wider than the box breaks (at a blank where one is near)
     // and goes on after a continuation mark.
@@ -331,8 +334,6 @@ private:
         // The line that introduces the block goes with it.
         if (lead_in && first > 0) items_[first - 1].keep_with_next = true;
     }
-
-    static constexpr std::size_t kContinuationWidth = 2;
 
     static std::vector<std::string_view> split_lines(std::string_view text) {
         std::vector<std::string_view> lines;
@@ -526,9 +527,11 @@ private:
 
     // A chapter whose last page would hold only a few lines takes more of
     // what comes before them along, run by run, until that page holds a
-    // fair part of a page or the chapter has nothing more to give.
+    // fair part of a page or the chapter has nothing more to give. Every
+    // round that goes on has chained one more item to the next, and no
+    // round unchains one, so the rounds end after at most one per item.
     void fill_chapter_ends() {
-        for (int round = 0; round < 100; ++round) {
+        for (;;) {
             const std::vector<Spot> spots = plan();
             bool changed = false;
             for (std::size_t start = 0; start < items_.size();) {
@@ -538,7 +541,8 @@ private:
                 std::size_t first = end - 1;
                 while (first > start && spots[first - 1].page == last_page) --first;
                 const double filled = spots[end - 1].top + items_[end - 1].height - kMargin;
-                if (first > start + 1 && filled < kShortestChapterEnd) {
+                if (first > start + 1 && filled < kShortestChapterEnd &&
+                    !items_[first - 1].keep_with_next) {
                     items_[first - 1].keep_with_next = true;
                     changed = true;
                 }
