@@ -113,6 +113,16 @@ TEST_F(LabDocs, TheShippedManualsAreLaidOutLikeABook) {
                 networks += i.figure_is_network ? 1 : 0;
             }
         }
+        // The outline's root counts the entries a reader shows at first,
+        // the chapters, as a positive number.
+        const std::string pdf = read_text(dir_.path() / "out.pdf");
+        const std::size_t root = pdf.find("/Type /Outlines");
+        ASSERT_NE(root, std::string::npos);
+        const std::size_t count = pdf.find("/Count ", root);
+        ASSERT_LT(count, pdf.find("endobj", root));
+        const auto chapters = std::count_if(headings.begin(), headings.end(),
+                                            [](const OutlineEntry& e) { return e.level == 0; });
+        EXPECT_EQ(std::atoi(pdf.c_str() + count + 7), chapters);
         EXPECT_LE(code_sizes.size(), 1u);
         if (!code_sizes.empty()) {
             EXPECT_GE(*code_sizes.begin(), 8.0);

@@ -37,6 +37,34 @@ constexpr double kShortestChapterEnd = 150;
 
 using Layout = std::shared_ptr<PangoLayout>;
 
+// Cairo writes the outline root's /Count as it writes a closed entry's,
+// negative, which a PDF's outline root may not be: there it counts the
+// entries shown when the document opens. The number is written over in
+// place, padded with blanks to its old width, so that the cross-reference
+// offsets stay right. A PDF without an outline is left as it is.
+bool write_outline_root_count(const std::filesystem::path& pdf, int shown, std::string& error) {
+    std::string bytes = read_text(pdf);
+    const std::size_t root = bytes.find("/Type /Outlines");
+    if (root == std::string::npos) return true;
+    const std::size_t end = bytes.find("endobj", root);
+    constexpr std::string_view kCount = "/Count ";
+    const std::size_t key = bytes.find(kCount, root);
+    if (key == std::string::npos || key > end) return true;
+    const std::size_t from = key + kCount.size();
+    const std::size_t to = bytes.find_first_not_of("-0123456789", from);
+    const std::string count = std::to_string(shown);
+    if (to == std::string::npos || to - from < count.size()) {
+        error = pdf.string() + ": the outline's count cannot be written";
+        return false;
+    }
+    bytes.replace(from, to - from, count + std::string(to - from - count.size(), ' '));
+    if (!write_text(pdf, bytes)) {
+        error = pdf.string() + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
 Layout shared_layout(PangoLayout* layout) { return Layout(layout, g_object_unref); }
 
 // A piece of the page flow: one line of text or code, a heading, a figure.
@@ -54,7 +82,8 @@ struct Item {
 class ManualWriter {
 public:
     explicit ManualWriter(const std::filesystem::path& out, const ManualExtras& extras)
-        : surface_(cairo_pdf_surface_create(out.c_str(), kPageWidth, kPageHeight)),
+        : out_(out),
+          surface_(cairo_pdf_surface_create(out.c_str(), kPageWidth, kPageHeight)),
           cr_(cairo_create(surface_)),
           text_(pango_cairo_create_context(cr_)),
           extras_(extras) {
@@ -91,6 +120,9 @@ public:
         const cairo_status_t status = cairo_surface_status(surface_);
         if (error_.empty() && status != CAIRO_STATUS_SUCCESS)
             error_ = cairo_status_to_string(status);
+        // The root's own entries show; the sections stay folded under their
+        // chapters.
+        if (error_.empty()) write_outline_root_count(out_, root_entries_, error_);
         if (!error_.empty()) {
             error = error_;
             return std::nullopt;
@@ -578,6 +610,7 @@ private:
         const int id = cairo_pdf_surface_add_outline(surface_, parent, b.text.c_str(), link.c_str(),
                                                      cairo_pdf_outline_flags_t{});
         if (chapter) chapter_outline_ = id;
+        if (parent == CAIRO_PDF_OUTLINE_ROOT) ++root_entries_;
         layout_.outline.push_back(OutlineEntry{b.text, chapter ? 0 : 1, b.destination});
         layout_.destinations.push_back(
             DestinationPlace{b.destination, static_cast<int>(layout_.pages.size()) - 1, y_});
@@ -587,6 +620,7 @@ private:
         if (error_.empty()) error_ = what;
     }
 
+    std::filesystem::path out_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
     PangoContext* text_;
@@ -595,6 +629,7 @@ private:
     ManualLayout layout_;
     double y_ = kMargin;
     int chapter_outline_ = 0;
+    int root_entries_ = 0;
     std::string error_;
 };
 
