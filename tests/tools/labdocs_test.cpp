@@ -203,6 +203,28 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
     EXPECT_FALSE(write_manual_pdf(*unknown, dir_.path() / "out.pdf", error));
 }
 
+// Running text breaks between words only: wherever a line ends, an
+// address, a prefix or an interface name stays whole on one line.
+TEST_F(LabDocs, ALineOfTextBreaksOnlyBetweenWords) {
+    const std::vector<std::string> words = {"/26", "10.0.12.1/24", "ge-0/0/1"};
+    for (const std::string& word : words) {
+        for (int lead = 60; lead < 110; ++lead) {
+            std::string error;
+            const auto source = read_manual_source(
+                write_source("# A | A\n" + std::string(lead, 'x').insert(lead / 2, " ") + " " +
+                             word + " and more words after it.\n"),
+                error);
+            ASSERT_TRUE(source) << error;
+            const auto layout = write_manual_pdf(*source, dir_.path() / "out.pdf", error);
+            ASSERT_TRUE(layout) << error;
+            std::string shown;
+            for (const PlacedItem& i : layout->pages.back())
+                if (i.kind == Block::Kind::paragraph) shown += "|" + i.text;
+            EXPECT_NE(shown.find(word), std::string::npos) << shown;
+        }
+    }
+}
+
 // Every drawing fits the text's width, and each shipped one is placed.
 TEST_F(LabDocs, EveryFigureFitsTheTextAndIsPlaced) {
     std::string text = read_text(kData / "labs" / "networking_manual.txt");

@@ -147,6 +147,27 @@ private:
         return layout;
     }
 
+    // Lines of running text break only between words: never inside an
+    // address, a prefix such as /26 or an interface name. A word too long
+    // for a line keeps its places to break.
+    static void keep_words_whole(const Layout& layout) {
+        constexpr std::size_t kLongestWhole = 40;
+        const std::string_view text = pango_layout_get_text(layout.get());
+        PangoAttrList* attrs = pango_attr_list_new();
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
+            if (end - start > 1 && end - start <= kLongestWhole) {
+                PangoAttribute* whole = pango_attr_allow_breaks_new(FALSE);
+                whole->start_index = static_cast<guint>(start);
+                whole->end_index = static_cast<guint>(end);
+                pango_attr_list_insert(attrs, whole);
+            }
+            start = end + 1;
+        }
+        pango_layout_set_attributes(layout.get(), attrs);
+        pango_attr_list_unref(attrs);
+    }
+
     static double height_of(const Layout& layout) {
         int w = 0, h = 0;
         pango_layout_get_size(layout.get(), &w, &h);
@@ -178,8 +199,11 @@ private:
                 static_cast<double>(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
             const double x = left + static_cast<double>(logical.x) / PANGO_SCALE;
             const int index = static_cast<int>(items_.size() - first);
+            const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
             Item item;
             item.what.kind = kind;
+            item.what.text.assign(pango_layout_get_text(layout.get()) + line->start_index,
+                                  static_cast<std::size_t>(line->length));
             item.space_before = index == 0 ? space_before : 0;
             item.height = static_cast<double>(logical.height) / PANGO_SCALE;
             item.draw = [layout, index, x, offset = baseline - line_top, grey](cairo_t* cr,
@@ -430,10 +454,12 @@ private:
             case Block::Kind::chapter:
             case Block::Kind::section:
             case Block::Kind::heading: add_heading(b); return;
-            case Block::Kind::paragraph:
-                add_lines(make_layout(b.text, "DejaVu Serif 10.5", kTextWidth), b.kind, kMargin, 0,
-                          6);
+            case Block::Kind::paragraph: {
+                Layout layout = make_layout(b.text, "DejaVu Serif 10.5", kTextWidth);
+                keep_words_whole(layout);
+                add_lines(layout, b.kind, kMargin, 0, 6);
                 return;
+            }
             case Block::Kind::bullet: {
                 // The bullet hangs before its item's lines.
                 constexpr double kIndent = 14, kHang = 11;
@@ -444,6 +470,7 @@ private:
                                                                          static_cast<int>(kHang));
                 pango_layout_set_tabs(layout.get(), tabs);
                 pango_tab_array_free(tabs);
+                keep_words_whole(layout);
                 add_lines(layout, b.kind, kMargin + kIndent, 0, 3);
                 return;
             }

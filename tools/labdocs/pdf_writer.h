@@ -54,6 +54,7 @@ struct PlacedItem {
     Block::Kind kind = Block::Kind::paragraph;
     bool figure_is_network = false;
     double code_size = 0;  // for code lines
+    std::string text;      // for lines of running text: the line's words
 };
 
 // Where everything went.
