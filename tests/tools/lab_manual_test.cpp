@@ -169,10 +169,13 @@ TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
                 << lab.title << ": \"" << line << "\" is typed at another prompt";
             typed = line;
             learner.type(at->command);
-            if (!at->command.ends_with("?")) {
-                EXPECT_EQ(learner.answer().front(), at->prompt + at->command)
-                    << lab.title << ": the console shows the line otherwise";
-            }
+            // A "?" is a key that shows the help at once; the console does
+            // not print it.
+            const std::string echo =
+                at->command.ends_with("?") ? without_trailing_blanks(line.substr(0, line.size() - 1))
+                                           : line;
+            EXPECT_EQ(learner.answer().front(), echo)
+                << lab.title << ": the console shows the line otherwise";
             continue;
         }
         ASSERT_FALSE(typed.empty()) << lab.title << ": \"" << line << "\" stands before any typed line";

@@ -182,7 +182,7 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
 
     const std::string output(150, 'x');
     const auto wide =
-        read_manual_source(write_source("# A | A\n> user@R1> show x\n> " + output + "\n"), error);
+        read_manual_source(write_source("# A | A\n> user@R1>show x\n> " + output + "\n"), error);
     const auto wrapped = write_manual_pdf(*wide, dir_.path() / "out.pdf", error);
     ASSERT_TRUE(wrapped) << error;
     std::size_t code_lines = 0;
@@ -194,7 +194,7 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
     EXPECT_EQ(code_lines, 3u);
 
     const auto typed =
-        read_manual_source(write_source("# A | A\n> user@R1> show " + output + "\n"), error);
+        read_manual_source(write_source("# A | A\n> user@R1>show " + output + "\n"), error);
     EXPECT_FALSE(write_manual_pdf(*typed, dir_.path() / "out.pdf", error));
     EXPECT_NE(error.find("does not fit on one line"), std::string::npos) << error;
 
@@ -299,15 +299,15 @@ TEST(ManualSource, APromptLineIsWhatIsTypedAtThatPrompt) {
         const char* command;
     };
     const Case cases[] = {
-        {"user@R2# set system host-name Edge2", true, "user@R2#", "R2", "set system host-name Edge2"},
-        {"user@SW1> show vlans", true, "user@SW1>", "SW1", "show vlans"},
-        {"user@R1> ?", true, "user@R1>", "R1", "?"},
+        {"user@R2#set system host-name Edge2", true, "user@R2#", "R2", "set system host-name Edge2"},
+        {"user@SW1>show vlans", true, "user@SW1>", "SW1", "show vlans"},
+        {"user@R1>?", true, "user@R1>", "R1", "?"},
         {"user@R1#", true, "user@R1#", "R1", ""},
-        {"user@R1>show version", false, "", "", ""},  // the console's own echo
+        {"user@R1> show version", true, "user@R1>", "R1", "show version"},  // a real router's
         {"user@>", false, "", "", ""},
-        {"user@R 1> ping", false, "", "", ""},
+        {"user@R 1>ping", false, "", "", ""},
         {"commit complete", false, "", "", ""},
-        {"  user@R1> show", false, "", "", ""},
+        {"  user@R1>show", false, "", "", ""},
     };
     for (const Case& c : cases) {
         const auto p = prompt_line(c.line);

@@ -122,9 +122,10 @@ std::optional<PromptLine> prompt_line(std::string_view line) {
     if (mark == std::string_view::npos || mark == kUser.size()) return std::nullopt;
     const std::string_view host = line.substr(kUser.size(), mark - kUser.size());
     if (host.find(' ') != std::string_view::npos) return std::nullopt;
-    const std::string_view rest = line.substr(mark + 1);
-    if (!rest.empty() && rest[0] != ' ') return std::nullopt;
-    return PromptLine{std::string(line.substr(0, mark + 1)), std::string(host), trim(rest)};
+    // The console prints what is typed right after the prompt's mark; a real
+    // router's prompt has a blank there, and the manual shows that one too.
+    return PromptLine{std::string(line.substr(0, mark + 1)), std::string(host),
+                      trim(line.substr(mark + 1))};
 }
 
 std::vector<std::string> table_cells(std::string_view row) {

@@ -6,10 +6,12 @@
 //   ## DEST | HEADING      a section inside it, likewise
 //   ### HEADING            a heading without destination
 //   > TEXT                 a line of console text, monospaced at one size
-//                          everywhere: a prompt line "user@HOST> WORDS" or
-//                          "user@HOST# WORDS" is what the learner types at
-//                          that prompt (a bare prompt is the prompt expected
-//                          there) and must fit on one line; any other line is
+//                          everywhere: a prompt line "user@HOST>WORDS" or
+//                          "user@HOST#WORDS" (as the console prints it; a
+//                          real router's has a blank after the mark) is what
+//                          the learner types at that prompt (a bare prompt is
+//                          the prompt expected there) and must fit on one
+//                          line; any other line is
 //                          expected output of the line typed before it, and a
 //                          long one wraps with a continuation mark
 //   | CELL | CELL |        a row of a table (the first row is its header)
@@ -50,7 +52,7 @@ std::optional<ManualSource> read_manual_source(const std::filesystem::path& file
 struct PromptLine {
     std::string prompt;   // "user@R2#" or "user@R2>"
     std::string host;     // "R2"
-    std::string command;  // the words after the prompt's blank; "" for a bare prompt
+    std::string command;  // the words after the prompt's mark; "" for a bare prompt
 };
 
 // The prompt line that a console line is, or none when it is output.
