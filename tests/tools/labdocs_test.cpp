@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "network_picture.h"
 #include "pdf_writer.h"
 #include "platform/text_file.h"
+#include "platform/text_util.h"
 #include "shell/lab_index.h"
 #include "shell/manual_destinations.h"
 #include "support/test_program.h"
@@ -421,6 +424,91 @@ TEST_F(LabDocs, EveryNetworkPictureIsReadable) {
         cairo_surface_destroy(image);
         EXPECT_EQ(stray, 0) << "pixels of a device outline outside every device";
     }
+}
+
+// The interfaces of a table dump that hold an address, by device name and
+// interface name, with the address.
+struct AddressedPort {
+    std::string device, port, address;
+};
+
+std::vector<AddressedPort> addressed_ports(const fs::path& dump) {
+    std::map<std::string, std::string> names;
+    std::vector<AddressedPort> ports;
+    std::string table;
+    std::map<std::string, std::string> row;
+    for (const std::string& line : read_lines(dump)) {
+        if (line.starts_with("<")) table = line;
+        const auto colon = line.find(" : ");
+        if (colon != std::string::npos) row[line.substr(0, colon)] = line.substr(colon + 3);
+        if (line != "[EOR]") continue;
+        if (table == "<dev_names>") names[row["dev_num"]] = row["dev_name"];
+        const std::string& ip = row["interface_ip"];
+        if (table == "<interface_details_pmt>" && ip != "UA" && ip != "NA")
+            ports.push_back({row["dev_num"], row["interface_name"], ip});
+        row.clear();
+    }
+    for (AddressedPort& p : ports) p.device = names[p.device];
+    return ports;
+}
+
+// Each lab's picture shows every interface that its text relies on: each
+// one that the lab's network addresses and the text names by its address,
+// and each one that the lab addresses itself, drawn as a port label at its
+// device.
+TEST_F(LabDocs, EveryLabsPictureShowsThePortsItsTextAddresses) {
+    std::string error;
+    const auto source = read_manual_source(kData / "labs" / "lab_manual.txt", error);
+    ASSERT_TRUE(source) << error;
+    const auto networks = lab_networks(*source, kData / "labs" / "loadlabs.txt",
+                                       kData / "schema.sql", kData / "device_models.sql", error);
+    ASSERT_TRUE(networks) << error;
+    const auto loadlabs = read_lines(kData / "labs" / "loadlabs.txt");
+    // The lab sections with their texts: every block up to the next section.
+    std::map<std::string, std::string> texts;
+    std::string lab;
+    for (const Block& b : source->blocks) {
+        if (b.kind == Block::Kind::chapter || b.kind == Block::Kind::section) lab.clear();
+        if (b.kind == Block::Kind::section && networks->networks.count(b.text)) lab = b.text;
+        if (!lab.empty()) texts[lab] += b.text + "\n";
+    }
+    ASSERT_EQ(texts.size(), networks->networks.size());
+    std::size_t relied_on_anywhere = 0;
+    for (const auto& [title, text] : texts) {
+        SCOPED_TRACE(title);
+        const NetworkPicture& picture = networks->networks.at(title);
+        std::set<std::pair<std::string, std::string>> drawn;
+        for (const PortLabel& l : picture.labels) {
+            const PictureLine& cable = picture.cables[l.cable];
+            const double x = l.at_second_end ? cable.x2 : cable.x1;
+            const double y = l.at_second_end ? cable.y2 : cable.y1;
+            for (const PictureDevice& d : picture.devices)
+                if (std::abs(d.spot.x + d.spot.w / 2 - x) < 0.5 &&
+                    std::abs(d.spot.y + d.spot.h / 2 - y) < 0.5)
+                    drawn.emplace(d.name, l.text);
+        }
+        std::set<std::pair<std::string, std::string>> relied_on;
+        std::string dump = lab_config_path(loadlabs, title);
+        std::replace(dump.begin(), dump.end(), '\\', '/');
+        const fs::path dump_file =
+            kData / "labs" / fs::path(dump).filename().replace_extension(".tbl");
+        for (const AddressedPort& p : addressed_ports(dump_file)) {
+            const std::regex named("(^|[^0-9.])" + std::regex_replace(p.address, std::regex("\\."),
+                                                                      "\\.") +
+                                   "([^0-9]|$)");
+            if (std::regex_search(text, named)) relied_on.emplace(p.device, p.port);
+        }
+        const std::regex set_address(R"(^user@([^>#]+)#set interfaces (\S+) unit \d+ family inet address )");
+        for (const std::string_view line : split(text, '\n')) {
+            std::match_results<std::string_view::const_iterator> m;
+            if (std::regex_search(line.begin(), line.end(), m, set_address))
+                relied_on.emplace(m[1].str(), m[2].str());
+        }
+        relied_on_anywhere += relied_on.size();
+        for (const auto& port : relied_on)
+            EXPECT_TRUE(drawn.count(port)) << port.first << " " << port.second << " is not drawn";
+    }
+    EXPECT_GT(relied_on_anywhere, 0u);
 }
 
 }  // namespace
