@@ -78,16 +78,20 @@ struct Placed {
     QRectF box;
 };
 
-Placed find_text(QPdfDocument& doc, const QString& text) {
+// Where a part of a text stands, in the text's first place in a document.
+Placed find_text(QPdfDocument& doc, const QString& text, const QString& part) {
+    const qsizetype in = text.indexOf(part);
     for (int page = 0; page < doc.pageCount(); ++page) {
         const qsizetype at = doc.getAllText(page).text().indexOf(text);
-        if (at >= 0)
-            return {page, doc.getSelectionAtIndex(page, static_cast<int>(at),
-                                                  static_cast<int>(text.size()))
+        if (at >= 0 && in >= 0)
+            return {page, doc.getSelectionAtIndex(page, static_cast<int>(at + in),
+                                                  static_cast<int>(part.size()))
                               .boundingRectangle()};
     }
     return {};
 }
+
+Placed find_text(QPdfDocument& doc, const QString& text) { return find_text(doc, text, text); }
 
 // Scrolls the viewer so that a place of a page is in the middle of the view.
 void bring_into_view(PdfPane& pane, int page, QPointF point) {
@@ -326,7 +330,7 @@ private slots:
             QString command;   // the part of it dragged over
             QString word;      // the word double-clicked, the command's last
         } cases[] = {
-            {app.w.lab_manual()->viewer(), "user@R1> show interfaces terse", "show interfaces terse", "terse"},
+            {app.w.lab_manual()->viewer(), "user@R1>show interfaces terse", "show interfaces terse", "terse"},
             {app.w.networking_essentials()->viewer(), "ping 192.168.1.1", "ping 192.168.1.1", "192.168.1.1"},
         };
         for (const auto& c : cases) {
@@ -336,7 +340,7 @@ private slots:
             QPdfDocument& doc = *pane.pdf();
             const Placed line = find_text(doc, c.line);
             QVERIFY2(line.page >= 0, qPrintable(c.line));
-            const Placed command = find_text(doc, c.command);
+            const Placed command = find_text(doc, c.line, c.command);
             QCOMPARE(command.page, line.page);
             const QRectF box = command.box;
             bring_into_view(pane, command.page, box.center());
