@@ -171,9 +171,9 @@ TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
             learner.type(at->command);
             // A "?" is a key that shows the help at once; the console does
             // not print it.
-            const std::string echo =
-                at->command.ends_with("?") ? without_trailing_blanks(line.substr(0, line.size() - 1))
-                                           : line;
+            const std::string echo = at->command.ends_with("?")
+                                         ? without_trailing_blanks(line.substr(0, line.size() - 1))
+                                         : line;
             EXPECT_EQ(learner.answer().front(), echo)
                 << lab.title << ": the console shows the line otherwise";
             continue;

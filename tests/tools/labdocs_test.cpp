@@ -302,7 +302,8 @@ TEST(ManualSource, APromptLineIsWhatIsTypedAtThatPrompt) {
         const char* command;
     };
     const Case cases[] = {
-        {"user@R2#set system host-name Edge2", true, "user@R2#", "R2", "set system host-name Edge2"},
+        {"user@R2#set system host-name Edge2", true, "user@R2#", "R2",
+         "set system host-name Edge2"},
         {"user@SW1>show vlans", true, "user@SW1>", "SW1", "show vlans"},
         {"user@R1>?", true, "user@R1>", "R1", "?"},
         {"user@R1#", true, "user@R1#", "R1", ""},
@@ -493,12 +494,13 @@ TEST_F(LabDocs, EveryLabsPictureShowsThePortsItsTextAddresses) {
         const fs::path dump_file =
             kData / "labs" / fs::path(dump).filename().replace_extension(".tbl");
         for (const AddressedPort& p : addressed_ports(dump_file)) {
-            const std::regex named("(^|[^0-9.])" + std::regex_replace(p.address, std::regex("\\."),
-                                                                      "\\.") +
+            const std::regex named("(^|[^0-9.])" +
+                                   std::regex_replace(p.address, std::regex("\\."), "\\.") +
                                    "([^0-9]|$)");
             if (std::regex_search(text, named)) relied_on.emplace(p.device, p.port);
         }
-        const std::regex set_address(R"(^user@([^>#]+)#set interfaces (\S+) unit \d+ family inet address )");
+        const std::regex set_address(
+            R"(^user@([^>#]+)#set interfaces (\S+) unit \d+ family inet address )");
         for (const std::string_view line : split(text, '\n')) {
             std::match_results<std::string_view::const_iterator> m;
             if (std::regex_search(line.begin(), line.end(), m, set_address))

@@ -330,7 +330,8 @@ private slots:
             QString command;   // the part of it dragged over
             QString word;      // the word double-clicked, the command's last
         } cases[] = {
-            {app.w.lab_manual()->viewer(), "user@R1>show interfaces terse", "show interfaces terse", "terse"},
+            {app.w.lab_manual()->viewer(), "user@R1>show interfaces terse", "show interfaces terse",
+             "terse"},
             {app.w.networking_essentials()->viewer(), "ping 192.168.1.1", "ping 192.168.1.1", "192.168.1.1"},
         };
         for (const auto& c : cases) {
