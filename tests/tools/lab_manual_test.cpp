@@ -116,6 +116,9 @@ public:
 
     const std::vector<std::string>& answer() const { return answer_; }
 
+    // The answer's line after the last line found; "" after its last line.
+    std::string line_after_found() const { return next_ < answer_.size() ? answer_[next_] : ""; }
+
     // Finds the line in the answer after the last line found.
     bool find(const std::string& line) {
         const auto from = answer_.begin() + static_cast<std::ptrdiff_t>(std::min(next_, answer_.size()));
@@ -157,7 +160,9 @@ TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
 
     Learner learner(sim);
     std::string typed;  // the manual's last prompt line with a command
-    for (const std::string& line : lab.console_lines) {
+    const std::vector<std::string>& lines = lab.console_lines;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
         const auto at = labdocs::prompt_line(line);
         if (at && at->command.empty()) {
             EXPECT_EQ(sim.prompt.cli_prompt, at->prompt) << lab.title << ": the prompt after \"" << typed << "\"";
@@ -179,10 +184,18 @@ TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
             continue;
         }
         ASSERT_FALSE(typed.empty()) << lab.title << ": \"" << line << "\" stands before any typed line";
-        EXPECT_TRUE(learner.find(without_trailing_blanks(line)))
-            << lab.title << ": after \"" << typed << "\" the manual shows\n    | " << line
-            << "\nwhich is not (or not in this order) in the console's answer:\n"
-            << as_listing(learner.answer());
+        const bool found = learner.find(without_trailing_blanks(line));
+        EXPECT_TRUE(found) << lab.title << ": after \"" << typed << "\" the manual shows\n    | "
+                           << line
+                           << "\nwhich is not (or not in this order) in the console's answer:\n"
+                           << as_listing(learner.answer());
+        // A list that the console goes on with in the next line is not cut
+        // after its comma.
+        if (found && line.ends_with(",")) {
+            EXPECT_EQ(n + 1 < lines.size() ? without_trailing_blanks(lines[n + 1]) : "",
+                      learner.line_after_found())
+                << lab.title << ": the manual cuts the output after\n    | " << line;
+        }
     }
 }
 
