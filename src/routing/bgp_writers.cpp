@@ -16,6 +16,17 @@ std::int64_t number_of(const std::string& digits) {
     return ec == std::errc() && end == digits.data() + digits.size() ? n : 0;
 }
 
+// The group's row of neighbour `address` on the device.
+bool bgp_neighbor_exists(Database& db, const std::string& group, const std::string& address,
+                         std::int64_t dev) {
+    return db
+        .query_one(
+            "SELECT 1 FROM BGP_negdetails_temp WHERE dev_num = ? AND group_name = ? "
+            "AND peer_address = ?",
+            dev, group, address)
+        .has_value();
+}
+
 bool has_local_as(Simulation& sim, std::int64_t dev) {
     return sim.db
         .query_one("SELECT 1 FROM BGP_details_temp WHERE dev_num = ? AND as_number <> 0", dev)
@@ -84,16 +95,25 @@ bool set_bgp_group_parameter(Simulation& sim, const BgpGroupStatement& s) {
     } else if (s.parameter == "peer-as") {
         set_bgp_group_peer_as(sim, s);
     } else if (s.parameter == "neighbor" && s.extra.empty()) {
-        sim.db.run(
-            "INSERT INTO BGP_negdetails_temp (group_name, peer_address, dev_num) VALUES (?, ?, ?)",
-            s.group, s.value, dev);
+        // A neighbour already in the group stays one peer.
+        if (!bgp_neighbor_exists(sim.db, s.group, s.value, dev))
+            sim.db.run(
+                "INSERT INTO BGP_negdetails_temp (group_name, peer_address, dev_num) "
+                "VALUES (?, ?, ?)",
+                s.group, s.value, dev);
     } else if (s.parameter == "hold-time") {
         set_group_column(sim, s.group, dev, "hold_time", number_of(s.value));
     } else if (s.parameter == "neighbor" && s.extra == "peer-as") {
-        sim.db.run(
-            "INSERT INTO BGP_negdetails_temp (group_name, peer_address, peer_as, dev_num) "
-            "VALUES (?, ?, ?, ?)",
-            s.group, s.value, number_of(s.extra_value), dev);
+        if (bgp_neighbor_exists(sim.db, s.group, s.value, dev))
+            sim.db.run(
+                "UPDATE BGP_negdetails_temp SET peer_as = ? "
+                "WHERE group_name = ? AND peer_address = ? AND dev_num = ?",
+                number_of(s.extra_value), s.group, s.value, dev);
+        else
+            sim.db.run(
+                "INSERT INTO BGP_negdetails_temp (group_name, peer_address, peer_as, dev_num) "
+                "VALUES (?, ?, ?, ?)",
+                s.group, s.value, number_of(s.extra_value), dev);
     }
     return true;
 }

@@ -63,9 +63,8 @@ inline constexpr std::array<TableFamily, 19> kTableFamilies = {{
     {"ospf_interfaces", kSaved | kRolledBack | kExported, ""},
     {"ospf_neighbors", kSaved | kRolledBack | kExported, ""},
     {"poe_details", kSaved | kRolledBack | kExported, "int_status"},
-    // Rollback leaves the BGP candidates as they are.
-    {"BGP_details", kSaved, ""},
-    {"BGP_negdetails", kSaved, ""},
+    {"BGP_details", kSaved | kRolledBack, ""},
+    {"BGP_negdetails", kSaved | kRolledBack, ""},
     {"vlan_details", kSwitchSettings | kRolledBack, ""},
     {"vlan_interfacedet", kSwitchSettings | kRolledBack, ""},
     {"stp_details", kSwitchSettings | kRolledBack, "stp_status"},

@@ -254,14 +254,13 @@ TEST_F(RoutingWritersTest, GroupStatementsNeedALocalAsNumber) {
 
 TEST_F(RoutingWritersTest, GroupRowsAndNeighbourRows) {
     ASSERT_TRUE(set("routing-options autonomous-system 65000"));
+    // The neighbour typed again, and with its AS, stays one row of the group.
     for (const char* tail : {"neighbor 10.0.0.2", "neighbor 10.0.0.2", "type internal",
                              "type external", "neighbor 10.0.0.2 peer-as 65001", "hold-time 30"})
         ASSERT_TRUE(set(std::string("protocols bgp group G1 ") + tail)) << tail;
     EXPECT_EQ(rows("SELECT group_name, type_name, peer_as, peer_address, hold_time "
                    "FROM BGP_negdetails_temp ORDER BY rowid"),
-              (Rows{{"G1", "external", "0", "10.0.0.2", "30"},
-                    {"G1", "external", "0", "10.0.0.2", "30"},
-                    {"G1", "UA", "65001", "10.0.0.2", "30"}}));
+              (Rows{{"G1", "external", "65001", "10.0.0.2", "30"}}));
     ASSERT_TRUE(set("protocols bgp group G1 peer-as 65002"));
     EXPECT_EQ(rows("SELECT DISTINCT peer_as FROM BGP_negdetails_temp"), (Rows{{"65002"}}));
 }

@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every family but BGP's.
-bool restored_by_rollback(std::string_view family) {
-    return family != "BGP_details" && family != "BGP_negdetails";
-}
-
 // Replaces every candidate table with one row tagged `tag`.
 void set_candidates(Database& db, const std::string& tag, std::int64_t n) {
     for (auto f : kFamilies) {
@@ -66,7 +61,7 @@ TEST_F(CommitRollback, CommitMovesCommittedToRollbackAndCandidateToCommitted) {
     EXPECT_EQ(read_text(sim.file("jconfig_pmt.jcf")), read_text(sim.file("jconfig_tmp.jcf")));
 }
 
-TEST_F(CommitRollback, RollbackRestoresEveryFamilyButBgp) {
+TEST_F(CommitRollback, RollbackRestoresEveryFamily) {
     set_candidates(db, "A", 1);
     // An OSPF interface in the first committed configuration keeps its mark.
     db.run("UPDATE interface_details_temp SET interface_protocol = 'o'");
@@ -91,11 +86,8 @@ TEST_F(CommitRollback, RollbackRestoresEveryFamilyButBgp) {
     EXPECT_EQ(sim.statement.cmd_output, "rollback complete");
     EXPECT_TRUE(sim.config.config_changed);
     for (auto f : kFamilies) {
-        const auto temp = test::table_rows(db, member(f, "_temp"));
-        if (restored_by_rollback(f))
-            EXPECT_EQ(temp, before[member(f, "_roll")]) << f;
-        else
-            EXPECT_EQ(temp, before[member(f, "_temp")]) << f;
+        // Every family, BGP's included, comes back with the text.
+        EXPECT_EQ(test::table_rows(db, member(f, "_temp")), before[member(f, "_roll")]) << f;
         EXPECT_EQ(test::table_rows(db, member(f, "_pmt")), before[member(f, "_pmt")]) << f;
         EXPECT_EQ(test::table_rows(db, member(f, "_roll")), before[member(f, "_roll")]) << f;
     }
