@@ -69,6 +69,7 @@ ActionResult open_simulator_steps(Simulation& sim) {
         reset_to_default_network(sim.db);
         read_device_list(sim);
         clear_configuration_tables(sim.db);
+        give_default_models(sim.db);
         if (!clear_statement_text(sim, &why))
             throw fs::filesystem_error("cannot write", sim.file(kStatementText), why);
         user_devicenames_find(sim);

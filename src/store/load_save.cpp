@@ -11,6 +11,7 @@
 #include "simulation/console_device.h"
 #include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
+#include "simulation/window_buttons.h"
 #include "store/config_text.h"
 #include "store/config_text_shape.h"
 #include "store/file_names.h"
@@ -108,13 +109,31 @@ void give_stp_rows(Database& db, const std::vector<DbRow>& devices) {
                    r.integer(std::size_t{0}), r.text(std::size_t{1}), r.text(std::size_t{1}));
 }
 
-// The console after a load: the first device, operational mode.
+// A ping or a telnet connection belongs to the network before: it ends with
+// that network, and its timer stops.
+void end_reach_progress(Simulation& sim) {
+    const bool timed = sim.progress.ping_running || sim.progress.telnet_connecting;
+    if (sim.progress.ping_running) restore_ping_buttons(sim);
+    sim.progress.ping_running = false;
+    sim.progress.telnet_connecting = false;
+    sim.progress.dest_address.clear();
+    if (timed) sim.observer->progress_timer(false);
+    sim.telnet.telnet_active = false;
+    // Nor is any line of its output left to show.
+    sim.statement.cmd_output.clear();
+}
+
+// The console after a load: the first device, operational mode, under the
+// host names of the loaded text.
 void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)& devices) {
+    end_reach_progress(sim);
     sim.network.dev_list = devices;
+    user_devicenames_find(sim);
     // The console is back in operational mode as a whole: no banner of the
     // replaced configuration above the ">" prompt, and no delete question of
     // it left waiting for an answer.
-    switch_console_device(sim, devices[0][0], devices[0][1], CliMode::Operational);
+    switch_console_device(sim, sim.network.dev_list[0][0], sim.network.dev_list[0][1],
+                          CliMode::Operational);
     sim.statement.delete_confirm_pending = false;
 }
 
@@ -216,6 +235,8 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         progress.set(3);
         // The switch tables and PoE settings of the network before go with it.
         clear_stp_vlan_tables(sim);
+        // Telnet logins are to devices of the network before.
+        empty_table(sim.db, "userlogin_info");
         apply_table_dump(sim.db, *dump);
         progress.set(4);
 
@@ -266,6 +287,37 @@ ActionResult save_network(Simulation& sim, const fs::path& text) {
     return {};
 }
 
+namespace {
+
+// Where `load` finds NAME: in config/, where `save` writes, then in the
+// program folder, where older files lie. The first path when neither holds it.
+fs::path saved_text_path(const Simulation& sim, const std::string& name) {
+    const fs::path saved = sim.file("config") / (name + ".jcf");
+    if (is_file(saved)) return saved;
+    const fs::path older = sim.file(name + ".jcf");
+    return is_file(older) ? older : saved;
+}
+
+// The table dump that was saved with a text: the .tbl beside it, stamped
+// alike. None for an unstamped text or no dump of its set; throws LoadFailed
+// when the dump of its set cannot be read or names other devices.
+std::optional<TableDump> saved_candidate_tables(Database& db, const fs::path& text,
+                                                const std::optional<std::string>& stamp) {
+    const fs::path tables = tbl_path_for(text);
+    if (!stamp || !is_file(tables)) return std::nullopt;
+    // A dump of another save is no part of this one.
+    std::vector<std::string> first = read_lines(tables);
+    if (!same_set(stamp, take_set_stamp(first))) return std::nullopt;
+    std::string reason;
+    std::optional<TableDump> dump = read_table_dump(db, tables, &reason);
+    if (!dump) throw LoadFailed(reason);
+    if (!same_devices(db, *dump))
+        throw LoadFailed(tables.filename().string() + " names other devices than the network's");
+    return dump;
+}
+
+}  // namespace
+
 void load_check(Simulation& sim, const std::string& command_line) {
     const auto words = words_of(command_line);
     // Any piece of the word "override" is taken for it, as its abbreviations are.
@@ -274,24 +326,28 @@ void load_check(Simulation& sim, const std::string& command_line) {
         sim.statement.cmd_output = "Command not found";
         return;
     }
-    const fs::path source = sim.file(words[2] + ".jcf");
+    const fs::path source =
+        is_plain_file_name(words[2]) ? saved_text_path(sim, words[2]) : sim.file(words[2]);
     if (!is_plain_file_name(words[2]) || !is_file(source)) {
         sim.statement.cmd_output = "File Not Found";
         sim.log->refused("load", "no file " + source.string());
         return;
     }
-    std::vector<std::string> lines;
     try {
-        lines = whole_text(source, current_devices(sim.db)).lines;
-    } catch (const LoadFailed& e) {
+        const StampedText text = whole_text(source, current_devices(sim.db));
+        const std::optional<TableDump> tables = saved_candidate_tables(sim.db, source, text.stamp);
+        // The text, and the candidate tables saved with it, in one unit.
+        FileSet texts;
+        if (!stage_candidate_texts(sim, texts, text.lines))
+            throw LoadFailed("cannot write the candidate texts");
+        Transaction t(sim.db);
+        if (tables) apply_dump_to_candidates(sim.db, *tables);
+        if (!texts.land()) throw LoadFailed("cannot write the candidate texts");
+        t.commit();
+        texts.keep();
+    } catch (const std::exception& e) {
         sim.statement.cmd_output = kLoadFailedMessage;
         sim.log->refused("load", e.what());
-        return;
-    }
-    FileSet texts;
-    if (!stage_candidate_texts(sim, texts, lines) || !texts.replace()) {
-        sim.statement.cmd_output = kLoadFailedMessage;
-        sim.log->refused("load", "cannot write the candidate texts");
         return;
     }
     sim.config.config_changed = true;

@@ -66,9 +66,11 @@ enum class NetworkSource { saved_config, designer_export, lab };
 // and with kNotOpenedMessage (writing nothing) after a failed opening.
 [[nodiscard]] ActionResult save_network(Simulation& sim, const std::filesystem::path& text);
 
-// The configuration-mode commands: `load override NAME` copies NAME.jcf of the
-// program folder into the candidate text when it is a whole text with one
-// block for each device of the network (otherwise nothing changes); `save
+// The configuration-mode commands: `load override NAME` copies NAME.jcf of
+// config/ (or, without one there, of the program folder) into the candidate
+// text when it is a whole text with one block for each device of the network,
+// and the candidate tables from the .tbl beside it when that was saved with
+// it (the same set stamp); otherwise nothing changes. `save
 // NAME` writes the candidate text and a dump of the candidate tables to
 // config/NAME.jcf and .tbl as one set. NAME is a plain file name. Both answer
 // in sim.statement.cmd_output.

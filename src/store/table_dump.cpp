@@ -381,6 +381,34 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
     return whole_dump(std::move(dump), layouts, file, error);
 }
 
+namespace {
+
+// Replaces the rows of `into` (the section's table, or a table of the same
+// columns) with the rows of a checked section.
+void put_section_rows(Database& db, const DumpSection& section, const std::string& into) {
+    const auto layout = table_layout(db, section.table);
+    empty_table(db, into);
+    std::string cols;
+    std::string marks;
+    for (std::size_t c = 0; c < layout.size(); ++c) {
+        if (c) {
+            cols += ",";
+            marks += ",";
+        }
+        cols += quoted_name(layout[c].name);
+        marks += "?";
+    }
+    const std::string sql = "INSERT INTO " + into + " (" + cols + ") VALUES (" + marks + ")";
+    for (const auto& row : section.rows) {
+        std::vector<DbValue> args;
+        args.reserve(row.size());
+        for (std::size_t c = 0; c < row.size(); ++c) args.push_back(*convert(row[c], layout[c]));
+        db.run_values(sql, args);
+    }
+}
+
+}  // namespace
+
 void apply_table_dump(Database& db, const TableDump& dump) {
     Transaction t(db);
     // Nothing of the network before stays: a table without a section holds
@@ -389,34 +417,40 @@ void apply_table_dump(Database& db, const TableDump& dump) {
         if (!find_section(dump, table)) empty_table(db, table);
     for (auto table : kOtherDumpTables)
         if (!find_section(dump, table)) empty_table(db, table);
-    for (const DumpSection& section : dump.sections) {
-        const auto layout = table_layout(db, section.table);
-        empty_table(db, section.table);
-        std::string cols;
-        std::string marks;
-        for (std::size_t c = 0; c < layout.size(); ++c) {
-            if (c) {
-                cols += ",";
-                marks += ",";
-            }
-            cols += quoted_name(layout[c].name);
-            marks += "?";
-        }
-        const std::string sql =
-            "INSERT INTO " + section.table + " (" + cols + ") VALUES (" + marks + ")";
-        for (const auto& row : section.rows) {
-            std::vector<DbValue> args;
-            args.reserve(row.size());
-            for (std::size_t c = 0; c < row.size(); ++c) args.push_back(*convert(row[c], layout[c]));
-            db.run_values(sql, args);
-        }
-    }
+    for (const DumpSection& section : dump.sections) put_section_rows(db, section, section.table);
     for (const TableFamily& f : kTableFamilies)
         if (f.has(kSaved)) copy_table(db, member(f.name, "_pmt"), member(f.name, "_temp"));
     load_switch_families(db, dump);
     clear_spanning_tree_tables(db);
     empty_table(db, "Device");
     fill_device_table_from_models(db);
+    t.commit();
+}
+
+bool same_devices(Database& db, const TableDump& dump) {
+    const DumpSection* devices = find_section(dump, "dev_names");
+    if (!devices) return false;
+    const auto current = db.query("SELECT dev_num, dev_name FROM dev_names ORDER BY rowid");
+    if (current.size() != devices->rows.size()) return false;
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        const auto& row = devices->rows[i];
+        if (row.size() != 2 || !iequals(row[1], current[i].text(std::size_t{1}))) return false;
+        const auto number = parse_whole(row[0]);
+        if (!number || *number != current[i].integer(std::size_t{0})) return false;
+    }
+    return true;
+}
+
+void apply_dump_to_candidates(Database& db, const TableDump& dump) {
+    Transaction t(db);
+    for (const TableFamily& f : kTableFamilies) {
+        if (!f.has(kSaved) && !f.has(kSwitchSettings)) continue;
+        const std::string candidate = member(f.name, "_temp");
+        if (const DumpSection* section = find_section(dump, member(f.name, "_pmt")))
+            put_section_rows(db, *section, candidate);
+        else
+            empty_table(db, candidate);
+    }
     t.commit();
 }
 
@@ -442,6 +476,15 @@ bool load_tables1(Simulation& sim, const fs::path& file, std::string* error) {
 }
 
 void fill_device_table_from_models(Database& db) {
+    // A device that the dump gives no model row is a router of the model that
+    // the opening network's routers have, never a model the network before
+    // left behind; its row is kept, so that its outputs and saves agree.
+    db.run(
+        "INSERT INTO devmodel_info (devmodel_id, dev_name, devmodel_name) "
+        "SELECT dev_num, dev_name, ? FROM dev_names WHERE NOT EXISTS "
+        "(SELECT 1 FROM devmodel_info WHERE devmodel_info.dev_name = dev_names.dev_name) "
+        "ORDER BY rowid",
+        kDefaultRouterModel);
     for (const DbRow& row : db.query("SELECT * FROM devmodel_info ORDER BY rowid")) {
         const std::string name = row.text(std::size_t{1});
         const std::string model = row.text(std::size_t{2});

@@ -98,6 +98,15 @@ std::vector<std::string> dump_device_names(const TableDump& dump);
 // DatabaseError when the database refuses a value.
 void apply_table_dump(Database& db, const TableDump& dump);
 
+// Whether the dump's devices are the network's: the same numbers and names
+// in the same order.
+[[nodiscard]] bool same_devices(Database& db, const TableDump& dump);
+
+// Replaces the candidate member of every saved family (the switch settings
+// included) with the rows of its committed section, emptied when the dump has
+// none; nothing else changes. Joins the caller's transaction.
+void apply_dump_to_candidates(Database& db, const TableDump& dump);
+
 // After a successful apply: appends the description to net_description, takes
 // the picture path (and its dump path as net_table_path) and sets
 // diagram_by_hosts from the hostnames table.
@@ -108,8 +117,12 @@ void apply_dump_trailer(Simulation& sim, const TableDump& dump);
 bool load_tables1(Simulation& sim, const std::filesystem::path& file,
                   std::string* error = nullptr);
 
-// Rebuilds Device from devmodel_info (kind from the model). Throws
-// DatabaseError for a model that is not one of ours.
+// The model of a router whose model no table names.
+inline constexpr const char* kDefaultRouterModel = "M10i";
+
+// Gives each device of dev_names without a devmodel_info row the default
+// router model, then rebuilds Device from devmodel_info (kind from the
+// model). Throws DatabaseError for a model that is not one of ours.
 void fill_device_table_from_models(Database& db);
 // diagram_by_hosts := hostnames has rows.
 void check_hostnames_saved(Simulation& sim);

@@ -94,6 +94,14 @@ void clear_configuration_tables(Database& db) {
     t.commit();
 }
 
+void give_default_models(Database& db) {
+    db.run(
+        "INSERT INTO devmodel_info (devmodel_id, dev_name, devmodel_name) "
+        "SELECT dev_names.dev_num, dev_names.dev_name, Device_def.Dev_Cat FROM dev_names "
+        "JOIN Device_def ON Device_def.Device_Name = dev_names.dev_name "
+        "ORDER BY dev_names.rowid, Device_def.rowid");
+}
+
 void clear_spanning_tree_tables(Database& db) {
     empty_table(db, "tempstp");
     empty_table(db, "tempvstp");

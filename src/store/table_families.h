@@ -102,6 +102,9 @@ void reset_to_default_network(Database& db);
 // userlogin_info, devmodel_info and the spanning-tree work tables, in one
 // transaction.
 void clear_configuration_tables(Database& db);
+// Gives the default lab's devices their model rows (devmodel_info) from
+// Device_def, so that its saves carry them as every other network's do.
+void give_default_models(Database& db);
 // Empties the spanning-tree work tables (tempstp, tempvstp), which hold the
 // trees of the network they were computed for.
 void clear_spanning_tree_tables(Database& db);

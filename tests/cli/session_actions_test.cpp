@@ -128,6 +128,26 @@ TEST_F(SessionActions, SaveConfigGivesANameTypedWithoutExtensionThePairOfExtensi
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// The opening network has model rows, so its save names each device's model,
+// and a load after a switch lab gives its routers a router's model back.
+TEST_F(SessionActions, TheOpeningNetworksSaveCarriesItsModels) {
+    const fs::path saved = sim.file("config") / "opening.jcf";
+    prompts.files = {saved.string()};
+    ASSERT_FALSE(session::save_config(sim, prompts).refused());
+    const std::string dump = read_text(sim.file("config") / "opening.tbl");
+    for (const char* device : {"R1", "R2", "R3"})
+        EXPECT_NE(dump.find(std::string("dev_name : ") + device + "\r\ndevmodel_name : M10i"),
+                  std::string::npos)
+            << device;
+
+    ASSERT_FALSE(session::load_lab(sim, prompts, "Lab 11: First steps on a switch").refused());
+    ASSERT_EQ(sim.device.dev_type, DeviceKind::Switch);
+    prompts.files = {saved.string()};
+    ASSERT_FALSE(session::load_config(sim, prompts).refused());
+    EXPECT_EQ(sim.device.dev_type, DeviceKind::Router);
+    EXPECT_EQ(sim.device.dev_model, "M10i");
+}
+
 TEST_F(SessionActions, ARefusedLoadShowsItsMessageOnceAndLogsWhy) {
     const std::size_t from = sim.console.size();
     prompts.files = {(kExports / "seven.jcf").string()};

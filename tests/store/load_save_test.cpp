@@ -126,7 +126,9 @@ TEST_F(LoadSave, SaveConfigThenLoadConfigGivesTheSameTablesAndTexts) {
     EXPECT_EQ(sim.network.dev_list[4][0], "");  // slots after the last device are emptied
     EXPECT_EQ(sim.device.cur_devname, "R1");
     EXPECT_EQ(sim.device.dev_model, "J2350");
-    EXPECT_EQ(sim.prompt.cli_prompt, "user@R1>");
+    // The host names are those of the loaded text.
+    EXPECT_EQ(sim.network.dev_list[0][1], "Core");
+    EXPECT_EQ(sim.prompt.cli_prompt, "user@Core>");
     EXPECT_TRUE(recorder.progress.size() == 6);  // only the export showed progress
 }
 
@@ -401,10 +403,50 @@ TEST_F(LoadSave, SaveCommandRefusals) {
     EXPECT_FALSE(fs::exists(sim.file("y.jcf")));
 }
 
-TEST_F(LoadSave, SaveThenLoadOfTheSameNameLooksInTheProgramFolder) {
+TEST_F(LoadSave, LoadFindsWhatSaveWroteWithItsTablesThenLooksInTheProgramFolder) {
+    // `save` writes config/mine.jcf and .tbl; `load` reads both back.
+    db.run(
+        "UPDATE interface_details_temp SET interface_ip = '10.0.12.1' WHERE dev_num = 1 "
+        "AND interface_name = 'ge-0/0/0'");
+    db.run(
+        "INSERT INTO static_routes_temp (dest_ip, dest_mask, nexthop_ip, dev_num) "
+        "VALUES ('10.9.0.0', '16', '10.0.12.2', 1)");
+    const std::vector<std::string> families = {"interface_details_temp", "static_routes_temp"};
+    const auto saved = test::snapshot(db, families);
     save_check(sim, "save mine");
+    test::open_default_lab(sim);
+    sim.statement.cmd_output.clear();
     load_check(sim, "load override mine");
-    EXPECT_EQ(sim.statement.cmd_output, "File Not Found");
+    EXPECT_EQ(sim.statement.cmd_output, "load complete");
+    EXPECT_EQ(test::snapshot(db, families), saved);
+
+    // A text without its dump (an older file) loads its text alone; one in
+    // the program folder loads when config/ has none of the name.
+    test::open_default_lab(sim);
+    const auto defaults = test::snapshot(db, families);
+    auto text = read_lines(sim.file("jconfig_def.jcf"));
+    text[3] = "          hostname = Old";
+    ASSERT_TRUE(write_lines(sim.file("older.jcf"), text));
+    load_check(sim, "load override older");
+    EXPECT_EQ(sim.statement.cmd_output, "load complete");
+    EXPECT_EQ(read_lines(sim.file("jconfig_tmp.jcf")), text);
+    EXPECT_EQ(test::snapshot(db, families), defaults);
+
+    // A dump of another save beside the text is no part of it: the text loads alone.
+    fs::copy_file(sim.file("config") / "mine.tbl", sim.file("older.tbl"));
+    ASSERT_TRUE(write_lines(sim.file("older.jcf"), [&] {
+        auto stamped = text;
+        stamped.insert(stamped.begin(), "<set-stamp another>");
+        return stamped;
+    }()));
+    load_check(sim, "load override older");
+    EXPECT_EQ(sim.statement.cmd_output, "load complete");
+    EXPECT_EQ(test::snapshot(db, families), defaults);
+
+    // config/ comes first.
+    ASSERT_TRUE(write_lines(sim.file("mine.jcf"), text));
+    load_check(sim, "load override mine");
+    EXPECT_EQ(test::snapshot(db, families), saved);
 }
 
 }  // namespace

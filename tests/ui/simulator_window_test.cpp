@@ -104,7 +104,7 @@ private slots:
         QVERIFY(std::filesystem::exists(f.program.folder() / "config" / "edge.tbl"));
 
         // Reopening resets to the default lab; loading brings the saved text back
-        // (the prompt shows device names until a commit reads the host names).
+        // with its host names.
         w.close();
         frmRoutSim w2(sim, f.dialogs, f.resizer);
         w2.show();
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(shown(w2).endsWith("user@R1>"));
         f.dialogs.files.push_back(QString::fromStdString(saved.string()));
         QTest::mouseClick(w2.button("cmdLoadConfig"), Qt::LeftButton);
-        QVERIFY2(shown(w2).endsWith("user@R1>\nuser@R1>"), qPrintable(shown(w2).right(80)));
+        QVERIFY2(shown(w2).endsWith("user@R1>\nuser@Edge1>"), qPrintable(shown(w2).right(80)));
         QVERIFY(trallis::read_text(f.program.folder() / "jconfig_tmp.jcf").find("hostname = Edge1") !=
                 std::string::npos);
         QVERIFY(trallis::read_text(f.program.folder() / "jconfig_def.jcf").find("hostname = Edge1") ==
