@@ -1,5 +1,7 @@
 #include "cli/console.h"
 
+#include <utility>
+
 #include "cli/command_history.h"
 #include "simulation/error_boundary.h"
 #include "cli/config_navigation.h"
@@ -120,7 +122,7 @@ void run_configuration_line(Simulation& sim, const std::string& line) {
 // What the line leaves on the console: its output, then the banner and the
 // prompt. The output goes into the console text as it stands, never copied
 // into a text of its own first.
-void show_line_outcome(Simulation& sim, const std::string& line) {
+void show_line_outcome(Simulation& sim, const std::string& line, const std::string& delete_note) {
     // A ping or telnet under way shows its first line; its ticks show the
     // rest and then the prompt.
     if (sim.progress.ping_running || sim.progress.telnet_connecting) {
@@ -136,7 +138,9 @@ void show_line_outcome(Simulation& sim, const std::string& line) {
         sim.statement.delete_confirm_pending = true;
     } else if (config_mode && (line == "yes" || line == "no")) {
         // The answers of the delete question are no commands: the refusal
-        // that their words got is not shown, typed after the question or not.
+        // that their words got is not shown, typed after the question or not;
+        // what the delete itself had to say is.
+        if (!delete_note.empty()) console_append(sim, {kCrLf, delete_note});
         console_append(sim, {kCrLf, banner_and_prompt(sim)});
     } else {
         console_append(sim, {kCrLf, sim.statement.cmd_output, kCrLf, banner_and_prompt(sim)});
@@ -417,14 +421,16 @@ void Console::handle_down() {
 }
 
 void Console::run_line() {
-    const std::string line =
-        sim_.statement.delete_confirm_pending ? take_delete_answer(sim_) : take_typed_line(sim_);
+    const bool answer = sim_.statement.delete_confirm_pending;
+    const std::string line = answer ? take_delete_answer(sim_) : take_typed_line(sim_);
+    // The answer runs as a typed line too, whose refusal replaces the output.
+    const std::string delete_note = answer ? std::exchange(sim_.statement.cmd_output, {}) : "";
     if (sim_.prompt.prompt_char == "#") {
         run_configuration_line(sim_, line);
     } else if (!run_operational_line(sim_, line)) {
         return;
     }
-    show_line_outcome(sim_, line);
+    show_line_outcome(sim_, line, delete_note);
 }
 
 void Console::progress_tick() {

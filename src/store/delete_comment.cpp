@@ -6,13 +6,24 @@
 #include "grammar/line_preparation.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
+#include "store/block_rows.h"
 #include "store/config_text.h"
 #include "store/statement_hierarchy.h"
 
 namespace trallis {
 
 namespace {
+
+// What `delete` says of the lines it found no default value for.
+constexpr const char* kKeptOneWarning =
+    "warning: 1 statement under this level has no default value and was kept";
+constexpr const char* kKeptManyWarning =
+    " statements under this level have no default value and were kept";
+
+// What `delete` says at a level that holds neither text nor rows.
+constexpr const char* kNothingToReset = "warning: nothing under this level has a default value";
 
 constexpr const char* kCannotInsert =
     "Not able to insert the comment,Please move to the correct hirarchy";
@@ -59,6 +70,125 @@ std::map<std::string, std::vector<std::string>> default_lines_of(
     return out;
 }
 
+// The key of a line in the defaults of a kind of device: the interface's name
+// and the kind of its options block left out, so that one interface block
+// gives the defaults of every interface.
+std::string kind_key(std::vector<std::string> path, const std::string& name) {
+    if (path.size() >= 2 && iequals(path[0], "interfaces")) path[1] = "*";
+    for (std::string& word : path)
+        if (word.ends_with("-options")) word = "-options";
+    return variable_key(path, name);
+}
+
+// What a new switch is given: the blocks of a switch port, the routed VLAN
+// interface and the management port, each with the same lines under its
+// unit 0, as a device block named "switch".
+std::vector<std::string> switch_defaults() {
+    return {"Begin switch",
+            "     Begin system",
+            "          hostname = switch",
+            "     End",
+            "     Begin interfaces",
+            "          Begin port",
+            "               int_status = enable",
+            "               description = unassigned",
+            "               Begin ether-options",
+            "                    link-mode = unassigned",
+            "                    speed=unassigned",
+            "               End",
+            "               Begin unit 0",
+            "                    bandwidth = unassigned",
+            "                    description=unassigned",
+            "                    int_status=enable",
+            "                    vlan_id=unassigned",
+            "                    Begin family inet",
+            "                         address = unassigned",
+            "                    End",
+            "                    Begin family ethernet-switching",
+            "                         native-vlan-id = unassigned",
+            "                         port-mode = unassigned",
+            "                         Begin vlan",
+            "                              members = unassigned",
+            "                         End",
+            "                    End",
+            "               End",
+            "          End",
+            "     End",
+            "End"};
+}
+
+// The variable lines that a new device of the active device's kind is
+// given, by kind key: a switch's as the designer exports them; a router's
+// or a PC's those of the default text's first device, whose interface block
+// the export gives every router port. None for a device of no known kind.
+std::map<std::string, std::vector<std::string>> kind_defaults_of(
+    Simulation& sim, const std::vector<std::string>& default_text) {
+    std::map<std::string, std::vector<std::string>> out;
+    const auto stored = stored_device(sim.db, sim.device.cur_devname);
+    if (!stored) return out;
+    const bool is_switch = stored->kind == DeviceKind::Switch;
+    const std::vector<std::string> lines = is_switch ? switch_defaults() : default_text;
+    if (lines.empty() || line_kind(lines[0]) != LineKind::block) return out;
+    const BlockSearch s = search_block(lines, block_words(lines[0]), "");
+    if (s.device_line == BlockSearch::npos) return out;
+    walk_device_block(lines, s.device_line,
+                      [&](std::size_t j, const std::vector<std::string>& path) {
+                          if (line_kind(lines[j]) != LineKind::variable) return;
+                          const std::string name = variable_name(lines[j]);
+                          // A device's host name is its own name.
+                          const std::string line =
+                              path.size() == 1 && iequals(path[0], "system") && name == "hostname"
+                                  ? indentation(lines[j]) + "hostname = " + sim.device.cur_devname
+                                  : lines[j];
+                          out[kind_key(path, name)].push_back(line);
+                      });
+    return out;
+}
+
+// Resets the variable lines between `begin` and `end` (a block of the device
+// block at `device_line`) to their default values and drops the comment lines
+// among them. A line is paired with the default line of the same device,
+// block path and name (the n-th with the n-th), else with its kind's; a line
+// with neither keeps its value, and its block path is returned.
+std::vector<std::vector<std::string>> reset_to_defaults(Simulation& sim,
+                                                        std::vector<std::string>& lines,
+                                                        std::size_t device_line, std::size_t begin,
+                                                        std::size_t end) {
+    const std::vector<std::string> default_text = read_lines(sim.file(kDefaultText));
+    const auto defaults = default_lines_of(default_text, sim.device.cur_devname);
+    const auto kind_defaults = kind_defaults_of(sim, default_text);
+    const auto default_line = [&](const std::string& key, const std::string& kind,
+                                  std::size_t n) -> const std::string* {
+        for (const auto* table : {&defaults, &kind_defaults}) {
+            const auto it = table->find(table == &defaults ? key : kind);
+            if (it != table->end() && n < it->second.size()) return &it->second[n];
+        }
+        return nullptr;
+    };
+    std::map<std::string, std::size_t> used;
+    std::vector<bool> drop(lines.size(), false);
+    std::vector<std::vector<std::string>> kept;
+    walk_device_block(lines, device_line, [&](std::size_t j, const std::vector<std::string>& path) {
+        if (j <= begin || j >= end) return;
+        if (line_kind(lines[j]) == LineKind::comment) {
+            drop[j] = true;
+            return;
+        }
+        const std::string name = variable_name(lines[j]);
+        const std::string key = variable_key(path, name);
+        if (const std::string* line = default_line(key, kind_key(path, name), used[key]++))
+            lines[j] = indentation(lines[j]) + trim(*line);
+        else
+            kept.push_back(path);
+    });
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (std::size_t j = 0; j < lines.size(); ++j)
+        if (!drop[j]) out.push_back(std::move(lines[j]));
+    lines = std::move(out);
+    return kept;
+}
+
 // Of two comment lines in a row the first goes: a new comment replaces the
 // one that stood before the statement.
 std::vector<std::string> drop_replaced_comments(const std::vector<std::string>& lines) {
@@ -98,33 +228,30 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         end = block_end(lines, s.target);
     }
 
-    if (begin != BlockSearch::npos) {
-        auto defaults =
-            default_lines_of(read_lines(sim.file(kDefaultText)), sim.device.cur_devname);
-        std::map<std::string, std::size_t> used;
-        std::vector<bool> drop(lines.size(), false);
-        walk_device_block(lines, s.device_line,
-                          [&](std::size_t j, const std::vector<std::string>& path) {
-                              if (j <= begin || j >= end) return;
-                              if (line_kind(lines[j]) == LineKind::comment) {
-                                  drop[j] = true;
-                                  return;
-                              }
-                              const std::string key = variable_key(path, variable_name(lines[j]));
-                              auto it = defaults.find(key);
-                              if (it == defaults.end()) return;
-                              std::size_t& n = used[key];
-                              if (n >= it->second.size()) return;
-                              lines[j] = indentation(lines[j]) + trim(it->second[n++]);
-                          });
-        std::vector<std::string> out;
-        out.reserve(lines.size());
-        for (std::size_t j = 0; j < lines.size(); ++j)
-            if (!drop[j]) out.push_back(std::move(lines[j]));
+    const std::vector<std::string> level =
+        top ? std::vector<std::string>{} : words_of(search_string);
+    if (begin == BlockSearch::npos) {
+        // A level without text of its own (a switch keeps its VLAN, PoE and
+        // spanning-tree settings in its tables only) still has its rows.
+        Transaction t(sim.db);
+        const bool has_rows = reset_block_rows(sim, level);
+        t.commit();
+        if (!has_rows) sim.statement.cmd_output = kNothingToReset;
+    } else {
+        const std::vector<std::vector<std::string>> kept =
+            reset_to_defaults(sim, lines, s.device_line, begin, end);
+        // The rows that the block's statements wrote go back with its text.
+        Transaction t(sim.db);
+        static_cast<void>(reset_block_rows(sim, level, kept));
         std::string why;
-        const bool written = write_candidate_texts(sim, out, why);
+        const bool written = write_candidate_texts(sim, lines, why);
         check_written(written, sim.file(kCandidateText), why);
+        t.commit();
         if (top) sim.config.config_changed = true;
+        if (kept.size() == 1)
+            sim.statement.cmd_output = kKeptOneWarning;
+        else if (kept.size() > 1)
+            sim.statement.cmd_output = "warning: " + std::to_string(kept.size()) + kKeptManyWarning;
     }
     check_written(clear_statement_text(sim), sim.file(kStatementText));
 }

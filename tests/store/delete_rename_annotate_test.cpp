@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <tuple>
 
 #include "cli/rename_annotate.h"
 #include "cli/statement_parser.h"
@@ -75,7 +77,10 @@ TEST_F(TextVerbs, DeleteResetsTheLevelToTheDefaultValues) {
         std::function<void(Lines&)> edit;     // changes made before the delete
         std::function<void(Lines&)> expected; // the default text, changed as expected after it
         bool changed;                         // config_changed afterwards
+        const char* note = "";                // what the delete says
     };
+    const char* kept_one =
+        "warning: 1 statement under this level has no default value and was kept";
     const std::string addr = "                         address = 10.0.0.1/24";
     const Case cases[] = {
         {"values of the level and its children go back", "R1", "[edit interfaces ge-0/0/0]",
@@ -92,7 +97,8 @@ TEST_F(TextVerbs, DeleteResetsTheLevelToTheDefaultValues) {
          },
          [&](Lines& l) {
              l.insert(l.begin() + static_cast<long>(r1_opts), "               mtu = 1500");
-         }, false},
+         },
+         false, kept_one},
         {"comment lines inside the level go", "R1", "[edit interfaces ge-0/0/0]",
          [&](Lines& l) {
              l[r1_desc] = "               description = uplink";
@@ -109,11 +115,12 @@ TEST_F(TextVerbs, DeleteResetsTheLevelToTheDefaultValues) {
          [&](Lines& l) {
              l[r1_host] = "          hostname = Edge";
              l[r3_host] = "          hostname = Far";
-         }, true},
+         },
+         true},
         {"a name in other letters is another variable, kept like one", "R1",
          "[edit interfaces ge-0/0/0]",
          [&](Lines& l) { l[r1_desc] = "               DESCRIPTION = uplink"; },
-         [&](Lines& l) { l[r1_desc] = "               DESCRIPTION = uplink"; }, false},
+         [&](Lines& l) { l[r1_desc] = "               DESCRIPTION = uplink"; }, false, kept_one},
         {"a level the device lacks changes nothing", "R1", "[edit interfaces ge-9/9/9]",
          [&](Lines& l) { l[r1_desc] = "               description = uplink"; },
          [&](Lines& l) { l[r1_desc] = "               description = uplink"; }, false},
@@ -137,7 +144,8 @@ TEST_F(TextVerbs, DeleteResetsTheLevelToTheDefaultValues) {
         EXPECT_EQ(read_lines(sim.file("jconfig_tmp1.jcf")), expected) << c.what;
         EXPECT_EQ(sim.config.config_changed, c.changed) << c.what;
         EXPECT_EQ(read_text(sim.file("config_stmt.txt")), "") << c.what;
-        EXPECT_EQ(sim.statement.cmd_output, "") << c.what;
+        EXPECT_EQ(sim.statement.cmd_output, c.note) << c.what;
+        sim.statement.cmd_output.clear();
     }
 }
 
@@ -172,6 +180,204 @@ TEST_F(TextVerbs, DeleteOnATextOfAnotherLayoutNeverBreaksItsBlocks) {
     expected.insert(expected.begin() + static_cast<long>(r3_ifaces),
                     {"     Begin snmp", "          community = public", "     End"});
     EXPECT_EQ(candidate(), expected);
+}
+
+// A device that the default text lacks takes the defaults of its kind: a
+// router the default text's interface, system and protocol lines, a switch
+// the lines of an exported switch port.
+TEST_F(TextVerbs, DeleteGivesADeviceOutsideTheDefaultTextItsKindsDefaults) {
+    const Lines router = {"Begin X9",
+                          "     Begin system",
+                          "          hostname = Edge",
+                          "     End",
+                          "     Begin interfaces",
+                          "          Begin ge-0/0/3",
+                          "               interface_status = disable",
+                          "               description = uplink",
+                          "               Begin GigabitEthernet-options",
+                          "                    clock-rate = 8000",
+                          "               End",
+                          "               Begin unit 0",
+                          "                    Begin family inet",
+                          "                         address = 10.0.0.1/24",
+                          "                    End",
+                          "               End",
+                          "          End",
+                          "     End",
+                          "     Begin protocols",
+                          "          Begin ospf",
+                          "               area = 0.0.0.0",
+                          "          End",
+                          "     End",
+                          "End"};
+    const Lines a_switch = {"Begin X9",
+                            "     Begin system",
+                            "          hostname = X9",
+                            "     End",
+                            "     Begin interfaces",
+                            "          Begin ge-0/0/1",
+                            "               int_status = disable",
+                            "               description = printer",
+                            "               Begin unit 0",
+                            "                    vlan_id=20",
+                            "                    Begin family ethernet-switching",
+                            "                         port-mode = access",
+                            "                         Begin vlan",
+                            "                              members = sales",
+                            "                         End",
+                            "                    End",
+                            "               End",
+                            "          End",
+                            "     End",
+                            "     Begin protocols",
+                            "          Begin stp",
+                            "               bridge-priority = 4096",
+                            "          End",
+                            "     End",
+                            "End"};
+    // Lines of the block, by position, with the values after the delete.
+    using Changes = std::map<std::size_t, std::string>;
+    struct Case {
+        const char* what;
+        const char* model;
+        std::int64_t kind;
+        const Lines& block;
+        const char* banner;
+        Changes changes;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"a router's whole block",
+         "J4350",
+         1,
+         router,
+         "[edit]",
+         {{2, "          hostname = X9"},
+          {6, "               interface_status = enable"},
+          {7, "               description = unassigned"},
+          {9, "                    clock-rate = unassigned"},
+          {13, "                         address = unassigned"},
+          {20, "               area = unassigned"}},
+         ""},
+        {"a router interface the default text lacks",
+         "J4350",
+         1,
+         router,
+         "[edit interfaces ge-0/0/3]",
+         {{6, "               interface_status = enable"},
+          {7, "               description = unassigned"},
+          {9, "                    clock-rate = unassigned"},
+          {13, "                         address = unassigned"}},
+         ""},
+        {"a switch port",
+         "EX3200-24T",
+         2,
+         a_switch,
+         "[edit interfaces ge-0/0/1]",
+         {{6, "               int_status = enable"},
+          {7, "               description = unassigned"},
+          {9, "                    vlan_id=unassigned"},
+          {11, "                         port-mode = unassigned"},
+          {13, "                              members = unassigned"}},
+         ""},
+        {"a switch's whole block: no default for its STP line",
+         "EX3200-24T",
+         2,
+         a_switch,
+         "[edit]",
+         {{6, "               int_status = enable"},
+          {7, "               description = unassigned"},
+          {9, "                    vlan_id=unassigned"},
+          {11, "                         port-mode = unassigned"},
+          {13, "                              members = unassigned"}},
+         "warning: 1 statement under this level has no default value and was kept"},
+        {"a device of no known kind keeps every line",
+         nullptr,
+         0,
+         router,
+         "[edit]",
+         {},
+         "warning: 6 statements under this level have no default value and were kept"},
+    };
+    for (const Case& c : cases) {
+        test::open_default_lab(sim);
+        sim.db.run("INSERT INTO dev_names (dev_num, dev_name) VALUES (4, 'X9')");
+        if (c.model)
+            sim.db.run("INSERT INTO Device (Dev_Index, Dev_Cat, Device_Name) VALUES (?, ?, 'X9')",
+                       c.kind, c.model);
+        Lines text = defaults;
+        text.insert(text.end(), c.block.begin(), c.block.end());
+        set_candidate(text);
+        sim.device.cur_devname = "X9";
+        sim.statement.cmd_output.clear();
+
+        std::string path = c.banner;
+        path = path == "[edit]" ? "host" : path.substr(6, path.size() - 7);
+        delete_config(sim, path, c.banner);
+
+        Lines expected = text;
+        for (const auto& [line, value] : c.changes) expected[defaults.size() + line] = value;
+        EXPECT_EQ(candidate(), expected) << c.what;
+        EXPECT_EQ(sim.statement.cmd_output, c.note) << c.what;
+    }
+}
+
+// The candidate rows that the level's statements wrote go back with its text;
+// rows of other levels and of other devices stay.
+TEST_F(TextVerbs, DeleteResetsTheRowsOfItsLevelOnly) {
+    const auto rows = [&](const std::string& sql) {
+        std::vector<std::string> out;
+        for (const DbRow& r : sim.db.query(sql)) out.push_back(r.text(std::size_t{0}));
+        return out;
+    };
+    struct Case {
+        const char* banner;
+        std::vector<std::string> addresses;  // R1's ge-0/0/0 and ge-0/0/1, then R2's ge-0/0/0
+        std::vector<std::string> routes;     // dev_num of each static route
+        std::vector<std::string> as_rows;    // dev_num of each AS row
+    };
+    const Case cases[] = {
+        {"[edit interfaces ge-0/0/0]", {"UA", "10.0.1.1", "10.0.0.2"}, {"1", "2"}, {"1", "2"}},
+        {"[edit interfaces ge-0/0/0 unit 0 family inet]",
+         {"UA", "10.0.1.1", "10.0.0.2"},
+         {"1", "2"},
+         {"1", "2"}},
+        {"[edit interfaces]", {"UA", "UA", "10.0.0.2"}, {"1", "2"}, {"1", "2"}},
+        {"[edit routing-options static]", {"10.0.0.1", "10.0.1.1", "10.0.0.2"}, {"2"}, {"1", "2"}},
+        {"[edit routing-options]", {"10.0.0.1", "10.0.1.1", "10.0.0.2"}, {"2"}, {"2"}},
+        {"[edit system]", {"10.0.0.1", "10.0.1.1", "10.0.0.2"}, {"1", "2"}, {"1", "2"}},
+        {"[edit]", {"UA", "UA", "10.0.0.2"}, {"2"}, {"2"}},
+    };
+    for (const Case& c : cases) {
+        test::open_default_lab(sim);
+        for (const auto& [address, name, dev] : {std::tuple{"10.0.0.1", "ge-0/0/0", 1},
+                                                 {"10.0.1.1", "ge-0/0/1", 1},
+                                                 {"10.0.0.2", "ge-0/0/0", 2}})
+            sim.db.run(
+                "UPDATE interface_details_temp SET interface_ip = ?, int_status = 0 "
+                "WHERE interface_name = ? AND dev_num = ?",
+                address, name, dev);
+        for (int dev : {1, 2}) {
+            sim.db.run(
+                "INSERT INTO static_routes_temp (dest_ip, dest_mask, nexthop_ip, dev_num) "
+                "VALUES ('10.9.0.0', '16', '10.0.0.9', ?)",
+                dev);
+            sim.db.run("INSERT INTO BGP_details_temp (as_number, dev_num) VALUES (65000, ?)", dev);
+        }
+        std::string path = c.banner;
+        path = path == "[edit]" ? "host" : path.substr(6, path.size() - 7);
+        delete_config(sim, path, c.banner);
+
+        EXPECT_EQ(rows("SELECT interface_ip FROM interface_details_temp WHERE "
+                       "(dev_num = 1 AND interface_name IN ('ge-0/0/0', 'ge-0/0/1')) OR "
+                       "(dev_num = 2 AND interface_name = 'ge-0/0/0') ORDER BY dev_num, rowid"),
+                  c.addresses)
+            << c.banner;
+        EXPECT_EQ(rows("SELECT dev_num FROM static_routes_temp ORDER BY rowid"), c.routes)
+            << c.banner;
+        EXPECT_EQ(rows("SELECT dev_num FROM BGP_details_temp ORDER BY rowid"), c.as_rows)
+            << c.banner;
+    }
 }
 
 // ---- rename ---------------------------------------------------------------
