@@ -326,11 +326,15 @@ void load_check(Simulation& sim, const std::string& command_line) {
         sim.statement.cmd_output = "Command not found";
         return;
     }
-    const fs::path source =
-        is_plain_file_name(words[2]) ? saved_text_path(sim, words[2]) : sim.file(words[2]);
-    if (!is_plain_file_name(words[2]) || !is_file(source)) {
+    if (!is_plain_file_name(words[2])) {
         sim.statement.cmd_output = "File Not Found";
-        sim.log->refused("load", "no file " + source.string());
+        sim.log->refused("load", words[2] + " is not a plain file name");
+        return;
+    }
+    const fs::path source = saved_text_path(sim, words[2]);
+    if (!is_file(source)) {
+        sim.statement.cmd_output = "File Not Found";
+        sim.log->refused("load", "no file " + words[2] + ".jcf in config/ or the program folder");
         return;
     }
     try {
