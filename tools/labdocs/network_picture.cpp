@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include "platform/database.h"
@@ -124,7 +125,6 @@ PangoLayout* text_layout(cairo_t* cr, const std::string& text, const char* font)
 }
 
 constexpr const char* kNameFont = "DejaVu Sans Bold 10";
-constexpr const char* kPortFont = "DejaVu Sans 8";
 
 // The size a text takes in pixels.
 std::pair<double, double> text_size(cairo_t* cr, const std::string& text, const char* font) {
@@ -135,33 +135,9 @@ std::pair<double, double> text_size(cairo_t* cr, const std::string& text, const 
     return {w, h};
 }
 
-bool overlaps(const Box& a, const Box& b, double gap = 0) {
-    return a.x < b.x + b.w + gap && b.x < a.x + a.w + gap && a.y < b.y + b.h + gap &&
-           b.y < a.y + a.h + gap;
-}
-
-// Whether the segment crosses the box (Liang-Barsky clipping).
-bool crosses(const PictureLine& l, const Box& b) {
-    double t0 = 0, t1 = 1;
-    const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {l.x1 - b.x, b.x + b.w - l.x1, l.y1 - b.y, b.y + b.h - l.y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
-Box grown(const Box& b, double by) { return Box{b.x - by, b.y - by, b.w + 2 * by, b.h + 2 * by}; }
+using designer::boxes_meet;
+using designer::grown;
+using designer::line_crosses;
 
 // What a device's symbol covers of its square (see the draw_ functions).
 Box symbol_box(const Device& d) {
@@ -192,44 +168,61 @@ Box place_name(const Box& symbol, double w, double h, const std::vector<PictureL
     for (const Box& box : candidates) {
         if (box.x < 0 || box.y < 0) continue;
         const bool crossed = std::any_of(cables.begin(), cables.end(), [&](const PictureLine& l) {
-            return crosses(l, grown(box, 2));
+            return line_crosses(l, grown(box, 2));
         });
         const bool covers = std::any_of(symbols.begin(), symbols.end(),
-                                        [&](const Box& s) { return overlaps(box, s, 2); });
+                                        [&](const Box& s) { return boxes_meet(box, s, 2); });
         if (!crossed && !covers) return box;
     }
     return candidates[0];
 }
 
-// A port label sits on its own cable, a little way out from its device, with
-// the cable broken under it: the first place going out along the cable that
-// is clear of every device, name and label placed so far and of every other
-// cable wins.
-Box place_port_label(const PictureLine& line, bool from_second_end, double w, double h,
-                     std::size_t own, const std::vector<PictureLine>& cables,
-                     const std::vector<Box>& taken) {
-    const double sx = from_second_end ? line.x2 : line.x1, sy = from_second_end ? line.y2 : line.y1;
-    const double ex = from_second_end ? line.x1 : line.x2, ey = from_second_end ? line.y1 : line.y2;
-    const double length = std::max(std::hypot(ex - sx, ey - sy), 1.0);
-    const double ux = (ex - sx) / length, uy = (ey - sy) / length;
-    Box first{};
-    bool have_first = false;
-    for (double along = 0; along <= length / 2; along += 2) {
-        const Box box{sx + ux * along - w / 2, sy + uy * along - h / 2, w, h};
-        if (box.x < 0 || box.y < 0) continue;
-        const bool clash = std::any_of(taken.begin(), taken.end(),
-                                       [&](const Box& t) { return overlaps(box, t, 2); });
-        if (clash) continue;
-        if (!have_first) {
-            first = box;
-            have_first = true;
+std::string port_font(double points) {
+    std::ostringstream font;
+    font << "DejaVu Sans " << points;
+    return font.str();
+}
+
+// Places every port label, cable by cable, each end in turn: on its own
+// cable, clear of the symbols, the names and the labels placed before it.
+// The picture's size follows what it holds.
+void place_port_labels(NetworkPicture& pic,
+                       const std::vector<std::pair<std::string, std::string>>& ports) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* measure = cairo_create(scratch);
+    const std::string font = port_font(pic.port_points);
+    designer::LabelScene scene;
+    scene.cables = pic.cables;
+    for (const PictureDevice& pd : pic.devices) scene.taken.push_back(pd.symbol);
+    for (const PictureDevice& pd : pic.devices) scene.taken.push_back(pd.label);
+    pic.labels.clear();
+    for (std::size_t index = 0; index < ports.size(); ++index) {
+        for (const bool second : {false, true}) {
+            const std::string& port = second ? ports[index].second : ports[index].first;
+            const auto [w, h] = text_size(measure, port, font.c_str());
+            const Box box = designer::place_port_label(scene, index, second, w + 4, h);
+            scene.taken.push_back(box);
+            pic.labels.push_back(PortLabel{port, box, index, second});
         }
-        bool other_cable = false;
-        for (std::size_t i = 0; i < cables.size(); ++i)
-            other_cable |= i != own && crosses(cables[i], grown(box, 1));
-        if (!other_cable) return box;
     }
-    return have_first ? first : Box{sx - w / 2, sy - h / 2, w, h};
+    cairo_destroy(measure);
+    cairo_surface_destroy(scratch);
+    double right = 0, bottom = 0;
+    for (const Box& b : scene.taken) {
+        right = std::max(right, b.x + b.w);
+        bottom = std::max(bottom, b.y + b.h);
+    }
+    pic.width = static_cast<int>(right) + kMarginPixels;
+    pic.height = static_cast<int>(bottom) + kMarginPixels;
+}
+
+// The port names of each cable of the picture, its first end's and its
+// second end's.
+std::vector<std::pair<std::string, std::string>> cable_ports(const NetworkPicture& pic) {
+    std::vector<std::pair<std::string, std::string>> ports(pic.cables.size());
+    for (const PortLabel& l : pic.labels)
+        (l.at_second_end ? ports[l.cable].second : ports[l.cable].first) = l.text;
+    return ports;
 }
 
 NetworkPicture lay_out(const Network& net) {
@@ -242,39 +235,21 @@ NetworkPicture lay_out(const Network& net) {
         symbols.push_back(pd.symbol);
         pic.devices.push_back(pd);
     }
-    std::vector<std::pair<const Cable*, std::size_t>> cable_of;
+    std::vector<std::pair<std::string, std::string>> ports;
     for (const Cable& c : net.cables) {
         const Device* a = find(net, c.from);
         const Device* b = find(net, c.to);
         if (!a || !b) continue;
         pic.cables.push_back(cable_line(*a, *b));
-        cable_of.emplace_back(&c, pic.cables.size() - 1);
+        ports.emplace_back(c.from_port, c.to_port);
     }
-    std::vector<Box> taken = symbols;
     for (PictureDevice& pd : pic.devices) {
         const auto [w, h] = text_size(measure, pd.name, kNameFont);
         pd.label = place_name(pd.symbol, w, h, pic.cables, symbols);
-        taken.push_back(pd.label);
-    }
-    for (const auto& [cable, index] : cable_of) {
-        for (const bool second : {false, true}) {
-            const std::string& port = second ? cable->to_port : cable->from_port;
-            const auto [w, h] = text_size(measure, port, kPortFont);
-            const Box box =
-                place_port_label(pic.cables[index], second, w + 4, h, index, pic.cables, taken);
-            taken.push_back(box);
-            pic.labels.push_back(PortLabel{port, box, index, second});
-        }
     }
     cairo_destroy(measure);
     cairo_surface_destroy(scratch);
-    double right = 0, bottom = 0;
-    for (const Box& b : taken) {
-        right = std::max(right, b.x + b.w);
-        bottom = std::max(bottom, b.y + b.h);
-    }
-    pic.width = static_cast<int>(right) + kMarginPixels;
-    pic.height = static_cast<int>(bottom) + kMarginPixels;
+    place_port_labels(pic, ports);
     return pic;
 }
 
@@ -410,6 +385,13 @@ bool write_jpeg(cairo_surface_t* image, FILE* file, std::string& error) {
 
 }  // namespace
 
+NetworkPicture with_port_points(const NetworkPicture& picture, double points) {
+    NetworkPicture pic = picture;
+    pic.port_points = points;
+    place_port_labels(pic, cable_ports(picture));
+    return pic;
+}
+
 std::optional<NetworkPicture> lay_out_network(const std::filesystem::path& dump,
                                               const std::filesystem::path& schema,
                                               const std::filesystem::path& models,
@@ -429,12 +411,13 @@ void draw_network(cairo_t* cr, const NetworkPicture& pic) {
         cairo_line_to(cr, l.x2, l.y2);
         cairo_stroke(cr);
     }
+    const std::string font = port_font(pic.port_points);
     for (const PortLabel& l : pic.labels) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_rectangle(cr, l.box.x, l.box.y, l.box.w, l.box.h);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 0.55, 0.1, 0.1);
-        show_text(cr, l.text, kPortFont, l.box.x + 2, l.box.y);
+        show_text(cr, l.text, font.c_str(), l.box.x + 2, l.box.y);
     }
     for (const PictureDevice& pd : pic.devices) {
         const Device d{pd.name, pd.kind, pd.spot.x, pd.spot.y, pd.spot.w};

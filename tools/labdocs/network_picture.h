@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/label_placement.h"
 #include "simulation/device_kind.h"
 
 typedef struct _cairo cairo_t;
@@ -18,14 +19,10 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace trallis::labdocs {
 
 // A rectangle of the picture, in pixels.
-struct PictureBox {
-    double x = 0, y = 0, w = 0, h = 0;
-};
+using PictureBox = designer::LabelBox;
 
 // A cable's line, from the centre of one device to the centre of the other.
-struct PictureLine {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
+using PictureLine = designer::LabelLine;
 
 // A port label: its box, the cable it names and which end of it (the end at
 // (x1, y1) or the one at (x2, y2)).
@@ -44,12 +41,17 @@ struct PictureDevice {
     PictureBox label;   // the host name
 };
 
+// The size of the port labels' text, in points of the picture (at 96 to
+// the inch, as the picture's pixels).
+inline constexpr double kPortPoints = 8;
+
 // A network laid out for drawing: where each thing goes.
 struct NetworkPicture {
     int width = 0, height = 0;
     std::vector<PictureDevice> devices;
     std::vector<PictureLine> cables;
     std::vector<PortLabel> labels;
+    double port_points = kPortPoints;
 };
 
 // Reads the network of `dump` (checked against the tables of `schema`, the
@@ -60,6 +62,11 @@ std::optional<NetworkPicture> lay_out_network(const std::filesystem::path& dump,
                                               const std::filesystem::path& schema,
                                               const std::filesystem::path& models,
                                               std::string& error);
+
+// The picture with its port labels in text of `points` (picture points),
+// placed anew by the same rule: a picture printed smaller than its pixels
+// takes larger port labels to keep them readable.
+NetworkPicture with_port_points(const NetworkPicture& picture, double points);
 
 // Draws a laid-out network onto `cr`, in picture pixels from (0, 0).
 void draw_network(cairo_t* cr, const NetworkPicture& picture);
