@@ -75,7 +75,8 @@ bool is_heading(Block::Kind k) {
     return k == Block::Kind::chapter || k == Block::Kind::section || k == Block::Kind::heading;
 }
 
-// Both manuals read like a book: code at one size no smaller than 8 pt; no
+// Both manuals read like a book: code at one size no smaller than 8 pt, and
+// the port labels of the networks no smaller either; no
 // page that holds only headings or a single stray line; an outline of the
 // headings, sections under chapters; every heading's destination placed;
 // every lab with its network at its top.
@@ -114,6 +115,9 @@ TEST_F(LabDocs, TheShippedManualsAreLaidOutLikeABook) {
             for (const PlacedItem& i : items) {
                 if (i.kind == Block::Kind::console) code_sizes.insert(i.code_size);
                 networks += i.figure_is_network ? 1 : 0;
+                if (i.figure_is_network) {
+                    EXPECT_GE(i.port_label_size, 8.0) << "a network on page " << page + 1;
+                }
             }
         }
         // The outline's root counts the entries a reader shows at first,

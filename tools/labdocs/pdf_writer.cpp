@@ -5,8 +5,10 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +36,12 @@ constexpr int kChapterTailLines = 3;
 // The least that a chapter's last page holds when the chapter has more to
 // give it, in points.
 constexpr double kShortestChapterEnd = 150;
+// The smallest text of the book, in points.
+constexpr double kSmallestText = 8;
+
+// The printed size of text of `points` picture points (96 to the inch, as
+// the picture's pixels) in a picture drawn at `scale` points to the pixel.
+double printed_points(double points, double scale) { return points * 96 / 72 * scale; }
 
 using Layout = std::shared_ptr<PangoLayout>;
 
@@ -251,14 +259,17 @@ private:
         }
     }
 
-    // A figure with its caption under it, centred, as one item.
-    void add_figure(double width, double height, const std::string& caption, bool network,
+    // A figure with its caption under it, centred, as one item; a network's
+    // figure gives the printed size of its port labels.
+    void add_figure(double width, double height, const std::string& caption,
+                    std::optional<double> network_port_points,
                     std::function<void(cairo_t*, double left, double top)> draw) {
         Layout cap =
             make_layout(caption, "DejaVu Sans Oblique 8.5", kTextWidth, PANGO_ALIGN_CENTER);
         Item item;
         item.what.kind = Block::Kind::figure;
-        item.what.figure_is_network = network;
+        item.what.figure_is_network = network_port_points.has_value();
+        item.what.port_label_size = network_port_points.value_or(0);
         item.space_before = 8;
         item.height = height + 4 + height_of(cap) + 4;
         item.draw = [=](cairo_t* cr, double top) {
@@ -273,9 +284,9 @@ private:
         items_.push_back(std::move(item));
     }
 
-    void add_network(const NetworkPicture& picture) {
-        // Only what is drawn, with a little room around it: the diagram's
-        // own picture keeps the empty room that its hot spots leave.
+    // Only what is drawn, with a little room around it: the diagram's own
+    // picture keeps the empty room that its hot spots leave.
+    static PictureBox drawn_part(const NetworkPicture& picture) {
         PictureBox drawn = picture.devices.empty() ? PictureBox{} : picture.devices.front().spot;
         const auto take = [&drawn](const PictureBox& b) {
             const double right = std::max(drawn.x + drawn.w, b.x + b.w);
@@ -291,15 +302,36 @@ private:
         }
         for (const PortLabel& l : picture.labels) take(l.box);
         constexpr double kRoom = 16;
-        drawn =
-            PictureBox{drawn.x - kRoom, drawn.y - kRoom, drawn.w + 2 * kRoom, drawn.h + 2 * kRoom};
-        // The diagram's pixels at three quarters of a point, or smaller when
-        // the picture is wider than the text or taller than a third of it.
+        return PictureBox{drawn.x - kRoom, drawn.y - kRoom, drawn.w + 2 * kRoom,
+                          drawn.h + 2 * kRoom};
+    }
+
+    // The diagram's pixels at three quarters of a point, or smaller when the
+    // picture is wider than the text or taller than a third of it.
+    static double network_scale(const PictureBox& drawn) {
         constexpr double kTallest = 200;
-        const double scale = std::min(
+        return std::min(
             {0.75, kTextWidth / std::max(drawn.w, 1.0), kTallest / std::max(drawn.h, 1.0)});
+    }
+
+    void add_network(const NetworkPicture& shown) {
+        // A picture printed smaller than three quarters of a point to the
+        // pixel gets port labels large enough to print at the book's
+        // smallest size; larger labels may take more room, so the size is
+        // found again until it holds.
+        NetworkPicture picture = shown;
+        PictureBox drawn = drawn_part(picture);
+        double scale = network_scale(drawn);
+        for (int round = 0; round < 8 && printed_points(picture.port_points, scale) < kSmallestText;
+             ++round) {
+            const double points = std::ceil(kSmallestText / scale * 72 / 96 * 10) / 10;
+            picture = with_port_points(shown, std::max(points, picture.port_points + 0.1));
+            drawn = drawn_part(picture);
+            scale = network_scale(drawn);
+        }
         const double w = drawn.w * scale, h = drawn.h * scale;
-        add_figure(w, h, "The lab's network, as N/W Diagram shows it", true,
+        add_figure(w, h, "The lab's network, as N/W Diagram shows it",
+                   printed_points(picture.port_points, scale),
                    [picture, drawn, scale, w, h](cairo_t* cr, double left, double top) {
                        cairo_rectangle(cr, left, top, w, h);
                        cairo_set_source_rgb(cr, 0.75, 0.77, 0.8);
@@ -489,7 +521,8 @@ private:
                     fail("no figure named " + b.text);
                     return;
                 }
-                add_figure(figure->width, figure->height, figure->caption, false, figure->draw);
+                add_figure(figure->width, figure->height, figure->caption, std::nullopt,
+                           figure->draw);
                 return;
             }
         }

@@ -53,6 +53,7 @@ struct OutlineEntry {
 struct PlacedItem {
     Block::Kind kind = Block::Kind::paragraph;
     bool figure_is_network = false;
+    double port_label_size = 0;  // of a network's port labels, in printed points
     double code_size = 0;  // for code lines
     std::string text;      // for lines of running text: the line's words
 };
