@@ -1,38 +1,123 @@
 #include "designer/design_canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 
+#include "platform/text_util.h"
+
 namespace trallis::designer {
+
+namespace {
+
+// The canvas font's size in pixels.
+constexpr int kFontPixels = 13;
+
+// Advance widths of the printable ASCII characters, in thousandths of the
+// font size, as Arial and the fonts that stand in for it share them.
+// clang-format off
+constexpr std::array<int, 95> kAdvance = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,   // space to /
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556,                                 // 0-9
+    278, 278, 584, 584, 584, 556, 1015,                                               // :;<=>?@
+    667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833,                  // A-M
+    722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611,                  // N-Z
+    278, 278, 278, 469, 556, 333,                                                     // [\]^_`
+    556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833,                  // a-m
+    556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500,                  // n-z
+    334, 260, 334, 584,                                                               // {|}~
+};
+// clang-format on
+// Any other byte counts as a full square.
+constexpr int kWideAdvance = 1000;
+
+}  // namespace
 
 bool on_canvas(double px, double py) {
     return 0 <= px && px < kCanvasWidth && 0 <= py && py < kCanvasHeight;
 }
 
-Place icon_place(double px, double py) {
-    return {std::clamp(px, 0.0, double(kCanvasWidth - kIconSize)),
-            std::clamp(py, 0.0, double(kCanvasHeight - kIconSize))};
+int text_width(std::string_view text) {
+    long thousandths = 0;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        thousandths += u >= 32 && u < 127 ? kAdvance[u - 32] : kWideAdvance;
+    }
+    return static_cast<int>((thousandths * kFontPixels + 999) / 1000) + 1;
+}
+
+Place device_place(double px, double py, std::string_view host) {
+    const int width = std::max(kIconSize, host.empty() ? 0 : text_width(host));
+    const int height = kIconSize + kTextHeight;
+    return {std::clamp(px, 0.0, double(kCanvasWidth - width)),
+            std::clamp(py, 0.0, double(kCanvasHeight - height))};
 }
 
 bool on_icon(int x, int y, double px, double py) {
     return x < px && px < x + kIconSize && y < py && py < y + kIconSize;
 }
 
-bool in_refusal_square(int x, int y, double px, double py) {
-    return x < px && px < x + 40 && y < py && py < y + 40;
+bool too_near(double x, double y, int other_x, int other_y) {
+    return std::abs(x - other_x) < kDeviceSpacing && std::abs(y - other_y) < kDeviceSpacing;
 }
 
-Point label_position(const CableLine& line, int x, int y, int other_x, int other_y) {
-    const int hx = whole(std::abs(line.x1 - line.x2) / 2.0);
-    const int hy = whole(std::abs(line.y1 - line.y2) / 2.0);
-    Point p;
-    p.x = other_x >= x ? x + std::min(hx, 44) : x - std::min(hx, 14);
-    p.y = other_y >= y ? y + std::min(hy, 39) : y - std::min(hy, 9);
-    return p;
+LabelBox icon_box(const CanvasDevice& d) {
+    return {double(d.x), double(d.y), kIconSize, kIconSize};
 }
 
-std::string label_text(const std::string& interface) {
-    return interface == "Ethernet0" ? "E0" : interface;
+LabelBox name_box(const CanvasDevice& d) {
+    return {double(d.x), double(d.y + kIconSize), double(text_width(d.host)), kTextHeight};
+}
+
+LabelBox label_box(const CanvasLabel& l) {
+    return {double(l.x), double(l.y), double(text_width(l.text)), kTextHeight};
+}
+
+namespace {
+
+double distance(double x1, double y1, double x2, double y2) { return std::hypot(x1 - x2, y1 - y2); }
+
+// Whether the label of `host` goes at the line's second end: the end that
+// lies in its icon, or else the end nearer to it.
+bool at_second_end(const CableLine& line, const CanvasDevice& d) {
+    if (on_icon(d.x, d.y, line.x1, line.y1)) return false;
+    if (on_icon(d.x, d.y, line.x2, line.y2)) return true;
+    const double cx = d.x + kIconSize / 2.0, cy = d.y + kIconSize / 2.0;
+    return distance(line.x2, line.y2, cx, cy) < distance(line.x1, line.y1, cx, cy);
+}
+
+}  // namespace
+
+std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<LabelEnd>& ends) {
+    LabelScene scene;
+    for (const CableLine& l : canvas.lines)
+        scene.cables.push_back({double(l.x1), double(l.y1), double(l.x2), double(l.y2)});
+    for (const CanvasDevice& d : canvas.devices) {
+        scene.taken.push_back(icon_box(d));
+        scene.taken.push_back(name_box(d));
+    }
+    // A stored label position of 0 across means no label: a label never
+    // stands at the very left edge.
+    scene.area = {1, 0, kCanvasWidth - 1, kCanvasHeight};
+    std::vector<CanvasLabel> labels;
+    for (const LabelEnd& end : ends) {
+        if (end.cable < 1 || end.cable > static_cast<int>(canvas.lines.size())) continue;
+        const auto device =
+            std::find_if(canvas.devices.begin(), canvas.devices.end(),
+                         [&](const CanvasDevice& d) { return iequals(d.host, end.host); });
+        if (device == canvas.devices.end()) continue;
+        const CableLine& line = canvas.lines[end.cable - 1];
+        const LabelBox box = place_port_label(scene, end.cable - 1, at_second_end(line, *device),
+                                              text_width(end.text), kTextHeight);
+        // Whole pixels toward the top left: the box stays on the design area,
+        // and the rule's gap keeps it apart from its neighbours.
+        CanvasLabel label{static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
+                          end.text};
+        scene.taken.push_back(label_box(label));
+        labels.push_back(std::move(label));
+    }
+    return labels;
 }
 
 }  // namespace trallis::designer

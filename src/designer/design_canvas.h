@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "designer/design_catalogue.h"
+#include "designer/label_placement.h"
 
 namespace trallis::designer {
 
@@ -41,32 +43,52 @@ struct Canvas {
 // True when (px, py) lies on the design area: a drop there places or moves a
 // device, a drop anywhere else is refused.
 bool on_canvas(double px, double py);
-// Where a device dropped or moved to (px, py) stands: that point, drawn
-// nearer the edge where its icon would reach beyond the design area, so the
-// whole icon is always seen (and pictured, and found by the diagram).
+
+// The canvas font (Arial, 13 pixels): the height of its line, and the width
+// of a text in it, rounded up with a pixel to spare. Names and labels are
+// one line each and are painted within these bounds.
+inline constexpr int kTextHeight = 16;
+int text_width(std::string_view text);
+
+// Where a device named `host` stands when dropped or moved to (px, py): that
+// point, drawn nearer the edge where its icon or its name would reach beyond
+// the design area, so both are always seen (and pictured, and found by the
+// diagram). A device not named yet counts the width of its icon alone.
 struct Place {
     double x = 0;
     double y = 0;
 };
-Place icon_place(double px, double py);
+Place device_place(double px, double py, std::string_view host);
 // True when (px, py) lies strictly inside the icon at (x, y).
 bool on_icon(int x, int y, double px, double py);
-// True when (px, py) lies strictly inside the 40 x 40 square at (x, y), where
-// a new device may not be dropped.
-bool in_refusal_square(int x, int y, double px, double py);
+// The least distance between two devices, across and down: a device may not
+// stand closer than this to another in both directions at once.
+inline constexpr int kDeviceSpacing = 40;
+// True when a device at (x, y) would stand too near the one at (other_x,
+// other_y), on whichever side.
+bool too_near(double x, double y, int other_x, int other_y);
 
-// Where the label of one cable end goes: from the end point (x, y) toward the
-// device at the other end (its position other_x, other_y), by at most half
-// the line's extent in each direction and never more than 44 pixels right,
-// 14 left, 39 down or 9 up.
+// What a device covers on the canvas: its icon, and its name below it.
+LabelBox icon_box(const CanvasDevice& d);
+LabelBox name_box(const CanvasDevice& d);
+
+// Places the labels of `canvas`, one for each entry of `ends` in its order,
+// by the label rule (label_placement.h), clear of every icon and name and of
+// the labels placed before, on the design area. An end names its cable
+// (1-based), the device at it and the label's text; the label goes at the
+// cable's end that lies in that device's icon (or nearer to it).
+struct LabelEnd {
+    int cable = 0;
+    std::string host;
+    std::string text;
+};
+std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<LabelEnd>& ends);
 struct Point {
     int x = 0;
     int y = 0;
 };
-Point label_position(const CableLine& line, int x, int y, int other_x, int other_y);
 
-// The label text of an interface as a finished cable prints it ("E0" for the
-// PC's "Ethernet0").
-std::string label_text(const std::string& interface);
+// The box a label's text takes.
+LabelBox label_box(const CanvasLabel& l);
 
 }  // namespace trallis::designer

@@ -125,28 +125,35 @@ void Designer::drop(const std::string& palette_text, double x, double y) {
     }
     guarded([&] {
         const bool connector = connector_of(palette_text).has_value();
-        // A device stands where its whole icon is on the canvas. The square
-        // around a placed device refuses the drop point and that place both:
-        // near an edge many drop points give one place.
-        const Place at = icon_place(x, y);
-        if (!palette_text.empty() && !connector) {
-            for (const PositionRow& r : positions_) {
-                if (in_refusal_square(r.x, r.y, x, y) ||
-                    in_refusal_square(r.x, r.y, at.x, at.y)) {
-                    pointer_ = Pointer::normal;
-                    moving_device_ = false;
-                    return;
-                }
-            }
+        // A device stands where its whole icon and its name are on the
+        // canvas, and never nearer to another device than the spacing on
+        // both axes: near an edge many drop points give one place, and that
+        // place is what is held against the others. With a device model
+        // selected in the palette the moved device's own old place counts
+        // as well, so a move shorter than the spacing stays where it was.
+        const Place at = device_place(x, y, moving_device_ ? sel_hostname_ : std::string());
+        const bool model_selected = !palette_text.empty() && !connector;
+        if ((model_selected && crowded(at)) || (moving_device_ && crowded(at, sel_device_index_))) {
+            pointer_ = Pointer::normal;
+            moving_device_ = false;
+            return;
         }
         if (moving_device_) {
             move_device(at.x, at.y);
         } else if (connector) {
             start_cable(palette_text, x, y);
         } else if (is_device_model(sim_.db, palette_text)) {
-            new_device(palette_text, at.x, at.y);
+            new_device(palette_text, x, y);
         }
     });
+}
+
+bool Designer::crowded(const Place& at, int skip_row) const {
+    for (std::size_t i = 0; i < positions_.size(); ++i)
+        if (static_cast<int>(i) != skip_row &&
+            too_near(at.x, at.y, positions_[i].x, positions_[i].y))
+            return true;
+    return false;
 }
 
 void Designer::drop_outside() {
@@ -221,6 +228,14 @@ void Designer::place_device(const std::string& model, PaletteKind kind, int& cou
         --counter;  // nothing was placed
         return;
     }
+    // The name may reach further right than the icon: the device comes in
+    // far enough for both, which may bring it too near another.
+    const Place at = device_place(x, y, sel_hostname_);
+    if (crowded(at)) {
+        prompts_.message("There is no room for " + sel_hostname_ + " here", "", Icon::critical);
+        if (is_j_series(sim_.db, model) || kind == PaletteKind::pc) --counter;
+        return;
+    }
     Transaction t(sim_.db);
     sel_model_ = model_row->text(1);
     sim_.db.run("INSERT INTO hostnames (hostname, devtempid) VALUES (?, ?)", sel_hostname_,
@@ -228,12 +243,13 @@ void Designer::place_device(const std::string& model, PaletteKind kind, int& cou
     build_device_interfaces(sim_.db, dialogs_, sim_.random, sel_hostname_, model);
     AddressDialog dialog(sim_.db, prompts_, boundary(), sel_hostname_);
     dialogs_.assign_addresses(dialog);
-    const PositionRow row{whole(x), whole(y), model, sel_hostname_};
+    const PositionRow row{whole(at.x), whole(at.y), model, sel_hostname_};
     sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", row.x, row.y,
                 row.host);
     t.commit();
     positions_.push_back(row);
-    canvas_.devices.push_back({row.x, row.y, model, row.host, kind});
+    // Labels already drawn keep clear of the new icon and name.
+    repaint();
 }
 
 // ---- presses -----------------------------------------------------------------
@@ -352,7 +368,7 @@ void Designer::pick_far_end(double x, double y) {
                 return;
             }
             pointer_ = Pointer::normal;
-            finish_cable(far, *picker.chosen());
+            finish_cable(*picker.chosen());
             return;
         }
         prompts_.message(std::string(kNoFreeInterfaces), "", Icon::critical);
@@ -363,37 +379,26 @@ void Designer::pick_far_end(double x, double y) {
 
 // The two rows and both labels are written together; a cable whose rows
 // cannot be written is given up, so no line stands without its rows.
-void Designer::finish_cable(int far_row, const std::string& far_if) {
+void Designer::finish_cable(const std::string& far_if) {
     const int cable = cable_count();
     CableLine& line = canvas_.lines.back();
     line.x2 = press_x_;
     line.y2 = press_y_;
     try {
         Transaction t(sim_.db);
+        // A label position of 0 across means no label: each end gets one,
+        // placed by the drawing below.
         const char* sql =
-            "UPDATE IP_Info SET todevice = ?, tointerface = ?, lineno = ?, connected = 1 "
-            "WHERE hostname = ? AND mediatype = ?";
+            "UPDATE IP_Info SET todevice = ?, tointerface = ?, lineno = ?, connected = 1, "
+            "label_x = 1, label_y = 0 WHERE hostname = ? AND mediatype = ?";
         sim_.db.run(sql, cable_from_host_, cable_from_if_, cable, cable_to_host_, far_if);
         sim_.db.run(sql, cable_to_host_, far_if, cable, cable_from_host_, cable_from_if_);
-        const int first_row = row_of_host(cable_from_host_);
-        draw_label(cable, far_row, first_row, far_if, press_x_, press_y_);
-        draw_label(cable, first_row, far_row, cable_from_if_, positions_[first_row].x,
-                   positions_[first_row].y);
+        repaint();
         t.commit();
     } catch (...) {
         canvas_.lines.pop_back();
         throw;
     }
-}
-
-void Designer::draw_label(int cable, int own_row, int other_row, const std::string& iface, int x,
-                          int y) {
-    const CableLine& line = canvas_.lines[cable - 1];
-    const PositionRow& other = positions_[other_row];
-    const Point p = label_position(line, x, y, other.x, other.y);
-    sim_.db.run("UPDATE IP_Info SET label_x = ?, label_y = ? WHERE hostname = ? AND lineno = ?",
-                p.x, p.y, positions_[own_row].host, cable);
-    canvas_.labels.push_back({p.x, p.y, label_text(iface)});
 }
 
 std::vector<Point> Designer::label_places(int cable, const std::string& host) {
@@ -441,9 +446,8 @@ void Designer::move_device_ends(double x, double y) {
     Transaction t(sim_.db);
     // Only the cables of the moved device: an end of another device's cable
     // that happens to lie under its icon stays where it is.
-    for (const DbRow& r : sim_.db.query(
-             "SELECT lineno, mediatype, todevice FROM IP_Info WHERE hostname = ? AND lineno > 0",
-             old.host)) {
+    for (const DbRow& r :
+         sim_.db.query("SELECT lineno FROM IP_Info WHERE hostname = ? AND lineno > 0", old.host)) {
         const int cable = static_cast<int>(r.integer(0));
         if (cable < 1 || cable > cable_count()) continue;
         CableLine& line = canvas_.lines[cable - 1];
@@ -453,24 +457,12 @@ void Designer::move_device_ends(double x, double y) {
         } else if (on_icon(old.x, old.y, line.x2, line.y2)) {
             line.x2 = whole(x + line.x2 - old.x);
             line.y2 = whole(y + line.y2 - old.y);
-        } else {
-            continue;
         }
-        erase_labels(label_places(cable, old.host));
-        const int far_row = row_of_host(r.text(2));
-        if (far_row < 0) continue;
-        draw_label(cable, sel_device_index_, far_row, r.text(1), nx, ny);
-        auto far_if = sim_.db.query_one(
-            "SELECT mediatype FROM IP_Info WHERE hostname = ? AND lineno = ?", r.text(2), cable);
-        if (far_if)
-            draw_label(cable, far_row, sel_device_index_, far_if->text(0), positions_[far_row].x,
-                       positions_[far_row].y);
     }
     sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", nx, ny,
                 sel_hostname_);
     t.commit();
-    // The position table takes the new place only now: the labels above were
-    // placed against the device's old row, as a finished cable places them.
+    // The labels of the moved cables are placed anew by the redraw.
     positions_[sel_device_index_] = {nx, ny, drag_model_, sel_hostname_};
 }
 
@@ -489,10 +481,36 @@ void Designer::repaint() {
         canvas_.devices.push_back({static_cast<int>(r.integer(2)), static_cast<int>(r.integer(3)),
                                    r.text(0), r.text(1), kind});
     }
-    for (const DbRow& r : sim_.db.query("SELECT mediatype, label_x, label_y FROM IP_Info "
-                                        "WHERE connected <> 0 AND label_x <> 0 ORDER BY rowid"))
-        canvas_.labels.push_back(
-            {static_cast<int>(r.integer(1)), static_cast<int>(r.integer(2)), r.text(0)});
+    place_labels();
+}
+
+// Every label is placed anew at each drawing, so that none stands on an
+// icon, a name or another label whatever moved since; the tables keep the
+// places, as a design file does.
+void Designer::place_labels() {
+    struct Stored {
+        std::int64_t rowid;
+        int x, y;
+    };
+    std::vector<LabelEnd> ends;
+    std::vector<Stored> stored;
+    for (const DbRow& r : sim_.db.query(
+             "SELECT lineno, hostname, mediatype, rowid, label_x, label_y FROM IP_Info "
+             "WHERE connected <> 0 AND label_x <> 0 AND lineno > 0 ORDER BY lineno, rowid")) {
+        ends.push_back({static_cast<int>(r.integer(0)), r.text(1), r.text(2)});
+        stored.push_back(
+            {r.integer(3), static_cast<int>(r.integer(4)), static_cast<int>(r.integer(5))});
+    }
+    canvas_.labels = lay_out_labels(canvas_, ends);
+    if (canvas_.labels.size() != ends.size()) return;  // an end without its line or device
+    Transaction t(sim_.db);
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const CanvasLabel& l = canvas_.labels[i];
+        if (l.x != stored[i].x || l.y != stored[i].y)
+            sim_.db.run("UPDATE IP_Info SET label_x = ?, label_y = ? WHERE rowid = ?", l.x, l.y,
+                        stored[i].rowid);
+    }
+    t.commit();
 }
 
 // ---- properties and addresses --------------------------------------------------

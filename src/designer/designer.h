@@ -123,9 +123,8 @@ private:
     void start_cable(const std::string& connector, double x, double y);
     void pick_far_end(double x, double y);
     bool improper_selection();
-    void finish_cable(int far_row, const std::string& far_if);
+    void finish_cable(const std::string& far_if);
     std::vector<std::string> free_interfaces(const std::string& host);
-    void draw_label(int cable, int own_row, int other_row, const std::string& iface, int x, int y);
     // Where the two labels of a cable stand (one end's host given).
     std::vector<Point> label_places(int cable, const std::string& host);
     void erase_labels(const std::vector<Point>& places);
@@ -137,6 +136,10 @@ private:
     void drop_line(int cable);
     void do_remove_device();
     void repaint();
+    void place_labels();
+    // True when a device at `at` would stand too near a placed one (but the
+    // one in row `skip_row`).
+    bool crowded(const Place& at, int skip_row = -1) const;
     void pgmexit();
     int row_of_host(const std::string& host) const;
     std::string user_folder() const;

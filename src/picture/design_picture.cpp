@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 
 namespace trallis::picture {
 
@@ -89,21 +90,39 @@ QPixmap connector_icon(int size) {
     return pm;
 }
 
+namespace {
+
+// Prints one line of text with its top-left corner at (x, y), within the
+// width that the designer gives the text (condensed where the font at hand
+// runs wider than that).
+void paint_text(QPainter& p, int x, int y, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    const int room = designer::text_width(text);
+    QFont font = canvas_font();
+    const int wide = QFontMetrics(font).horizontalAdvance(shown);
+    if (wide > room) font.setStretch(std::max(1, 100 * room / wide));
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(x, y + QFontMetrics(font).ascent(), shown);
+}
+
+}  // namespace
+
 void paint_design(QPainter& p, const designer::Canvas& canvas) {
-    p.setFont(canvas_font());
-    const QFontMetrics fm(p.font());
-    for (const designer::CanvasDevice& d : canvas.devices) {
-        p.drawPixmap(d.x, d.y, device_icon(d.kind));
-        p.setPen(Qt::black);
-        p.drawText(d.x, d.y + designer::kIconSize + fm.ascent(), QString::fromStdString(d.host));
-    }
-    for (const designer::CanvasLabel& l : canvas.labels) {
-        p.setPen(Qt::black);
-        p.drawText(l.x, l.y + fm.ascent(), QString::fromStdString(l.text));
-    }
+    // Cables first: icons, names and labels stand over them, and a label
+    // breaks the cable under it.
     for (const designer::CableLine& line : canvas.lines) {
         p.setPen(QPen(designer_colour(line.colour), line.width));
         p.drawLine(line.x1, line.y1, line.x2, line.y2);
+    }
+    for (const designer::CanvasDevice& d : canvas.devices) {
+        p.drawPixmap(d.x, d.y, device_icon(d.kind));
+        paint_text(p, d.x, d.y + designer::kIconSize, d.host);
+    }
+    for (const designer::CanvasLabel& l : canvas.labels) {
+        const designer::LabelBox box = designer::label_box(l);
+        p.fillRect(QRectF(box.x, box.y, box.w, box.h), canvas_background());
+        paint_text(p, l.x, l.y, l.text);
     }
 }
 

@@ -1,10 +1,126 @@
 // Cabling, addresses, removal with renumbering, and moves.
 #include "designer_fixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 namespace trallis::test {
 namespace {
 
-class CablingTest : public DesignerTest {};
+class CablingTest : public DesignerTest {
+protected:
+    // Every label on the canvas stands on its own cable, nearer its own
+    // device's end, on the design area, and meets no icon, no name and no
+    // other label.
+    void expect_readable_labels() {
+        const Canvas& canvas = d().canvas();
+        const auto rows = db().query(
+            "SELECT hostname, mediatype, lineno, label_x, label_y FROM IP_Info "
+            "WHERE connected <> 0 ORDER BY lineno, rowid");
+        ASSERT_EQ(canvas.labels.size(), rows.size());
+        for (const DbRow& r : rows) {
+            const std::string what = r.text(0) + " " + r.text(1);
+            const auto label =
+                std::find_if(canvas.labels.begin(), canvas.labels.end(), [&](const CanvasLabel& l) {
+                    return l.text == r.text(1) && l.x == r.integer(3) && l.y == r.integer(4);
+                });
+            ASSERT_NE(label, canvas.labels.end()) << what;
+            const LabelBox box = label_box(*label);
+            EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= kCanvasWidth &&
+                        box.y + box.h <= kCanvasHeight)
+                << what;
+            for (const CanvasDevice& dev : canvas.devices) {
+                EXPECT_FALSE(boxes_meet(box, icon_box(dev)))
+                    << what << " on the icon of " << dev.host;
+                EXPECT_FALSE(boxes_meet(box, name_box(dev))) << what << " on the name " << dev.host;
+            }
+            for (const CanvasLabel& other : canvas.labels)
+                EXPECT_TRUE(&other == &*label || !boxes_meet(box, label_box(other)))
+                    << what << " on the label " << other.text;
+            const CableLine& c = canvas.lines.at(static_cast<std::size_t>(r.integer(2)) - 1);
+            // On the cable, or just beside it where the cable has no room.
+            EXPECT_TRUE(line_crosses({double(c.x1), double(c.y1), double(c.x2), double(c.y2)},
+                                     grown(box, 2)))
+                << what << " is not on its cable " << box.x << "," << box.y << " " << box.w
+                << " line " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+            const auto own =
+                std::find_if(canvas.devices.begin(), canvas.devices.end(),
+                             [&](const CanvasDevice& dev) { return dev.host == r.text(0); });
+            ASSERT_NE(own, canvas.devices.end());
+            const double cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+            const double ox = own->x + 15, oy = own->y + 15;
+            const double near_end =
+                std::min(std::hypot(c.x1 - ox, c.y1 - oy), std::hypot(c.x2 - ox, c.y2 - oy));
+            const bool first_is_own = std::hypot(c.x1 - ox, c.y1 - oy) == near_end;
+            EXPECT_LE(
+                std::hypot(cx - (first_is_own ? c.x1 : c.x2), cy - (first_is_own ? c.y1 : c.y2)),
+                std::hypot(cx - (first_is_own ? c.x2 : c.x1), cy - (first_is_own ? c.y2 : c.y1)))
+                << what << " stands nearer the far end of its cable";
+        }
+    }
+};
+
+// The labels of a switch cabled in every direction, and of two routers
+// with a PC each, stay readable as the design is drawn, when a device is
+// moved next to them and when the design is opened again.
+TEST_F(CablingTest, LabelsStandClearOfIconsNamesAndEachOther) {
+    struct Design {
+        const char* name;
+        std::function<void()> draw;
+        std::pair<int, int> moved_from, moved_to;
+    };
+    const std::vector<Design> designs = {
+        {"star",
+         [&] {
+             place("EX3200-24T", 250, 200, "CoreSwitch");
+             place("J2350", 100, 200);  // left
+             place("J2350", 120, 90);   // upper left
+             place("PC", 250, 70);      // up
+             place("J2350", 420, 210);  // right
+             place("PC", 240, 330);     // down
+             place("PC", 380, 320);     // lower right
+             for (const std::pair<int, int>& far :
+                  {std::pair{115, 215}, {135, 105}, {265, 85}, {435, 225}, {255, 345}, {395, 335}})
+                 cable("Ethernet", {265, 215}, far);
+         },
+         {395, 335},
+         {400, 330}},
+        {"two routers",
+         [&] {
+             place("J2350", 100, 100, "", {"(empty)", "2-port Synchronous Serial PIM"});
+             place("J2350", 300, 160, "", {"(empty)", "2-port Synchronous Serial PIM"});
+             place("PC", 300, 300);
+             place("PC", 90, 260);
+             cable("Serial", {115, 115}, {315, 175}, 0, 0);
+             cable("Ethernet", {315, 175}, {315, 315});
+             cable("Ethernet", {115, 115}, {105, 275});
+         },
+         {315, 315},
+         {200, 200}},
+    };
+    for (const Design& design : designs) {
+        SCOPED_TRACE(design.name);
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+        design.draw();
+        ASSERT_EQ(prompts.messages, std::vector<std::string>{});
+        expect_readable_labels();
+        (void)d().press(MouseButton::left, design.moved_from.first, design.moved_from.second);
+        ASSERT_TRUE(d().mouse_move(true, design.moved_from.first + 1, design.moved_from.second));
+        d().drop("", design.moved_to.first, design.moved_to.second);
+        ASSERT_TRUE(
+            std::any_of(d().positions().begin(), d().positions().end(), [&](const PositionRow& r) {
+                return r.x == design.moved_to.first && r.y == design.moved_to.second;
+            }));
+        expect_readable_labels();
+        const std::string file = (program.folder() / "user" / "labels.dgm").string();
+        prompts.files.push_back(file);
+        d().save_design();
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+        ASSERT_TRUE(d().open_design_file(file));
+        expect_readable_labels();
+    }
+}
 
 TEST_F(CablingTest, CableBetweenTwoRouters) {
     three_routers();
@@ -19,10 +135,11 @@ TEST_F(CablingTest, CableBetweenTwoRouters) {
     EXPECT_EQ(line.y2, 110);
     EXPECT_EQ(line.colour, 0u);
     EXPECT_EQ(line.width, 3);
-    // Labels: the far end's toward R1, the first end's from R1's position.
-    EXPECT_EQ(count("SELECT label_x FROM IP_Info WHERE hostname = 'R2' AND lineno = 1"), 296);
-    EXPECT_EQ(count("SELECT label_y FROM IP_Info WHERE hostname = 'R2' AND lineno = 1"), 110);
-    EXPECT_EQ(count("SELECT label_x FROM IP_Info WHERE hostname = 'R1' AND lineno = 1"), 144);
+    // Labels: on the cable, each beside its own device, as the tables keep them.
+    EXPECT_EQ(count("SELECT label_x FROM IP_Info WHERE hostname = 'R1' AND lineno = 1"), 133);
+    EXPECT_EQ(count("SELECT label_y FROM IP_Info WHERE hostname = 'R1' AND lineno = 1"), 102);
+    EXPECT_EQ(count("SELECT label_x FROM IP_Info WHERE hostname = 'R2' AND lineno = 1"), 247);
+    EXPECT_EQ(count("SELECT label_y FROM IP_Info WHERE hostname = 'R2' AND lineno = 1"), 102);
     EXPECT_FALSE(d().cable_drawing());
     // Connected interfaces are not offered again.
     cable("Ethernet", {110, 110}, {310, 310});
@@ -207,19 +324,26 @@ TEST_F(CablingTest, MovesCarryOnlyTheirOwnCableEnds) {
     d().drop("PC", 120, 120);  // within 40 of its own old place: refused
     EXPECT_EQ(d().positions()[0].x, 100);
     EXPECT_FALSE(d().moving_device());
+    // Onto PC1 (whatever the palette holds): refused, no device stands on another.
+    for (const char* selected : {"PC", "Ethernet"}) {
+        (void)d().press(MouseButton::left, 105, 105);
+        EXPECT_TRUE(d().mouse_move(true, 106, 106));
+        d().drop(selected, 140, 290);
+        EXPECT_EQ(d().positions()[0].x, 100) << selected;
+        EXPECT_FALSE(d().moving_device());
+    }
     (void)d().press(MouseButton::left, 105, 105);
     EXPECT_TRUE(d().mouse_move(true, 106, 106));
-    d().drop("PC", 140, 290);
+    d().drop("PC", 140, 200);
     EXPECT_EQ(d().positions()[0].x, 140);
     EXPECT_EQ(count("SELECT xpos FROM hostnames WHERE hostname = 'R1'"), 140);
     const CableLine& one = d().canvas().lines[0];
     EXPECT_EQ(one.x1, 150);  // 140 + (110 - 100)
-    EXPECT_EQ(one.y1, 300);
+    EXPECT_EQ(one.y1, 210);
     EXPECT_EQ(one.x2, 310);  // the far end stays
-    // Now R1's old icon box is empty and PC1's cable starts under R1's new
-    // icon: moving R1 again leaves that end alone.
-    (void)d().press(MouseButton::left, 145, 295);
-    EXPECT_TRUE(d().mouse_move(true, 146, 296));
+    // Moving R1 again leaves PC1's cable alone.
+    (void)d().press(MouseButton::left, 145, 205);
+    EXPECT_TRUE(d().mouse_move(true, 146, 206));
     d().drop("Ethernet", 400, 250);
     EXPECT_EQ(d().canvas().lines[1].x1, 160);
     EXPECT_EQ(d().canvas().lines[1].y1, 310);

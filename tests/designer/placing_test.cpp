@@ -74,16 +74,16 @@ TEST_F(DesignerTest, RefusalSquareIsOpenAtItsBorders) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-// A device dropped or moved near an edge stands where its whole icon is on
-// the canvas: it is seen, pictured and found by the diagram.
+// A device dropped or moved near an edge stands where its whole icon and its
+// name are on the canvas: it is seen, pictured and found by the diagram.
 TEST_F(DesignerTest, DevicesNearTheEdgesKeepTheirWholeIconOnTheCanvas) {
     struct Case {
         double x, y;
         int placed_x, placed_y;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0, 0},          {544, 0, 515, 0},     {0, 424, 0, 395},
-        {544, 424, 515, 395},  {541, 421, 515, 395}, {514.6, 394.4, 515, 394},
+        {0, 0, 0, 0},           {544, 0, 515, 0},     {0, 424, 0, 379},
+        {544, 424, 515, 379},   {541, 421, 515, 379}, {514.6, 378.4, 515, 378},
         {300.5, 200, 300, 200},
     };
     for (const Case& c : cases) {
@@ -111,20 +111,113 @@ TEST_F(DesignerTest, DevicesNearTheEdgesKeepTheirWholeIconOnTheCanvas) {
     ASSERT_TRUE(d().mouse_move(true, 106, 106));
     d().drop("Ethernet", 543, 423);
     EXPECT_EQ(d().positions()[0].x, 515);
-    EXPECT_EQ(d().positions()[0].y, 395);
-    EXPECT_EQ(count("SELECT xpos * 1000 + ypos FROM hostnames WHERE hostname = 'R1'"), 515395);
+    EXPECT_EQ(d().positions()[0].y, 379);
+    EXPECT_EQ(count("SELECT xpos * 1000 + ypos FROM hostnames WHERE hostname = 'R1'"), 515379);
     EXPECT_EQ(d().canvas().lines[0].x1, 525);
-    EXPECT_EQ(d().canvas().lines[0].y1, 405);
-    // The square that refuses a drop near a device holds for the drop point
-    // and for where the new device would stand.
-    place("PC", 544, 424);  // the point lies in R1's square
+    EXPECT_EQ(d().canvas().lines[0].y1, 389);
+    // Where the new device would stand is held against the others.
+    place("PC", 544, 424);  // at R1's place
     EXPECT_EQ(d().positions().size(), 2u);
     place("PC", 490, 200);
-    place("PC", 544, 210);  // the place (515, 210) lies in that PC's square
+    place("PC", 544, 210);  // (515, 210) is too near that PC
     EXPECT_EQ(d().positions().size(), 3u);
     place("PC", 544, 100);
     ASSERT_EQ(d().positions().size(), 4u);
     EXPECT_EQ(d().positions()[3].x, 515);
+}
+
+// Whatever the edge or corner, a device dropped or moved near another is
+// refused when its place (after it is pulled onto the canvas) lies nearer
+// to the other than the spacing across and down, on any side; no two
+// devices ever stand on each other.
+TEST_F(DesignerTest, NoDeviceLandsOnAnother) {
+    struct Case {
+        const char* where;
+        std::pair<double, double> first, second;
+        std::optional<std::pair<int, int>> placed;  // none: refused
+    };
+    using P = std::pair<int, int>;
+    const std::vector<Case> cases = {
+        {"top left", {0, 0}, {39, 39}, std::nullopt},
+        {"top left, below", {0, 0}, {0, 45}, P{0, 45}},
+        {"top, same point", {544, 1}, {544, 1}, std::nullopt},
+        {"top, beside", {82, 1}, {92, 0}, std::nullopt},
+        {"top, left of it", {300, 0}, {261, 0}, std::nullopt},
+        {"top, at the spacing", {300, 0}, {260, 0}, P{260, 0}},
+        {"left, above it", {0, 200}, {0, 161}, std::nullopt},
+        {"left, at the spacing", {0, 200}, {0, 160}, P{0, 160}},
+        {"right, below it", {544, 200}, {544, 239}, std::nullopt},
+        {"right, at the spacing", {544, 200}, {544, 240}, P{515, 240}},
+        {"right, left of it", {544, 200}, {480, 200}, std::nullopt},
+        {"bottom, above it", {200, 424}, {200, 341}, std::nullopt},
+        {"bottom, beside", {200, 424}, {239, 424}, std::nullopt},
+        {"bottom, at the spacing", {200, 424}, {240, 424}, P{240, 379}},
+        {"bottom right", {544, 424}, {500, 350}, std::nullopt},
+        {"bottom right, at the spacing", {544, 424}, {475, 339}, P{475, 339}},
+        {"top right", {544, 0}, {530, 30}, std::nullopt},
+        {"top right, below", {544, 0}, {544, 40}, P{515, 40}},
+        {"bottom left", {0, 424}, {30, 345}, std::nullopt},
+        {"bottom left, above", {0, 424}, {0, 339}, P{0, 339}},
+    };
+    auto apart = [&] {
+        const auto& rows = d().positions();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (std::size_t j = i + 1; j < rows.size(); ++j)
+                EXPECT_FALSE(std::abs(rows[i].x - rows[j].x) < 40 &&
+                             std::abs(rows[i].y - rows[j].y) < 40)
+                    << rows[i].host << " and " << rows[j].host;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        // Dropped from the palette.
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+        place("J2350", c.first.first, c.first.second);
+        place("PC", c.second.first, c.second.second);
+        ASSERT_EQ(d().positions().size(), c.placed ? 2u : 1u);
+        if (c.placed) {
+            EXPECT_EQ(P(d().positions()[1].x, d().positions()[1].y), *c.placed);
+        }
+        apart();
+        // Moved there, with a connector or a model selected in the palette.
+        for (const char* selected : {"Ethernet", "EX3200-24T"}) {
+            SCOPED_TRACE(selected);
+            designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+            place("J2350", c.first.first, c.first.second);
+            place("PC", 250, 200);
+            (void)d().press(MouseButton::left, 255, 205);
+            ASSERT_TRUE(d().mouse_move(true, 256, 206));
+            d().drop(selected, c.second.first, c.second.second);
+            EXPECT_FALSE(d().moving_device());
+            const P at(d().positions()[1].x, d().positions()[1].y);
+            EXPECT_EQ(at, c.placed.value_or(P{250, 200}));
+            EXPECT_EQ(d().canvas().devices.at(1).x, at.first);
+            apart();
+        }
+    }
+}
+
+// The name comes onto the canvas with the icon: a long name at the right
+// edge pulls its device further in, and one at the bottom stands above it.
+TEST_F(DesignerTest, ANameStaysWholeOnTheCanvas) {
+    place("EX3200-24T", 544, 100, "CoreSwitch");
+    place("PC", 300, 424, "PC1");
+    place("J2350", 544, 424, "EdgeRtr7");
+    ASSERT_EQ(d().canvas().devices.size(), 3u);
+    for (const CanvasDevice& dev : d().canvas().devices) {
+        const LabelBox name = name_box(dev);
+        EXPECT_GE(name.x, 0) << dev.host;
+        EXPECT_LE(name.x + name.w, kCanvasWidth) << dev.host;
+        EXPECT_LE(name.y + name.h, kCanvasHeight) << dev.host;
+        EXPECT_GT(name.w, 20) << dev.host;  // the whole name is measured
+    }
+    EXPECT_EQ(d().positions()[0].x, kCanvasWidth - text_width("CoreSwitch"));
+    EXPECT_EQ(d().positions()[1].y, kCanvasHeight - kIconSize - kTextHeight);
+    // Moved there as well.
+    (void)d().press(MouseButton::left, 305, 385);
+    ASSERT_TRUE(d().mouse_move(true, 306, 386));
+    d().drop("", 544, 250);
+    EXPECT_EQ(d().positions()[1].x, kCanvasWidth - kIconSize);
+    EXPECT_EQ(d().positions()[1].y, 250);
 }
 
 TEST_F(DesignerTest, InterfacesOfEachKind) {
