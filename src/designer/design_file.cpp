@@ -251,6 +251,14 @@ std::string design_line_error(int line, const std::string& what) {
 
 std::optional<DesignFile> parse_design_file(Database& db, const std::vector<std::string>& lines,
                                             std::string& error) {
+    // An editor may begin the file with a UTF-8 byte-order mark: it is no
+    // part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (!lines.empty() && lines.front().starts_with(kByteOrderMark)) {
+        std::vector<std::string> unmarked = lines;
+        unmarked.front().erase(0, kByteOrderMark.size());
+        return Reader(db, unmarked, error).read();
+    }
     return Reader(db, lines, error).read();
 }
 

@@ -65,7 +65,7 @@ std::vector<std::string> design_file_lines(const DesignFile& design);
 
 // Reads the lines of a design file, its models checked against the model
 // tables of `db`; none when the file is malformed, with the reason (and the
-// line) in `error`.
+// line) in `error`. A byte-order mark before the first line is passed over.
 std::optional<DesignFile> parse_design_file(Database& db, const std::vector<std::string>& lines,
                                             std::string& error);
 
@@ -79,6 +79,9 @@ inline constexpr int kMaskLine = 2;
 inline constexpr int kFarHostLine = 4;
 inline constexpr int kCableLine = 6;
 inline constexpr int kCategoryLine = 7;
+inline constexpr int kLabelXLine = 8;
+inline constexpr int kLabelYLine = 9;
+inline constexpr int kSrnoLine = 10;
 
 // Checks what the file must keep true of a design: every cable number 1 to
 // the number of cables joins exactly two interface rows of one medium that

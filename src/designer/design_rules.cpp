@@ -35,17 +35,50 @@ std::string interface_rule_error(Database& db, const DesignDevice& dev, const De
     return address_error(i);
 }
 
+bool icon_on_canvas(int x, int y) {
+    return 0 <= x && x <= kCanvasWidth - kIconSize && 0 <= y && y <= kCanvasHeight - kIconSize;
+}
+
+// A label stands on the design area (a position of 0 across means none), and
+// the sequence number counts from 1 up.
+std::string label_error(const DesignInterface& i) {
+    if (i.label_x != 0 && !on_canvas(i.label_x, 0))
+        return design_line_error(i.line + kLabelXLine, "a label outside the design area");
+    if (i.label_x != 0 && !on_canvas(0, i.label_y))
+        return design_line_error(i.line + kLabelYLine, "a label outside the design area");
+    if (i.srno < 1) return design_line_error(i.line + kSrnoLine, "a sequence number below 1");
+    return {};
+}
+
 std::string device_rule_error(Simulation& sim, const DesignDevice& dev) {
     if (!sim.db.query_one("SELECT Sno FROM devicetemplate WHERE device = ? COLLATE BINARY",
                           dev.model))
         return design_line_error(dev.line, "unknown model " + dev.model);
     if (!host_name_allowed(sim, dev.host))
         return design_line_error(dev.line, "host name " + dev.host + " is not valid");
-    if (!on_canvas(dev.x, dev.y))
-        return design_line_error(dev.line + (on_canvas(dev.x, 0) ? 2 : 1),
-                                 "the position of " + dev.host + " lies outside the design area");
-    for (const DesignInterface& i : dev.interfaces)
+    // The window keeps every icon whole on the design area.
+    if (!icon_on_canvas(dev.x, 0))
+        return design_line_error(dev.line + 1, "the icon of " + dev.host +
+                                                   " does not lie whole on the design area");
+    if (!icon_on_canvas(0, dev.y))
+        return design_line_error(dev.line + 2, "the icon of " + dev.host +
+                                                   " does not lie whole on the design area");
+    for (const DesignInterface& i : dev.interfaces) {
         if (auto e = interface_rule_error(sim.db, dev, i); !e.empty()) return e;
+        if (auto e = label_error(i); !e.empty()) return e;
+    }
+    return {};
+}
+
+// The window draws cables from icon to icon: every end lies on the design
+// area.
+std::string cable_place_error(const DesignCable& c) {
+    const int values[] = {c.x1, c.x2, c.y1, c.y2};
+    for (int k = 0; k < 4; ++k) {
+        const bool across = k < 2;
+        if (!on_canvas(across ? values[k] : 0, across ? 0 : values[k]))
+            return design_line_error(c.line + k, "a cable end lies outside the design area");
+    }
     return {};
 }
 
@@ -64,6 +97,8 @@ std::string design_rule_error(Simulation& sim, const DesignFile& design) {
     if (auto e = design_consistency_error(design); !e.empty()) return e;
     for (const DesignDevice& dev : design.devices)
         if (auto e = device_rule_error(sim, dev); !e.empty()) return e;
+    for (const DesignCable& c : design.cables)
+        if (auto e = cable_place_error(c); !e.empty()) return e;
     return {};
 }
 

@@ -20,9 +20,10 @@ namespace trallis::designer {
 
 // The first rule of the window that the design breaks, as "line N: reason"
 // for a design read from a file; empty when it keeps them all. Models with
-// reference rows, valid host names, positions on the design area, the
-// interfaces that each device's model can have with their categories, and
-// address and mask pairs that the address dialog takes. An address held
+// reference rows, valid host names, icons whole on the design area, the
+// interfaces that each device's model can have with their categories,
+// address and mask pairs that the address dialog takes, labels and cable
+// ends on the design area and sequence numbers from 1 up. An address held
 // twice is found as the rows are stored (address_in_use).
 std::string design_rule_error(Simulation& sim, const DesignFile& design);
 

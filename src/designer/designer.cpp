@@ -771,7 +771,9 @@ bool Designer::open_design_file(const fs::path& file) {
     std::error_code ec;
     std::string error;
     std::optional<DesignFile> design;
-    if (!fs::is_regular_file(file, ec))
+    if (fs::is_directory(file, ec))
+        error = "it is a folder";
+    else if (!fs::is_regular_file(file, ec))
         error = "the file does not exist";
     else if (design = parse_design_file(sim_.db, read_lines(file), error); design)
         error = design_rule_error(sim_, *design);

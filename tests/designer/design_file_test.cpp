@@ -137,18 +137,23 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
         std::string reason;
     };
     std::vector<Case> cases = {
-        {"unknown model", "<J9999>\r\n[R1]\r\n 1\r\n 1\r\n" + sections, "line 1: unknown model J9999"},
-        {"position not a number", "<PC>\r\n[PC1]\r\n x\r\n 1\r\n", "line 3: not a number: x position"},
-        {"short interface record", pc + "Ethernet0\r\nUA\r\n", "line 5: incomplete interface record"},
+        {"unknown model", "<J9999>\r\n[R1]\r\n 1\r\n 1\r\n" + sections,
+         "line 1: unknown model J9999"},
+        {"position not a number", "<PC>\r\n[PC1]\r\n x\r\n 1\r\n",
+         "line 3: not a number: x position"},
+        {"short interface record", pc + "Ethernet0\r\nUA\r\n",
+         "line 5: incomplete interface record"},
         {"bad connected", pc + edited(pc_port("Ethernet0"), "False", "Yes") + sections,
          "line 8: connected is neither True nor False"},
         {"interface before device", "Ethernet0\r\n", "line 1: an interface before any device"},
         {"duplicate host", pc + "[pc1]\r\n 2\r\n 2\r\n" + sections, "line 5: host name pc1 twice"},
-        {"bad host name", "<PC>\r\n[P-C]\r\n 1\r\n 1\r\n" + sections, "line 2: host name P-C is not valid"},
+        {"bad host name", "<PC>\r\n[P-C]\r\n 1\r\n 1\r\n" + sections,
+         "line 2: host name P-C is not valid"},
         {"cable without rows", pc + sections + " 1\r\n 2\r\n 3\r\n 4\r\n 0\r\n",
          "line 12: the file draws 1 cables, the interfaces name 0"},
         {"incomplete cable", pc + sections + " 1\r\n 2\r\n", "line 14: missing cable value"},
-        {"counter not a number", "<deviceindex>\r\n 0\r\n a\r\n 0\r\n", "line 3: not a number: counter"},
+        {"counter not a number", "<deviceindex>\r\n 0\r\n a\r\n 0\r\n",
+         "line 3: not a number: counter"},
         // Empty and cut files: every section marker stands in a design file,
         // and a design holds a device.
         {"empty file", "", "line 1: the file ends before <deviceindex>"},
@@ -162,17 +167,22 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
          "line 240: the file ends before <connectors>"},
         {"cut after the cable marker", good.substr(0, good.rfind("<connectors>") + 14),
          "line 11: the interfaces name 1 cables, the file draws 0"},
-        {"no section markers", pc + pc_port("Ethernet0"), "line 16: the file ends before <deviceindex>"},
-        {"markers out of order", pc + "<description>\r\n<deviceindex>\r\n", "line 5: <deviceindex> expected"},
+        {"no section markers", pc + pc_port("Ethernet0"),
+         "line 16: the file ends before <deviceindex>"},
+        {"markers out of order", pc + "<description>\r\n<deviceindex>\r\n",
+         "line 5: <deviceindex> expected"},
         {"no device", sections, "line 1: the design holds no device"},
         // What the dialogs refuse.
         {"invalid address", edited(good, "10.0.0.1", "999.1.1.1"), "line 6: Invalid IP address"},
         {"address hello", edited(good, "10.0.0.1", "hello"), "line 6: wrong IP address format"},
         {"invalid mask", edited(good, "255.255.255.0", "255.255.255.300"),
          "line 7: Invalid Subnet mask address"},
-        {"mask hello", edited(good, "255.255.255.0", "hello"), "line 7: wrong subnet mask address format"},
-        {"address without mask", edited(good, "255.255.255.0", "UA"), "line 7: an address without a mask"},
-        {"duplicate address", edited(good, r1_port1, edited(r1_port1, "UA\r\nUA", "10.0.0.1\r\n255.0.0.0")),
+        {"mask hello", edited(good, "255.255.255.0", "hello"),
+         "line 7: wrong subnet mask address format"},
+        {"address without mask", edited(good, "255.255.255.0", "UA"),
+         "line 7: an address without a mask"},
+        {"duplicate address",
+         edited(good, r1_port1, edited(r1_port1, "UA\r\nUA", "10.0.0.1\r\n255.0.0.0")),
          "line 17: This IP address is already assigned"},
         {"cable from a device to itself",
          "<J2350>\r\n[R1]\r\n 1\r\n 1\r\n" + cabled("ge-0/0/0", "R1", "ge-0/0/1") +
@@ -187,7 +197,8 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
         {"free interface naming a far end",
          edited(good, r1_port1, edited(r1_port1, "False\r\nUA\r\nUA", "False\r\nSW1\r\nge-0/0/5")),
          "line 20: interface ge-0/0/1 of R1 has no cable but names a far end"},
-        {"unknown media kind", edited(good, r1_port1, edited(r1_port1, "0\r\nEthernet", "0\r\nToken")),
+        {"unknown media kind",
+         edited(good, r1_port1, edited(r1_port1, "0\r\nEthernet", "0\r\nToken")),
          "line 23: interface ge-0/0/1 is of the category Ethernet"},
         {"switch with a T1 port",
          edited(good, sw1_port3, edited(edited(sw1_port3, "ge", "t1"), "Ethernet", "T1")),
@@ -195,9 +206,32 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
         {"PC with two interfaces", pc + pc_port("Ethernet0") + pc_port("Ethernet1") + sections,
          "line 16: not an interface of the model PC"},
         {"position right of the canvas", edited(good, "[R1]\r\n 100", "[R1]\r\n 565"),
-         "line 3: the position of R1 lies outside the design area"},
+         "line 3: the icon of R1 does not lie whole on the design area"},
         {"position above the canvas", edited(good, "[R1]\r\n 100\r\n 100", "[R1]\r\n 100\r\n-125"),
-         "line 4: the position of R1 lies outside the design area"},
+         "line 4: the icon of R1 does not lie whole on the design area"},
+        // Where the window never puts anything: icons, cable ends and labels
+        // off the design area, interfaces numbered below 1.
+        {"icon in the bottom right corner",
+         edited(good, "[R1]\r\n 100\r\n 100", "[R1]\r\n 540\r\n 420"),
+         "line 3: the icon of R1 does not lie whole on the design area"},
+        {"icon over the bottom edge", edited(good, "[R1]\r\n 100\r\n 100", "[R1]\r\n 100\r\n 396"),
+         "line 4: the icon of R1 does not lie whole on the design area"},
+        {"cable end far right", edited(good, "<connectors>\r\n 110", "<connectors>\r\n 900000000"),
+         "line 241: a cable end lies outside the design area"},
+        {"cable end above",
+         edited(good, "<connectors>\r\n 110\r\n 310\r\n 110",
+                "<connectors>\r\n 110\r\n 310\r\n-50"),
+         "line 243: a cable end lies outside the design area"},
+        {"label left of the canvas",
+         pc + edited(pc_port("Ethernet0"), "Ethernet\r\n0\r\n0", "Ethernet\r\n-40\r\n0") + sections,
+         "line 13: a label outside the design area"},
+        {"label below the canvas",
+         pc + edited(pc_port("Ethernet0"), "Ethernet\r\n0\r\n0", "Ethernet\r\n10\r\n900000000") +
+             sections,
+         "line 14: a label outside the design area"},
+        {"negative sequence number",
+         pc + edited(pc_port("Ethernet0"), "0\r\n0\r\n1\r\n", "0\r\n0\r\n-3\r\n") + sections,
+         "line 15: a sequence number below 1"},
         {"number too large", edited(good, "[R1]\r\n 100", "[R1]\r\n 99999999999999999999999"),
          "line 3: out of range: x position"},
         {"counter too large", edited(good, "<deviceindex>\r\n 2", "<deviceindex>\r\n 40000"),
@@ -223,6 +257,21 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
         EXPECT_EQ(table_rows(), tables_before) << c.name;
     }
     EXPECT_EQ(d().design_path(), path("good.dgm"));
+}
+
+// A byte-order mark that an editor put before the first line is no part of
+// it; a folder given as the design is refused as a folder.
+TEST_F(DesignFileTest, AMarkedFileOpensAndAFolderIsNamedAsOne) {
+    small_design();
+    const std::string good = save_as("good.dgm");
+    ASSERT_TRUE(write_text(path("marked.dgm"), "\xEF\xBB\xBF" + good));
+    designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+    EXPECT_TRUE(d().open_design_file(path("marked.dgm")));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(d().positions().size(), 3u);
+    EXPECT_EQ(save_as("again.dgm"), good);
+    EXPECT_FALSE(d().open_design_file(program.folder() / "user"));
+    EXPECT_EQ(prompts.messages.back(), "The design file user cannot be opened: it is a folder");
 }
 
 TEST_F(DesignFileTest, ClosingAsksOnlyAfterChanges) {
