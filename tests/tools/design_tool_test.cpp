@@ -90,6 +90,39 @@ TEST(DesignTool, RefusesAMalformedDesign) {
     EXPECT_FALSE(fs::exists(dir.path() / "bad.jcf"));
 }
 
+// Refusals in the program's own words: a folder given as the design, a
+// program folder that is missing or is a file.
+TEST(DesignTool, SmallRefusalsSayTheCause) {
+    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
+    TempDir dir;
+    ASSERT_TRUE(write_text(dir.path() / "file", "x"));
+    const std::string tool = "'" + (build_folder() / "trallis-design").string() + "' ";
+    const std::string design = " '" + expected("two_routers.dgm").string() + "'";
+    const std::string out = " --export '" + (dir.path() / "out.jcf").string() + "'";
+    struct Case {
+        std::string arguments;
+        std::string output, errors;
+    };
+    const std::vector<Case> cases = {
+        {"'" + dir.path().string() + "'" + out,
+         "[message] The design file " + dir.path().filename().string() +
+             " cannot be opened: it is a folder\n",
+         ""},
+        {"--program-folder /nonexistent" + design + out, "",
+         "trallis-design: no such program folder /nonexistent\n"},
+        {"--program-folder '" + (dir.path() / "file").string() + "'" + design + out, "",
+         "trallis-design: the program folder " + (dir.path() / "file").string() +
+             " is not a folder\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(run(tool + c.arguments, dir.path() / "run"), 0) << c.arguments;
+        EXPECT_EQ(read_text(dir.path() / "run"), c.output) << c.arguments;
+        EXPECT_NE(read_text(dir.path() / "run.err").find(c.errors), std::string::npos)
+            << read_text(dir.path() / "run.err");
+        EXPECT_FALSE(fs::exists(dir.path() / "out.jcf")) << c.arguments;
+    }
+}
+
 // An export whose text, dump or picture would land on the design file being
 // read is refused, and the design stays as it was.
 TEST(DesignTool, NeverExportsOverTheDesignItReads) {

@@ -88,6 +88,18 @@ int main(int argc, char** argv) {
             return usage("unknown argument " + arg);
     }
     if (!design || !out) return usage("");
+    if (folder_arg) {
+        std::error_code ec;
+        if (!fs::exists(*folder_arg, ec)) {
+            std::cerr << "trallis-design: no such program folder " << folder_arg->string() << "\n";
+            return 1;
+        }
+        if (!fs::is_directory(*folder_arg, ec)) {
+            std::cerr << "trallis-design: the program folder " << folder_arg->string()
+                      << " is not a folder\n";
+            return 1;
+        }
+    }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     try {
