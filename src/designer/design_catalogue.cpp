@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/text_util.h"
 #include "simulation/device_kind.h"
 #include "simulation/model_series.h"
 
@@ -23,6 +24,8 @@ constexpr std::array<Connector, 8> kConnectors = {{
 }};
 
 constexpr std::string_view kConnectorsGroup = "Connectors";
+// The slot row of a model's built-in ports.
+constexpr std::string_view kFixedSlot = "Fixed-Slot";
 
 // The palette's kind of a model whose model_limits row holds `stored`; none
 // for a number of no kind.
@@ -100,8 +103,10 @@ std::vector<SlotMediaRow> slot_media_rows(Database& db, const std::string& model
              "WHERE Device_Models.device_model = ? COLLATE BINARY "
              "ORDER BY PIM_SlotInfo.pim_id, Media_Info.rowid",
              model))
-        rows.push_back({r.text(0), static_cast<int>(r.integer(1)), r.text(2),
-                        static_cast<int>(r.integer(3))});
+        // pim_des compared without regard to case, as the column's collation
+        // compares it.
+        rows.push_back({r.text(0), iequals(r.text(0), kFixedSlot), static_cast<int>(r.integer(1)),
+                        r.text(2), static_cast<int>(r.integer(3))});
     return rows;
 }
 

@@ -38,14 +38,13 @@ struct PaletteGroup {
 // The prefix of proposed host names: "R", "SW" or "PC".
 std::string_view host_prefix(PaletteKind kind);
 
-// The slot row of a model's built-in ports; its other slot rows are the
-// modules it takes.
-inline constexpr std::string_view kFixedSlot = "Fixed-Slot";
-
 // One row of a model's slot and media tables: a PIM_SlotInfo row of the
 // model with one Media_Info row of that slot.
 struct SlotMediaRow {
-    std::string slot_description;  // pim_des: kFixedSlot or a module
+    std::string slot_description;  // pim_des: the built-in slot's name or a module
+    // The slot of the model's built-in ports; its other slot rows are the
+    // modules it takes.
+    bool built_in = false;
     int slot_count = 0;            // noof_pimslots
     std::string media_type;        // "GigabitEthernet", "FastEthernet", ...
     int ports = 0;                 // noofports

@@ -35,12 +35,11 @@ struct BuiltIn {
     int ports = 0;
 };
 
-// The model's built-in slot rows: pim_des compared without regard to case,
-// as the column's collation compares it.
+// The model's built-in slot rows.
 std::vector<BuiltIn> built_in_rows(Database& db, const std::string& model) {
     std::vector<BuiltIn> rows;
     for (const SlotMediaRow& r : slot_media_rows(db, model))
-        if (iequals(r.slot_description, kFixedSlot)) rows.push_back({r.media_type, r.ports});
+        if (r.built_in) rows.push_back({r.media_type, r.ports});
     return rows;
 }
 

@@ -79,7 +79,7 @@ void SlotDialog::fill_slot_selection(Database& db, const std::string& model,
     }
     int n = 0;
     for (const SlotMediaRow& row : slot_media_rows(db, model)) {
-        if (row.slot_description == kFixedSlot) continue;
+        if (row.built_in) continue;
         n = row.slot_count;
         for (int i = 0; i < n && i < static_cast<int>(combos_.size()); ++i) {
             combos_[i].items.push_back(row.slot_description);
