@@ -29,6 +29,8 @@ constexpr std::array<int, 95> kAdvance = {
     334, 260, 334, 584,                                                               // {|}~
 };
 // clang-format on
+// The room a label keeps on either side of its text.
+constexpr int kLabelPad = 3;
 // Any other byte counts as a full square.
 constexpr int kWideAdvance = 1000;
 
@@ -71,7 +73,8 @@ LabelBox name_box(const CanvasDevice& d) {
 }
 
 LabelBox label_box(const CanvasLabel& l) {
-    return {double(l.x), double(l.y), double(text_width(l.text)), kTextHeight};
+    return {double(l.x - kLabelPad), double(l.y), double(text_width(l.text) + 2 * kLabelPad),
+            kTextHeight};
 }
 
 namespace {
@@ -109,11 +112,11 @@ std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<
         if (device == canvas.devices.end()) continue;
         const CableLine& line = canvas.lines[end.cable - 1];
         const LabelBox box = place_port_label(scene, end.cable - 1, at_second_end(line, *device),
-                                              text_width(end.text), kTextHeight);
+                                              text_width(end.text) + 2 * kLabelPad, kTextHeight);
         // Whole pixels toward the top left: the box stays on the design area,
         // and the rule's gap keeps it apart from its neighbours.
-        CanvasLabel label{static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
-                          end.text};
+        CanvasLabel label{static_cast<int>(std::floor(box.x)) + kLabelPad,
+                          static_cast<int>(std::floor(box.y)), end.text};
         scene.taken.push_back(label_box(label));
         labels.push_back(std::move(label));
     }

@@ -88,7 +88,7 @@ struct Point {
     int y = 0;
 };
 
-// The box a label's text takes.
+// The box a label takes: its text with a little room either side.
 LabelBox label_box(const CanvasLabel& l);
 
 }  // namespace trallis::designer

@@ -246,10 +246,10 @@ void Designer::place_device(const std::string& model, PaletteKind kind, int& cou
     const PositionRow row{whole(at.x), whole(at.y), model, sel_hostname_};
     sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", row.x, row.y,
                 row.host);
+    // Labels already drawn move clear of the new icon and name.
+    repaint();
     t.commit();
     positions_.push_back(row);
-    // Labels already drawn keep clear of the new icon and name.
-    repaint();
 }
 
 // ---- presses -----------------------------------------------------------------
@@ -436,7 +436,6 @@ void Designer::move_device(double x, double y) {
         canvas_.lines = before;
         throw;
     }
-    repaint();
 }
 
 void Designer::move_device_ends(double x, double y) {
@@ -461,8 +460,9 @@ void Designer::move_device_ends(double x, double y) {
     }
     sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", nx, ny,
                 sel_hostname_);
+    // The redraw places the labels anew; they are part of the move.
+    repaint();
     t.commit();
-    // The labels of the moved cables are placed anew by the redraw.
     positions_[sel_device_index_] = {nx, ny, drag_model_, sel_hostname_};
 }
 

@@ -109,11 +109,15 @@ void paint_text(QPainter& p, int x, int y, const std::string& text) {
 }  // namespace
 
 void paint_design(QPainter& p, const designer::Canvas& canvas) {
-    // Cables first: icons, names and labels stand over them, and a label
-    // breaks the cable under it.
+    // Cables first: icons, names and labels stand over them.
     for (const designer::CableLine& line : canvas.lines) {
         p.setPen(QPen(designer_colour(line.colour), line.width));
         p.drawLine(line.x1, line.y1, line.x2, line.y2);
+    }
+    // A name, like a label, breaks the cables under it.
+    for (const designer::CanvasDevice& d : canvas.devices) {
+        const designer::LabelBox name = designer::name_box(d);
+        p.fillRect(QRectF(name.x, name.y, name.w, name.h), canvas_background());
     }
     for (const designer::CanvasDevice& d : canvas.devices) {
         p.drawPixmap(d.x, d.y, device_icon(d.kind));

@@ -136,9 +136,9 @@ TEST_F(CablingTest, CableBetweenTwoRouters) {
     EXPECT_EQ(line.colour, 0u);
     EXPECT_EQ(line.width, 3);
     // Labels: on the cable, each beside its own device, as the tables keep them.
-    EXPECT_EQ(count("SELECT label_x FROM IP_Info WHERE hostname = 'R1' AND lineno = 1"), 133);
+    EXPECT_EQ(count("SELECT label_x FROM IP_Info WHERE hostname = 'R1' AND lineno = 1"), 135);
     EXPECT_EQ(count("SELECT label_y FROM IP_Info WHERE hostname = 'R1' AND lineno = 1"), 102);
-    EXPECT_EQ(count("SELECT label_x FROM IP_Info WHERE hostname = 'R2' AND lineno = 1"), 247);
+    EXPECT_EQ(count("SELECT label_x FROM IP_Info WHERE hostname = 'R2' AND lineno = 1"), 245);
     EXPECT_EQ(count("SELECT label_y FROM IP_Info WHERE hostname = 'R2' AND lineno = 1"), 102);
     EXPECT_FALSE(d().cable_drawing());
     // Connected interfaces are not offered again.
