@@ -16,9 +16,14 @@ namespace {
 
 const QColor kIconBlue(40, 90, 170);
 
+// Arial at 13 pixels, or a pixel smaller where the font that stands in for
+// it runs taller than the designer's line of text.
 QFont canvas_font() {
     QFont f("Arial");
     f.setPixelSize(13);
+    while (f.pixelSize() > 8 &&
+           QFontMetrics(f).ascent() + QFontMetrics(f).descent() > designer::kTextHeight)
+        f.setPixelSize(f.pixelSize() - 1);
     return f;
 }
 
@@ -98,7 +103,8 @@ namespace {
 void paint_text(QPainter& p, int x, int y, const std::string& text) {
     const QString shown = QString::fromStdString(text);
     const int room = designer::text_width(text);
-    QFont font = canvas_font();
+    static const QFont canvas = canvas_font();
+    QFont font = canvas;
     const int wide = QFontMetrics(font).horizontalAdvance(shown);
     if (wide > room) font.setStretch(std::max(1, 100 * room / wide));
     p.setFont(font);

@@ -5,18 +5,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QScreen>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 
-#include "support/scripted_prompts.h"
+#include "picture/design_picture.h"
 #include "platform/text_file.h"
 #include "shell/lab_load.h"
+#include "support/scripted_prompts.h"
 #include "support/test_program.h"
 #include "ui/designer_dialogs.h"
 #include "ui/dialogs.h"
@@ -151,6 +153,38 @@ void send_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held)
 class DesignerWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // Names and labels print within the boxes that the designer keeps clear
+    // for them, whatever font stands in for the canvas font; wide letters
+    // and long names included.
+    void picturePrintsNamesAndLabelsWithinTheirBoxes() {
+        using namespace trallis::designer;
+        Canvas canvas;
+        canvas.devices = {{40, 40, "EX3200-24T", "CoreSwitch", PaletteKind::sw},
+                          {300, 60, "PC", "WWWWWWWWWW", PaletteKind::pc},
+                          {60, 300, "J2350", "R1", PaletteKind::router}};
+        canvas.labels = {{200, 200, "Ethernet0"},
+                         {200, 240, "ge-0/0/0"},
+                         {300, 300, "se-1/3/0"},
+                         {100, 380, "WWWWMMMM"}};
+        const QImage image = trallis::picture::design_image(canvas);
+        std::vector<LabelBox> boxes;
+        for (const CanvasDevice& d : canvas.devices) {
+            boxes.push_back(icon_box(d));
+            boxes.push_back(name_box(d));
+        }
+        for (const CanvasLabel& l : canvas.labels) boxes.push_back(label_box(l));
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == trallis::picture::canvas_background()) continue;
+                const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const LabelBox& b) {
+                    return b.x <= x && x < b.x + b.w && b.y <= y && y < b.y + b.h;
+                });
+                outside += inside ? 0 : 1;
+            }
+        QCOMPARE(outside, 0);
+    }
+
     void openedFromTheMainWindowAndDisabledWithTheSimulator() {
         trallis::test::PrivateSettings settings;
         trallis::test::TestProgram p;
