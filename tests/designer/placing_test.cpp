@@ -218,6 +218,13 @@ TEST_F(DesignerTest, ANameStaysWholeOnTheCanvas) {
     d().drop("", 544, 250);
     EXPECT_EQ(d().positions()[1].x, kCanvasWidth - kIconSize);
     EXPECT_EQ(d().positions()[1].y, 250);
+    // A long name that would bring its device too near another: told, and
+    // nothing placed.
+    place("PC", 440, 180);
+    place("EX3200-24T", 544, 180, "AccessSw12");
+    EXPECT_EQ(prompts.messages.back(), "There is no room for AccessSw12 here");
+    EXPECT_EQ(d().positions().size(), 4u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM hostnames"), 4);
 }
 
 TEST_F(DesignerTest, InterfacesOfEachKind) {
