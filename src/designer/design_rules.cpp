@@ -1,5 +1,7 @@
 #include "designer/design_rules.h"
 
+#include <algorithm>
+
 #include "designer/address_dialog.h"
 #include "designer/design_canvas.h"
 #include "designer/device_interfaces.h"
@@ -91,6 +93,43 @@ bool host_name_allowed(Simulation& sim, const std::string& name) {
 std::string stored_address_error(Database& db, const DesignDevice& dev, const DesignInterface& i) {
     if (unassigned(i.address) || !address_in_use(db, i.address, dev.host, i.name)) return {};
     return design_line_error(i.line + kAddressLine, "This IP address is already assigned");
+}
+
+namespace {
+
+// Moves the ends of the device's cables that lie in its icon at (from_x,
+// from_y) by the device's move.
+void move_cable_ends(DesignFile& design, const DesignDevice& dev, int from_x, int from_y) {
+    for (const DesignInterface& i : dev.interfaces) {
+        if (i.cable < 1 || i.cable > static_cast<int>(design.cables.size())) continue;
+        DesignCable& c = design.cables[i.cable - 1];
+        if (on_icon(from_x, from_y, c.x1, c.y1)) {
+            c.x1 += dev.x - from_x;
+            c.y1 += dev.y - from_y;
+        } else if (on_icon(from_x, from_y, c.x2, c.y2)) {
+            c.x2 += dev.x - from_x;
+            c.y2 += dev.y - from_y;
+        }
+    }
+}
+
+}  // namespace
+
+void pull_in_names(DesignFile& design) {
+    for (DesignDevice& dev : design.devices) {
+        const Place at = device_place(dev.x, dev.y, dev.host);
+        const int x = whole(at.x), y = whole(at.y);
+        if (x == dev.x && y == dev.y) continue;
+        const bool crowded =
+            std::any_of(design.devices.begin(), design.devices.end(), [&](const DesignDevice& o) {
+                return &o != &dev && too_near(x, y, o.x, o.y);
+            });
+        if (crowded) continue;
+        const int from_x = dev.x, from_y = dev.y;
+        dev.x = x;
+        dev.y = y;
+        move_cable_ends(design, dev, from_x, from_y);
+    }
 }
 
 std::string design_rule_error(Simulation& sim, const DesignFile& design) {

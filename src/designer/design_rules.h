@@ -27,6 +27,12 @@ namespace trallis::designer {
 // twice is found as the rows are stored (address_in_use).
 std::string design_rule_error(Simulation& sim, const DesignFile& design);
 
+// Brings each device whose icon lies on the design area but whose name
+// reaches beyond it (as earlier versions of the window placed them) in as
+// the window pulls in a dropped device, its cable ends in its icon with it;
+// a device that would come too near another stays where it is.
+void pull_in_names(DesignFile& design);
+
 // The address dialog's test of an interface's address against the rows
 // stored so far: "line N: This IP address is already assigned" when another
 // interface holds it, else empty.

@@ -777,7 +777,10 @@ bool Designer::open_design_file(const fs::path& file) {
         error = "the file does not exist";
     else if (design = parse_design_file(sim_.db, read_lines(file), error); design)
         error = design_rule_error(sim_, *design);
-    if (error.empty()) error = store_design(*design);
+    if (error.empty()) {
+        pull_in_names(*design);
+        error = store_design(*design);
+    }
     if (!error.empty()) {
         prompts_.message("The design file " + file.filename().string() +
                              " cannot be opened: " + error,

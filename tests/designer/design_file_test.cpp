@@ -274,6 +274,32 @@ TEST_F(DesignFileTest, AMarkedFileOpensAndAFolderIsNamedAsOne) {
     EXPECT_EQ(prompts.messages.back(), "The design file user cannot be opened: it is a folder");
 }
 
+// A device whose icon lies on the design area but whose name reaches below
+// it, as earlier versions placed it, comes in as a drop there would, with
+// its cable end; one that would come too near another stays.
+TEST_F(DesignFileTest, ADeviceWhoseNameReachesBeyondTheAreaIsPulledIn) {
+    small_design();
+    const std::string good = save_as("good.dgm");
+    const std::string low =
+        edited(edited(good, "[R1]\r\n 100\r\n 100", "[R1]\r\n 100\r\n 395"),
+               "<connectors>\r\n 110\r\n 310\r\n 110", "<connectors>\r\n 110\r\n 310\r\n 405");
+    ASSERT_TRUE(write_text(path("low.dgm"), low));
+    designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+    ASSERT_TRUE(d().open_design_file(path("low.dgm")));
+    EXPECT_EQ(d().positions()[0].y, kCanvasHeight - kIconSize - kTextHeight);
+    EXPECT_EQ(count("SELECT ypos FROM hostnames WHERE hostname = 'R1'"), 379);
+    EXPECT_EQ(d().canvas().lines[0].y1, 389);
+    EXPECT_EQ(d().canvas().lines[0].y2, 110);
+    // R2 stands at (200, 250): R1 pulled up beside it would come too near.
+    ASSERT_TRUE(
+        write_text(path("near.dgm"), edited(low, "[R1]\r\n 100\r\n 395", "[R1]\r\n 210\r\n 395")));
+    ASSERT_TRUE(
+        write_text(path("near.dgm"), edited(read_text(path("near.dgm")), "[R2]\r\n 200\r\n 250",
+                                            "[R2]\r\n 200\r\n 350")));
+    ASSERT_TRUE(d().open_design_file(path("near.dgm")));
+    EXPECT_EQ(d().positions()[0].y, 395);
+}
+
 TEST_F(DesignFileTest, ClosingAsksOnlyAfterChanges) {
     small_design();
     prompts.answers = {Answer::cancel};
