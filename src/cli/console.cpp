@@ -293,15 +293,16 @@ void Console::handle_key(char code) {
         if (static_cast<unsigned char>(code) < 32 || code == 127) return;
         break;
     }
-    insert_typed(code);
+    insert_at_caret(std::string_view(&code, 1));
 }
 
-// A typed character goes in at the caret.
-void Console::insert_typed(char code) {
+// Typed or pasted characters, without a line break, go in at the caret as
+// one edit.
+void Console::insert_at_caret(std::string_view chars) {
     const std::size_t at = caret();
-    if (at == sim_.console.size()) return console_append(sim_, std::string_view(&code, 1));
-    replace_in_line(sim_, at, 0, std::string_view(&code, 1));
-    set_caret(at + 1);
+    if (at == sim_.console.size()) return console_append(sim_, chars);
+    replace_in_line(sim_, at, 0, chars);
+    set_caret(at + chars.size());
     sim_.observer->console_replaced(at);
 }
 
@@ -328,42 +329,64 @@ void Console::set_caret(std::size_t offset) {
 void Console::move_caret(std::size_t offset) { set_caret(std::max(offset, typed_line_start(sim_))); }
 
 void Console::key_left() {
-    const std::size_t at = caret();
-    if (at > typed_line_start(sim_)) move_caret(at - 1);
+    guarded([&] {
+        const std::size_t at = caret();
+        if (at > typed_line_start(sim_)) move_caret(at - 1);
+    });
 }
 
-void Console::key_right() { move_caret(caret() + 1); }
+void Console::key_right() {
+    guarded([&] { move_caret(caret() + 1); });
+}
 
-void Console::key_home() { move_caret(typed_line_start(sim_)); }
+void Console::key_home() {
+    guarded([&] { move_caret(typed_line_start(sim_)); });
+}
 
-void Console::key_end() { caret_to_end(); }
+void Console::key_end() {
+    guarded([&] { caret_to_end(); });
+}
 
 void Console::key_delete() {
-    const std::size_t at = caret();
-    if (at == sim_.console.size() || at < typed_line_start(sim_)) return;
-    replace_in_line(sim_, at, 1, {});
-    set_caret(at);
-    sim_.observer->console_replaced(at);
+    guarded([&] {
+        const std::size_t at = caret();
+        if (at == sim_.console.size() || at < typed_line_start(sim_)) return;
+        replace_in_line(sim_, at, 1, {});
+        set_caret(at);
+        sim_.observer->console_replaced(at);
+    });
 }
 
 void Console::click_at(std::size_t offset) {
-    if (offset >= typed_line_start(sim_) && offset <= sim_.console.size()) set_caret(offset);
+    guarded([&] {
+        if (offset >= typed_line_start(sim_) && offset <= sim_.console.size()) set_caret(offset);
+    });
 }
 
 void Console::paste(std::string_view pasted) {
+    // Each run between line breaks goes in as one edit, with one notice; each
+    // line break is an Enter, run through the boundary as a typed one is.
+    std::string run;
     for (std::size_t i = 0; i < pasted.size(); ++i) {
         const char c = pasted[i];
         if (c == '\r' || c == '\n') {
+            insert_run(run);
+            run.clear();
             if (c == '\r' && i + 1 < pasted.size() && pasted[i + 1] == '\n') ++i;
             key_press(kKeyEnter);
         } else if (c == '\t') {
-            insert_typed(' ');
+            run += ' ';
         } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
             // Inserted as it stands: a pasted blank completes nothing, a
             // pasted `?` lists nothing.
-            insert_typed(c);
+            run += c;
         }
     }
+    insert_run(run);
+}
+
+void Console::insert_run(std::string_view run) {
+    if (!run.empty()) guarded([&] { insert_at_caret(run); });
 }
 
 void Console::backspace() {

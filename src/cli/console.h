@@ -58,8 +58,10 @@ public:
 
     // Pasted text, inserted at the caret: each line break (CR LF, CR or LF)
     // is an Enter, a tab is a blank, and the blanks and `?` are inserted as
-    // they stand, without completion or help. While a ping or a telnet
-    // connection runs, the text is handled as keys typed then are.
+    // they stand, without completion or help. The characters between two
+    // line breaks go in as one edit, told to the observer once, so a paste
+    // costs its length. While a ping or a telnet connection runs, the text
+    // is handled as keys typed then are.
     void paste(std::string_view text);
 
     // One tick of the one-second progress timer of ping and telnet. Does
@@ -71,14 +73,16 @@ public:
     void type(std::string_view keys);
 
 private:
-    // Runs one key or tick; a database or file error ends it with a message
-    // on the console and the prompt, and no progress left running.
+    // Runs one key, tick or pasted run through the error boundary: a
+    // database or file error ends it with a message on the console and the
+    // prompt, and no progress left running.
     template <typename Action>
     void guarded(Action&& action);
     void show_failure(const std::string& message);
     void handle_key(char code);
     void key_without_simulation(char code);
-    void insert_typed(char code);
+    void insert_at_caret(std::string_view chars);
+    void insert_run(std::string_view run);
     void set_caret(std::size_t offset);
     void move_caret(std::size_t offset);
     void caret_to_end() { caret_back_ = 0; }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "cli/pasted_text.h"
 #include "cli/session_actions.h"
 #include "cli/simulator_session.h"
 #include "platform/clock.h"
@@ -305,20 +306,10 @@ void frmRoutSim::txtConsole_Key(QKeyEvent* event) {
     }
 }
 
-// The console is single-byte text: characters beyond it are left out, and a
-// line or paragraph separator is a line break.
 void frmRoutSim::txtConsole_Paste(const QString& text) {
     tips_->hide_tooltips();
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u == 0x2028 || u == 0x2029)
-            bytes += '\n';
-        else if (u <= 255)
-            bytes += static_cast<char>(u);
-    }
-    console_model_.paste(bytes);
+    const QByteArray utf8 = text.toUtf8();
+    console_model_.paste(pasted_bytes(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
 void frmRoutSim::render_console() { txtConsole_->text_replaced(0); }

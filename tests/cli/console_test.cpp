@@ -12,6 +12,7 @@
 #include "cli/command_history.h"
 #include "cli/config_navigation.h"
 #include "cli/console.h"
+#include "cli/pasted_text.h"
 #include "cli/simulator_session.h"
 #include "platform/text_file.h"
 #include "shell/device_pick.h"
@@ -335,6 +336,73 @@ TEST_F(ConsoleTest, PastedTextIsTypedLineByLine) {
         << console.text();
 }
 
+// Counts the text notices, and fails the next one when told to, as a
+// database or file error in the middle of an edit would.
+struct NoticeCounter : Recorder {
+    int notices = 0;
+    bool fail_next = false;
+    void console_appended(std::string_view) override { notice(); }
+    void console_replaced(std::size_t) override { notice(); }
+    void notice() {
+        ++notices;
+        if (fail_next) {
+            fail_next = false;
+            throw DatabaseError("disk I/O error");
+        }
+    }
+};
+
+// A long paste is one edit per line: one notice for the characters, the
+// line run once by its line break, whatever its length.
+TEST_F(ConsoleTest, APastedLineIsOneEditAndRunsOnce) {
+    NoticeCounter counter;
+    sim().observer = &counter;
+    const std::string word(200000, 'x');
+    const std::size_t before = console.text().size();
+    console.paste(word);
+    EXPECT_EQ(counter.notices, 1);
+    EXPECT_EQ(console.text().substr(before), word);
+    console.key_home();
+    console.key_right();
+    console.paste("ab\tc");  // in the middle of the line: one edit as well
+    EXPECT_EQ(counter.notices, 2);
+    EXPECT_EQ(console.text().substr(before, 7), "xab cxx");
+    EXPECT_EQ(console.caret(), before + 5);
+    console.key_end();
+    console.paste("\n");
+    EXPECT_EQ(sim().history.hist_cmds.back(), "xab c" + word.substr(1));
+    // One answer, one prompt.
+    EXPECT_EQ(console.text().find("user@R1>", before), console.text().size() - 8);
+}
+
+// Every key, a paste and a click go through the error boundary: a failure in
+// the middle of one is a message and the prompt, and the next key acts.
+TEST_F(ConsoleTest, EveryKeyEndsAFailureWithAMessage) {
+    NoticeCounter counter;
+    sim().observer = &counter;
+    const struct {
+        const char* name;
+        void (*act)(Console&);
+    } cases[] = {
+        {"typed", [](Console& c) { c.key_press('z'); }},
+        {"delete", [](Console& c) { c.key_home(); c.key_delete(); }},
+        {"paste at the end", [](Console& c) { c.paste("zz"); }},
+        {"paste inside", [](Console& c) { c.key_left(); c.paste("zz"); }},
+        {"click and paste", [](Console& c) { c.click_at(c.text().size() - 1); c.paste("z"); }},
+    };
+    for (const auto& c : cases) {
+        console.type("ab");
+        counter.fail_next = true;
+        EXPECT_NO_THROW(c.act(console)) << c.name;
+        EXPECT_TRUE(console.text().ends_with("\r\nThe command database could not be read or "
+                                             "written: disk I/O error\r\nuser@R1>"))
+            << c.name << ": " << console.text().substr(console.text().size() - 90);
+        console.type("q");
+        EXPECT_TRUE(console.text().ends_with("user@R1>q")) << c.name;
+        console.key_press(kKeyBackspace);
+    }
+}
+
 TEST_F(ConsoleTest, TextPastedDuringAPingIsTypedAsKeysThen) {
     start_ping("10.0.0.2");
     console.key_left();  // the caret stays at the end while the ping runs
@@ -584,6 +652,22 @@ TEST_F(ConsoleTest, UpAtTheTopChangesNothing) {
     console.type("up now\n");
     EXPECT_TRUE(console.text().ends_with(
         "user@R1#up now\r\nCannot move to the required level\r\n[edit]\r\nuser@R1#"));
+}
+
+TEST(PastedBytes, TakesEachCharacterOfOneByte) {
+    const struct {
+        const char* utf8;
+        const char* bytes;
+    } cases[] = {
+        {"show version\r\n", "show version\r\n"},
+        {"caf\xC3\xA9", "caf\xE9"},                  // U+00E9 is its one byte
+        {"\xC3\xBF\xC4\x80", "\xFF"},                // U+00FF stays, U+0100 is left out
+        {"a\xE2\x82\xAC\xF0\x9F\x98\x80" "b", "ab"},     // beyond one byte: left out
+        {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "a\nb\nc"},  // line and paragraph separators
+        {"a\xE9" "b\xC3", "ab"},                         // malformed: left out, the rest kept
+        {"\xC0\xAFx\xED\xA0\x80y", "xy"},             // overlong, surrogate
+    };
+    for (const auto& c : cases) EXPECT_EQ(pasted_bytes(c.utf8), c.bytes) << c.utf8;
 }
 
 TEST(ExitFindBanner, FindsTheNearestEnclosingBanner) {

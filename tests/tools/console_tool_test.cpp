@@ -39,6 +39,21 @@ TEST(ConsoleTool, RemovesTheFoldersOfKilledRuns) {
     EXPECT_EQ(left, kept);
 }
 
+// A pasted text is read as UTF-8 and goes in as the window takes it: "é" is
+// one byte, a character beyond one byte is left out, a line separator is a
+// line break.
+TEST(ConsoleTool, PastesTheCharactersTheWindowPastes) {
+    TempDir tmp;
+    ASSERT_TRUE(write_text(tmp.path() / "script", "\n{paste caf\xC3\xA9 \xE2\x82\xAC!\xE2\x80\xA8x}"));
+    const fs::path console = built_program_folder().parent_path() / "trallis-console";
+    const std::string command = "'" + console.string() + "' '" + (tmp.path() / "script").string() +
+                                "' > '" + (tmp.path() / "out").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(tmp.path() / "out");
+    const std::string out = read_text(tmp.path() / "out");
+    EXPECT_NE(out.find("\nuser@R1>caf\xE9 !\n"), std::string::npos) << out;
+    EXPECT_TRUE(out.ends_with("\nuser@R1>x\n")) << out;
+}
+
 // A program folder given that cannot be written is refused at the start,
 // by name: the run would work in a throw-away copy and lose every save.
 TEST(ConsoleTool, RefusesAProgramFolderItCannotWrite) {

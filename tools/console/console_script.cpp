@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/console.h"
+#include "cli/pasted_text.h"
 
 namespace trallis {
 
@@ -136,7 +137,7 @@ void run_script(Console& console, const std::vector<ScriptStep>& steps, const Sc
             console.key_delete();
             break;
         case ScriptStep::Kind::paste:
-            console.paste(step.argument);
+            console.paste(pasted_bytes(step.argument));
             break;
         case ScriptStep::Kind::tick:
             for (int n = 0; n < step.count; ++n) {
