@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace trallis::ui {
 
@@ -14,6 +15,7 @@ void ConsoleRows::set_metrics(const Metrics& metrics) {
     metrics_ = metrics;
     widest_ = *std::max_element(metrics.advance.begin(), metrics.advance.end());
     rows_through_.clear();
+    wraps_.clear();
     count_rows_from(0);
 }
 
@@ -22,6 +24,21 @@ void ConsoleRows::changed_from(std::size_t kept) {
     // The line holding `kept` may have changed after it; the lines before it
     // have not.
     const std::size_t line = line_of(kept);
+    // Nor have the rows of that line before the row ahead of the one that
+    // holds `kept`: a change can pull a word back onto the row above, no
+    // further. Its wrapping goes on from there.
+    const std::size_t first_wrap = first_row(line) - line;
+    const std::size_t wraps_through =
+        line < rows_through_.size() ? rows_through_[line] - line - 1 : first_wrap;
+    const auto line_wraps = wraps_.begin() + static_cast<std::ptrdiff_t>(first_wrap);
+    const std::size_t row_in_line = static_cast<std::size_t>(
+        std::upper_bound(line_wraps, wraps_.begin() + static_cast<std::ptrdiff_t>(wraps_through),
+                         kept) -
+        line_wraps);
+    const std::size_t rows_kept = row_in_line > 0 ? row_in_line - 1 : 0;
+    wraps_.resize(first_wrap + rows_kept);
+    const std::size_t resume = rows_kept > 0 ? wraps_.back() : starts_[line];
+
     starts_.resize(line + 1);
     const char* data = text_.data();
     const std::size_t size = text_.size();
@@ -32,17 +49,23 @@ void ConsoleRows::changed_from(std::size_t kept) {
         starts_.push_back(pos);
     }
     rows_through_.resize(line);
-    count_rows_from(line);
+    count_rows_from(line, resume);
     indexed_ = size;
 }
 
-void ConsoleRows::count_rows_from(std::size_t line) {
+void ConsoleRows::count_rows_from(std::size_t line, std::optional<std::size_t> resume) {
     assert(rows_through_.size() == line);
-    std::size_t total = line == 0 ? 0 : rows_through_.back();
     for (std::size_t i = line; i < starts_.size(); ++i) {
-        total += rows_of(i);
-        rows_through_.push_back(total);
+        wrap_line(i, i == line && resume ? *resume : starts_[i]);
+        rows_through_.push_back(wraps_.size() + i + 1);
     }
+}
+
+void ConsoleRows::wrap_line(std::size_t line, std::size_t from) {
+    const std::size_t end = line_end(line);
+    // Most lines are shorter than the row: they need no measuring.
+    if (from == starts_[line] && surely_fits(from, end)) return;
+    for (from = row_end(from, end); from < end; from = row_end(from, end)) wraps_.push_back(from);
 }
 
 std::size_t ConsoleRows::line_end(std::size_t line) const {
@@ -55,16 +78,6 @@ bool ConsoleRows::surely_fits(std::size_t begin, std::size_t end) const {
     const std::size_t length = end - begin;
     return static_cast<double>(length) * widest_ <= metrics_.width &&
            !std::memchr(text_.data() + begin, '\t', length);
-}
-
-std::size_t ConsoleRows::rows_of(std::size_t line) const {
-    const std::size_t end = line_end(line);
-    // Most lines are shorter than the row: they need no measuring.
-    if (surely_fits(starts_[line], end)) return 1;
-    std::size_t rows = 1;
-    for (std::size_t from = row_end(starts_[line], end); from < end; from = row_end(from, end))
-        ++rows;
-    return rows;
 }
 
 double ConsoleRows::advance_at(std::size_t offset, double x) const {
@@ -97,13 +110,11 @@ ConsoleRows::Row ConsoleRows::row(std::size_t index) const {
     const std::size_t line = static_cast<std::size_t>(
         std::upper_bound(rows_through_.begin(), rows_through_.end(), index) -
         rows_through_.begin());
-    const std::size_t end = line_end(line);
-    Row r{starts_[line], row_end(starts_[line], end), line};
-    for (std::size_t k = first_row(line); k < index; ++k) {
-        r.begin = r.end;
-        r.end = row_end(r.begin, end);
-    }
-    return r;
+    // The row's wraps: those of the rows before it in the line, and its own.
+    const std::size_t k = index - first_row(line);
+    const std::size_t wrap = first_row(line) - line + k;
+    const bool last = index + 1 == rows_through_[line];
+    return {k == 0 ? starts_[line] : wraps_[wrap - 1], last ? line_end(line) : wraps_[wrap], line};
 }
 
 std::size_t ConsoleRows::line_of(std::size_t offset) const {
@@ -114,12 +125,9 @@ std::size_t ConsoleRows::line_of(std::size_t offset) const {
 std::size_t ConsoleRows::row_of(std::size_t offset) const {
     offset = std::min(offset, text_.size());
     const std::size_t line = line_of(offset);
-    const std::size_t end = line_end(line);
-    std::size_t index = first_row(line);
-    for (std::size_t r_end = row_end(starts_[line], end); offset >= r_end && r_end < end;
-         r_end = row_end(r_end, end))
-        ++index;
-    return index;
+    const auto first = wraps_.begin() + static_cast<std::ptrdiff_t>(first_row(line) - line);
+    const auto last = wraps_.begin() + static_cast<std::ptrdiff_t>(rows_through_[line] - line - 1);
+    return first_row(line) + static_cast<std::size_t>(std::upper_bound(first, last, offset) - first);
 }
 
 double ConsoleRows::x_of(const Row& row, std::size_t offset) const {

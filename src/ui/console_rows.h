@@ -2,11 +2,12 @@
 // breaks, each line wrapped at the box's width the way the box paints it.
 //
 // The text belongs to the console model; this keeps only where each line
-// starts and how many rows the lines take up to it. The console text only
-// changes at its end, so after a change the lines are indexed again from the
-// line where the change begins: a change costs the length of what changed,
-// and finding the line of a row is a binary search, whatever the length of
-// the text.
+// starts, where each of its rows after the first starts, and how many rows
+// the lines take up to it. The console text only changes at its end, so
+// after a change the rows are wrapped again from the row before the one
+// where the change begins: a change costs the length of what changed, also
+// on one long line, and finding a row or the row of a place is a binary
+// search, whatever the length of the text.
 //
 // Lines end at LF; a CR takes no room and is not shown. A line wraps at the
 // last place that fits where a text box would wrap it: after a blank (blanks
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,11 +91,15 @@ private:
     double advance_at(std::size_t offset, double x) const;
     // End of the row of `line` that begins at `from`.
     std::size_t row_end(std::size_t from, std::size_t line_end) const;
-    std::size_t rows_of(std::size_t line) const;
+    // Records where the rows of `line` after the one that begins at `from`
+    // begin.
+    void wrap_line(std::size_t line, std::size_t from);
     // Whether the characters [begin, end) surely fit on one row, told
     // without measuring each.
     bool surely_fits(std::size_t begin, std::size_t end) const;
-    void count_rows_from(std::size_t line);
+    // Wraps the lines from `line` on; that line from `resume` when given (a
+    // row begin whose earlier wraps are recorded).
+    void count_rows_from(std::size_t line, std::optional<std::size_t> resume = std::nullopt);
 
     const std::string& text_;
     Metrics metrics_;
@@ -101,6 +107,10 @@ private:
     std::size_t indexed_ = 0;                  // length of the text when last indexed
     std::vector<std::size_t> starts_{0};       // first character of each line
     std::vector<std::size_t> rows_through_{};  // rows of the lines up to each one, inclusive
+    // Where each row that is not the first of its line begins, in order: the
+    // rows of a line are its start and the wraps before its own rows
+    // through the line (first_row(line) - line of them before it).
+    std::vector<std::size_t> wraps_;
 };
 
 }  // namespace trallis::ui

@@ -101,8 +101,24 @@ private slots:
         std::string text;
         ConsoleRows kept(text);
         kept.set_metrics(units(12));
-        for (int step = 0; step < 400; ++step) {
+        for (int step = 0; step < 600; ++step) {
             std::size_t from = text.size();
+            if (random() % 3 == 0) {
+                // An edit inside the last line, as a key or a paste at the
+                // caret makes it: the rows of the line before it stay.
+                const std::size_t line = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+                from = line + random() % (text.size() - line + 1);
+                const std::string piece = random() % 2 ? "x" : "a b-c ";
+                if (random() % 2 || from == text.size())
+                    text.insert(from, piece);
+                else
+                    text.erase(from, 1);
+                kept.changed_from(from);
+                ConsoleRows fresh(text);
+                fresh.set_metrics(units(12));
+                QCOMPARE(rows_of(kept, text), rows_of(fresh, text));
+                continue;
+            }
             const bool cut = random() % 4 == 0 && !text.empty();
             if (cut) {
                 from = random() % text.size();
