@@ -79,6 +79,10 @@ ConsoleWidget::ConsoleWidget(const ConsoleText& text, QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    primary_selection = [] {
+        QClipboard* clipboard = QApplication::clipboard();
+        return clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
+    };
     measure();
     head_ = anchor_ = text_.size();
 }
@@ -108,9 +112,9 @@ void ConsoleWidget::text_changed(std::size_t kept) {
     // meaning nothing there.
     const bool keeps_selection = had_selection && std::max(anchor_, head_) <= kept;
     if (!keeps_selection) end_selection();
-    // The caret comes into view, unless the learner reads a selection in a
-    // view scrolled back from the end.
-    if (!keeps_selection || at_end) scroll_to_caret();
+    // A view at the end follows the end; one scrolled back stays where the
+    // reader put it, as a text box's does. A key brings the caret back.
+    if (at_end) scroll_to_caret();
     restart_blink();
     // Unless the text scrolled or a selection went, only the rows from the
     // changed line down are drawn again (a line may wrap anew from its start).
@@ -152,7 +156,14 @@ void ConsoleWidget::select_all() { set_selection(0, text_.size()); }
 void ConsoleWidget::end_selection() { anchor_ = head_ = caret(); }
 
 void ConsoleWidget::paste(QClipboard::Mode mode) {
-    const QString pasted = QApplication::clipboard()->text(mode);
+    if (mode == QClipboard::Selection) {
+        if (primary_selection) paste_text(primary_selection());
+        return;
+    }
+    paste_text(QApplication::clipboard()->text(mode));
+}
+
+void ConsoleWidget::paste_text(const QString& pasted) {
     if (pasted.isEmpty() || !on_paste) return;
     const QRect before = caret_rect();
     if (has_selection()) viewport()->update();
@@ -425,8 +436,7 @@ std::size_t ConsoleWidget::word_end(std::size_t offset) const {
 
 void ConsoleWidget::mousePressEvent(QMouseEvent* e) {
     // The middle button pastes what the desktop holds selected, at the caret.
-    if (e->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection())
-        return paste(QClipboard::Selection);
+    if (e->button() == Qt::MiddleButton) return paste(QClipboard::Selection);
     if (e->button() != Qt::LeftButton) return;
     const QPoint pos = e->position().toPoint();
     const std::size_t at = offset_at(pos);
@@ -495,11 +505,21 @@ void ConsoleWidget::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void ConsoleWidget::contextMenuEvent(QContextMenuEvent* e) {
-    // Only what reads the text: the box changes through the console's keys.
+    // A text box's menu: Copy reads the selection, Paste goes to the console
+    // as Ctrl+V does, at the caret.
     QMenu menu(this);
+    menu.setObjectName(QStringLiteral("console_context_menu"));
     QAction* copy_action = menu.addAction(QStringLiteral("&Copy"), this, &ConsoleWidget::copy);
+    copy_action->setObjectName(QStringLiteral("copy"));
     copy_action->setEnabled(has_selection());
-    menu.addAction(QStringLiteral("Select &All"), this, &ConsoleWidget::select_all);
+    QAction* paste_action =
+        menu.addAction(QStringLiteral("&Paste"), this, [this] { paste(QClipboard::Clipboard); });
+    paste_action->setObjectName(QStringLiteral("paste"));
+    paste_action->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    menu.addSeparator();
+    QAction* all_action =
+        menu.addAction(QStringLiteral("Select &All"), this, &ConsoleWidget::select_all);
+    all_action->setObjectName(QStringLiteral("select_all"));
     menu.exec(e->globalPos());
 }
 

@@ -9,7 +9,8 @@
 // model, which moves the caret on the typed line; the box paints the caret
 // where the model keeps it. Text can be selected with the mouse (drag,
 // double-click for a word, triple-click for a line) or Ctrl+A and copied; a
-// selection stays while text is added below it.
+// selection stays while text is added below it. A view at the end follows
+// the text as it grows; one scrolled back stays put until a key is typed.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -57,9 +58,13 @@ public:
     // says the console takes Ctrl+C itself (while a ping runs).
     std::function<void(QKeyEvent*)> on_key;
     std::function<bool()> console_takes_ctrl_c;
-    // Called with the text of the clipboard (Ctrl+V, Shift+Insert) or of the
-    // desktop's primary selection (a middle click), when there is one.
+    // Called with the text of the clipboard (Ctrl+V, Shift+Insert, the
+    // context menu's Paste) or of the desktop's primary selection (a middle
+    // click), when there is one.
     std::function<void(const QString&)> on_paste;
+    // What the desktop holds selected: the clipboard's primary selection
+    // where the platform keeps one, else nothing.
+    std::function<QString()> primary_selection;
     // Called with the offset of the text where a plain click fell.
     std::function<void(std::size_t)> on_click;
     // Where the model keeps the caret; without it, at the end of the text.
@@ -86,6 +91,7 @@ protected:
 private:
     void text_changed(std::size_t kept);
     void paste(QClipboard::Mode mode);
+    void paste_text(const QString& pasted);
     // Forgets the selection; nothing is repainted.
     void end_selection();
     void scroll_to_caret();

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QScrollBar>
 
 #include <string>
@@ -157,7 +161,8 @@ private slots:
         std::string lines;
         for (int i = 0; i < 200; ++i) lines += "\r\nline " + std::to_string(i);
         b.append(lines);
-        QVERIFY(!b.box.has_selection() || b.box.selected_text() == selected);
+        QVERIFY(b.box.has_selection());
+        QCOMPARE(b.box.selected_text(), selected);
         QTest::keyClick(&b.box, Qt::Key_PageUp);
         const int top = b.bar()->value();
         QTest::mouseDClick(b.view(), Qt::LeftButton, {}, b.at(0, 1));
@@ -170,6 +175,78 @@ private slots:
         QTest::keyClick(&b.box, Qt::Key_X);
         QVERIFY(!b.box.has_selection());
         QVERIFY(b.caret_in_view());
+    }
+
+    // A view at the end follows the text; one scrolled back stays where the
+    // reader put it when a reply arrives, with or without a selection; the
+    // next key brings the caret back.
+    void aViewScrolledBackStaysWhileTextComes() {
+        Box b;
+        QVERIFY(QTest::qWaitForWindowExposed(&b.box));
+        std::string lines = "user@R1> ping 10.0.12.1";
+        for (int i = 0; i < 100; ++i) lines += "\r\nline " + std::to_string(i);
+        b.append(lines + "\r\nPING 10.0.12.1:  56 data bytes");
+        QCOMPARE(b.bar()->value(), b.bar()->maximum());
+        b.append("\r\n64 bytes from 10.0.12.1");
+        QCOMPARE(b.bar()->value(), b.bar()->maximum());
+        QVERIFY(b.caret_in_view());
+
+        for (const bool selecting : {false, true}) {
+            QWheelEvent wheel(QPointF(20, 20), b.view()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                              QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(b.view(), &wheel);
+            const int top = b.bar()->value();
+            QVERIFY(top < b.bar()->maximum());
+            if (selecting) QTest::mouseDClick(b.view(), Qt::LeftButton, {}, b.at(0, 1));
+            QCOMPARE(b.box.has_selection(), selecting);
+            b.append("\r\nuser@R1> ");
+            QCOMPARE(b.bar()->value(), top);
+            QVERIFY(!b.caret_in_view());
+            QTest::keyClick(&b.box, Qt::Key_X);
+            QVERIFY(b.caret_in_view());
+        }
+    }
+
+    // The context menu copies, pastes as Ctrl+V does (greyed while the
+    // clipboard holds no text) and selects all.
+    void theContextMenuCopiesPastesAndSelectsAll() {
+        Box b;
+        QVERIFY(QTest::qWaitForWindowExposed(&b.box));
+        QString pasted;
+        b.box.on_paste = [&](const QString& text) { pasted += text; };
+        b.append("user@R1> show version\r\nuser@R1> ");
+        const auto work_menu = [&b](const char* action_name, bool* enabled) {
+            QTimer::singleShot(0, [=] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QAction* action = menu ? menu->findChild<QAction*>(action_name) : nullptr;
+                *enabled = action && action->isEnabled();
+                if (menu) menu->close();
+                if (*enabled) action->trigger();
+            });
+            const QPoint at = b.at(0, 2);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, b.view()->mapToGlobal(at));
+            QApplication::sendEvent(b.view(), &event);
+        };
+        bool enabled = false;
+        QApplication::clipboard()->clear();
+        work_menu("paste", &enabled);
+        QVERIFY(!enabled);
+        work_menu("copy", &enabled);
+        QVERIFY(!enabled);
+
+        QApplication::clipboard()->setText("show\nversion");
+        work_menu("paste", &enabled);
+        QVERIFY(enabled);
+        QCOMPARE(pasted, QString("show\nversion"));
+
+        work_menu("select_all", &enabled);
+        QVERIFY(enabled);
+        QCOMPARE(b.box.selected_text(), b.box.plain_text());
+        QApplication::clipboard()->clear();
+        work_menu("copy", &enabled);
+        QVERIFY(enabled);
+        QCOMPARE(QApplication::clipboard()->text(), b.box.plain_text());
     }
 
     void aViewScrolledBackKeepsItsFirstLineAcrossAResize() {

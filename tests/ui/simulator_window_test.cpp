@@ -416,17 +416,52 @@ private slots:
         }
     }
 
+    // The middle button pastes what the desktop holds selected, here a
+    // stand-in for the desktop's selection, so that it runs on every
+    // platform.
     void aMiddleClickPastesTheDesktopsSelection() {
-        if (!QApplication::clipboard()->supportsSelection())
-            QSKIP("this platform keeps no selection apart from the clipboard");
         Fixture f;
         frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::keyClick(w.console(), Qt::Key_Return);
-        QApplication::clipboard()->setText("show version", QClipboard::Selection);
+        QString selection = QStringLiteral("show version");
+        w.console()->primary_selection = [&selection] { return selection; };
         QTest::mouseClick(w.console()->viewport(), Qt::MiddleButton, {}, QPoint(20, 20));
-        QVERIFY(shown(w).endsWith("user@R1>show version"));
+        QVERIFY2(shown(w).endsWith("\nuser@R1>show version"), qPrintable(shown(w)));
+        // Nothing selected: nothing pasted.
+        selection.clear();
+        QTest::mouseClick(w.console()->viewport(), Qt::MiddleButton, {}, QPoint(20, 20));
+        QVERIFY(shown(w).endsWith("\nuser@R1>show version"));
+    }
+
+    // A long line pasted without a break goes in whole; its line break runs
+    // it once and leaves one prompt. Non-ASCII text goes in as the console
+    // tool pastes it.
+    void aLongPastedLineRunsOnce() {
+        Fixture f;
+        trallis::Simulation& sim = f.program.sim();
+        frmRoutSim w(sim, f.dialogs, f.resizer);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(w.console(), Qt::Key_Return);
+        const QString word(100 * 1024, u'w');
+        QApplication::clipboard()->setText(QStringLiteral("show ") + word);
+        QTest::keyClick(w.console(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(shown(w).endsWith("\nuser@R1>show " + word));
+        QVERIFY(w.console()->viewport()->rect().contains(w.console()->caret_rect()));
+        const qsizetype before = shown(w).size();
+        QApplication::clipboard()->setText(QStringLiteral("\n"));
+        QTest::keyClick(w.console(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(sim.history.hist_cmds.back()), "show " + word);
+        const QString answer = shown(w).mid(before);
+        QCOMPARE(answer.count(QStringLiteral("user@R1>")), 1);
+        QVERIFY2(answer.endsWith("\nuser@R1>"), qPrintable(answer));
+        QCOMPARE(shown(w), engine_text(sim));
+
+        QApplication::clipboard()->setText(QStringLiteral("caf\u00e9 \u20ac!"));
+        QTest::keyClick(w.console(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(sim.console.str().ends_with("user@R1>caf\xE9 !"));
     }
 
     void theEndOfTheTextStaysInViewAfterAResize() {
