@@ -6,7 +6,8 @@
 namespace trallis::ui {
 
 PdfPageLayout fitted_page_layout(const std::vector<QSizeF>& page_points, int view_width,
-                                 const QMargins& margins, int spacing, double pixels_per_point) {
+                                 const QMargins& margins, int spacing, double pixels_per_point,
+                                 double zoom) {
     PdfPageLayout layout;
     layout.points = page_points;
     const int fitted_width = view_width - margins.left() - margins.right();
@@ -14,10 +15,12 @@ PdfPageLayout fitted_page_layout(const std::vector<QSizeF>& page_points, int vie
     std::vector<QSize> sizes;
     sizes.reserve(page_points.size());
     for (const QSizeF& points : page_points) {
-        // The view rounds the page to whole pixels at its screen
-        // resolution first, and then scales that size to the width.
-        QSize size = (points * pixels_per_point).toSize();
-        if (size.width() > 0) size *= static_cast<double>(fitted_width) / size.width();
+        // Zoomed, the view rounds the page's size at its screen resolution
+        // times the zoom; fitted, it rounds the size at its screen resolution
+        // first, and then scales that size to the width.
+        QSize size = (points * pixels_per_point * (zoom > 0 ? zoom : 1)).toSize();
+        if (zoom <= 0 && size.width() > 0)
+            size *= static_cast<double>(fitted_width) / size.width();
         widest = std::max(widest, size.width());
         sizes.push_back(size);
     }

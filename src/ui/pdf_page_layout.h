@@ -1,6 +1,7 @@
-// Where a PDF view in its multi-page, fitted-to-width mode draws each page:
-// the pages one under the other, each as wide as the view less its side
-// margins, with the gap between them. The view keeps this layout to itself;
+// Where a PDF view in its multi-page mode draws each page: the pages one
+// under the other, centred, with the gap between them; fitted to the width,
+// each as wide as the view less its side margins, or at a zoom factor of
+// its own size. The view keeps this layout to itself;
 // it is worked out here with the view's own pixel rounding, so that a
 // place under the mouse maps onto the place of the page shown there, and a
 // place of a page onto the screen.
@@ -31,9 +32,10 @@ struct PdfPageLayout {
 };
 
 // The layout for pages of the given sizes in points, in a view
-// `view_width` pixels wide, at `pixels_per_point` before the fit.
+// `view_width` pixels wide, at `pixels_per_point` before the fit or the
+// zoom: fitted to the width when `zoom` is 0, else `zoom` times the size.
 [[nodiscard]] PdfPageLayout fitted_page_layout(const std::vector<QSizeF>& page_points,
                                                int view_width, const QMargins& margins, int spacing,
-                                               double pixels_per_point);
+                                               double pixels_per_point, double zoom = 0);
 
 }  // namespace trallis::ui

@@ -1,5 +1,6 @@
 #include "ui/pdf_pane.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -11,17 +12,46 @@
 #include <QPdfPageNavigator>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/text_file.h"
 #include "ui/pdf_text_selection.h"
 
 namespace trallis::ui {
 
+namespace {
+
+// A step of the zoom, as readers take it, and the bounds of the zoom.
+constexpr double kZoomStep = 1.25;
+constexpr double kZoomLeast = 0.25;
+constexpr double kZoomMost = 8;
+// A wheel's notch.
+constexpr int kWheelStep = 120;
+
+}  // namespace
+
 PdfPane::PdfPane(QWidget* parent) : QPdfView(parent), document_(new QPdfDocument(this)) {
     setDocument(document_);
     setPageMode(PageMode::MultiPage);
     setZoomMode(ZoomMode::FitToWidth);
+    // The zoom keys work wherever the focus is in the pane's window (the
+    // index tree beside it too).
+    const auto add_zoom_action = [this](const char* name, QList<QKeySequence> keys,
+                                        void (PdfPane::*step)()) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, step);
+        addAction(action);
+    };
+    add_zoom_action("zoom_in",
+                    {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                    &PdfPane::zoom_in);
+    add_zoom_action("zoom_out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &PdfPane::zoom_out);
+    add_zoom_action("fit_to_width", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &PdfPane::fit_to_width);
 }
 
 PdfPane::~PdfPane() {
@@ -102,6 +132,62 @@ void PdfPane::scrollContentsBy(int dx, int dy) {
 
 int PdfPane::current_page() const { return pageNavigator()->currentPage(); }
 
+// ---- zoom ---------------------------------------------------------------------
+
+double PdfPane::screen_pixels_per_point() const {
+    // The view's own scale before the fit: logical pixels per point of the
+    // main screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInch() / 72.0 : 1.0;
+}
+
+double PdfPane::zoom() const {
+    if (!fits_width()) return zoomFactor();
+    const PdfPageLayout layout = page_layout();
+    const int page = std::clamp(current_page(), 0, static_cast<int>(layout.pages.size()) - 1);
+    if (page < 0) return 1;
+    const double natural = layout.points[static_cast<std::size_t>(page)].width() *
+                           screen_pixels_per_point();
+    return natural > 0 ? layout.pages[static_cast<std::size_t>(page)].width() / natural : 1;
+}
+
+void PdfPane::zoom_in() { set_zoom(std::min(zoom() * kZoomStep, kZoomMost)); }
+
+void PdfPane::zoom_out() { set_zoom(std::max(zoom() / kZoomStep, kZoomLeast)); }
+
+void PdfPane::fit_to_width() { set_zoom(0); }
+
+void PdfPane::set_zoom(double factor) {
+    QScrollBar* across = horizontalScrollBar();
+    const double width_before = across->maximum() + viewport()->width();
+    const double middle = (across->value() + viewport()->width() / 2.0) / width_before;
+    keeping_place_ = true;
+    if (factor > 0) {
+        setZoomFactor(factor);
+        setZoomMode(ZoomMode::Custom);
+    } else {
+        setZoomMode(ZoomMode::FitToWidth);
+    }
+    keeping_place_ = false;
+    show_reading_position();
+    const double width_after = across->maximum() + viewport()->width();
+    across->setValue(static_cast<int>(std::lround(middle * width_after - viewport()->width() / 2.0)));
+    viewport()->update();
+}
+
+void PdfPane::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        zoom_wheel_ = 0;
+        QPdfView::wheelEvent(event);
+        return;
+    }
+    // A notch is a step; a fine wheel's turns add up to one.
+    zoom_wheel_ += event->angleDelta().y();
+    for (; zoom_wheel_ >= kWheelStep; zoom_wheel_ -= kWheelStep) zoom_in();
+    for (; zoom_wheel_ <= -kWheelStep; zoom_wheel_ += kWheelStep) zoom_out();
+    event->accept();
+}
+
 // ---- selecting text -------------------------------------------------------------
 
 PdfPageLayout PdfPane::page_layout() const {
@@ -109,12 +195,8 @@ PdfPageLayout PdfPane::page_layout() const {
     points.reserve(static_cast<std::size_t>(std::max(0, document_->pageCount())));
     for (int page = 0; page < document_->pageCount(); ++page)
         points.push_back(document_->pagePointSize(page));
-    // The view's own scale before the fit: logical pixels per point of the
-    // main screen.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double pixels_per_point = screen ? screen->logicalDotsPerInch() / 72.0 : 1.0;
     return fitted_page_layout(points, viewport()->width(), documentMargins(), pageSpacing(),
-                              pixels_per_point);
+                              screen_pixels_per_point(), fits_width() ? 0 : zoomFactor());
 }
 
 QPoint PdfPane::viewport_point(int page, QPointF point) const {
@@ -162,7 +244,10 @@ void PdfPane::extend_selection(QPoint pos, bool pressed) {
             selection_.start = point;
         return;
     }
-    if (auto text = text_between(*document_, selection_.page, *selection_.start, point)) {
+    // The moving end goes where a text view puts it: past a line's end is
+    // that end, between lines the line whose band it is in.
+    const QPointF end = snapped_to_line(selection_.lines, point);
+    if (auto text = text_between(*document_, selection_.page, *selection_.start, end)) {
         selection_.text = std::move(text);
         viewport()->update();
     }
@@ -182,6 +267,7 @@ void PdfPane::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     clear_selection();
     selection_.page = page_point(event->position().toPoint()).first;
+    selection_.lines = text_lines(*document_, selection_.page);
     dragging_ = true;
     extend_selection(event->position().toPoint(), true);
     event->accept();
@@ -214,7 +300,7 @@ void PdfPane::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     const auto [page, point] = page_point(event->position().toPoint());
     clear_selection();
-    if (page >= 0) selection_ = {page, std::nullopt, word_at(*document_, page, point)};
+    if (page >= 0) selection_ = {page, {}, std::nullopt, word_at(*document_, page, point)};
     // The button's release after a double click ends no drag.
     dragging_ = false;
     publish_selection();

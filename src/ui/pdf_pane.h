@@ -8,6 +8,10 @@
 // page taller or shorter; the pane then scrolls back to the same place
 // instead of keeping the scroll offset in pixels.
 //
+// Ctrl with the wheel, Ctrl+plus and Ctrl+minus enlarge and reduce the
+// pages, anywhere in the pane's window; Ctrl+0 fits them to the width
+// again. The reader's place stays at the top of the view.
+//
 // A drag over a page selects its text, shown highlighted; a double click
 // selects a word. Ctrl+C and the context menu's Copy put the selected text
 // on the clipboard; on X11 a selection is also the primary selection, which
@@ -49,6 +53,15 @@ public:
     // The page shown, 0 for the first.
     int current_page() const;
 
+    // How large the pages are drawn: their size in points at the screen's
+    // resolution times this (fitted to the width, what the fit makes it).
+    double zoom() const;
+    bool fits_width() const { return zoomMode() == ZoomMode::FitToWidth; }
+    // One step larger or smaller, within the bounds a reader keeps to.
+    void zoom_in();
+    void zoom_out();
+    void fit_to_width();
+
     QPdfDocument* pdf() const { return document_; }
 
     // The selected text, lines ending in a line feed; empty when none.
@@ -74,12 +87,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The pages as the view lays them out now.
     shell::PageColumn page_column() const;
     // Scrolls to `reading_`, while the view has anything to scroll.
     void show_reading_position();
+    // Draws the pages at `zoom` (0: fitted to the width), keeping the place
+    // read and the middle of the view across.
+    void set_zoom(double zoom);
+    double screen_pixels_per_point() const;
     void clear_selection();
     // Moves the selection's free end to `pos` (in the viewport); where the
     // button was `pressed`, begins it there.
@@ -93,15 +111,19 @@ private:
     // Set while the pane itself scrolls: the place stays as it was.
     bool keeping_place_ = false;
 
-    // The selection: its page, the place where the drag began (none until
-    // the drag has met text), and the text selected.
+    // The selection: its page, the lines of that page's text, the place
+    // where the drag began (none until the drag has met text), and the text
+    // selected.
     struct Selection {
         int page = -1;
+        std::vector<QRectF> lines;
         std::optional<QPointF> start;
         std::optional<QPdfSelection> text;
     };
     Selection selection_;
     bool dragging_ = false;
+    // Wheel turns with Ctrl held, not yet a whole step.
+    int zoom_wheel_ = 0;
 };
 
 }  // namespace trallis::ui

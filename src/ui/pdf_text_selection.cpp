@@ -17,6 +17,8 @@ constexpr double kLineStep = 16;
 constexpr double kLineReach = 96;
 // Two places less than this apart in height are on one line.
 constexpr double kSameLine = 4;
+// How far inside a line's ends a place snapped to them lies.
+constexpr double kInset = 0.5;
 
 bool is_word_character(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -71,6 +73,43 @@ std::optional<QPdfSelection> text_between(QPdfDocument& document, int page, QPoi
     if (page < 0 || page >= document.pageCount()) return std::nullopt;
     if (!comes_first(from, to)) std::swap(from, to);
     return usable(document.getSelection(page, from, to));
+}
+
+std::vector<QRectF> text_lines(QPdfDocument& document, int page) {
+    if (page < 0 || page >= document.pageCount()) return {};
+    std::vector<QRectF> boxes;
+    for (const QPolygonF& area : document.getAllText(page).bounds())
+        if (!area.boundingRect().isEmpty()) boxes.push_back(area.boundingRect());
+    std::sort(boxes.begin(), boxes.end(),
+              [](const QRectF& a, const QRectF& b) { return a.center().y() < b.center().y(); });
+    // Boxes that share most of their height are pieces of one line.
+    std::vector<QRectF> lines;
+    for (const QRectF& box : boxes) {
+        if (!lines.empty()) {
+            QRectF& line = lines.back();
+            const double shared =
+                std::min(line.bottom(), box.bottom()) - std::max(line.top(), box.top());
+            if (shared > std::min(line.height(), box.height()) / 2) {
+                line = line.united(box);
+                continue;
+            }
+        }
+        lines.push_back(box);
+    }
+    return lines;
+}
+
+QPointF snapped_to_line(const std::vector<QRectF>& lines, QPointF point) {
+    if (lines.empty()) return point;
+    std::size_t i = 0;
+    while (i + 1 < lines.size() &&
+           point.y() >= (lines[i].bottom() + lines[i + 1].top()) / 2)
+        ++i;
+    const QRectF& line = lines[i];
+    // Just inside the first character's left half, or the last one's right
+    // half: the caret before the line's first character or after its last.
+    const double inset = std::min(kInset, line.width() / 4);
+    return {std::clamp(point.x(), line.left() + inset, line.right() - inset), line.center().y()};
 }
 
 std::pair<int, int> word_around(const QString& text, int caret) {

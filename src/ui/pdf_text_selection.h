@@ -12,6 +12,7 @@
 #include <QString>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QPdfDocument;
 
@@ -34,6 +35,18 @@ namespace trallis::ui {
 // one character.
 [[nodiscard]] std::optional<QPdfSelection> text_between(QPdfDocument& document, int page,
                                                         QPointF from, QPointF to);
+
+// The lines of a page's text, top to bottom: each the box, in points, that
+// the characters of one line take together. Empty for a page without text.
+[[nodiscard]] std::vector<QRectF> text_lines(QPdfDocument& document, int page);
+
+// Where a drag's moving end meets the text, as a text view takes it: on the
+// line whose band holds the point's height (each line's band reaches halfway
+// to the lines beside it, the first's and the last's beyond the text, so a
+// point beside the text takes the nearest line by height), at the point's
+// place along that line, or just inside the line's start or end when the
+// point is before or past it. The point itself when there are no lines.
+[[nodiscard]] QPointF snapped_to_line(const std::vector<QRectF>& lines, QPointF point);
 
 // The word of `text` at `caret`: the word that holds the character after
 // the caret, else the one that holds the character before it. As [start,

@@ -16,8 +16,10 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "cli/session_actions.h"
@@ -38,6 +40,7 @@
 #include "ui/help_pages.h"
 #include "ui/pdf_page_layout.h"
 #include "ui/pdf_pane.h"
+#include "ui/pdf_text_selection.h"
 #include "ui_support.h"
 
 using trallis::test::ScriptedDialogs;
@@ -397,6 +400,147 @@ private slots:
                 pane.viewport_point(line.page, {line.box.left() - 30, line.box.center().y()});
             drag(pane.viewport(), margin, to);
             QCOMPARE(pane.selected_text(), c.line);
+        }
+    }
+
+    // The end of a drag goes where a text view puts it: past the end of a
+    // line is that line's end, between lines the line whose band it is in,
+    // beside the text the nearest line by height; also when the button is
+    // let go after a single fast move.
+    void dragEndsSnapToTheLine() {
+        OpenProgram app;
+        app.w.mnujunos_Click();
+        app.w.mnunetess_Click();
+        const struct {
+            PdfPane* pane;
+            QString command;
+            QString next_line_end;  // how the line under it ends
+        } cases[] = {
+            {app.w.lab_manual()->viewer(), "show interfaces terse", "Remote"},
+            {app.w.networking_essentials()->viewer(), "ping 192.168.1.1", "tracert 192.168.3.1"},
+            {app.w.lab_manual()->viewer(), "set protocols ospf area 1 stub", "area 0 stub"},
+        };
+        for (const auto& c : cases) {
+            PdfPane& pane = *c.pane;
+            pane.window()->resize(900, 640);
+            QApplication::processEvents();
+            const Placed command = find_text(*pane.pdf(), c.command);
+            QVERIFY2(command.page >= 0, qPrintable(c.command));
+            const QRectF box = command.box;
+            bring_into_view(pane, command.page, box.center());
+            const double page_width = pane.pdf()->pagePointSize(command.page).width();
+            // The gap between the command's line and the next, a quarter and
+            // three quarters of the way down.
+            const std::vector<QRectF> lines = text_lines(*pane.pdf(), command.page);
+            const auto next = std::find_if(lines.begin(), lines.end(), [&](const QRectF& l) {
+                return l.top() > box.center().y();
+            });
+            QVERIFY(next != lines.end());
+            const double gap = next->top() - box.bottom();
+            QVERIFY2(gap > 0, qPrintable(QString::number(gap)));
+            const auto at = [&](double x, double y) { return pane.viewport_point(command.page, {x, y}); };
+            const QPoint from = at(box.left() + 0.5, box.center().y());
+            const struct {
+                const char* name;
+                QPointF end;       // in points
+                bool one_move;
+                QString selected;  // empty: the command and the line under it
+            } ends[] = {
+                {"10 pt past the end", {box.right() + 10, box.center().y()}, false, c.command},
+                {"30 pt past the end", {box.right() + 30, box.center().y()}, false, c.command},
+                {"80 pt past the end", {box.right() + 80, box.center().y()}, false, c.command},
+                {"20 pt past the end, one move", {box.right() + 20, box.center().y()}, true, c.command},
+                {"between the lines, nearer it", {box.right() + 20, box.bottom() + gap / 4}, false,
+                 c.command},
+                {"beside the column", {page_width - 4, box.center().y() - box.height() * 0.3}, false,
+                 c.command},
+                {"between the lines, nearer the next", {next->right() + 20, box.bottom() + gap * 3 / 4},
+                 false, {}},
+                {"on the next line, past its end", {next->right() + 20, next->center().y()}, false, {}},
+            };
+            for (const auto& e : ends) {
+                const QPoint to = at(e.end.x(), e.end.y());
+                if (e.one_move) {
+                    send_mouse(pane.viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+                    send_mouse(pane.viewport(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+                } else {
+                    drag(pane.viewport(), from, to);
+                }
+                const QString selected = pane.selected_text();
+                const QString name = c.command + ", " + e.name + ": " + selected;
+                if (!e.selected.isEmpty()) {
+                    QVERIFY2(selected == e.selected, qPrintable(name));
+                } else {
+                    QVERIFY2(selected.startsWith(c.command + "\n"), qPrintable(name));
+                    QVERIFY2(selected.endsWith(c.next_line_end), qPrintable(name));
+                    QCOMPARE(selected.count(u'\n'), 1);
+                }
+            }
+        }
+    }
+
+    // Ctrl+plus, Ctrl+minus and Ctrl with the wheel enlarge and reduce the
+    // pages, wherever the focus is in the window; Ctrl+0 fits them to the
+    // width again. The line at the top of the view stays there, and a drag
+    // still selects what is under the mouse.
+    void zoomKeepsThePageAndTheLine() {
+        OpenProgram app;
+        app.w.mnujunos_Click();
+        frmLabs* labs = app.w.lab_manual();
+        PdfPane& pane = *labs->viewer();
+        labs->resize(700, 500);
+        labs->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(labs));
+        const Placed command = find_text(*pane.pdf(), "show interfaces terse");
+        QVERIFY(command.page >= 0);
+        QScrollBar* bar = pane.verticalScrollBar();
+        bar->setValue(bar->value() +
+                      pane.viewport_point(command.page, command.box.topLeft()).y() - 2);
+        const auto top_place = [&pane] { return pane.page_point(QPoint(pane.viewport()->width() / 2, 0)); };
+        const auto [page, top] = top_place();
+        QCOMPARE(page, command.page);
+        const double fitted = pane.zoom();
+        QVERIFY(pane.fits_width());
+
+        const auto ctrl_wheel = [&pane](int delta) {
+            const QPointF at(pane.viewport()->width() / 2.0, pane.viewport()->height() / 2.0);
+            QWheelEvent wheel(at, pane.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pane.viewport(), &wheel);
+        };
+        QWidget* tree = labs->findChild<QTreeWidget*>("TreeView1");
+        QVERIFY(tree);
+        const struct {
+            const char* name;
+            std::function<void()> act;
+            double zoom;  // times the fitted zoom; 0: fitted to the width
+        } steps[] = {
+            {"Ctrl+plus in the pane", [&] { QTest::keyClick(&pane, Qt::Key_Plus, Qt::ControlModifier); }, 1.25},
+            {"Ctrl+plus in the tree", [&] { QTest::keyClick(tree, Qt::Key_Plus, Qt::ControlModifier); }, 1.25 * 1.25},
+            {"Ctrl+wheel up", [&] { ctrl_wheel(120); }, 1.25 * 1.25 * 1.25},
+            {"Ctrl+wheel down, twice", [&] { ctrl_wheel(-120); ctrl_wheel(-120); }, 1.25},
+            {"Ctrl+minus", [&] { QTest::keyClick(&pane, Qt::Key_Minus, Qt::ControlModifier); }, 1},
+            {"Ctrl+minus again", [&] { QTest::keyClick(&pane, Qt::Key_Minus, Qt::ControlModifier); }, 0.8},
+            {"Ctrl+0", [&] { QTest::keyClick(tree, Qt::Key_0, Qt::ControlModifier); }, 0},
+        };
+        for (const auto& step : steps) {
+            step.act();
+            QApplication::processEvents();
+            QCOMPARE(pane.fits_width(), step.zoom == 0);
+            const double expected = step.zoom == 0 ? fitted : fitted * step.zoom;
+            QVERIFY2(std::abs(pane.zoom() - expected) < 0.01 * expected,
+                     qPrintable(QString("%1: %2 for %3").arg(step.name).arg(pane.zoom()).arg(expected)));
+            const auto [page_now, top_now] = top_place();
+            QCOMPARE(page_now, page);
+            QVERIFY2(std::abs(top_now.y() - top.y()) < 1.5,
+                     qPrintable(QString("%1: %2 for %3").arg(step.name).arg(top_now.y()).arg(top.y())));
+            if (step.zoom == 1.25 * 1.25) {
+                // Enlarged, a drag over the command selects it.
+                const QRectF box = command.box;
+                drag(pane.viewport(), pane.viewport_point(command.page, {box.left() + 0.5, box.center().y()}),
+                     pane.viewport_point(command.page, {box.right() + 10, box.center().y()}));
+                QCOMPARE(pane.selected_text(), QString("show interfaces terse"));
+            }
         }
     }
 
