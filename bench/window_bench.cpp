@@ -9,11 +9,15 @@
 // each, their ratio, and the range of the ratio over the rounds. Then it
 // loads the network of six 24-port switches with 100 VLANs each through the
 // Load Config button and prints the median time of a switch's "show
-// configuration" line, the largest output there is.
+// configuration" line, the largest output there is. Last it pastes into
+// fresh windows with Ctrl+V, the clipboard holding one line without a break
+// of 100 KB and of 1 MB, and 100 KB of short command lines, and prints the
+// median time of each paste, the one-line paste of 100 KB beside its bound.
 //
 //   window_bench [LINES] [ROUNDS]   (the longer session, default 10000; the
 //                                    rounds compared, default 20)
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSettings>
@@ -216,6 +220,30 @@ double switch_configuration_ms() {
     return median(ms);
 }
 
+// Median milliseconds of a Ctrl+V of `text` into the console of a fresh
+// window, over `times` windows; the paste is taken whole, painted.
+double paste_ms(const QString& text, int times) {
+    std::vector<double> ms;
+    for (int i = 0; i < times; ++i) {
+        Window w;
+        press_enter(w.box());
+        QApplication::clipboard()->setText(text);
+        ms.push_back(timed_ms([&] {
+            press(w.box(), Qt::Key_V, {}, Qt::ControlModifier);
+            w.box()->repaint();
+        }));
+    }
+    return median(ms);
+}
+
+QString one_line(int bytes) { return QString(bytes, u'x'); }
+
+QString short_lines(int bytes) {
+    QString out;
+    while (out.size() < bytes) out += QStringLiteral("show interfaces terse\n");
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +262,9 @@ int main(int argc, char** argv) {
     Session long_session(whole_rounds(lines));
     const Figures f = compare(short_session, long_session, rounds);
     const double configuration = switch_configuration_ms();
+    const double line_100k = paste_ms(one_line(100 * 1024), 5);
+    const double line_1m = paste_ms(one_line(1024 * 1024), 3);
+    const double lines_100k = paste_ms(short_lines(100 * 1024), 3);
     std::printf("window_1000_lines_ms %.3f\n", f.short_ms);
     std::printf("window_long_session_ms %.3f\n", f.long_ms);
     std::printf("window_switch_configuration_ms %.3f\n", configuration);
@@ -244,5 +275,11 @@ int main(int argc, char** argv) {
         rounds, bench::kMixedRound.size(), f.lower_quartile_ratio, f.upper_quartile_ratio);
     std::printf("window, switch show configuration of six switches: %.3f ms (bound 50)\n",
                 configuration);
+    std::printf("window_paste_100k_line_ms %.3f\n", line_100k);
+    std::printf("window_paste_1m_line_ms %.3f\n", line_1m);
+    std::printf("window_paste_100k_short_lines_ms %.3f\n", lines_100k);
+    std::printf("window, paste of one 100 KB line: %.3f ms (bound 500); of one 1 MB line: %.3f ms; "
+                "of 100 KB of short lines: %.3f ms\n",
+                line_100k, line_1m, lines_100k);
     return 0;
 }
