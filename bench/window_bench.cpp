@@ -278,8 +278,9 @@ int main(int argc, char** argv) {
     std::printf("window_paste_100k_line_ms %.3f\n", line_100k);
     std::printf("window_paste_1m_line_ms %.3f\n", line_1m);
     std::printf("window_paste_100k_short_lines_ms %.3f\n", lines_100k);
-    std::printf("window, paste of one 100 KB line: %.3f ms (bound 500); of one 1 MB line: %.3f ms; "
-                "of 100 KB of short lines: %.3f ms\n",
-                line_100k, line_1m, lines_100k);
+    std::printf(
+        "window, paste of one 100 KB line: %.3f ms (bound 500); of one 1 MB line: %.3f ms; "
+        "of 100 KB of short lines: %.3f ms\n",
+        line_100k, line_1m, lines_100k);
     return 0;
 }

@@ -127,7 +127,8 @@ std::size_t ConsoleRows::row_of(std::size_t offset) const {
     const std::size_t line = line_of(offset);
     const auto first = wraps_.begin() + static_cast<std::ptrdiff_t>(first_row(line) - line);
     const auto last = wraps_.begin() + static_cast<std::ptrdiff_t>(rows_through_[line] - line - 1);
-    return first_row(line) + static_cast<std::size_t>(std::upper_bound(first, last, offset) - first);
+    return first_row(line) +
+           static_cast<std::size_t>(std::upper_bound(first, last, offset) - first);
 }
 
 double ConsoleRows::x_of(const Row& row, std::size_t offset) const {

@@ -309,7 +309,8 @@ void frmRoutSim::txtConsole_Key(QKeyEvent* event) {
 void frmRoutSim::txtConsole_Paste(const QString& text) {
     tips_->hide_tooltips();
     const QByteArray utf8 = text.toUtf8();
-    console_model_.paste(pasted_bytes(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+    console_model_.paste(
+        pasted_bytes(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
 void frmRoutSim::render_console() { txtConsole_->text_replaced(0); }

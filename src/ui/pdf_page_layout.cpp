@@ -19,8 +19,7 @@ PdfPageLayout fitted_page_layout(const std::vector<QSizeF>& page_points, int vie
         // times the zoom; fitted, it rounds the size at its screen resolution
         // first, and then scales that size to the width.
         QSize size = (points * pixels_per_point * (zoom > 0 ? zoom : 1)).toSize();
-        if (zoom <= 0 && size.width() > 0)
-            size *= static_cast<double>(fitted_width) / size.width();
+        if (zoom <= 0 && size.width() > 0) size *= static_cast<double>(fitted_width) / size.width();
         widest = std::max(widest, size.width());
         sizes.push_back(size);
     }

@@ -146,8 +146,8 @@ double PdfPane::zoom() const {
     const PdfPageLayout layout = page_layout();
     const int page = std::clamp(current_page(), 0, static_cast<int>(layout.pages.size()) - 1);
     if (page < 0) return 1;
-    const double natural = layout.points[static_cast<std::size_t>(page)].width() *
-                           screen_pixels_per_point();
+    const double natural =
+        layout.points[static_cast<std::size_t>(page)].width() * screen_pixels_per_point();
     return natural > 0 ? layout.pages[static_cast<std::size_t>(page)].width() / natural : 1;
 }
 
@@ -171,7 +171,8 @@ void PdfPane::set_zoom(double factor) {
     keeping_place_ = false;
     show_reading_position();
     const double width_after = across->maximum() + viewport()->width();
-    across->setValue(static_cast<int>(std::lround(middle * width_after - viewport()->width() / 2.0)));
+    across->setValue(
+        static_cast<int>(std::lround(middle * width_after - viewport()->width() / 2.0)));
     viewport()->update();
 }
 

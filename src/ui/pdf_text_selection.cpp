@@ -102,9 +102,7 @@ std::vector<QRectF> text_lines(QPdfDocument& document, int page) {
 QPointF snapped_to_line(const std::vector<QRectF>& lines, QPointF point) {
     if (lines.empty()) return point;
     std::size_t i = 0;
-    while (i + 1 < lines.size() &&
-           point.y() >= (lines[i].bottom() + lines[i + 1].top()) / 2)
-        ++i;
+    while (i + 1 < lines.size() && point.y() >= (lines[i].bottom() + lines[i + 1].top()) / 2) ++i;
     const QRectF& line = lines[i];
     // Just inside the first character's left half, or the last one's right
     // half: the caret before the line's first character or after its last.

@@ -385,17 +385,30 @@ TEST_F(ConsoleTest, EveryKeyEndsAFailureWithAMessage) {
         void (*act)(Console&);
     } cases[] = {
         {"typed", [](Console& c) { c.key_press('z'); }},
-        {"delete", [](Console& c) { c.key_home(); c.key_delete(); }},
+        {"delete",
+         [](Console& c) {
+             c.key_home();
+             c.key_delete();
+         }},
         {"paste at the end", [](Console& c) { c.paste("zz"); }},
-        {"paste inside", [](Console& c) { c.key_left(); c.paste("zz"); }},
-        {"click and paste", [](Console& c) { c.click_at(c.text().size() - 1); c.paste("z"); }},
+        {"paste inside",
+         [](Console& c) {
+             c.key_left();
+             c.paste("zz");
+         }},
+        {"click and paste",
+         [](Console& c) {
+             c.click_at(c.text().size() - 1);
+             c.paste("z");
+         }},
     };
     for (const auto& c : cases) {
         console.type("ab");
         counter.fail_next = true;
         EXPECT_NO_THROW(c.act(console)) << c.name;
-        EXPECT_TRUE(console.text().ends_with("\r\nThe command database could not be read or "
-                                             "written: disk I/O error\r\nuser@R1>"))
+        EXPECT_TRUE(
+            console.text().ends_with("\r\nThe command database could not be read or "
+                                     "written: disk I/O error\r\nuser@R1>"))
             << c.name << ": " << console.text().substr(console.text().size() - 90);
         console.type("q");
         EXPECT_TRUE(console.text().ends_with("user@R1>q")) << c.name;
@@ -660,12 +673,19 @@ TEST(PastedBytes, TakesEachCharacterOfOneByte) {
         const char* bytes;
     } cases[] = {
         {"show version\r\n", "show version\r\n"},
-        {"caf\xC3\xA9", "caf\xE9"},                  // U+00E9 is its one byte
-        {"\xC3\xBF\xC4\x80", "\xFF"},                // U+00FF stays, U+0100 is left out
-        {"a\xE2\x82\xAC\xF0\x9F\x98\x80" "b", "ab"},     // beyond one byte: left out
-        {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "a\nb\nc"},  // line and paragraph separators
-        {"a\xE9" "b\xC3", "ab"},                         // malformed: left out, the rest kept
-        {"\xC0\xAFx\xED\xA0\x80y", "xy"},             // overlong, surrogate
+        {"caf\xC3\xA9", "caf\xE9"},    // U+00E9 is its one byte
+        {"\xC3\xBF\xC4\x80", "\xFF"},  // U+00FF stays, U+0100 is left out
+        {"a\xE2\x82\xAC\xF0\x9F\x98\x80"
+         "b",
+         "ab"},  // beyond one byte: left out
+        {"a\xE2\x80\xA8"
+         "b\xE2\x80\xA9"
+         "c",
+         "a\nb\nc"},  // line and paragraph separators
+        {"a\xE9"
+         "b\xC3",
+         "ab"},                            // malformed: left out, the rest kept
+        {"\xC0\xAFx\xED\xA0\x80y", "xy"},  // overlong, surrogate
     };
     for (const auto& c : cases) EXPECT_EQ(pasted_bytes(c.utf8), c.bytes) << c.utf8;
 }

@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::size_t length = i + 1 < end ? data[++i] : 0;
                 const std::size_t from = i + 1;
                 const std::size_t to = std::min(end, from + length);
-                const std::string_view pasted(reinterpret_cast<const char*>(data) + from, to - from);
+                const std::string_view pasted(reinterpret_cast<const char*>(data) + from,
+                                              to - from);
                 i = to - 1;
                 entered = pasted.find_first_of("\r\n") != std::string_view::npos;
                 console.paste(pasted);

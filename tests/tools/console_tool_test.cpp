@@ -44,7 +44,8 @@ TEST(ConsoleTool, RemovesTheFoldersOfKilledRuns) {
 // line break.
 TEST(ConsoleTool, PastesTheCharactersTheWindowPastes) {
     TempDir tmp;
-    ASSERT_TRUE(write_text(tmp.path() / "script", "\n{paste caf\xC3\xA9 \xE2\x82\xAC!\xE2\x80\xA8x}"));
+    ASSERT_TRUE(
+        write_text(tmp.path() / "script", "\n{paste caf\xC3\xA9 \xE2\x82\xAC!\xE2\x80\xA8x}"));
     const fs::path console = built_program_folder().parent_path() / "trallis-console";
     const std::string command = "'" + console.string() + "' '" + (tmp.path() / "script").string() +
                                 "' > '" + (tmp.path() / "out").string() + "' 2>&1";

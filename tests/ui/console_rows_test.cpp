@@ -106,7 +106,8 @@ private slots:
             if (random() % 3 == 0) {
                 // An edit inside the last line, as a key or a paste at the
                 // caret makes it: the rows of the line before it stay.
-                const std::size_t line = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+                const std::size_t line =
+                    text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
                 from = line + random() % (text.size() - line + 1);
                 const std::string piece = random() % 2 ? "x" : "a b-c ";
                 if (random() % 2 || from == text.size())

@@ -4,9 +4,9 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
-#include <QScrollBar>
 
 #include <string>
 

@@ -3,14 +3,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QPdfPageNavigator>
-#include <QPdfSelection>
 #include <QDialog>
 #include <QImageReader>
 #include <QListWidget>
+#include <QMenu>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfSelection>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -438,25 +438,39 @@ private slots:
             QVERIFY(next != lines.end());
             const double gap = next->top() - box.bottom();
             QVERIFY2(gap > 0, qPrintable(QString::number(gap)));
-            const auto at = [&](double x, double y) { return pane.viewport_point(command.page, {x, y}); };
+            const auto at = [&](double x, double y) {
+                return pane.viewport_point(command.page, {x, y});
+            };
             const QPoint from = at(box.left() + 0.5, box.center().y());
             const struct {
                 const char* name;
-                QPointF end;       // in points
+                QPointF end;  // in points
                 bool one_move;
                 QString selected;  // empty: the command and the line under it
             } ends[] = {
                 {"10 pt past the end", {box.right() + 10, box.center().y()}, false, c.command},
                 {"30 pt past the end", {box.right() + 30, box.center().y()}, false, c.command},
                 {"80 pt past the end", {box.right() + 80, box.center().y()}, false, c.command},
-                {"20 pt past the end, one move", {box.right() + 20, box.center().y()}, true, c.command},
-                {"between the lines, nearer it", {box.right() + 20, box.bottom() + gap / 4}, false,
+                {"20 pt past the end, one move",
+                 {box.right() + 20, box.center().y()},
+                 true,
                  c.command},
-                {"beside the column", {page_width - 4, box.center().y() - box.height() * 0.3}, false,
+                {"between the lines, nearer it",
+                 {box.right() + 20, box.bottom() + gap / 4},
+                 false,
                  c.command},
-                {"between the lines, nearer the next", {next->right() + 20, box.bottom() + gap * 3 / 4},
-                 false, {}},
-                {"on the next line, past its end", {next->right() + 20, next->center().y()}, false, {}},
+                {"beside the column",
+                 {page_width - 4, box.center().y() - box.height() * 0.3},
+                 false,
+                 c.command},
+                {"between the lines, nearer the next",
+                 {next->right() + 20, box.bottom() + gap * 3 / 4},
+                 false,
+                 {}},
+                {"on the next line, past its end",
+                 {next->right() + 20, next->center().y()},
+                 false,
+                 {}},
             };
             for (const auto& e : ends) {
                 const QPoint to = at(e.end.x(), e.end.y());
@@ -494,9 +508,11 @@ private slots:
         const Placed command = find_text(*pane.pdf(), "show interfaces terse");
         QVERIFY(command.page >= 0);
         QScrollBar* bar = pane.verticalScrollBar();
-        bar->setValue(bar->value() +
-                      pane.viewport_point(command.page, command.box.topLeft()).y() - 2);
-        const auto top_place = [&pane] { return pane.page_point(QPoint(pane.viewport()->width() / 2, 0)); };
+        bar->setValue(bar->value() + pane.viewport_point(command.page, command.box.topLeft()).y() -
+                      2);
+        const auto top_place = [&pane] {
+            return pane.page_point(QPoint(pane.viewport()->width() / 2, 0));
+        };
         const auto [page, top] = top_place();
         QCOMPARE(page, command.page);
         const double fitted = pane.zoom();
@@ -515,12 +531,20 @@ private slots:
             std::function<void()> act;
             double zoom;  // times the fitted zoom; 0: fitted to the width
         } steps[] = {
-            {"Ctrl+plus in the pane", [&] { QTest::keyClick(&pane, Qt::Key_Plus, Qt::ControlModifier); }, 1.25},
-            {"Ctrl+plus in the tree", [&] { QTest::keyClick(tree, Qt::Key_Plus, Qt::ControlModifier); }, 1.25 * 1.25},
+            {"Ctrl+plus in the pane",
+             [&] { QTest::keyClick(&pane, Qt::Key_Plus, Qt::ControlModifier); }, 1.25},
+            {"Ctrl+plus in the tree",
+             [&] { QTest::keyClick(tree, Qt::Key_Plus, Qt::ControlModifier); }, 1.25 * 1.25},
             {"Ctrl+wheel up", [&] { ctrl_wheel(120); }, 1.25 * 1.25 * 1.25},
-            {"Ctrl+wheel down, twice", [&] { ctrl_wheel(-120); ctrl_wheel(-120); }, 1.25},
+            {"Ctrl+wheel down, twice",
+             [&] {
+                 ctrl_wheel(-120);
+                 ctrl_wheel(-120);
+             },
+             1.25},
             {"Ctrl+minus", [&] { QTest::keyClick(&pane, Qt::Key_Minus, Qt::ControlModifier); }, 1},
-            {"Ctrl+minus again", [&] { QTest::keyClick(&pane, Qt::Key_Minus, Qt::ControlModifier); }, 0.8},
+            {"Ctrl+minus again",
+             [&] { QTest::keyClick(&pane, Qt::Key_Minus, Qt::ControlModifier); }, 0.8},
             {"Ctrl+0", [&] { QTest::keyClick(tree, Qt::Key_0, Qt::ControlModifier); }, 0},
         };
         for (const auto& step : steps) {
@@ -528,16 +552,19 @@ private slots:
             QApplication::processEvents();
             QCOMPARE(pane.fits_width(), step.zoom == 0);
             const double expected = step.zoom == 0 ? fitted : fitted * step.zoom;
-            QVERIFY2(std::abs(pane.zoom() - expected) < 0.01 * expected,
-                     qPrintable(QString("%1: %2 for %3").arg(step.name).arg(pane.zoom()).arg(expected)));
+            QVERIFY2(
+                std::abs(pane.zoom() - expected) < 0.01 * expected,
+                qPrintable(QString("%1: %2 for %3").arg(step.name).arg(pane.zoom()).arg(expected)));
             const auto [page_now, top_now] = top_place();
             QCOMPARE(page_now, page);
-            QVERIFY2(std::abs(top_now.y() - top.y()) < 1.5,
-                     qPrintable(QString("%1: %2 for %3").arg(step.name).arg(top_now.y()).arg(top.y())));
+            QVERIFY2(
+                std::abs(top_now.y() - top.y()) < 1.5,
+                qPrintable(QString("%1: %2 for %3").arg(step.name).arg(top_now.y()).arg(top.y())));
             if (step.zoom == 1.25 * 1.25) {
                 // Enlarged, a drag over the command selects it.
                 const QRectF box = command.box;
-                drag(pane.viewport(), pane.viewport_point(command.page, {box.left() + 0.5, box.center().y()}),
+                drag(pane.viewport(),
+                     pane.viewport_point(command.page, {box.left() + 0.5, box.center().y()}),
                      pane.viewport_point(command.page, {box.right() + 10, box.center().y()}));
                 QCOMPARE(pane.selected_text(), QString("show interfaces terse"));
             }

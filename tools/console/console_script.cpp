@@ -136,9 +136,7 @@ void run_script(Console& console, const std::vector<ScriptStep>& steps, const Sc
         case ScriptStep::Kind::del:
             console.key_delete();
             break;
-        case ScriptStep::Kind::paste:
-            console.paste(pasted_bytes(step.argument));
-            break;
+        case ScriptStep::Kind::paste: console.paste(pasted_bytes(step.argument)); break;
         case ScriptStep::Kind::tick:
             for (int n = 0; n < step.count; ++n) {
                 if (hooks.tick) hooks.tick();
