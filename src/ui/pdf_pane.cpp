@@ -144,11 +144,11 @@ double PdfPane::screen_pixels_per_point() const {
 double PdfPane::zoom() const {
     if (!fits_width()) return zoomFactor();
     const PdfPageLayout layout = page_layout();
-    const int page = std::clamp(current_page(), 0, static_cast<int>(layout.pages.size()) - 1);
-    if (page < 0) return 1;
-    const double natural =
-        layout.points[static_cast<std::size_t>(page)].width() * screen_pixels_per_point();
-    return natural > 0 ? layout.pages[static_cast<std::size_t>(page)].width() / natural : 1;
+    if (layout.pages.empty()) return 1;  // nothing loaded: the pages' own size
+    const std::size_t page = static_cast<std::size_t>(
+        std::clamp(current_page(), 0, static_cast<int>(layout.pages.size()) - 1));
+    const double natural = layout.points[page].width() * screen_pixels_per_point();
+    return natural > 0 ? layout.pages[page].width() / natural : 1;
 }
 
 void PdfPane::zoom_in() { set_zoom(std::min(zoom() * kZoomStep, kZoomMost)); }
