@@ -99,7 +99,8 @@ Placed find_text(QPdfDocument& doc, const QString& text) { return find_text(doc,
 // Scrolls the viewer so that a place of a page is in the middle of the view.
 void bring_into_view(PdfPane& pane, int page, QPointF point) {
     QScrollBar* bar = pane.verticalScrollBar();
-    bar->setValue(bar->value() + pane.viewport_point(page, point).y() - pane.viewport()->height() / 2);
+    bar->setValue(bar->value() + pane.viewport_point(page, point).y() -
+                  pane.viewport()->height() / 2);
 }
 
 void send_mouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
@@ -293,7 +294,8 @@ private slots:
         manual->TreeView1_NodeClick(node(manual->tree(), "Subnetting"));
         const int chapter_top = manual->viewer()->verticalScrollBar()->value();
         manual->TreeView1_NodeClick(node(manual->tree(), "Dividing a network"));
-        QCOMPARE(manual->viewer()->current_page(), manual->viewer()->destination_page("subnetting"));
+        QCOMPARE(manual->viewer()->current_page(),
+                 manual->viewer()->destination_page("subnetting"));
         QCOMPARE(manual->viewer()->destination_page("Dividing"),
                  manual->viewer()->destination_page("subnetting"));
         QVERIFY(manual->viewer()->verticalScrollBar()->value() > chapter_top + 100);
@@ -312,7 +314,8 @@ private slots:
             app.w.lab_manual()->resize(size);
             QApplication::processEvents();
             const PdfPageLayout layout = pane->page_layout();
-            QCOMPARE(layout.height, pane->verticalScrollBar()->maximum() + pane->viewport()->height());
+            QCOMPARE(layout.height,
+                     pane->verticalScrollBar()->maximum() + pane->viewport()->height());
             for (const int page : {3, 1, 7}) {
                 pane->pageNavigator()->jump(page, {}, 0);
                 QCOMPARE(pane->verticalScrollBar()->value(), layout.pages[page].top());
@@ -329,13 +332,14 @@ private slots:
         app.w.mnunetess_Click();
         const struct {
             PdfPane* pane;
-            QString line;      // the line of the manual
-            QString command;   // the part of it dragged over
-            QString word;      // the word double-clicked, the command's last
+            QString line;     // the line of the manual
+            QString command;  // the part of it dragged over
+            QString word;     // the word double-clicked, the command's last
         } cases[] = {
             {app.w.lab_manual()->viewer(), "user@R1>show interfaces terse", "show interfaces terse",
              "terse"},
-            {app.w.networking_essentials()->viewer(), "ping 192.168.1.1", "ping 192.168.1.1", "192.168.1.1"},
+            {app.w.networking_essentials()->viewer(), "ping 192.168.1.1", "ping 192.168.1.1",
+             "192.168.1.1"},
         };
         for (const auto& c : cases) {
             PdfPane& pane = *c.pane;
@@ -350,14 +354,17 @@ private slots:
             bring_into_view(pane, command.page, box.center());
             // From just inside the first letter's left edge to the right
             // half of the last letter.
-            const QPoint from = pane.viewport_point(command.page, {box.left() + 0.5, box.center().y()});
-            const QPoint to = pane.viewport_point(command.page, {box.right() - 0.5, box.center().y()});
+            const QPoint from =
+                pane.viewport_point(command.page, {box.left() + 0.5, box.center().y()});
+            const QPoint to =
+                pane.viewport_point(command.page, {box.right() - 0.5, box.center().y()});
             QVERIFY(pane.viewport()->rect().contains(from) && pane.viewport()->rect().contains(to));
 
             // The page as drawn before anything is selected.
             QTRY_VERIFY(pane.viewport()->grab().toImage().pixelColor(from) != QColor(Qt::white) ||
                         pane.viewport()->grab().toImage().pixelColor(to) != QColor(Qt::white));
-            const QPoint gap = pane.viewport_point(command.page, {box.left() - 20, box.center().y()});
+            const QPoint gap =
+                pane.viewport_point(command.page, {box.left() - 20, box.center().y()});
             const QImage before = pane.viewport()->grab().toImage();
 
             drag(pane.viewport(), from, to);
@@ -366,8 +373,8 @@ private slots:
             const QImage after = pane.viewport()->grab().toImage();
             // Highlighted: a blank inside the command is tinted, the margin
             // beside it is not.
-            const QPoint inside = pane.viewport_point(
-                command.page, {box.left() + box.width() / 2, box.top() + 1});
+            const QPoint inside =
+                pane.viewport_point(command.page, {box.left() + box.width() / 2, box.top() + 1});
             QVERIFY(after.pixelColor(inside) != before.pixelColor(inside));
             QCOMPARE(after.pixelColor(gap), before.pixelColor(gap));
 
@@ -413,19 +420,23 @@ private slots:
         app.w.mnunetess_Click();
         const struct {
             PdfPane* pane;
-            QString command;
+            QString line;           // the line of the manual
+            QString command;        // the part of it dragged over
             QString next_line_end;  // how the line under it ends
         } cases[] = {
-            {app.w.lab_manual()->viewer(), "show interfaces terse", "Remote"},
-            {app.w.networking_essentials()->viewer(), "ping 192.168.1.1", "tracert 192.168.3.1"},
-            {app.w.lab_manual()->viewer(), "set protocols ospf area 1 stub", "area 0 stub"},
+            {app.w.lab_manual()->viewer(), "user@R1>show interfaces terse", "show interfaces terse",
+             "Remote"},
+            {app.w.networking_essentials()->viewer(), "ping 192.168.1.1", "ping 192.168.1.1",
+             "tracert 192.168.3.1"},
+            {app.w.lab_manual()->viewer(), "user@R2#set protocols ospf area 1 stub",
+             "set protocols ospf area 1 stub", "area 0 stub"},
         };
         for (const auto& c : cases) {
             PdfPane& pane = *c.pane;
             pane.window()->resize(900, 640);
             QApplication::processEvents();
-            const Placed command = find_text(*pane.pdf(), c.command);
-            QVERIFY2(command.page >= 0, qPrintable(c.command));
+            const Placed command = find_text(*pane.pdf(), c.line, c.command);
+            QVERIFY2(command.page >= 0, qPrintable(c.line));
             const QRectF box = command.box;
             bring_into_view(pane, command.page, box.center());
             const double page_width = pane.pdf()->pagePointSize(command.page).width();
@@ -505,7 +516,8 @@ private slots:
         labs->resize(700, 500);
         labs->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(labs));
-        const Placed command = find_text(*pane.pdf(), "show interfaces terse");
+        const Placed command =
+            find_text(*pane.pdf(), "user@R1>show interfaces terse", "show interfaces terse");
         QVERIFY(command.page >= 0);
         QScrollBar* bar = pane.verticalScrollBar();
         bar->setValue(bar->value() + pane.viewport_point(command.page, command.box.topLeft()).y() -
@@ -654,9 +666,10 @@ private slots:
             QCOMPARE(QImageReader(QString::fromStdString(jpg.string())).format(),
                      QByteArray("jpeg"));
             trallis::test::ScriptedPrompts prompts;
-            QVERIFY(!trallis::session::load_lab(
-                         app.p.sim(), prompts, QString::fromStdString(title).trimmed().toStdString())
-                         .refused());
+            QVERIFY(
+                !trallis::session::load_lab(app.p.sim(), prompts,
+                                            QString::fromStdString(title).trimmed().toStdString())
+                     .refused());
             app.w.simulator()->cmdNwDgm_Click();
             QPointer<frmNetdgm> diagram = app.w.simulator()->diagram();
             QVERIFY(diagram);
@@ -675,7 +688,8 @@ private slots:
     void diagramOfAnExportPicksByDesignerPosition() {
         OpenProgram app;
         app.w.mnuNetSim_Click();
-        const auto six = std::filesystem::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six.jcf";
+        const auto six =
+            std::filesystem::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/six.jcf";
         QVERIFY(!trallis::load_network(app.p.sim(), six, trallis::NetworkSource::designer_export)
                      .refused());
         app.w.simulator()->cmdNwDgm_Click();
