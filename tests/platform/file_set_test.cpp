@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -126,6 +127,46 @@ TEST(FileSet, SavedWorkIsFlushedBeforeItsRenamesAndReportedAfter) {
                          "flush " + copy.string(),
                          "rename " + copy.string() + " " + (dir.path() / "c.dgm").string(),
                          folder_flush}));
+}
+
+// A file system that cannot flush a folder says so with EINVAL or ENOTSUP:
+// the saves go ahead there. Any other answer, and any failing flush of a
+// file, fails the save and leaves the old file.
+TEST(FileSet, AFolderThatCannotBeFlushedDoesNotStopASave) {
+    const struct {
+        int file_error, folder_error;
+        bool saved;
+    } cases[] = {
+        {0, EINVAL, true}, {0, ENOTSUP, true}, {0, EIO, false}, {EINVAL, 0, false}, {EIO, 0, false},
+    };
+    for (const auto& c : cases) {
+        const std::string where =
+            "file " + std::to_string(c.file_error) + ", folder " + std::to_string(c.folder_error);
+        test::TempDir program, dir;
+        ASSERT_TRUE(write_text(dir.path() / "a.dgm", "old"));
+        ASSERT_TRUE(write_text(dir.path() / "s.jcf", "old"));
+        set_flush_answers(c.file_error, c.folder_error);
+        const bool design_saved = save_text(dir.path() / "a.dgm", "new");
+        bool pair_saved = false;
+        {
+            FileSet set(SetWriting{Flush::flushed, program.path()});
+            pair_saved = set.stage(dir.path() / "s.jcf", "new") &&
+                         set.stage(dir.path() / "s.tbl", "new") && set.replace();
+        }
+        set_flush_answers(0, 0);
+        EXPECT_EQ(design_saved, c.saved) << where;
+        EXPECT_EQ(pair_saved, c.saved) << where;
+        const std::string expected = c.saved ? "new" : "old";
+        EXPECT_EQ(read_text(dir.path() / "s.jcf"), expected) << where;
+        EXPECT_EQ(fs::exists(dir.path() / "s.tbl"), c.saved) << where;
+        EXPECT_EQ(contents(program.path()).size(), 0u) << where;
+        // save_text has put the new file in place before the folder flush fails.
+        if (c.file_error != 0) {
+            EXPECT_EQ(read_text(dir.path() / "a.dgm"), "old") << where;
+        }
+        for (const auto& [name, bytes] : contents(dir.path()))
+            EXPECT_FALSE(parse_scratch_name(name)) << where << ": " << name;
+    }
 }
 
 // A set of saved work in a folder that no start looks into, killed at each
