@@ -100,7 +100,7 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
 
     if (begin != BlockSearch::npos) {
         auto defaults =
-            default_lines_of(read_lines(sim.file(kDefaultText)), sim.device.cur_devname);
+            default_lines_of(read_lines_strict(sim.file(kDefaultText)), sim.device.cur_devname);
         std::map<std::string, std::size_t> used;
         std::vector<bool> drop(lines.size(), false);
         walk_device_block(lines, s.device_line,

@@ -174,15 +174,21 @@ int run(const Options& opt, const char* argv0) {
         folder = scratch.path() / "program";
         copy_program_folder(executable_folder(argv0) / "program", folder);
     }
-    StartupResult started = start_up(folder, scratch.path() / "config", scratch.path() / "data");
+    // Saved work is journaled where every start of the programs looks, not
+    // in the throw-away copy.
+    StartupResult started =
+        start_up(folder, scratch.path() / "config", scratch.path() / "data", user_data_home());
     if (!started.db) {
         std::cerr << "trallis-console: " << started.error << "\n";
         return 1;
     }
+    for (const std::string& left : started.recovery_log)
+        std::cerr << "trallis-console: recovery: " << left << "\n";
 
     FixedClock clock(opt.time ? *opt.time : SystemClock().now());
     RandomSource random(opt.seed ? *opt.seed : std::random_device{}());
     Simulation sim(*started.db, started.program_folder, clock, random);
+    sim.journal_folder = started.journal_folder;
     ErrorOutputLog log;
     sim.log = &log;
     Console console(sim);
