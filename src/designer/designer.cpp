@@ -10,6 +10,7 @@
 #include "designer/design_export.h"
 #include "designer/design_rules.h"
 #include "designer/device_interfaces.h"
+#include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/error_boundary.h"
@@ -669,8 +670,12 @@ bool Designer::network_saved() {
 }
 
 bool Designer::write_design(const std::string& path) {
-    if (!save_lines(path, design_file_lines(current_design()))) {
-        prompts_.message("The design could not be saved to " + path, "", Icon::critical);
+    // Journaled, so that a save cut off in any folder is finished at the next start.
+    std::error_code why;
+    if (!save_journaled(path, crlf_lines(design_file_lines(current_design())), sim_.journal_folder,
+                        &why)) {
+        prompts_.message("The design could not be saved to " + path + ": " + why.message(), "",
+                         Icon::critical);
         return false;
     }
     design_path_ = path;
@@ -839,7 +844,14 @@ bool Designer::nothing_to_export() {
 
 bool Designer::export_to(const fs::path& jcf) {
     if (nothing_to_export()) return false;
-    ExportInput in{canvas_, std::nullopt, sim_.program_folder};
+    // The open design file stays a design file.
+    if (!design_path_.empty()) {
+        if (const auto over = export_over_design(fs::absolute(design_path_), fs::absolute(jcf))) {
+            prompts_.message(export_over_design_message(jcf, *over), "", Icon::critical);
+            return false;
+        }
+    }
+    ExportInput in{canvas_, std::nullopt, sim_.journal_folder};
     if (description_edited_ && description_ != kDescriptionPlaceholder) in.description = description_;
     std::string error;
     const bool ok = export_design(sim_.db, sim_.file(kDefaultText), in, renderer_, jcf, error);

@@ -84,9 +84,13 @@ TEST(DesignTool, RefusesAMalformedDesign) {
                       (dir.path() / "bad.jcf").string() + "'",
                   dir.path() / "out"),
               0);
-    EXPECT_EQ(read_text(dir.path() / "out"),
-              "[message] The design file bad.dgm cannot be opened: line 3: not a number: x "
-              "position\n");
+    // A refusal goes to the error output.
+    EXPECT_EQ(read_text(dir.path() / "out"), "");
+    const std::string err = read_text(dir.path() / "out.err");
+    EXPECT_NE(err.find("[message] The design file bad.dgm cannot be opened: line 3: not a number: "
+                       "x position\n"),
+              std::string::npos)
+        << err;
     EXPECT_FALSE(fs::exists(dir.path() / "bad.jcf"));
 }
 
