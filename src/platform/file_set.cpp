@@ -195,6 +195,9 @@ bool finish_set(const fs::path& folder, const fs::path& list, const ScratchName&
             steps.push_back({old, file});
         } else if (f.added && ours) {
             steps.push_back({{}, file});
+        } else if (f.added && is_there(file)) {
+            // Made since by someone else, or never the set's: it stays.
+            set_aside(file, "does not hold what the set wrote into it");
         }
     }
     for (const Step& step : steps) {
