@@ -202,9 +202,17 @@ bool write_saved_pair(Simulation& sim, const fs::path& text,
         std::vector<std::string> stamped_tables = saved_table_lines(sim, tables_of);
         stamped_tables.insert(stamped_tables.begin(), set_stamp_line(pair.id()));
         std::error_code why;
-        if (!pair.stage_lines(text, stamped_text, &why) ||
-            !pair.stage_lines(tables, stamped_tables, &why)) {
+        if (!pair.stage_lines(text, stamped_text, &why)) {
             reason += ": " + why.message();
+            return false;
+        }
+        if (!pair.stage_lines(tables, stamped_tables, &why)) {
+            reason += ": " + why.message();
+            // A text saved over a link is written where the link leads;
+            // its table dump must lie beside it.
+            if (why == std::errc::invalid_argument)
+                reason += " (" + text.string() + " is a link into another folder than " +
+                          tables.string() + ")";
             return false;
         }
         if (!pair.replace()) {

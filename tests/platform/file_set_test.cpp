@@ -304,6 +304,33 @@ TEST(FileSet, RecoveryLeavesAloneWhatNoSetOfOursWrote) {
     }
 }
 
+// A save onto a symbolic link replaces the file it leads to and keeps the
+// link; a set whose files a link would spread over two folders is refused
+// and changes nothing.
+TEST(FileSet, ASaveOntoALinkWritesTheFileItLeadsTo) {
+    test::TempDir program, dir, elsewhere;
+    ASSERT_TRUE(write_text(elsewhere.path() / "real.dgm", "old"));
+    fs::create_symlink(elsewhere.path() / "real.dgm", dir.path() / "link.dgm");
+    ASSERT_TRUE(save_journaled(dir.path() / "link.dgm", "new", program.path()));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.dgm"));
+    EXPECT_EQ(read_text(elsewhere.path() / "real.dgm"), "new");
+    EXPECT_EQ(contents(elsewhere.path()),
+              (std::map<std::string, std::string>{{"real.dgm", "new"}}));
+
+    fs::create_symlink(elsewhere.path() / "real.dgm", dir.path() / "s.jcf");
+    {
+        FileSet pair(SetWriting{Flush::flushed, program.path()});
+        std::error_code why;
+        ASSERT_TRUE(pair.stage(dir.path() / "s.jcf", "text", &why));
+        EXPECT_FALSE(pair.stage(dir.path() / "s.tbl", "tables", &why));
+        EXPECT_EQ(why, std::errc::invalid_argument);
+    }
+    EXPECT_EQ(read_text(elsewhere.path() / "real.dgm"), "new");
+    EXPECT_FALSE(fs::exists(dir.path() / "s.tbl"));
+    EXPECT_EQ(contents(elsewhere.path()).size(), 1u);
+    EXPECT_TRUE(contents(program.path()).empty());
+}
+
 // A leftover counts as a running writer's only while its writer holds the
 // file's lock: a number that now belongs to another process does not keep
 // it (process 1 always runs), this process's own unfinished set does.
