@@ -292,9 +292,14 @@ Statement& Database::prepare(const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
     authorized_.clear();
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
-        SQLITE_OK)
-        throw DatabaseError(std::string("cannot prepare: ") + sqlite3_errmsg(db_) + " [" + sql +
-                            "]");
+        SQLITE_OK) {
+        // A failed system call (a full disk while the shared-memory file of
+        // the write-ahead log grows) says so in the system's words alone.
+        const std::string words = system_words(db_);
+        throw DatabaseError(words.empty() ? std::string("cannot prepare: ") + sqlite3_errmsg(db_) +
+                                                " [" + sql + "]"
+                                          : words);
+    }
     auto& slot = cache_[sql];
     slot = std::make_unique<Statement>(db_, stmt);
     slot->owner_ = this;
@@ -451,7 +456,9 @@ void Database::rollback(int level) {
     const int ended = depth_--;
     forget_kept_rows();
     if (ended == 1) {
-        exec_script("ROLLBACK");
+        // SQLite has rolled a transaction back itself after some failures
+        // (a full disk): there is nothing left to roll back then.
+        if (!sqlite3_get_autocommit(db_)) exec_script("ROLLBACK");
         return;
     }
     exec_script("ROLLBACK TO " + savepoint_name(ended) + "; RELEASE " + savepoint_name(ended));

@@ -68,7 +68,8 @@ TEST(ConsoleTool, RefusesAProgramFolderItCannotWrite) {
 }
 
 // A disk too full to open the simulation says so in the system's words, at
-// every fill level that stops the start: no SQLite words, no statement.
+// every fill level that stops the start, in a fresh program folder and in
+// one that has run before: no SQLite words, no statement.
 // Needs a small file system of its own: a memory one mounted where only this
 // test sees it.
 TEST(ConsoleTool, AFullDiskSaysTheSystemsWords) {
@@ -78,29 +79,42 @@ TEST(ConsoleTool, AFullDiskSaysTheSystemsWords) {
     const fs::path disk = tmp.path() / "disk";
     fs::create_directory(disk);
     const fs::path console = built_program_folder().parent_path() / "trallis-console";
-    for (int free_kib : {0, 16, 64, 128}) {
-        const fs::path out = tmp.path() / ("out-" + std::to_string(free_kib));
-        // The program folder without the window program, then a file that
-        // takes all the space but `free_kib`.
-        const std::string script =
-            "set -e\nmount -t tmpfs -o size=4m tmpfs '" + disk.string() + "'\n" +
-            "mkdir '" + disk.string() + "/p'\n" +
-            "for f in '" + built_program_folder().string() + "'/*; do\n" +
-            "  [ \"$(basename \"$f\")\" = trallis ] || cp -r \"$f\" '" + disk.string() + "/p/'\n" +
-            "done\n" +
-            "dd if=/dev/zero of='" + disk.string() + "/fill' bs=4k 2>/dev/null || true\n" +
-            "truncate -s -" + std::to_string(free_kib) + "K '" + disk.string() + "/fill'\n" +
-            "printf '\\nconfigure\\n' | '" + console.string() + "' --program-folder '" +
-            disk.string() + "/p' > '" + out.string() + "' 2>&1 || true\n";
-        ASSERT_TRUE(write_text(tmp.path() / "run.sh", script));
-        ASSERT_EQ(std::system(("unshare -m sh '" + (tmp.path() / "run.sh").string() + "'").c_str()), 0)
-            << free_kib;
-        const std::string said = read_text(out);
-        EXPECT_NE(said.find("No space left on device"), std::string::npos) << free_kib << "\n" << said;
-        EXPECT_EQ(said.find("disk I/O error"), std::string::npos) << free_kib << "\n" << said;
-        EXPECT_EQ(said.find("statement failed"), std::string::npos) << free_kib << "\n" << said;
-        EXPECT_EQ(said.find("database or disk is full"), std::string::npos) << free_kib << "\n" << said;
-    }
+    for (const bool used : {false, true})
+        for (int free_kib : {0, 16, 64, 128}) {
+            const fs::path out =
+                tmp.path() / ("out-" + std::to_string(free_kib) + (used ? "-used" : ""));
+            // A folder that has run before holds a grown database and its log.
+            const std::string first_run =
+                used
+                    ? "printf '\\nconfigure\\nset system host-name Core\\ncommit\\nsave a\\n' | '" +
+                          console.string() + "' --program-folder '" + disk.string() +
+                          "/p' > /dev/null 2>&1\n"
+                    : std::string();
+            // The program folder without the window program, then a file that
+            // takes all the space but `free_kib`.
+            const std::string script =
+                "set -e\nmount -t tmpfs -o size=4m tmpfs '" + disk.string() + "'\n" + "mkdir '" +
+                disk.string() + "/p'\n" + "for f in '" + built_program_folder().string() +
+                "'/*; do\n" + "  [ \"$(basename \"$f\")\" = trallis ] || cp -r \"$f\" '" +
+                disk.string() + "/p/'\n" + "done\n" + first_run + "dd if=/dev/zero of='" +
+                disk.string() + "/fill' bs=4k 2>/dev/null || true\n" + "truncate -s -" +
+                std::to_string(free_kib) + "K '" + disk.string() + "/fill'\n" +
+                "printf '\\nconfigure\\n' | '" + console.string() + "' --program-folder '" +
+                disk.string() + "/p' > '" + out.string() + "' 2>&1 || true\n";
+            ASSERT_TRUE(write_text(tmp.path() / "run.sh", script));
+            ASSERT_EQ(
+                std::system(("unshare -m sh '" + (tmp.path() / "run.sh").string() + "'").c_str()),
+                0)
+                << free_kib;
+            const std::string said = read_text(out);
+            const std::string where =
+                std::to_string(free_kib) + (used ? " used" : "") + "\n" + said;
+            EXPECT_NE(said.find("No space left on device"), std::string::npos) << where;
+            for (const char* sqlite_words : {"disk I/O error", "statement failed",
+                                             "database or disk is full", "cannot rollback"})
+                EXPECT_EQ(said.find(sqlite_words), std::string::npos)
+                    << sqlite_words << ": " << where;
+        }
 }
 
 }  // namespace
