@@ -758,9 +758,12 @@ bool Designer::open_design_file(const fs::path& file) {
     std::error_code ec;
     std::string error;
     std::optional<DesignFile> design;
+    std::optional<std::string> bytes;
     if (!fs::is_regular_file(file, ec))
         error = "the file does not exist";
-    else if (design = parse_design_file(sim_.db, read_lines(file), error); design)
+    else if (bytes = read_text_checked(file, &ec); !bytes)
+        error = "it cannot be read: " + ec.message();
+    else if (design = parse_design_file(sim_.db, lines_of(*bytes), error); design)
         error = design_rule_error(sim_, *design);
     if (error.empty()) error = store_design(*design);
     if (!error.empty()) {

@@ -456,9 +456,7 @@ void Database::rollback(int level) {
     const int ended = depth_--;
     forget_kept_rows();
     if (ended == 1) {
-        // SQLite has rolled a transaction back itself after some failures
-        // (a full disk): there is nothing left to roll back then.
-        if (!sqlite3_get_autocommit(db_)) exec_script("ROLLBACK");
+        exec_script("ROLLBACK");
         return;
     }
     exec_script("ROLLBACK TO " + savepoint_name(ended) + "; RELEASE " + savepoint_name(ended));

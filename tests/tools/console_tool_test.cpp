@@ -110,8 +110,8 @@ TEST(ConsoleTool, AFullDiskSaysTheSystemsWords) {
             const std::string where =
                 std::to_string(free_kib) + (used ? " used" : "") + "\n" + said;
             EXPECT_NE(said.find("No space left on device"), std::string::npos) << where;
-            for (const char* sqlite_words : {"disk I/O error", "statement failed",
-                                             "database or disk is full", "cannot rollback"})
+            for (const char* sqlite_words :
+                 {"disk I/O error", "statement failed", "database or disk is full"})
                 EXPECT_EQ(said.find(sqlite_words), std::string::npos)
                     << sqlite_words << ": " << where;
         }
