@@ -117,5 +117,63 @@ TEST(ConsoleTool, AFullDiskSaysTheSystemsWords) {
         }
 }
 
+// trallis-console without --program-folder works in a throw-away copy; a
+// Save Config into a folder outside it, killed at each rename of the run,
+// is finished by the next start of the tool, which finds the journal in
+// the user's data folder: the folder then holds a pair that loads, and none
+// of the writers' files.
+TEST(ConsoleTool, AKilledSaveOutsideIsFinishedByTheNextStart) {
+    if (std::system("strace -V > /dev/null 2>&1") != 0 ||
+        std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    const fs::path console = built_program_folder().parent_path() / "trallis-console";
+    constexpr const char* kRenames = "rename,renameat,renameat2";
+    auto run = [&](const TempDir& tmp, const std::string& keys, const std::string& before) {
+        const fs::path script = tmp.path() / "keys";
+        EXPECT_TRUE(write_text(script, keys));
+        const std::string command = "XDG_DATA_HOME='" + (tmp.path() / "data").string() +
+                                    "' TMPDIR='" + tmp.path().string() + "' " + before + "'" +
+                                    console.string() + "' '" + script.string() + "' > '" +
+                                    (tmp.path() / "out").string() + "' 2>&1";
+        (void)std::system(command.c_str());
+        return read_text(tmp.path() / "out");
+    };
+    const std::string change = "\nconfigure\nset system host-name Core\ncommit\nexit\n";
+    auto save_keys = [](const fs::path& out) {
+        return "{save-config " + (out / "s1.jcf").string() + "}\n";
+    };
+
+    // The renames of a whole run, counted by strace.
+    int renames = 0;
+    {
+        TempDir tmp;
+        fs::create_directory(tmp.path() / "out_folder");
+        run(tmp, change + save_keys(tmp.path() / "out_folder"),
+            "strace -f -qq -e trace=" + std::string(kRenames) + " -o '" +
+                (tmp.path() / "trace").string() + "' ");
+        for (const std::string& line : read_lines(tmp.path() / "trace"))
+            if (line.find("rename") != std::string::npos) ++renames;
+    }
+    ASSERT_GT(renames, 3);
+    for (int n = 1; n <= renames; ++n) {
+        TempDir tmp;
+        const fs::path out = tmp.path() / "out_folder";
+        fs::create_directory(out);
+        run(tmp, save_keys(out), "");
+        ASSERT_TRUE(fs::exists(out / "s1.tbl")) << n;
+        run(tmp, change + save_keys(out),
+            "strace -f -qq -o /dev/null -e trace=" + std::string(kRenames) +
+                " -e inject=" + kRenames + ":signal=KILL:when=" + std::to_string(n) + " ");
+        const std::string loaded =
+            run(tmp, "{load-config " + (out / "s1.jcf").string() + "}\n", "");
+        EXPECT_EQ(loaded.find("[message]"), std::string::npos) << "killed at rename " << n << "\n"
+                                                               << loaded;
+        for (const auto& e : fs::directory_iterator(out))
+            EXPECT_FALSE(parse_scratch_name(e.path().filename().string())) << n << ": " << e.path();
+        const fs::path journal = tmp.path() / "data" / "trallis" / "journal";
+        EXPECT_TRUE(!fs::exists(journal) || fs::is_empty(journal)) << n;
+    }
+}
+
 }  // namespace
 }  // namespace trallis::test

@@ -102,7 +102,8 @@ constexpr const char* kWindowExecutable = "trallis";
 
 // The window's questions as the script answers them: a file dialog chooses
 // the path that the script's action names, a message box is shown as the
-// script shows messages, and nothing else is ever asked.
+// script shows messages, and the one question asked, whether to replace
+// the file that a save writes, is answered Yes: the script named that file.
 class ScriptPrompts final : public Prompts {
 public:
     explicit ScriptPrompts(const ScriptHooks& hooks) : hooks_(hooks) {}
@@ -113,7 +114,7 @@ public:
         hooks_.message(text);
     }
     Answer ask(const std::string&, const std::string&, Icon, Buttons) override {
-        return Answer::cancel;
+        return Answer::yes;
     }
     std::optional<std::string> input(const std::string&, const std::string&,
                                      const std::string&) override {
