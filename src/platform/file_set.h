@@ -11,12 +11,16 @@
 // when every new file had landed, keeps the new ones): the folder then holds
 // the old set whole or the new set whole, and none of the writers' files.
 //
-// A set of saved work (a saved configuration, an export) may lie in any
-// folder. From its first staged file until it is finished it is noted in a
-// journal entry in the program folder, which names its list by full path:
-// the next start finds it there wherever it lies. Its files are flushed
-// before they are renamed into place and the folder after the renames, so
-// that it also survives a power cut; land() reports success only then.
+// A set of saved work (a saved configuration, an export, a design file) may
+// lie in any folder. From its first staged file until it is finished it is
+// noted in a journal entry in the journal folder (the user's data folder,
+// where every start of the programs looks), which names its list by full
+// path: the next start finds it there wherever it lies. Its files are
+// flushed before they are renamed into place and the folder after the
+// renames, so that it also survives a power cut; land() reports success only
+// then. The list records what the set wrote into each file, and the writer
+// holds a lock on each of its files until the set is finished, so that
+// recovery touches only the files of sets whose writers stopped.
 #pragma once
 
 #include <filesystem>
