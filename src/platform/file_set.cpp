@@ -294,18 +294,22 @@ void recover_folder(const fs::path& folder, bool follow_journal, Writers writers
             leftovers.emplace(it->path(), *name);
         if (earlier_export_copy(file_name)) earlier.push_back(it->path());
     }
+    // A set written elsewhere is finished there before its entry goes; an
+    // entry not followed now stays for a start that follows it.
+    std::set<fs::path> entries_done;
+    for (const auto& [path, name] : leftovers)
+        if (name.role == ScratchRole::journal && follow_journal &&
+            follow_entry(path, folder, reasons))
+            entries_done.insert(path);
     // The writers whose files stay as they are: a set of theirs was set aside.
     std::set<long> kept;
-    // A set written elsewhere is finished there before its entry goes.
-    for (const auto& [path, name] : leftovers) {
-        if (name.role != ScratchRole::journal) continue;
-        if (!follow_journal || !follow_entry(path, folder, reasons)) kept.insert(name.writer);
-    }
     for (const auto& [path, name] : leftovers)
         if (name.role == ScratchRole::set_list && !finish_set(folder, path, name, set_aside))
             kept.insert(name.writer);
     for (const auto& [path, name] : leftovers) {
-        if (kept.count(name.writer)) continue;
+        if (name.role == ScratchRole::journal ? !entries_done.count(path)
+                                              : kept.count(name.writer) > 0)
+            continue;
         if (own_regular(path))
             remove_file(path);
         else
