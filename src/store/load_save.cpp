@@ -193,8 +193,13 @@ bool write_saved_pair(Simulation& sim, const fs::path& text,
         reason += ": its table dump would have the same name";
         return false;
     }
+    // A name in config/ may be a link to one of them.
+    if (const auto own = program_file_saved_over(sim, text)) {
+        reason += ": " + own->string() + " is one of the program's own files";
+        return false;
+    }
     try {
-        // Saved work: journaled in the program folder, and on the disk
+        // Saved work: journaled where every start looks, and on the disk
         // before the save reports success.
         FileSet pair(SetWriting{Flush::flushed, sim.journal_folder});
         std::vector<std::string> stamped_text = {set_stamp_line(pair.id())};

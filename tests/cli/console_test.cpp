@@ -286,6 +286,12 @@ TEST_F(ConsoleTest, SaveConfigNeverWritesOverTheProgramsOwnFiles) {
         EXPECT_FALSE(fs::exists(fs::path(own).replace_extension(".tbl"))) << target;
     }
     EXPECT_EQ(save_network(sim(), sim().file("mylab.jcf")).message, "");
+    // save writes into config/, where a name may be a link to one of them.
+    const std::string shipped = read_text(sim().file("jconfig_def.jcf"));
+    console.type("save link\n");
+    EXPECT_TRUE(console.text().ends_with(
+        "save link\r\nUnable to save configuration\r\n[edit]\r\nuser@R1#"));
+    EXPECT_TRUE(read_text(sim().file("jconfig_def.jcf")) == shipped);
 }
 
 TEST_F(ConsoleTest, BackspaceNeverErasesThePrompt) {
