@@ -50,11 +50,10 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
     // Held from here on; every failed start below lets it go with `lock`.
     FolderLock lock = lock_program_folder(result.program_folder, result.error);
     if (!lock.held()) return result;
-    // No other copy writes in the locked folder: whatever a writer left
-    // there is a leftover, whichever process has its number now.
+    // Whatever a stopped writer left there, whichever process has its
+    // number now.
     for (const char* sub : {"", "config", "user"})
-        for (std::string& r :
-             recover_interrupted_writes(result.program_folder / sub, Writers::all_stopped))
+        for (std::string& r : recover_interrupted_writes(result.program_folder / sub))
             result.recovery_log.push_back(std::move(r));
     // Saved work of every start of the programs, in any folder.
     result.journal_folder = journal_folder_in(journal_home.value_or(data_home));

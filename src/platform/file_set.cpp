@@ -220,10 +220,8 @@ bool earlier_export_copy(const std::string& name) {
 
 // Whether the writer of a leftover has stopped: its process is gone, or
 // whatever process has its number now holds no lock on the file (a writer
-// holds one on each file of its set while it writes). With `all_stopped`
-// every writer counts as stopped.
-bool left_by_a_stopped_writer(const fs::path& file, const ScratchName& name, Writers writers) {
-    if (writers == Writers::all_stopped) return true;
+// holds one on each file of its set while it writes).
+bool left_by_a_stopped_writer(const fs::path& file, const ScratchName& name) {
     return !process_running(name.writer) || !writer_lock_held(file);
 }
 
@@ -252,8 +250,7 @@ bool reachable_folder(const fs::path& folder) {
     return fs::is_directory(folder, ec) && ::access(folder.c_str(), R_OK | W_OK | X_OK) == 0;
 }
 
-void recover_folder(const fs::path& folder, bool follow_journal, Writers writers,
-                    std::vector<std::string>& reasons);
+void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std::string>& reasons);
 
 // Follows a journal entry of a stopped writer to its set's folder and
 // finishes the sets there; true when the entry is done with and may go. An
@@ -274,14 +271,14 @@ bool follow_entry(const fs::path& entry, const fs::path& from_folder,
     }
     std::error_code ec;
     if (from_folder.empty() || !fs::equivalent(*elsewhere, from_folder, ec))
-        recover_folder(*elsewhere, false, Writers::running_checked, reasons);
+        recover_folder(*elsewhere, false, reasons);
     return true;
 }
 
 // What recover_interrupted_writes does, journal entries aside; those are
 // followed only when `follow_journal`, one step, never from a folder they
 // lead to.
-void recover_folder(const fs::path& folder, bool follow_journal, Writers writers,
+void recover_folder(const fs::path& folder, bool follow_journal,
                     std::vector<std::string>& reasons) {
     const SetAside set_aside{reasons};
     std::error_code ec;
@@ -290,7 +287,7 @@ void recover_folder(const fs::path& folder, bool follow_journal, Writers writers
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string file_name = it->path().filename().string();
         const auto name = parse_scratch_name(file_name);
-        if (name && left_by_a_stopped_writer(it->path(), *name, writers))
+        if (name && left_by_a_stopped_writer(it->path(), *name))
             leftovers.emplace(it->path(), *name);
         if (earlier_export_copy(file_name)) earlier.push_back(it->path());
     }
@@ -327,7 +324,7 @@ void drop_finished_entries(const fs::path& journal_folder, const fs::path& folde
     for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
         const auto name = parse_scratch_name(it->path().filename().string());
         if (!name || name->role != ScratchRole::journal ||
-            !left_by_a_stopped_writer(it->path(), *name, Writers::running_checked))
+            !left_by_a_stopped_writer(it->path(), *name))
             continue;
         std::string why;
         const auto elsewhere = journaled_folder(it->path(), why);
@@ -402,7 +399,7 @@ bool FileSet::begin_journal_entry(const fs::path& first, std::error_code* why) {
     // Sets of this process never overlap in a folder: what is there of the
     // writers' files now belongs to writers that stopped.
     std::vector<std::string> set_aside;
-    recover_folder(folder, false, Writers::running_checked, set_aside);
+    recover_folder(folder, false, set_aside);
     drop_finished_entries(writing_.journal_folder, folder);
     const fs::path entry = scratch_file(writing_.journal_folder / id_, ScratchRole::journal);
     const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list);
@@ -510,9 +507,9 @@ void FileSet::drop_new_copies() {
     members_.clear();
 }
 
-std::vector<std::string> recover_interrupted_writes(const fs::path& folder, Writers writers) {
+std::vector<std::string> recover_interrupted_writes(const fs::path& folder) {
     std::vector<std::string> reasons;
-    recover_folder(folder, true, writers, reasons);
+    recover_folder(folder, true, reasons);
     return reasons;
 }
 
@@ -532,7 +529,7 @@ std::vector<std::string> recover_journaled_writes(const fs::path& journal_folder
     for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
         const auto name = parse_scratch_name(it->path().filename().string());
         if (name && name->role == ScratchRole::journal &&
-            left_by_a_stopped_writer(it->path(), *name, Writers::running_checked))
+            left_by_a_stopped_writer(it->path(), *name))
             entries.push_back(it->path());
     }
     for (const fs::path& entry : entries)

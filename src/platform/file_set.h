@@ -122,18 +122,14 @@ std::filesystem::path link_target(const std::filesystem::path& file);
                                   const std::filesystem::path& journal_folder,
                                   std::error_code* why = nullptr);
 
-// Whose leftovers recovery finishes: those of writers that no longer run
-// (a writer runs while its process holds the lock of its files), or, in the
-// program folder that this process has locked, all of them.
-enum class Writers { running_checked, all_stopped };
-
 // Finishes in `folder` (not its subfolders) what writers that are no longer
 // running left: a set that was landing is put back or kept as above (and so
 // is every set that a journal entry in `folder` names, in its own folder), and
 // every file the writers made beside a file is removed (so are the new
 // copies "X.jcf.exporting", "X.tbl.exporting" and "X.jpg.exporting" of the
 // export of earlier versions). Files of a writer that still runs are left
-// alone.
+// alone: a writer runs while it holds the lock of its files, so a number
+// that now belongs to another process (after a reboot) keeps nothing.
 //
 // Recovery renames and removes only regular files of the running user (no
 // link, FIFO or device), in the folder of the list that names them, under the
@@ -141,8 +137,7 @@ enum class Writers { running_checked, all_stopped };
 // the bytes that the set wrote into it. A list, a journal entry or a file that
 // fails a check is left as it stands, with the writer's other files, and the
 // reason is returned for the log.
-std::vector<std::string> recover_interrupted_writes(const std::filesystem::path& folder,
-                                                    Writers writers = Writers::running_checked);
+std::vector<std::string> recover_interrupted_writes(const std::filesystem::path& folder);
 
 // Follows every journal entry in `journal_folder` that a stopped writer left
 // to its set's folder, finishes the sets there as above and removes the
