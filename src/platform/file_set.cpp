@@ -398,8 +398,7 @@ bool FileSet::begin_journal_entry(const fs::path& first, std::error_code* why) {
     const fs::path folder = fs::absolute(first).parent_path();
     // Sets of this process never overlap in a folder: what is there of the
     // writers' files now belongs to writers that stopped.
-    std::vector<std::string> set_aside;
-    recover_folder(folder, false, set_aside);
+    recover_folder(folder, false, recovery_log_);
     drop_finished_entries(writing_.journal_folder, folder);
     const fs::path entry = scratch_file(writing_.journal_folder / id_, ScratchRole::journal);
     const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list);

@@ -79,6 +79,10 @@ public:
     // land() and keep() at once.
     [[nodiscard]] bool replace();
 
+    // What the recovery of the set's folder, when the first file was staged,
+    // left alone and why, for the log.
+    [[nodiscard]] const std::vector<std::string>& recovery_log() const { return recovery_log_; }
+
     // Why the last land() failed, in the system's words (an I/O error when
     // the system gave no reason).
     [[nodiscard]] std::error_code failure() const {
@@ -108,6 +112,7 @@ private:
     std::vector<WriterLock> locks_;  // on every file of the set this writer made
     bool landed_ = false;
     std::error_code failure_;
+    std::vector<std::string> recovery_log_;
 };
 
 // The file a link leads to (through every link on the way), or `file`

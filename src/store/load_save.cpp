@@ -207,7 +207,9 @@ bool write_saved_pair(Simulation& sim, const fs::path& text,
         std::vector<std::string> stamped_tables = saved_table_lines(sim, tables_of);
         stamped_tables.insert(stamped_tables.begin(), set_stamp_line(pair.id()));
         std::error_code why;
-        if (!pair.stage_lines(text, stamped_text, &why)) {
+        const bool staged = pair.stage_lines(text, stamped_text, &why);
+        for (const std::string& left : pair.recovery_log()) sim.log->refused("Recovery", left);
+        if (!staged) {
             reason += ": " + why.message();
             return false;
         }

@@ -304,6 +304,23 @@ TEST(FileSet, RecoveryLeavesAloneWhatNoSetOfOursWrote) {
     }
 }
 
+// A save into a folder recovers it first, with the same checks, and keeps
+// what it left alone for its caller's log.
+TEST(FileSet, ASaveRecoversItsFolderAndTellsWhatItLeftAlone) {
+    test::TempDir program, dir;
+    ASSERT_TRUE(write_text(dir.path() / "keep.jcf", "mine"));
+    ASSERT_TRUE(write_text(dir.path() / ".keep.jcf~trallis-set-999999", "added keep.jcf\r\n"));
+    ASSERT_TRUE(write_text(dir.path() / ".keep.jcf~trallis-new-999999", ""));
+    FileSet set(SetWriting{Flush::flushed, program.path()});
+    ASSERT_TRUE(set.stage(dir.path() / "s.jcf", "new"));
+    ASSERT_TRUE(set.replace());
+    EXPECT_EQ(read_text(dir.path() / "keep.jcf"), "mine");
+    ASSERT_EQ(set.recovery_log().size(), 1u);
+    EXPECT_NE(set.recovery_log()[0].find(".keep.jcf~trallis-set-999999 was left alone"),
+              std::string::npos)
+        << set.recovery_log()[0];
+}
+
 // A save onto a symbolic link replaces the file it leads to and keeps the
 // link; a set whose files a link would spread over two folders is refused
 // and changes nothing.
