@@ -30,9 +30,11 @@ int main(int argc, char** argv) {
     trallis::SystemClock clock;
     trallis::RandomSource random;
     trallis::Simulation sim(*started.db, started.program_folder, clock, random);
+    sim.journal_folder = started.journal_folder;
     // A refused load or save leaves its reason in the program's log.
     trallis::ui::SessionLog log;
     sim.log = &log;
+    for (const std::string& left : started.recovery_log) log.refused("Recovery", left);
     trallis::ui::MessageBoxPrompts prompts;
     trallis::ui::frmMain main_window(sim, prompts);
     main_window.show();

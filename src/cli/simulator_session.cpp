@@ -1,11 +1,16 @@
 #include "cli/simulator_session.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "cli/console.h"
-#include "simulation/error_boundary.h"
 #include "platform/text_file.h"
 #include "simulation/console_device.h"
+#include "simulation/error_boundary.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
+#include "store/config_text_shape.h"
 #include "store/load_save.h"
 #include "store/statement_hierarchy.h"
 #include "store/table_families.h"
@@ -38,6 +43,23 @@ void read_device_list(Simulation& sim) {
     }
 }
 
+// The default configuration text, checked whole against the default lab's
+// devices before anything is reset: an unreadable text is a file error, an
+// empty or cut-short one a refusal (none when it is whole).
+std::optional<ActionResult> default_text_refusal(Simulation& sim, std::vector<std::string>& lines) {
+    lines = read_lines_strict(sim.file(kDefaultText));
+    std::vector<std::string> devices;
+    for (const DbRow& row : sim.db.query("SELECT dev_name FROM dev_names_def ORDER BY rowid"))
+        devices.push_back(row.text(0));
+    // Too many devices for the device list: that step refuses the opening.
+    if (devices.size() > sim.network.dev_list.size()) return std::nullopt;
+    const std::string fault = config_text_fault(lines, devices);
+    if (fault.empty()) return std::nullopt;
+    return ActionResult{"The default configuration " + sim.file(kDefaultText).string() +
+                            " is empty or damaged: the simulation cannot start on it.",
+                        std::string(kDefaultText) + ": " + fault};
+}
+
 // A progress that the window no longer shows ends with the opening.
 void end_progress(Simulation& sim) {
     if (sim.progress.ping_running) restore_ping_buttons(sim);
@@ -61,9 +83,11 @@ ActionResult open_simulator_steps(Simulation& sim) {
     end_progress(sim);
     set_button_enabled(sim, "cmdViewLabs", true);
     set_default_network(sim);
+    std::vector<std::string> default_lines;
+    if (auto refusal = default_text_refusal(sim, default_lines)) return *refusal;
     try {
         std::error_code why;
-        if (!copy_to_working_files(sim, sim.file(kDefaultText), &why))
+        if (!write_working_files(sim, default_lines, &why))
             throw fs::filesystem_error("cannot copy " + std::string(kDefaultText) + " to the working texts",
                                        sim.program_folder, why);
         reset_to_default_network(sim.db);

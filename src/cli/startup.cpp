@@ -30,8 +30,12 @@ FolderLock lock_program_folder(const fs::path& folder, std::string& refusal) {
 
 }  // namespace
 
+fs::path journal_folder_in(const fs::path& journal_home) {
+    return journal_home / "trallis" / "journal";
+}
+
 StartupResult start_up(const fs::path& installed, const fs::path& config_home,
-                       const fs::path& data_home) {
+                       const fs::path& data_home, const std::optional<fs::path>& journal_home) {
     StartupResult result;
     // A dispatch row whose handler no subsystem registers stops the program
     // before it touches anything.
@@ -46,8 +50,24 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
     // Held from here on; every failed start below lets it go with `lock`.
     FolderLock lock = lock_program_folder(result.program_folder, result.error);
     if (!lock.held()) return result;
+    // Whatever a stopped writer left there, whichever process has its
+    // number now.
     for (const char* sub : {"", "config", "user"})
-        recover_interrupted_writes(result.program_folder / sub);
+        for (std::string& r : recover_interrupted_writes(result.program_folder / sub))
+            result.recovery_log.push_back(std::move(r));
+    // Saved work of every start of the programs, in any folder.
+    result.journal_folder = journal_folder_in(journal_home.value_or(data_home));
+    std::error_code made;
+    fs::create_directories(result.journal_folder, made);
+    if (made) {
+        result.recovery_log.push_back("the journal folder " + result.journal_folder.string() +
+                                      " cannot be made (" + made.message() +
+                                      "): saves are journaled in the program folder");
+        result.journal_folder = result.program_folder;
+    } else {
+        for (std::string& r : recover_journaled_writes(result.journal_folder))
+            result.recovery_log.push_back(std::move(r));
+    }
     if (!write_data_source_entry(config_home, result.program_folder))
         result.warning = "The settings could not be written to " +
                          data_source_file(config_home).string() + ".";

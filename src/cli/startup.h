@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/database.h"
 #include "platform/folder_lock.h"
@@ -18,7 +19,15 @@ struct StartupResult {
     std::unique_ptr<Database> db;  // null when start-up failed
     std::string error;             // what stopped start-up, for the user
     std::string warning;           // what the user should know, once: "" for nothing
+    // Where saved work is journaled while it is written (Simulation::journal_folder).
+    std::filesystem::path journal_folder;
+    // What recovery left alone, and why, for the log.
+    std::vector<std::string> recovery_log;
 };
+
+// The folder of the journal of saved work under `journal_home` (the user's
+// data folder): journal_home/trallis/journal.
+std::filesystem::path journal_folder_in(const std::filesystem::path& journal_home);
 
 // `installed` is the folder of the executable. A statement dispatch row whose
 // handler no subsystem registers stops start-up first, naming the handler. A
@@ -30,9 +39,12 @@ struct StartupResult {
 // What interrupted writes left in the program folder and its config/ and
 // user/ folders is finished there: a set of files that was being replaced is
 // put back (or kept when it had landed whole), and the writers' own files are
-// removed. A data source entry that cannot be written is a warning.
+// removed. So is every set that the journal in `journal_home` (by default
+// `data_home`) names, wherever it lies, whatever program wrote it. A data
+// source entry that cannot be written is a warning.
 StartupResult start_up(const std::filesystem::path& installed,
                        const std::filesystem::path& config_home,
-                       const std::filesystem::path& data_home);
+                       const std::filesystem::path& data_home,
+                       const std::optional<std::filesystem::path>& journal_home = std::nullopt);
 
 }  // namespace trallis

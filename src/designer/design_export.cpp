@@ -300,6 +300,20 @@ ExportFiles export_files(const fs::path& jcf) {
     return {jcf, base.string() + ".tbl", base.string() + ".jpg"};
 }
 
+std::optional<fs::path> export_over_design(const fs::path& design, const fs::path& jcf) {
+    const ExportFiles written = export_files(jcf);
+    for (const fs::path& file : {written.jcf, written.tbl, written.jpg}) {
+        std::error_code ec;
+        if (file == design || fs::equivalent(file, design, ec)) return file;
+    }
+    return std::nullopt;
+}
+
+std::string export_over_design_message(const fs::path& jcf, const fs::path& design_file) {
+    return "The export to " + jcf.string() + " would replace " + design_file.string() +
+           ", the design file being read; nothing was written";
+}
+
 bool export_design(Database& db, const fs::path& default_text, const ExportInput& in,
                    PictureRenderer* renderer, const fs::path& jcf, std::string& error) {
     const ExportFiles paths = export_files(jcf);
@@ -335,9 +349,12 @@ bool export_design(Database& db, const fs::path& default_text, const ExportInput
     std::vector<std::string> text = configuration_skeleton(db, *interface_block);
     text.insert(text.begin(), set_stamp_line(files.id()));
 
-    if (!files.stage_lines(jcf, text) || !files.stage(jpg, *picture) ||
-        !files.stage_lines(tbl, tables) || !files.land()) {
-        error = "The network could not be exported to " + jcf.string() + "; nothing was written";
+    std::error_code why;
+    const bool staged = files.stage_lines(jcf, text, &why) && files.stage(jpg, *picture, &why) &&
+                        files.stage_lines(tbl, tables, &why);
+    if (!staged || !files.land()) {
+        error = "The network could not be exported to " + jcf.string() + ": " +
+                (staged ? files.failure() : why).message() + "; nothing was written";
         return false;
     }
     t.commit();

@@ -59,6 +59,14 @@ struct ExportFiles {
 };
 ExportFiles export_files(const std::filesystem::path& jcf);
 
+// The file of an export to `jcf` (its text, table dump or picture) that
+// would replace the design file `design`, if one would.
+std::optional<std::filesystem::path> export_over_design(const std::filesystem::path& design,
+                                                        const std::filesystem::path& jcf);
+// The refusal of such an export.
+std::string export_over_design_message(const std::filesystem::path& jcf,
+                                       const std::filesystem::path& design_file);
+
 // Rebuilds dev_names, devmodel_info, interface_details_pmt and
 // poe_details_pmt from the design and writes the three files, on the disk
 // before it returns, the routers' interface blocks after the one in

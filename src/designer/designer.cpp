@@ -10,6 +10,7 @@
 #include "designer/design_export.h"
 #include "designer/design_rules.h"
 #include "designer/device_interfaces.h"
+#include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/error_boundary.h"
@@ -687,8 +688,12 @@ bool Designer::network_saved() {
 }
 
 bool Designer::write_design(const std::string& path) {
-    if (!save_lines(path, design_file_lines(current_design()))) {
-        prompts_.message("The design could not be saved to " + path, "", Icon::critical);
+    // Journaled, so that a save cut off in any folder is finished at the next start.
+    std::error_code why;
+    if (!save_journaled(path, crlf_lines(design_file_lines(current_design())), sim_.journal_folder,
+                        &why)) {
+        prompts_.message("The design could not be saved to " + path + ": " + why.message(), "",
+                         Icon::critical);
         return false;
     }
     design_path_ = path;
@@ -771,11 +776,14 @@ bool Designer::open_design_file(const fs::path& file) {
     std::error_code ec;
     std::string error;
     std::optional<DesignFile> design;
+    std::optional<std::string> bytes;
     if (fs::is_directory(file, ec))
         error = "it is a folder";
     else if (!fs::is_regular_file(file, ec))
         error = "the file does not exist";
-    else if (design = parse_design_file(sim_.db, read_lines(file), error); design)
+    else if (bytes = read_text_checked(file, &ec); !bytes)
+        error = "it cannot be read: " + ec.message();
+    else if (design = parse_design_file(sim_.db, lines_of(*bytes), error); design)
         error = design_rule_error(sim_, *design);
     if (error.empty()) {
         pull_in_names(*design);
@@ -862,7 +870,14 @@ bool Designer::nothing_to_export() {
 
 bool Designer::export_to(const fs::path& jcf) {
     if (nothing_to_export()) return false;
-    ExportInput in{canvas_, std::nullopt, sim_.program_folder};
+    // The open design file stays a design file.
+    if (!design_path_.empty()) {
+        if (const auto over = export_over_design(fs::absolute(design_path_), fs::absolute(jcf))) {
+            prompts_.message(export_over_design_message(jcf, *over), "", Icon::critical);
+            return false;
+        }
+    }
+    ExportInput in{canvas_, std::nullopt, sim_.journal_folder};
     if (description_edited_ && description_ != kDescriptionPlaceholder) in.description = description_;
     std::string error;
     const bool ok = export_design(sim_.db, sim_.file(kDefaultText), in, renderer_, jcf, error);

@@ -87,6 +87,10 @@ fs::path data_source_file(const fs::path& config_home) {
 
 bool write_data_source_entry(const fs::path& config_home, const fs::path& program_folder) {
     const fs::path file = data_source_file(config_home);
+    // An entry that is there but cannot be read is left as it is: rewriting
+    // it would drop the settings the user made there.
+    std::error_code missing;
+    if (fs::exists(fs::symlink_status(file, missing)) && !read_text_checked(file)) return false;
     IniFile ini = IniFile::load(file);
     const std::string src = kDataSourceName;
     ini.set(src, "DBQ", (program_folder / kDatabaseFile).string());

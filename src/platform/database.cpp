@@ -292,9 +292,14 @@ Statement& Database::prepare(const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
     authorized_.clear();
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
-        SQLITE_OK)
-        throw DatabaseError(std::string("cannot prepare: ") + sqlite3_errmsg(db_) + " [" + sql +
-                            "]");
+        SQLITE_OK) {
+        // A failed system call (a full disk while the shared-memory file of
+        // the write-ahead log grows) says so in the system's words alone.
+        const std::string words = system_words(db_);
+        throw DatabaseError(words.empty() ? std::string("cannot prepare: ") + sqlite3_errmsg(db_) +
+                                                " [" + sql + "]"
+                                          : words);
+    }
     auto& slot = cache_[sql];
     slot = std::make_unique<Statement>(db_, stmt);
     slot->owner_ = this;

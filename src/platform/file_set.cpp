@@ -6,8 +6,11 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
+#include <stdexcept>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/process_running.h"
@@ -51,44 +54,159 @@ bool is_there(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+// A regular file of the running user, itself and no link to one: the only
+// kind of file recovery renames or removes.
+bool own_regular(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 // A file name of the folder itself: a list never names a file elsewhere.
 bool plain_name(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// What a set wrote into a file, as its list records it: the bytes' length
+// and a 64-bit FNV-1a hash of them, as "HASH-LENGTH". Recovery removes or
+// replaces a visible file only when it holds these bytes, so a list that
+// names a file the set never wrote changes nothing.
+std::string digest_of(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    return hex(h) + "-" + std::to_string(bytes.size());
+}
+
+// The largest list and journal entry that recovery reads: a set has a few
+// files, an entry one path.
+constexpr std::size_t kListLimit = 64 * 1024;
+constexpr std::size_t kEntryLimit = 4096;
+constexpr std::size_t kMostFilesInASet = 16;
+
+// True when `file` is a regular file of the running user holding the bytes
+// that `digest` records.
+bool holds_digest(const fs::path& file, const std::string& digest) {
+    const auto dash = digest.rfind('-');
+    if (dash == std::string::npos) return false;
+    std::size_t size = 0;
+    try {
+        size = static_cast<std::size_t>(std::stoull(digest.substr(dash + 1)));
+    } catch (const std::exception&) {
+        return false;
+    }
+    const std::optional<std::string> bytes = read_own_file(file, size);
+    return bytes && digest_of(*bytes) == digest;
+}
+
 struct ListedFile {
     std::string name;
+    std::string digest;  // what the set wrote into it
     bool added = false;
 };
 
-std::vector<ListedFile> read_set_list(const fs::path& list) {
+// The files of a list; none, with the reason in `why`, when the list is not
+// one that a set of ours wrote: not a regular file of the running user, too
+// long, or a line that does not name one file of the folder with its digest.
+std::optional<std::vector<ListedFile>> read_set_list(const fs::path& list, std::string& why) {
+    std::error_code ec;
+    const std::optional<std::string> bytes = read_own_file(list, kListLimit, &ec);
+    if (!bytes) {
+        why = "cannot be read as a list of ours: " + ec.message();
+        return std::nullopt;
+    }
     std::vector<ListedFile> files;
-    for (const std::string& line : read_lines(list)) {
+    for (const std::string& line : lines_of(*bytes)) {
         const bool added = line.rfind(kAdded, 0) == 0;
-        if (!added && line.rfind(kReplaced, 0) != 0) continue;
-        std::string name = line.substr(added ? kAdded.size() : kReplaced.size());
-        if (plain_name(name)) files.push_back({std::move(name), added});
+        if (!added && line.rfind(kReplaced, 0) != 0) {
+            why = "holds a line that names no file of a set";
+            return std::nullopt;
+        }
+        const std::string rest = line.substr(added ? kAdded.size() : kReplaced.size());
+        const auto blank = rest.find(' ');
+        ListedFile f{blank == std::string::npos ? "" : rest.substr(blank + 1),
+                     rest.substr(0, blank), added};
+        if (blank == std::string::npos || !plain_name(f.name) || f.digest.empty()) {
+            why = "names a file without what the set wrote into it";
+            return std::nullopt;
+        }
+        files.push_back(std::move(f));
+    }
+    if (files.empty() || files.size() > kMostFilesInASet) {
+        why = "names " + std::to_string(files.size()) + " files";
+        return std::nullopt;
     }
     return files;
 }
 
+// What one recovery did not touch, and why, for the log.
+struct SetAside {
+    std::vector<std::string>& reasons;
+    void operator()(const fs::path& file, const std::string& why) const {
+        reasons.push_back(file.string() + " was left alone: it " + why);
+    }
+};
+
 // A set that a writer left while it landed: when a new copy of one of its
 // files is still waiting, the old files go back; otherwise every new file
-// stands and is kept.
-void finish_set(const fs::path& folder, const fs::path& list, long writer) {
-    const std::vector<ListedFile> files = read_set_list(list);
-    bool landed = true;
-    for (const ListedFile& f : files)
-        if (is_there(scratch_file(folder / f.name, ScratchRole::new_copy, writer))) landed = false;
-    if (landed) return;
-    for (const ListedFile& f : files) {
-        const fs::path file = folder / f.name;
-        const fs::path old = scratch_file(file, ScratchRole::old_copy, writer);
-        if (is_there(old))
-            (void)rename_file(old, file);
-        else if (f.added)
-            remove_file(file);
+// stands and is kept. Every file is checked before any moves: false when
+// the set is left as it stands (a list or a file that is not the set's).
+bool finish_set(const fs::path& folder, const fs::path& list, const ScratchName& name,
+                const SetAside& set_aside) {
+    std::string why;
+    const auto files = read_set_list(list, why);
+    if (!files) {
+        set_aside(list, why);
+        return false;
     }
+    // A set's list is named after its first file.
+    if (files->front().name != name.file) {
+        set_aside(list, "names the files of another set");
+        return false;
+    }
+    bool landed = true;
+    for (const ListedFile& f : *files)
+        if (is_there(scratch_file(folder / f.name, ScratchRole::new_copy, name.writer)))
+            landed = false;
+    if (landed) return true;
+    // Putting back: an old copy goes back only over the file the set wrote
+    // (or into an empty place), and an added file goes only when it is the
+    // set's.
+    struct Step {
+        fs::path from, to;  // a rename; `from` empty: remove `to`
+    };
+    std::vector<Step> steps;
+    for (const ListedFile& f : *files) {
+        const fs::path file = folder / f.name;
+        const fs::path old = scratch_file(file, ScratchRole::old_copy, name.writer);
+        const bool ours = holds_digest(file, f.digest);
+        if (is_there(old)) {
+            if (!own_regular(old)) {
+                set_aside(list,
+                          "names " + old.filename().string() + ", which is not a file of ours");
+                return false;
+            }
+            if (is_there(file) && !ours) {
+                set_aside(list,
+                          "would put an old copy over " + f.name + ", which the set did not write");
+                return false;
+            }
+            steps.push_back({old, file});
+        } else if (f.added && ours) {
+            steps.push_back({{}, file});
+        } else if (f.added && is_there(file)) {
+            // Made since by someone else, or never the set's: it stays.
+            set_aside(file, "does not hold what the set wrote into it");
+        }
+    }
+    for (const Step& step : steps) {
+        if (step.from.empty())
+            remove_file(step.to);
+        else
+            (void)rename_file(step.from, step.to);
+    }
+    return true;
 }
 
 // The new copies that the export of earlier versions wrote beside its three
@@ -100,43 +218,102 @@ bool earlier_export_copy(const std::string& name) {
     return false;
 }
 
-bool left_by_a_stopped_writer(const ScratchName& name) {
-    return name.writer == static_cast<long>(::getpid()) || !process_running(name.writer);
+// Whether the writer of a leftover has stopped: its process is gone, or
+// whatever process has its number now holds no lock on the file (a writer
+// holds one on each file of its set while it writes).
+bool left_by_a_stopped_writer(const fs::path& file, const ScratchName& name) {
+    return !process_running(name.writer) || !writer_lock_held(file);
 }
 
-// The folder of the list that a journal entry names, when it names one.
-std::optional<fs::path> journaled_folder(const fs::path& entry) {
-    const std::vector<std::string> lines = read_lines(entry);
-    if (lines.empty()) return std::nullopt;
-    const fs::path list(lines.front());
+// The folder of the list that a journal entry names; none, with the reason
+// in `why`, when the entry is not one of ours or names no list of a set.
+std::optional<fs::path> journaled_folder(const fs::path& entry, std::string& why) {
+    std::error_code ec;
+    const std::optional<std::string> bytes = read_own_file(entry, kEntryLimit, &ec);
+    if (!bytes) {
+        why = "cannot be read as a journal entry of ours: " + ec.message();
+        return std::nullopt;
+    }
+    const std::vector<std::string> lines = lines_of(*bytes);
+    const fs::path list(lines.empty() ? std::string() : lines.front());
     const auto name = parse_scratch_name(list.filename().string());
-    if (!list.is_absolute() || !name || name->role != ScratchRole::set_list) return std::nullopt;
+    if (!list.is_absolute() || list.lexically_normal() != list || !name ||
+        name->role != ScratchRole::set_list) {
+        why = "names no list of a set";
+        return std::nullopt;
+    }
     return list.parent_path();
+}
+
+bool reachable_folder(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_directory(folder, ec) && ::access(folder.c_str(), R_OK | W_OK | X_OK) == 0;
+}
+
+void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std::string>& reasons);
+
+// Follows a journal entry of a stopped writer to its set's folder and
+// finishes the sets there; true when the entry is done with and may go. An
+// entry whose folder cannot be reached now (a disk not mounted) stays for a
+// later start.
+bool follow_entry(const fs::path& entry, const fs::path& from_folder,
+                  std::vector<std::string>& reasons) {
+    std::string why;
+    const auto elsewhere = journaled_folder(entry, why);
+    if (!elsewhere) {
+        SetAside{reasons}(entry, why);
+        return false;
+    }
+    if (!reachable_folder(*elsewhere)) {
+        reasons.push_back(entry.string() + " was kept for a later start: " + elsewhere->string() +
+                          " cannot be reached");
+        return false;
+    }
+    std::error_code ec;
+    if (from_folder.empty() || !fs::equivalent(*elsewhere, from_folder, ec))
+        recover_folder(*elsewhere, false, reasons);
+    return true;
 }
 
 // What recover_interrupted_writes does, journal entries aside; those are
 // followed only when `follow_journal`, one step, never from a folder they
 // lead to.
-void recover_folder(const fs::path& folder, bool follow_journal) {
+void recover_folder(const fs::path& folder, bool follow_journal,
+                    std::vector<std::string>& reasons) {
+    const SetAside set_aside{reasons};
     std::error_code ec;
     std::map<fs::path, ScratchName> leftovers;
     std::vector<fs::path> earlier;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string file_name = it->path().filename().string();
         const auto name = parse_scratch_name(file_name);
-        if (name && left_by_a_stopped_writer(*name)) leftovers.emplace(it->path(), *name);
+        if (name && left_by_a_stopped_writer(it->path(), *name))
+            leftovers.emplace(it->path(), *name);
         if (earlier_export_copy(file_name)) earlier.push_back(it->path());
     }
-    // A set written elsewhere is finished there before its entry goes.
-    for (const auto& [path, name] : leftovers) {
-        if (name.role != ScratchRole::journal || !follow_journal) continue;
-        const auto elsewhere = journaled_folder(path);
-        if (elsewhere && !fs::equivalent(*elsewhere, folder, ec)) recover_folder(*elsewhere, false);
-    }
+    // A set written elsewhere is finished there before its entry goes; an
+    // entry not followed now stays for a start that follows it.
+    std::set<fs::path> entries_done;
     for (const auto& [path, name] : leftovers)
-        if (name.role == ScratchRole::set_list) finish_set(folder, path, name.writer);
-    for (const auto& [path, name] : leftovers) remove_file(path);
-    for (const fs::path& path : earlier) remove_file(path);
+        if (name.role == ScratchRole::journal && follow_journal &&
+            follow_entry(path, folder, reasons))
+            entries_done.insert(path);
+    // The writers whose files stay as they are: a set of theirs was set aside.
+    std::set<long> kept;
+    for (const auto& [path, name] : leftovers)
+        if (name.role == ScratchRole::set_list && !finish_set(folder, path, name, set_aside))
+            kept.insert(name.writer);
+    for (const auto& [path, name] : leftovers) {
+        if (name.role == ScratchRole::journal ? !entries_done.count(path)
+                                              : kept.count(name.writer) > 0)
+            continue;
+        if (own_regular(path))
+            remove_file(path);
+        else
+            set_aside(path, "is not a file of ours");
+    }
+    for (const fs::path& path : earlier)
+        if (own_regular(path)) remove_file(path);
 }
 
 // Removes the journal entries in `journal_folder` that writers no longer
@@ -146,8 +323,11 @@ void drop_finished_entries(const fs::path& journal_folder, const fs::path& folde
     std::vector<fs::path> finished;
     for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
         const auto name = parse_scratch_name(it->path().filename().string());
-        if (!name || name->role != ScratchRole::journal || !left_by_a_stopped_writer(*name)) continue;
-        const auto elsewhere = journaled_folder(it->path());
+        if (!name || name->role != ScratchRole::journal ||
+            !left_by_a_stopped_writer(it->path(), *name))
+            continue;
+        std::string why;
+        const auto elsewhere = journaled_folder(it->path(), why);
         std::error_code same;
         if (elsewhere && fs::equivalent(*elsewhere, folder, same)) finished.push_back(it->path());
     }
@@ -157,6 +337,23 @@ void drop_finished_entries(const fs::path& journal_folder, const fs::path& folde
 }  // namespace
 
 FileSet::FileSet() : FileSet(SetWriting{}) {}
+
+bool FileSet::write_list(const fs::path& list, const std::vector<std::string>& lines,
+                         std::error_code* why) {
+    // Written beside its place and renamed into it, locked from the start:
+    // a list is whole whenever it stands under its name.
+    WriterLock lock;
+    if (!write_new_copy(list, crlf_lines(lines), why, writing_.flush, &lock)) return false;
+    const fs::path copy = scratch_file(list, ScratchRole::new_copy);
+    if (!rename_file(copy, list, why)) {
+        remove_file(copy);
+        return false;
+    }
+    locks_.push_back(std::move(lock));
+    if (writing_.flush == Flush::cached || flush_folder(list.parent_path(), why)) return true;
+    remove_file(list);
+    return false;
+}
 
 FileSet::FileSet(SetWriting writing) : writing_(std::move(writing)), id_(new_set_id()) {}
 
@@ -169,14 +366,31 @@ FileSet::~FileSet() {
     }
 }
 
-bool FileSet::stage(const fs::path& file, const std::string& bytes, std::error_code* why) {
+fs::path link_target(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_symlink(file, ec)) return file;
+    // The file a link leads to, through every link on the way; a link to
+    // nothing yet leads to the file it names.
+    fs::path target = fs::weakly_canonical(fs::absolute(file), ec);
+    return ec ? file : target;
+}
+
+bool FileSet::stage(const fs::path& given, const std::string& bytes, std::error_code* why) {
     assert(!landed_);
-    assert(members_.empty() || file.parent_path() == members_.front().file.parent_path());
+    // A file saved over a link is the file the link leads to; the link stays.
+    const fs::path file = link_target(given);
+    if (!members_.empty() && file.parent_path() != members_.front().file.parent_path()) {
+        // Every file of a set lies in one folder (the list names them there).
+        if (why) *why = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
     if (members_.empty() && journal_entry_.empty() && !writing_.journal_folder.empty() &&
         !begin_journal_entry(file, why))
         return false;
-    if (!write_new_copy(file, bytes, why, writing_.flush)) return false;
-    members_.push_back(Member{file});
+    WriterLock lock;
+    if (!write_new_copy(file, bytes, why, writing_.flush, &lock)) return false;
+    members_.push_back(Member{file, digest_of(bytes)});
+    locks_.push_back(std::move(lock));
     return true;
 }
 
@@ -184,20 +398,23 @@ bool FileSet::begin_journal_entry(const fs::path& first, std::error_code* why) {
     const fs::path folder = fs::absolute(first).parent_path();
     // Sets of this process never overlap in a folder: what is there of the
     // writers' files now belongs to writers that stopped.
-    recover_folder(folder, false);
+    recover_folder(folder, false, recovery_log_);
     drop_finished_entries(writing_.journal_folder, folder);
     const fs::path entry = scratch_file(writing_.journal_folder / id_, ScratchRole::journal);
     const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list);
-    if (!write_in_place(entry, list.string() + "\r\n", writing_.flush, why)) return false;
+    WriterLock lock;
+    if (!write_in_place(entry, list.string() + "\r\n", writing_.flush, why, &lock)) return false;
+    locks_.push_back(std::move(lock));
     journal_entry_ = entry;
     // The entry stands on the disk before any file of the set changes.
     return writing_.flush == Flush::cached || flush_folder(writing_.journal_folder, why);
 }
 
 void FileSet::end_journal_entry() {
-    if (journal_entry_.empty()) return;
-    remove_file(journal_entry_);
+    if (!journal_entry_.empty()) remove_file(journal_entry_);
     journal_entry_.clear();
+    // The set's files are finished with.
+    locks_.clear();
 }
 
 bool FileSet::stage_lines(const fs::path& file, const std::vector<std::string>& lines,
@@ -213,25 +430,29 @@ bool FileSet::land() {
     for (Member& m : members_) {
         m.had_old = is_there(m.file);
         // Only files are replaced: a folder or anything else in the way stays.
-        if (m.had_old && !is_file(m.file)) return false;
-        lines.push_back(std::string(m.had_old ? kReplaced : kAdded) + m.file.filename().string());
+        if (m.had_old && !is_file(m.file)) {
+            failure_ = std::make_error_code(std::errc::is_a_directory);
+            return false;
+        }
+        lines.push_back(std::string(m.had_old ? kReplaced : kAdded) + m.digest + " " +
+                        m.file.filename().string());
     }
     const fs::path list = scratch_file(members_.front().file, ScratchRole::set_list);
     // Flushed, the list and the new copies stand on the disk before any rename.
-    if (!(writing_.flush == Flush::flushed ? save_lines(list, lines) : write_lines(list, lines)))
-        return false;
+    if (!write_list(list, lines, &failure_)) return false;
     list_ = list;
     landed_ = true;
     for (Member& m : members_) {
         if (m.had_old) {
-            if (!rename_file(m.file, scratch_file(m.file, ScratchRole::old_copy))) break;
+            if (!rename_file(m.file, scratch_file(m.file, ScratchRole::old_copy), &failure_)) break;
             m.old_aside = true;
         }
-        if (!rename_file(scratch_file(m.file, ScratchRole::new_copy), m.file)) break;
+        if (!rename_file(scratch_file(m.file, ScratchRole::new_copy), m.file, &failure_)) break;
         m.new_in_place = true;
     }
     if (members_.back().new_in_place &&
-        (writing_.flush == Flush::cached || flush_folder(members_.front().file.parent_path())))
+        (writing_.flush == Flush::cached ||
+         flush_folder(members_.front().file.parent_path(), &failure_)))
         return true;
     put_back();
     return false;
@@ -285,6 +506,34 @@ void FileSet::drop_new_copies() {
     members_.clear();
 }
 
-void recover_interrupted_writes(const fs::path& folder) { recover_folder(folder, true); }
+std::vector<std::string> recover_interrupted_writes(const fs::path& folder) {
+    std::vector<std::string> reasons;
+    recover_folder(folder, true, reasons);
+    return reasons;
+}
+
+bool save_journaled(const fs::path& file, const std::string& bytes, const fs::path& journal_folder,
+                    std::error_code* why) {
+    FileSet set(SetWriting{Flush::flushed, journal_folder});
+    if (!set.stage(file, bytes, why)) return false;
+    if (set.replace()) return true;
+    if (why) *why = set.failure();
+    return false;
+}
+
+std::vector<std::string> recover_journaled_writes(const fs::path& journal_folder) {
+    std::vector<std::string> reasons;
+    std::error_code ec;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = parse_scratch_name(it->path().filename().string());
+        if (name && name->role == ScratchRole::journal &&
+            left_by_a_stopped_writer(it->path(), *name))
+            entries.push_back(it->path());
+    }
+    for (const fs::path& entry : entries)
+        if (follow_entry(entry, {}, reasons)) remove_file(entry);
+    return reasons;
+}
 
 }  // namespace trallis

@@ -11,12 +11,16 @@
 // when every new file had landed, keeps the new ones): the folder then holds
 // the old set whole or the new set whole, and none of the writers' files.
 //
-// A set of saved work (a saved configuration, an export) may lie in any
-// folder. From its first staged file until it is finished it is noted in a
-// journal entry in the program folder, which names its list by full path:
-// the next start finds it there wherever it lies. Its files are flushed
-// before they are renamed into place and the folder after the renames, so
-// that it also survives a power cut; land() reports success only then.
+// A set of saved work (a saved configuration, an export, a design file) may
+// lie in any folder. From its first staged file until it is finished it is
+// noted in a journal entry in the journal folder (the user's data folder,
+// where every start of the programs looks), which names its list by full
+// path: the next start finds it there wherever it lies. Its files are
+// flushed before they are renamed into place and the folder after the
+// renames, so that it also survives a power cut; land() reports success only
+// then. The list records what the set wrote into each file, and the writer
+// holds a lock on each of its files until the set is finished, so that
+// recovery touches only the files of sets whose writers stopped.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "platform/writer_lock.h"
 
 namespace trallis {
 
@@ -50,8 +55,10 @@ public:
     [[nodiscard]] const std::string& id() const { return id_; }
 
     // Writes the new bytes of `file` beside it; false when they could not be
-    // written, with the system's reason in `why`. Every file of a set lies in
-    // the folder of the first. A journaled set first finishes what stopped
+    // written, with the system's reason in `why`. A `file` that is a link
+    // stands for the file it leads to, which the set replaces (the link
+    // stays). Every file of a set lies in the folder of the first: a file
+    // elsewhere is refused (invalid argument). A journaled set first finishes what stopped
     // writers left in that folder (so a save clears the dead leftovers of
     // its names) and notes itself in the journal.
     [[nodiscard]] bool stage(const std::filesystem::path& file, const std::string& bytes,
@@ -72,14 +79,27 @@ public:
     // land() and keep() at once.
     [[nodiscard]] bool replace();
 
+    // What the recovery of the set's folder, when the first file was staged,
+    // left alone and why, for the log.
+    [[nodiscard]] const std::vector<std::string>& recovery_log() const { return recovery_log_; }
+
+    // Why the last land() failed, in the system's words (an I/O error when
+    // the system gave no reason).
+    [[nodiscard]] std::error_code failure() const {
+        return failure_ ? failure_ : std::make_error_code(std::errc::io_error);
+    }
+
 private:
     struct Member {
         std::filesystem::path file;
+        std::string digest;    // of the new bytes, for the list
         bool had_old = false;  // the file was there when the set landed
         bool old_aside = false;
         bool new_in_place = false;
     };
     void drop_new_copies();
+    [[nodiscard]] bool write_list(const std::filesystem::path& list,
+                                  const std::vector<std::string>& lines, std::error_code* why);
     [[nodiscard]] bool begin_journal_entry(const std::filesystem::path& first,
                                            std::error_code* why);
     void end_journal_entry();
@@ -89,8 +109,23 @@ private:
     std::string id_;
     std::vector<Member> members_;
     std::filesystem::path list_;  // the set's list while it is landed
+    std::vector<WriterLock> locks_;  // on every file of the set this writer made
     bool landed_ = false;
+    std::error_code failure_;
+    std::vector<std::string> recovery_log_;
 };
+
+// The file a link leads to (through every link on the way), or `file`
+// itself when it is no link.
+std::filesystem::path link_target(const std::filesystem::path& file);
+
+// One file written as saved work: a set of one, journaled in
+// `journal_folder` and on the disk before it reports success. False, with
+// the reason in `why` and the old file in place, when it could not be
+// written.
+[[nodiscard]] bool save_journaled(const std::filesystem::path& file, const std::string& bytes,
+                                  const std::filesystem::path& journal_folder,
+                                  std::error_code* why = nullptr);
 
 // Finishes in `folder` (not its subfolders) what writers that are no longer
 // running left: a set that was landing is put back or kept as above (and so
@@ -98,8 +133,21 @@ private:
 // every file the writers made beside a file is removed (so are the new
 // copies "X.jcf.exporting", "X.tbl.exporting" and "X.jpg.exporting" of the
 // export of earlier versions). Files of a writer that still runs are left
-// alone; those named after this process are taken for leftovers of an
-// earlier process of the same number.
-void recover_interrupted_writes(const std::filesystem::path& folder);
+// alone: a writer runs while it holds the lock of its files, so a number
+// that now belongs to another process (after a reboot) keeps nothing.
+//
+// Recovery renames and removes only regular files of the running user (no
+// link, FIFO or device), in the folder of the list that names them, under the
+// writers' hidden names of that set, and a visible file only when it holds
+// the bytes that the set wrote into it. A list, a journal entry or a file that
+// fails a check is left as it stands, with the writer's other files, and the
+// reason is returned for the log.
+std::vector<std::string> recover_interrupted_writes(const std::filesystem::path& folder);
+
+// Follows every journal entry in `journal_folder` that a stopped writer left
+// to its set's folder, finishes the sets there as above and removes the
+// entry; an entry whose folder cannot be reached stays for a later start.
+// Returns the reasons of what was left alone, for the log.
+std::vector<std::string> recover_journaled_writes(const std::filesystem::path& journal_folder);
 
 }  // namespace trallis

@@ -49,7 +49,7 @@ const std::vector<std::string>& TextDocument::lines(const fs::path& file) {
     if (undo_.empty()) {
         const FileIdentity now = file_identity(file);
         if (!loaded_ || now != identity_) {
-            const std::string bytes = read_text(file);
+            const std::string bytes = read_text_strict(file);
             lines_ = lines_of(bytes);
             file_holds_lines_ = crlf_lines(lines_) == bytes;
             identity_ = now;

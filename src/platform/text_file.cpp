@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/write_seam.h"
+#include "platform/writer_lock.h"
 
 namespace trallis {
 
@@ -59,7 +60,11 @@ bool write_all(int fd, const std::string& bytes) {
 }
 
 // fsync, again when a signal broke it off.
-bool sync_fd(int fd) {
+bool sync_fd(int fd, bool folder = false) {
+    if (const int answer = write_seam::flush_answer(folder); answer != 0) {
+        errno = answer;
+        return false;
+    }
     int rc = 0;
     do rc = ::fsync(fd);
     while (rc != 0 && errno == EINTR);
@@ -80,25 +85,93 @@ std::string crlf_lines(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-std::string read_text(const fs::path& file) {
+namespace {
+
+// Reads the whole file into `bytes`; 0, or the system's error number when it
+// could not be read to its end (then `bytes` holds what was read). Only a
+// regular file is read: a folder, a FIFO or a device is refused with EISDIR
+// or EINVAL, as is a file that grows past `limit` bytes with EFBIG. With
+// `own_only`, a link is not followed (ELOOP) and a file of another user is
+// refused (EPERM).
+int read_whole(const fs::path& file, std::string& bytes,
+               std::size_t limit = static_cast<std::size_t>(-1), bool own_only = false) {
+    bytes.clear();
     // Read straight into the string: the texts are read at every statement.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
+    // O_NONBLOCK: a FIFO in a file's place is refused, never waited on.
+    const int fd =
+        ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (own_only ? O_NOFOLLOW : 0));
+    if (fd < 0) return errno ? errno : EIO;
     struct stat st {};
-    const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    int refused = 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        refused = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (own_only && st.st_uid != ::geteuid())
+        refused = EPERM;
+    else if (static_cast<std::size_t>(st.st_size) > limit)
+        refused = EFBIG;
+    if (refused != 0) {
+        ::close(fd);
+        return refused;
+    }
     // One byte more than the file holds, so that its end is read without growing.
-    std::string bytes(sized ? static_cast<std::size_t>(st.st_size) + 1 : 0, '\0');
+    bytes.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t got = 0;
+    int err = 0;
     for (;;) {
-        // Past the size the file had (it grew, or has none): a piece at a time.
-        if (got == bytes.size()) bytes.resize(got + 4096);
+        // Past the size the file had (it grew): a piece at a time.
+        if (got == bytes.size()) {
+            if (got > limit) {
+                err = EFBIG;
+                break;
+            }
+            bytes.resize(got + 4096);
+        }
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno ? errno : EIO;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
     bytes.resize(got);
+    return err;
+}
+
+}  // namespace
+
+std::string read_text(const fs::path& file) {
+    std::string bytes;
+    (void)read_whole(file, bytes);
+    return bytes;
+}
+
+std::optional<std::string> read_text_checked(const fs::path& file, std::error_code* why) {
+    std::string bytes;
+    if (const int err = read_whole(file, bytes); err != 0) {
+        if (why) *why = std::error_code(err, std::generic_category());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string read_text_strict(const fs::path& file) {
+    std::error_code why;
+    std::optional<std::string> bytes = read_text_checked(file, &why);
+    if (!bytes) throw fs::filesystem_error("cannot read", file, why);
+    return std::move(*bytes);
+}
+
+std::vector<std::string> read_lines_strict(const fs::path& file) {
+    return lines_of(read_text_strict(file));
+}
+
+std::optional<std::string> read_own_file(const fs::path& file, std::size_t limit,
+                                         std::error_code* why) {
+    std::string bytes;
+    if (const int err = read_whole(file, bytes, limit, true); err != 0) {
+        if (why) *why = std::error_code(err, std::generic_category());
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -154,10 +227,13 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name) {
 }
 
 bool write_in_place(const fs::path& file, const std::string& bytes, Flush flush,
-                    std::error_code* why) {
+                    std::error_code* why, WriterLock* lock) {
     if (!write_seam::may_write()) return write_failed(why, {});
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // O_NOFOLLOW: a link planted in the name's place is never written through.
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return write_failed(why, system_reason(errno));
+    if (lock) *lock = WriterLock::hold(file);
     bool ok = write_all(fd, bytes);
     if (ok && flush == Flush::flushed) {
         write_seam::note("flush", file);
@@ -170,13 +246,14 @@ bool write_in_place(const fs::path& file, const std::string& bytes, Flush flush,
         err = errno;
     }
     if (ok) return true;
+    if (lock) *lock = WriterLock();
     remove_file(file);
     return write_failed(why, system_reason(err));
 }
 
 bool write_new_copy(const fs::path& file, const std::string& bytes, std::error_code* why,
-                    Flush flush) {
-    return write_in_place(scratch_file(file, ScratchRole::new_copy), bytes, flush, why);
+                    Flush flush, WriterLock* lock) {
+    return write_in_place(scratch_file(file, ScratchRole::new_copy), bytes, flush, why, lock);
 }
 
 bool flush_folder(const fs::path& folder, std::error_code* why) {
@@ -185,10 +262,14 @@ bool flush_folder(const fs::path& folder, std::error_code* why) {
     write_seam::note("flush folder", dir);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return write_failed(why, system_reason(errno));
-    const bool ok = sync_fd(fd);
+    const bool ok = sync_fd(fd, true);
     const int err = errno;
     ::close(fd);
-    return ok ? true : write_failed(why, system_reason(err));
+    // Some file systems (shared folders of virtual machines, some network and
+    // FUSE file systems) cannot flush a folder and say so: the renames are
+    // then as safe as they can make them.
+    if (ok || err == EINVAL || err == ENOTSUP) return true;
+    return write_failed(why, system_reason(err));
 }
 
 bool rename_file(const fs::path& from, const fs::path& to, std::error_code* why) {

@@ -14,6 +14,8 @@
 
 namespace trallis {
 
+class WriterLock;
+
 // The lines of a file without their line ends; an empty list when the file
 // is missing or unreadable (callers that must tell the two apart use exists()).
 std::vector<std::string> read_lines(const std::filesystem::path& file);
@@ -21,6 +23,21 @@ std::vector<std::string> read_lines(const std::filesystem::path& file);
 std::vector<std::string> lines_of(const std::string& bytes);
 // The whole file as bytes; empty when missing.
 std::string read_text(const std::filesystem::path& file);
+// The whole file as bytes; none when it cannot be read whole (missing,
+// unreadable, a folder, a FIFO or a device in its place), with the system's
+// reason in `why`.
+std::optional<std::string> read_text_checked(const std::filesystem::path& file,
+                                             std::error_code* why = nullptr);
+// The same for a text the program cannot do without (a configuration text):
+// throws std::filesystem::filesystem_error naming the file, with the system's
+// reason, when it cannot be read, so that it is never taken for an empty text.
+std::string read_text_strict(const std::filesystem::path& file);
+std::vector<std::string> read_lines_strict(const std::filesystem::path& file);
+// The whole file as bytes when it is a regular file of the running user, no
+// link, and at most `limit` bytes long; none otherwise, with the reason in
+// `why` (ELOOP for a link, EPERM for another user's file, EFBIG when longer).
+std::optional<std::string> read_own_file(const std::filesystem::path& file, std::size_t limit,
+                                         std::error_code* why = nullptr);
 
 // The lines, each followed by CR LF, as a file holds them.
 std::string crlf_lines(const std::vector<std::string>& lines);
@@ -84,16 +101,21 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name);
 
 // Writes the bytes to the new copy of `file` (scratch_file(file, new_copy)),
 // leaving the file itself alone; false (and no new copy) when they could not
-// be written, with the system's reason in `why`.
+// be written, with the system's reason in `why`. With `lock`, the new copy is
+// locked from its creation on (see writer_lock.h), and stays locked while
+// `lock` lives.
 [[nodiscard]] bool write_new_copy(const std::filesystem::path& file, const std::string& bytes,
-                                  std::error_code* why = nullptr, Flush flush = Flush::cached);
+                                  std::error_code* why = nullptr, Flush flush = Flush::cached,
+                                  WriterLock* lock = nullptr);
 // Writes the bytes straight into `file` (created or emptied first), for a
 // file that nothing reads before it is whole; false (and no file) when they
-// could not be written.
+// could not be written. With `lock` as above.
 [[nodiscard]] bool write_in_place(const std::filesystem::path& file, const std::string& bytes,
-                                  Flush flush, std::error_code* why = nullptr);
+                                  Flush flush, std::error_code* why = nullptr,
+                                  WriterLock* lock = nullptr);
 // Waits until the disk holds the names of `folder` as they are now (files
-// added, renamed or removed there). False when it could not.
+// added, renamed or removed there). False when it could not; a file system
+// that answers that it cannot flush a folder (EINVAL, ENOTSUP) counts as done.
 [[nodiscard]] bool flush_folder(const std::filesystem::path& folder, std::error_code* why = nullptr);
 // Renames a file, replacing `to`: every rename by which the writers replace a
 // file goes through here. False when it failed, with the reason in `why`.

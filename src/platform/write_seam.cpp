@@ -6,6 +6,7 @@ namespace trallis::write_seam {
 // itself goes ahead with every step.
 [[gnu::weak]] bool may_write() { return true; }
 [[gnu::weak]] bool may_rename() { return true; }
+[[gnu::weak]] int flush_answer(bool) { return 0; }
 [[gnu::weak]] void note(std::string_view, const std::filesystem::path&,
                         const std::filesystem::path&) {}
 

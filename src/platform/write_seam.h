@@ -15,6 +15,9 @@ namespace trallis::write_seam {
 bool may_write();
 // Asked before each rename of rename_file; false makes it fail with no reason.
 bool may_rename();
+// Asked before each flush (of a folder when `folder`): an error number to
+// answer it with in place of the system's, or 0 to flush.
+int flush_answer(bool folder);
 // Told of each flush ("flush", the file; "flush folder", the folder) and each
 // rename ("rename", from, to), in order.
 void note(std::string_view what, const std::filesystem::path& path,

@@ -40,8 +40,13 @@ fs::path lab_text_path(const fs::path& program_folder, std::string_view value) {
 ActionResult load_lab(Simulation& sim, std::string_view title) {
     // The designer writes the same device tables while it is open.
     if (sim.window.designer_open) return {kDesignerOpenMessage, "the network designer is open"};
-    const auto index = read_lines(sim.file(std::string(kLabLoadIndex)));
-    const std::string value = lab_config_path(index, title);
+    std::error_code unread;
+    const auto index = read_text_checked(sim.file(std::string(kLabLoadIndex)), &unread);
+    if (!index)
+        return {kLabPathMissingMessage, "cannot read the lab index " +
+                                            sim.file(std::string(kLabLoadIndex)).string() + ": " +
+                                            unread.message()};
+    const std::string value = lab_config_path(lines_of(*index), title);
     const fs::path text = lab_text_path(sim.program_folder, value);
     if (text.empty() || !is_file(text) || !is_file(fs::path(text).replace_extension(".tbl")))
         return {kLabPathMissingMessage, "no whole lab at \"" + value + "\" for \"" +

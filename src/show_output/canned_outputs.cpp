@@ -16,7 +16,7 @@ std::optional<std::vector<std::string>> canned_lines(Simulation& sim) {
     const std::filesystem::path file = sim.file(kCannedOutputs);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    return read_lines(file);
+    return read_lines_strict(file);
 }
 
 // The value of one reference: the last word names the variable, the words

@@ -178,7 +178,7 @@ std::string interfaces_terse(Simulation& sim) {
 }
 
 std::string interfaces_brief(Simulation& sim) {
-    const std::vector<std::string> committed = read_lines(sim.file(kCommittedText));
+    const std::vector<std::string> committed = read_lines_strict(sim.file(kCommittedText));
     std::string out;
     for (const InterfaceRow& r : device_interfaces(sim.db, sim.device.cur_devname)) {
         const TypeAndSpeed ts = brief_type(

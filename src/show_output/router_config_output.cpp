@@ -116,7 +116,7 @@ std::string render_bgp_config(Simulation& sim) {
 BracedConfig braced_device_config(Simulation& sim, std::string& out, const BracedLineHook& each,
                                   const std::function<void(std::size_t)>& reserve) {
     BracedConfig config;
-    const std::string text = read_text(sim.file(kCommittedText));
+    const std::string text = read_text_strict(sim.file(kCommittedText));
     const std::string opening = "Begin " + sim.device.cur_devname;
     std::size_t pos = 0;
     while (!config.found && pos < text.size()) config.found = next_line(text, pos) == opening;

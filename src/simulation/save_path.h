@@ -18,10 +18,10 @@ namespace trallis {
                                                  std::string_view extension);
 
 // Asks for a file to save with `choice` and gives the path to write: the
-// chosen one with `choice.default_extension` added. The dialog asked before
-// replacing the file it was given; when the added extension names another
-// file that exists, the same question is asked about that file. Empty when
-// the dialog is cancelled or the file is not to be replaced.
+// chosen one with `choice.default_extension` added. The dialog asks no
+// question of its own; when the path to write names a file that exists, the
+// question whether to replace it is asked here, once. Empty when the dialog
+// is cancelled or the file is not to be replaced.
 [[nodiscard]] std::string choose_save_path(Prompts& prompts, const FileChoice& choice);
 
 }  // namespace trallis

@@ -179,11 +179,19 @@ struct WindowState {
 
 struct Simulation {
     Simulation(Database& database, std::filesystem::path folder, Clock& clk, RandomSource& rnd)
-        : db(database), program_folder(std::move(folder)), clock(clk), random(rnd) {}
+        : db(database),
+          program_folder(std::move(folder)),
+          journal_folder(program_folder),
+          clock(clk),
+          random(rnd) {}
 
     // The one connection, the program folder and the injected services.
     Database& db;
     std::filesystem::path program_folder;
+    // Where saved work (saves, exports, design files) is journaled while it is
+    // written, so that the next start of any of the programs finishes it: the
+    // one that start-up gives, else the program folder.
+    std::filesystem::path journal_folder;
     Clock& clock;
     RandomSource& random;
     SimulationObserver* observer = &null_observer;

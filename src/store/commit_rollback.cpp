@@ -60,8 +60,8 @@ void commit_check(Simulation& sim, const std::string& command_line) {
         // puts the old texts back by renames, which need no space.
         FileSet texts;
         std::error_code why;
-        if (!texts.stage_lines(rollback_copy, read_lines(committed), &why) ||
-            !texts.stage_lines(committed, read_lines(candidate), &why))
+        if (!texts.stage_lines(rollback_copy, read_lines_strict(committed), &why) ||
+            !texts.stage_lines(committed, read_lines_strict(candidate), &why))
             throw std::runtime_error("cannot write the configuration text: " + why.message());
         Transaction t(sim.db);
         for (auto family : kFamilies) {
@@ -100,7 +100,7 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
     try {
         // Texts first, put in place only with the tables, as commit does.
         FileSet texts;
-        if (!stage_candidate_texts(sim, texts, read_lines(sim.file(kRollbackText))))
+        if (!stage_candidate_texts(sim, texts, read_lines_strict(sim.file(kRollbackText))))
             throw std::runtime_error("cannot write the configuration text");
         Transaction t(sim.db);
         // Whole rows, the routing mark of the interface rows included, so that

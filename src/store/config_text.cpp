@@ -235,7 +235,7 @@ bool config_rename_check(Simulation& sim, const std::array<std::string, 4>& vble
 }
 
 std::string get_interface_speed(Simulation& sim, const std::string& interface_name) {
-    return interface_speed(read_lines(sim.file(kCommittedText)), sim.device.cur_devname,
+    return interface_speed(read_lines_strict(sim.file(kCommittedText)), sim.device.cur_devname,
                            interface_name);
 }
 
@@ -251,7 +251,7 @@ std::string interface_speed(const std::vector<std::string>& lines, std::string_v
 }
 
 void user_devicenames_find(Simulation& sim) {
-    const std::vector<std::string> lines = read_lines(sim.file(kCommittedText));
+    const std::vector<std::string> lines = read_lines_strict(sim.file(kCommittedText));
     for (auto& row : sim.network.dev_list) {
         if (row[0].empty()) continue;
         const BlockSearch s = search_block(lines, row[0], "system");

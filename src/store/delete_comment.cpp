@@ -154,7 +154,7 @@ std::vector<std::vector<std::string>> reset_to_defaults(Simulation& sim,
                                                         std::vector<std::string>& lines,
                                                         std::size_t device_line, std::size_t begin,
                                                         std::size_t end) {
-    const std::vector<std::string> default_text = read_lines(sim.file(kDefaultText));
+    const std::vector<std::string> default_text = read_lines_strict(sim.file(kDefaultText));
     const auto defaults = default_lines_of(default_text, sim.device.cur_devname);
     const auto kind_defaults = kind_defaults_of(sim, default_text);
     const auto default_line = [&](const std::string& key, const std::string& kind,

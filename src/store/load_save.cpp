@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/data_source.h"
 #include "platform/file_set.h"
+#include "platform/folder_lock.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/console_device.h"
@@ -66,9 +68,10 @@ struct StampedText {
 // Reads a configuration text and checks it against the devices; throws
 // LoadFailed with the reason when it is missing or not whole.
 StampedText whole_text(const fs::path& file, const std::vector<std::string>& devices) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) throw LoadFailed("cannot read " + file.string());
-    StampedText text{read_lines(file), std::nullopt};
+    std::error_code why;
+    std::optional<std::string> bytes = read_text_checked(file, &why);
+    if (!bytes) throw LoadFailed("cannot read " + file.string() + ": " + why.message());
+    StampedText text{lines_of(*bytes), std::nullopt};
     text.stamp = take_set_stamp(text.lines);
     const std::string fault = config_text_fault(text.lines, devices);
     if (!fault.empty()) throw LoadFailed(file.filename().string() + " " + fault);
@@ -123,6 +126,46 @@ void end_reach_progress(Simulation& sim) {
     sim.statement.cmd_output.clear();
 }
 
+// The lines of a working text to be saved, whole for the network's devices;
+// throws LoadFailed with the reason when it cannot be read or is not whole,
+// so that a save never replaces a saved configuration with a broken text.
+std::vector<std::string> text_to_save(Simulation& sim, const fs::path& file) {
+    std::error_code why;
+    const std::optional<std::string> bytes = read_text_checked(file, &why);
+    if (!bytes) throw LoadFailed("cannot read " + file.string() + ": " + why.message());
+    std::vector<std::string> lines = lines_of(*bytes);
+    const std::string fault = config_text_fault(lines, current_devices(sim.db));
+    if (!fault.empty()) throw LoadFailed(file.filename().string() + " is not whole: " + fault);
+    return lines;
+}
+
+// The same path, links and "." or ".." steps resolved as far as they exist.
+fs::path resolved(const fs::path& p) {
+    std::error_code ec;
+    fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    return ec ? fs::absolute(p).lexically_normal() : r;
+}
+
+// The file of a save (its text or its table dump) that is one of the
+// program's own files in its folder, if one is: the default text, the
+// working texts, the database and the lock.
+std::optional<fs::path> program_file_saved_over(const Simulation& sim, const fs::path& text) {
+    const fs::path folder = resolved(sim.program_folder);
+    for (const fs::path& file : {text, tbl_path_for(text)}) {
+        const fs::path target = resolved(file);
+        if (target.parent_path() != folder) continue;
+        const std::string name = target.filename().string();
+        // jconfig_tmp.jcf, jconfig_tmp1.jcf and any other numbered candidate twin.
+        if (name.rfind("jconfig_tmp", 0) == 0 && name.size() >= 15 &&
+            name.compare(name.size() - 4, 4, ".jcf") == 0)
+            return file;
+        for (const char* own : {kDefaultText, kCommittedText, kRollbackText, kStatementText,
+                                kDatabaseFile, kLockFile})
+            if (name == own) return file;
+    }
+    return std::nullopt;
+}
+
 // The console after a load: the first device, operational mode, under the
 // host names of the loaded text.
 void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)& devices) {
@@ -145,11 +188,8 @@ bool is_file(const fs::path& p) {
 }  // namespace
 
 bool copy_to_working_files(Simulation& sim, const fs::path& source, std::error_code* why) {
-    if (!is_file(source)) {
-        if (why) *why = std::make_error_code(std::errc::no_such_file_or_directory);
-        return false;
-    }
-    return write_working_files(sim, read_lines(source), why);
+    const std::optional<std::string> bytes = read_text_checked(source, why);
+    return bytes && write_working_files(sim, lines_of(*bytes), why);
 }
 
 bool write_working_files(Simulation& sim, const std::vector<std::string>& lines, std::error_code* why) {
@@ -172,22 +212,37 @@ bool write_saved_pair(Simulation& sim, const fs::path& text,
         reason += ": its table dump would have the same name";
         return false;
     }
+    // A name in config/ may be a link to one of them.
+    if (const auto own = program_file_saved_over(sim, text)) {
+        reason += ": " + own->string() + " is one of the program's own files";
+        return false;
+    }
     try {
-        // Saved work: journaled in the program folder, and on the disk
+        // Saved work: journaled where every start looks, and on the disk
         // before the save reports success.
-        FileSet pair(SetWriting{Flush::flushed, sim.program_folder});
+        FileSet pair(SetWriting{Flush::flushed, sim.journal_folder});
         std::vector<std::string> stamped_text = {set_stamp_line(pair.id())};
         stamped_text.insert(stamped_text.end(), text_lines.begin(), text_lines.end());
         std::vector<std::string> stamped_tables = saved_table_lines(sim, tables_of);
         stamped_tables.insert(stamped_tables.begin(), set_stamp_line(pair.id()));
         std::error_code why;
-        if (!pair.stage_lines(text, stamped_text, &why) ||
-            !pair.stage_lines(tables, stamped_tables, &why)) {
+        const bool staged = pair.stage_lines(text, stamped_text, &why);
+        for (const std::string& left : pair.recovery_log()) sim.log->refused("Recovery", left);
+        if (!staged) {
             reason += ": " + why.message();
             return false;
         }
+        if (!pair.stage_lines(tables, stamped_tables, &why)) {
+            reason += ": " + why.message();
+            // A text saved over a link is written where the link leads;
+            // its table dump must lie beside it.
+            if (why == std::errc::invalid_argument)
+                reason += " (" + text.string() + " is a link into another folder than " +
+                          tables.string() + ")";
+            return false;
+        }
         if (!pair.replace()) {
-            reason += ": the files could not be put in place";
+            reason += ": the files could not be put in place: " + pair.failure().message();
             return false;
         }
     } catch (const std::exception& e) {
@@ -279,11 +334,19 @@ ActionResult save_network(Simulation& sim, const fs::path& text) {
     // work the learner never saved.
     if (sim.config.opening_failed)
         return {kNotOpenedMessage, "the last opening of the simulator failed"};
+    if (const auto own = program_file_saved_over(sim, text))
+        return {std::string(kSaveFailedMessage) + ": " + own->string() +
+                    " is one of the program's own files",
+                "nothing was written: " + own->string() + " is one of the program's own files"};
     // The committed text with the committed tables.
     std::string reason;
-    if (!write_saved_pair(sim, text, read_lines(sim.file(kCommittedText)), SavedTables::committed,
-                          reason))
-        return {kSaveFailedMessage, reason};
+    try {
+        if (!write_saved_pair(sim, text, text_to_save(sim, sim.file(kCommittedText)),
+                              SavedTables::committed, reason))
+            return {kSaveFailedMessage, reason};
+    } catch (const LoadFailed& e) {
+        return {kSaveFailedMessage, "nothing was written to " + text.string() + ": " + e.what()};
+    }
     return {};
 }
 
@@ -306,7 +369,10 @@ std::optional<TableDump> saved_candidate_tables(Database& db, const fs::path& te
     const fs::path tables = tbl_path_for(text);
     if (!stamp || !is_file(tables)) return std::nullopt;
     // A dump of another save is no part of this one.
-    std::vector<std::string> first = read_lines(tables);
+    std::error_code why;
+    const std::optional<std::string> bytes = read_text_checked(tables, &why);
+    if (!bytes) throw LoadFailed("cannot read " + tables.string() + ": " + why.message());
+    std::vector<std::string> first = lines_of(*bytes);
     if (!same_set(stamp, take_set_stamp(first))) return std::nullopt;
     std::string reason;
     std::optional<TableDump> dump = read_table_dump(db, tables, &reason);
@@ -376,10 +442,18 @@ void save_check(Simulation& sim, const std::string& command_line) {
         sim.log->refused("save", "the candidate text " + candidate.string() + " is missing");
         return;
     }
+    std::vector<std::string> lines;
+    try {
+        lines = text_to_save(sim, candidate);
+    } catch (const LoadFailed& e) {
+        sim.statement.cmd_output = kSaveFailedMessage;
+        sim.log->refused("save", e.what());
+        return;
+    }
     // The candidate text with the candidate tables: what the learner typed,
     // committed or not, loads back whole.
     std::string reason;
-    if (!write_saved_pair(sim, sim.file("config") / (words[1] + ".jcf"), read_lines(candidate),
+    if (!write_saved_pair(sim, sim.file("config") / (words[1] + ".jcf"), lines,
                           SavedTables::candidate, reason)) {
         sim.statement.cmd_output = kSaveFailedMessage;
         sim.log->refused("save", reason);

@@ -312,7 +312,12 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
         set_error(error, "missing file " + file.string());
         return std::nullopt;
     }
-    const std::string bytes = read_text(file);
+    const std::optional<std::string> read = read_text_checked(file, &ec);
+    if (!read) {
+        set_error(error, "cannot read " + file.string() + ": " + ec.message());
+        return std::nullopt;
+    }
+    const std::string& bytes = *read;
     if (bytes.find('\0') != std::string::npos) {
         set_error(error, file.filename().string() + ": a NUL byte");
         return std::nullopt;

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 void TextSnapshot::keep(const fs::path& file) {
     std::error_code ec;
     if (fs::is_regular_file(file, ec))
-        files_.emplace_back(file, read_text(file));
+        files_.emplace_back(file, read_text_strict(file));
     else
         files_.emplace_back(file, std::nullopt);
 }

@@ -86,10 +86,11 @@ std::string MessageBoxPrompts::choose_file(const FileChoice& choice) {
     if (choice.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        // The dialog adds the extension to a name typed without one before
-        // it asks whether to replace the file, so it asks about the file
-        // that is written.
         dialog.setDefaultSuffix(q(choice.default_extension));
+        // A native dialog may add the suffix only after it asked about the
+        // name as typed: the program asks about the file it writes instead
+        // (choose_save_path).
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -206,6 +207,92 @@ TEST_F(ConsoleTest, AFailedOpeningSaysWhyAndNothingRunsUntilTheNextOpening) {
     console.type("\nconfigure\n");
     EXPECT_TRUE(console.text().ends_with("Entering into Configuration Mode\r\n[edit]\r\nuser@R1#"))
         << console.text();
+}
+
+// A default text that cannot be read, or that is empty or cut short, fails
+// the opening with a message: nothing is saved over an earlier save then.
+// A working text in that state is never saved either.
+TEST_F(ConsoleTest, ADefaultOrWorkingTextThatIsNotWholeIsNeverTakenForAnEmptyOne) {
+    console.type("configure\n");
+    const fs::path saved = sim().file("config") / "k.jcf";
+    ASSERT_EQ(save_network(sim(), saved).message, "");
+    const fs::path saved_tables = fs::path(saved).replace_extension(".tbl");
+    const std::string saved_text = read_text(saved);
+    const std::string saved_dump = read_text(saved_tables);
+    const fs::path default_text = sim().file("jconfig_def.jcf");
+    const std::string shipped = read_text(default_text);
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } cases[] = {
+        // A folder in its place cannot be read by anyone, root included.
+        {"unreadable",
+         [&] {
+             fs::remove(default_text);
+             fs::create_directory(default_text);
+         }},
+        {"empty", [&] { ASSERT_TRUE(write_text(default_text, "")); }},
+        {"cut short",
+         [&] { ASSERT_TRUE(write_text(default_text, shipped.substr(0, shipped.size() / 2))); }},
+    };
+    for (const auto& c : cases) {
+        close_simulator(sim());
+        c.spoil();
+        EXPECT_NE(open_simulator(sim()), "") << c.name;
+        console.type("\nconfigure\nsave k\ncommit\n");
+        EXPECT_EQ(console.text().find("commit complete"), std::string::npos) << c.name;
+        EXPECT_EQ(save_network(sim(), saved).message, kNotOpenedMessage) << c.name;
+        EXPECT_EQ(read_text(saved), saved_text) << c.name;
+        EXPECT_EQ(read_text(saved_tables), saved_dump) << c.name;
+        fs::remove_all(default_text);
+        ASSERT_TRUE(write_text(default_text, shipped));
+    }
+    close_simulator(sim());
+    ASSERT_EQ(open_simulator(sim()), "");
+    console.type("\nconfigure\n");
+    // The candidate for save, the committed text for Save Config.
+    ASSERT_TRUE(write_text(sim().file("jconfig_tmp.jcf"), ""));
+    console.type("save k\n");
+    EXPECT_TRUE(
+        console.text().ends_with("save k\r\nUnable to save configuration\r\n[edit]\r\nuser@R1#"));
+    ASSERT_TRUE(write_text(sim().file("jconfig_pmt.jcf"), "Begin R1\r\n"));
+    EXPECT_EQ(save_network(sim(), saved).message.rfind(kSaveFailedMessage, 0), 0u);
+    EXPECT_TRUE(read_text(saved) == saved_text);
+    EXPECT_TRUE(read_text(saved_tables) == saved_dump);
+}
+
+// Save Config never writes over a file of the program's own: the default
+// and working texts, the database and the lock, however the path names them.
+TEST_F(ConsoleTest, SaveConfigNeverWritesOverTheProgramsOwnFiles) {
+    console.type("configure\n");
+    fs::create_symlink(sim().file("jconfig_def.jcf"), sim().file("config") / "link.jcf");
+    const fs::path targets[] = {
+        sim().file("jconfig_def.jcf"),      sim().file("jconfig_tmp.jcf"),
+        sim().file("jconfig_tmp1.jcf"),     sim().file("jconfig_pmt.jcf"),
+        sim().file("jconfig_roolback.jcf"), sim().file("junos_cmds.db"),
+        sim().file("trallis.lock"),         sim().file("config") / ".." / "jconfig_def.jcf",
+        sim().file("config") / "link.jcf",
+    };
+    for (const fs::path& target : targets) {
+        const fs::path own = fs::weakly_canonical(target);
+        const bool there = fs::exists(own);
+        const std::string before = there ? read_text(own) : "";
+        const ActionResult r = save_network(sim(), target);
+        EXPECT_EQ(r.message.rfind(kSaveFailedMessage, 0), 0u) << target;
+        EXPECT_NE(r.message.find(target.string()), std::string::npos) << r.message;
+        EXPECT_EQ(fs::exists(own), there) << target;
+        if (there) {
+            EXPECT_EQ(read_text(own), before) << target;
+        }
+        EXPECT_FALSE(fs::exists(fs::path(own).replace_extension(".tbl"))) << target;
+    }
+    EXPECT_EQ(save_network(sim(), sim().file("mylab.jcf")).message, "");
+    // save writes into config/, where a name may be a link to one of them.
+    const std::string shipped = read_text(sim().file("jconfig_def.jcf"));
+    console.type("save link\n");
+    EXPECT_TRUE(console.text().ends_with(
+        "save link\r\nUnable to save configuration\r\n[edit]\r\nuser@R1#"));
+    EXPECT_TRUE(read_text(sim().file("jconfig_def.jcf")) == shipped);
 }
 
 TEST_F(ConsoleTest, BackspaceNeverErasesThePrompt) {

@@ -253,5 +253,51 @@ TEST(InterruptedWrites, EveryRenameOfEveryPairWriter) {
     }
 }
 
+// Without a program folder of its own (a tool's throw-away copy), Save
+// Config outside the program folder is journaled in the user's data folder:
+// killed at any rename, it is finished by the next start on any program
+// folder, and an entry whose folder cannot be reached waits for a start
+// that reaches it.
+TEST(InterruptedWrites, TheJournalInTheDataFolderLeadsAnyStartToTheSave) {
+    const Writer& w = writers()[4];
+    ASSERT_EQ(std::string(w.name), "Save Config outside the program folder");
+    bool reported = false;
+    int renames = 0;
+    (void)write_interrupted(w, {}, reported, renames);
+    for (int n = 1; n <= renames; ++n) {
+        const std::string where = "killed at rename " + std::to_string(n);
+        test::TempDir config, data;
+        auto p = std::make_unique<Program>();
+        p->sim().journal_folder = journal_folder_in(data.path());
+        fs::create_directories(p->sim().journal_folder);
+        w.set_address(*p, kOld);
+        ASSERT_TRUE(w.write(*p, p->place(w.text))) << where;
+        w.set_address(*p, kNew);
+        set_rename_fault({n, true});
+        EXPECT_FALSE(w.write(*p, p->place(w.text))) << where;
+        set_rename_fault({});
+
+        // The folder is out of reach (a disk not mounted): the entry stays.
+        const fs::path outside = p->place(w.text).parent_path();
+        const fs::path away = outside.string() + "-away";
+        fs::rename(outside, away);
+        test::TempDir other;
+        for (const auto& e : fs::directory_iterator(test::built_program_folder()))
+            if (e.path().filename() != "trallis")
+                fs::copy(e.path(), other.path() / e.path().filename(), fs::copy_options::recursive);
+        StartupResult started = start_up(other.path(), config.path(), data.path());
+        ASSERT_TRUE(started.db) << started.error;
+        EXPECT_FALSE(fs::is_empty(p->sim().journal_folder)) << where;
+        started = {};
+        fs::rename(away, outside);
+
+        started = start_up(other.path(), config.path(), data.path());
+        ASSERT_TRUE(started.db) << started.error;
+        EXPECT_TRUE(fs::is_empty(p->sim().journal_folder)) << where;
+        EXPECT_EQ(writers_files(*p, w), std::vector<std::string>{}) << where;
+        expect_one_network(*p, w, true, where);
+    }
+}
+
 }  // namespace
 }  // namespace trallis

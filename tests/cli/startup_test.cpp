@@ -137,21 +137,23 @@ TEST(Startup, RefusesADatabaseWithoutTheSchemaAndLeavesItAlone) {
 TEST(Startup, RemovesLeftoverScratchFilesAndWarnsOfUnwritableSettings) {
     test::TempDir program;
     fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
-    // Files that writers killed long ago (no process has these numbers) left.
+    // Files that writers killed long ago (no process has these numbers) left,
+    // and one named after a process that runs (process 1 always does): no
+    // other copy writes in the folder this start locks, so after a reboot
+    // its number belongs to an unrelated process.
     const fs::path leftovers[] = {program.path() / ".jconfig_tmp.jcf~trallis-new-999999999",
                                   program.path() / "config" / ".lab.tbl~trallis-old-999999998",
                                   program.path() / "user" / ".net.jpg~trallis-new-999999997",
+                                  program.path() / "user" / ".net.jcf~trallis-new-1",
                                   // as the export of earlier versions named them
                                   program.path() / "user" / "net.tbl.exporting",
                                   program.path() / "user" / "net.jcf.exporting"};
     for (const auto& f : leftovers) ASSERT_TRUE(write_text(f, "half"));
-    // The user's own files, whatever their names, and a file of a writer
-    // that still runs (process 1 always does).
+    // The user's own files, whatever their names.
     const fs::path kept[] = {program.path() / "user" / "notes.tmp",
                              program.path() / "config" / "x.tmp123",
                              program.path() / "config" / "week.tmp2024",
-                             program.path() / "user" / "notes.exporting",
-                             program.path() / "user" / ".net.jcf~trallis-new-1"};
+                             program.path() / "user" / "notes.exporting"};
     for (const auto& f : kept) ASSERT_TRUE(write_text(f, "mine"));
     // A file, not a folder, where the settings folder should be.
     test::TempDir config;

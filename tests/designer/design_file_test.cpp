@@ -3,7 +3,9 @@
 // question on closing.
 #include "designer_fixture.h"
 
+#include "platform/file_set.h"
 #include "platform/text_file.h"
+#include "support/write_faults.h"
 
 namespace trallis::test {
 namespace {
@@ -320,6 +322,59 @@ TEST_F(DesignFileTest, ClosingAsksOnlyAfterChanges) {
     prompts.answers = {Answer::no};
     EXPECT_TRUE(d().close(false));
     EXPECT_EQ(count("SELECT COUNT(*) FROM hostnames"), 0);  // No empties the design
+}
+
+// Export never writes over the open design file, whichever of its three
+// files would land there.
+TEST_F(DesignFileTest, ExportNeverWritesOverTheOpenDesign) {
+    small_design();
+    for (const char* design : {"star.dgm", "star.tbl", "star.jpg"}) {
+        const std::string bytes = save_as(design);
+        prompts.messages.clear();
+        prompts.files.push_back(path(std::string(design) == "star.dgm" ? "star.dgm" : "star.jcf"));
+        d().export_network();
+        ASSERT_EQ(prompts.messages.size(), 1u) << design;
+        EXPECT_EQ(prompts.messages[0],
+                  "The export to " +
+                      path(std::string(design) == "star.dgm" ? "star.dgm" : "star.jcf") +
+                      " would replace " + path(design) +
+                      ", the design file being read; nothing was written");
+        EXPECT_EQ(read_text(path(design)), bytes) << design;
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(program.folder() / "user"))
+            if (e.path().filename().string().rfind("star", 0) == 0)
+                files.push_back(e.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{design});
+        std::filesystem::remove(path(design));
+    }
+}
+
+// A design save killed in a folder outside the program folder is finished
+// by the next start, which the journal leads there.
+TEST_F(DesignFileTest, AKilledSaveIsFinishedByTheNextStart) {
+    small_design();
+    test::TempDir outside;
+    const std::string file = (outside.path() / "saved.dgm").string();
+    prompts.files.push_back(file);
+    d().save_design();
+    const std::string saved = read_text(file);
+    d().click_description();
+    d().set_description("changed");
+    for (int kill_at : {1, 2, 3}) {
+        set_rename_fault({kill_at, true});
+        prompts.files.push_back(file);
+        d().save_design();
+        set_rename_fault({});
+        (void)recover_interrupted_writes(program.folder());
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(outside.path()))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"saved.dgm"}) << kill_at;
+        const std::string now = read_text(file);
+        EXPECT_TRUE(now == saved || now.find("changed") != std::string::npos) << kill_at;
+        for (const auto& e : std::filesystem::directory_iterator(program.folder()))
+            EXPECT_FALSE(parse_scratch_name(e.path().filename().string())) << e.path();
+    }
 }
 
 TEST_F(DesignFileTest, SaveRefusalsAndCancelExit) {

@@ -261,5 +261,28 @@ TEST(ExportNames, BaseNamesAndMasks) {
     EXPECT_EQ(mask_for_tables("NA"), "NA");
 }
 
+// An export that cannot be written says why in the system's words, and
+// writes nothing.
+TEST_F(ExportTest, AFailedExportSaysWhy) {
+    two_routers();
+    ASSERT_TRUE(write_text(user("plain.txt"), "a file"));
+    const struct {
+        std::filesystem::path to;
+        std::errc reason;
+    } cases[] = {
+        {program.folder() / "missing" / "net.jcf", std::errc::no_such_file_or_directory},
+        {user("plain.txt") / "net.jcf", std::errc::not_a_directory},
+    };
+    for (const auto& c : cases) {
+        prompts.messages.clear();
+        EXPECT_FALSE(d().export_to(c.to)) << c.to;
+        ASSERT_EQ(prompts.messages.size(), 1u) << c.to;
+        const std::string& said = prompts.messages[0];
+        EXPECT_NE(said.find(std::make_error_code(c.reason).message()), std::string::npos) << said;
+        EXPECT_NE(said.find("nothing was written"), std::string::npos) << said;
+    }
+    EXPECT_EQ(read_text(user("plain.txt")), "a file");
+}
+
 }  // namespace
 }  // namespace trallis::test

@@ -30,11 +30,12 @@ TEST_F(DesignerTest, SaveAsksAboutTheNameWritten) {
     prompts.answers = {Answer::yes};
     d().save_design();
     EXPECT_EQ(read_text(written).rfind("<PC>\r\n[PC1]\r\n", 0), 0u);
-    // A name chosen with its extension was asked about by the file dialog.
+    // A name chosen with its extension is asked about once as well (the
+    // file dialog asks nothing).
     prompts.questions.clear();
     prompts.files = {written};
     d().save_design();
-    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(prompts.questions, std::vector<std::string>{question});
 }
 
 TEST_F(DesignerTest, AnEmptyDesignNeverSavedAsksNothingAtExit) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/file_set.h"
 #include "platform/text_file.h"
@@ -128,6 +133,46 @@ TEST(FileSet, SavedWorkIsFlushedBeforeItsRenamesAndReportedAfter) {
                          folder_flush}));
 }
 
+// A file system that cannot flush a folder says so with EINVAL or ENOTSUP:
+// the saves go ahead there. Any other answer, and any failing flush of a
+// file, fails the save and leaves the old file.
+TEST(FileSet, AFolderThatCannotBeFlushedDoesNotStopASave) {
+    const struct {
+        int file_error, folder_error;
+        bool saved;
+    } cases[] = {
+        {0, EINVAL, true}, {0, ENOTSUP, true}, {0, EIO, false}, {EINVAL, 0, false}, {EIO, 0, false},
+    };
+    for (const auto& c : cases) {
+        const std::string where =
+            "file " + std::to_string(c.file_error) + ", folder " + std::to_string(c.folder_error);
+        test::TempDir program, dir;
+        ASSERT_TRUE(write_text(dir.path() / "a.dgm", "old"));
+        ASSERT_TRUE(write_text(dir.path() / "s.jcf", "old"));
+        set_flush_answers(c.file_error, c.folder_error);
+        const bool design_saved = save_text(dir.path() / "a.dgm", "new");
+        bool pair_saved = false;
+        {
+            FileSet set(SetWriting{Flush::flushed, program.path()});
+            pair_saved = set.stage(dir.path() / "s.jcf", "new") &&
+                         set.stage(dir.path() / "s.tbl", "new") && set.replace();
+        }
+        set_flush_answers(0, 0);
+        EXPECT_EQ(design_saved, c.saved) << where;
+        EXPECT_EQ(pair_saved, c.saved) << where;
+        const std::string expected = c.saved ? "new" : "old";
+        EXPECT_EQ(read_text(dir.path() / "s.jcf"), expected) << where;
+        EXPECT_EQ(fs::exists(dir.path() / "s.tbl"), c.saved) << where;
+        EXPECT_EQ(contents(program.path()).size(), 0u) << where;
+        // save_text has put the new file in place before the folder flush fails.
+        if (c.file_error != 0) {
+            EXPECT_EQ(read_text(dir.path() / "a.dgm"), "old") << where;
+        }
+        for (const auto& [name, bytes] : contents(dir.path()))
+            EXPECT_FALSE(parse_scratch_name(name)) << where << ": " << name;
+    }
+}
+
 // A set of saved work in a folder that no start looks into, killed at each
 // rename: the journal entry in the program folder leads the next start
 // there, which finishes the set and leaves none of the writers' files in
@@ -161,6 +206,160 @@ TEST(FileSet, AJournaledSetIsFinishedWhereverItLies) {
             EXPECT_TRUE(contents(program.path()).empty()) << "killed at " << k;
         }
     }
+}
+
+// Lists and journal entries that no writer of ours left: planted by the
+// same user (naming a visible file without the bytes the set wrote), a
+// symbolic link for an old copy, a FIFO, a link to /dev/zero, a list too
+// long, a list of another user. Recovery changes no other file, never
+// hangs, and says why it left each alone.
+TEST(FileSet, RecoveryLeavesAloneWhatNoSetOfOursWrote) {
+    struct Folders {
+        test::TempDir dir, journal;
+        fs::path at(const std::string& name) const { return dir.path() / name; }
+        fs::path entry() const { return journal.path() / ".e~trallis-journal-999999"; }
+        void entry_naming_list() const {
+            ASSERT_TRUE(write_text(entry(), at(".keep.jcf~trallis-set-999999").string() + "\r\n"));
+        }
+    };
+    const std::string mine = "mine\r\n";
+    // The digest a list records for `mine`, as the writers write it.
+    std::string digest_of_mine;
+    {
+        test::TempDir probe;
+        FileSet set;
+        ASSERT_TRUE(set.stage(probe.path() / "a.jcf", mine));
+        ASSERT_TRUE(set.land());
+        const auto lines = read_lines(scratch_file(probe.path() / "a.jcf", ScratchRole::set_list));
+        ASSERT_EQ(lines.size(), 1u);
+        digest_of_mine = lines[0].substr(std::string("added ").size(), lines[0].rfind(' ') - 6);
+    }
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        std::function<void(const Folders&)> plant;
+    } cases[] = {
+        {"a list naming a visible file without what the set wrote",
+         [](const Folders& f) {
+             ASSERT_TRUE(write_text(f.at(".keep.jcf~trallis-set-999999"), "added keep.jcf\r\n"));
+             ASSERT_TRUE(write_text(f.at(".keep.jcf~trallis-new-999999"), ""));
+             f.entry_naming_list();
+         }},
+        {"a list with another file's bytes",
+         [](const Folders& f) {
+             ASSERT_TRUE(write_text(f.at(".keep.jcf~trallis-set-999999"),
+                                    "added 0123456789abcdef-6 keep.jcf\r\n"));
+             ASSERT_TRUE(write_text(f.at(".keep.jcf~trallis-new-999999"), ""));
+         }},
+        {"an old copy that is a link to a system file",
+         [&](const Folders& f) {
+             ASSERT_TRUE(write_text(f.at(".keep.jcf~trallis-set-999999"),
+                                    "replaced " + digest_of_mine + " keep.jcf\r\n"));
+             ASSERT_TRUE(write_text(f.at(".keep.jcf~trallis-new-999999"), ""));
+             fs::create_symlink("/etc/hostname", f.at(".keep.jcf~trallis-old-999999"));
+         }},
+        {"a list that is a FIFO",
+         [](const Folders& f) {
+             ASSERT_EQ(::mkfifo(f.at(".keep.jcf~trallis-set-999999").c_str(), 0600), 0);
+             f.entry_naming_list();
+         }},
+        {"a list that is a link to /dev/zero",
+         [](const Folders& f) {
+             fs::create_symlink("/dev/zero", f.at(".keep.jcf~trallis-set-999999"));
+         }},
+        {"journal entries that are a FIFO and a link to /dev/zero",
+         [](const Folders& f) {
+             ASSERT_EQ(::mkfifo(f.entry().c_str(), 0600), 0);
+             fs::create_symlink("/dev/zero", f.journal.path() / ".z~trallis-journal-999999");
+         }},
+        {"a list too long",
+         [](const Folders& f) {
+             std::string lines;
+             while (lines.size() < 200000) lines += "added 0123456789abcdef-6 keep.jcf\r\n";
+             ASSERT_TRUE(write_text(f.at(".keep.jcf~trallis-set-999999"), lines));
+             ASSERT_TRUE(write_text(f.at(".keep.jcf~trallis-new-999999"), ""));
+         }},
+        // With the bytes the file holds: only its owner tells it from ours.
+        {"a list of another user",
+         [&](const Folders& f) {
+             const fs::path list = f.at(".keep.jcf~trallis-set-999999");
+             ASSERT_TRUE(write_text(list, "added " + digest_of_mine + " keep.jcf\r\n"));
+             ASSERT_TRUE(write_text(f.at(".keep.jcf~trallis-new-999999"), ""));
+             if (root) {
+                 ASSERT_EQ(::chown(list.c_str(), 65534, 65534), 0);
+             }
+             f.entry_naming_list();
+         }},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.name) == "a list of another user" && !root) continue;
+        Folders f;
+        ASSERT_TRUE(write_text(f.at("keep.jcf"), mine));
+        c.plant(f);
+        std::vector<std::string> logged = recover_journaled_writes(f.journal.path());
+        for (std::string& r : recover_interrupted_writes(f.dir.path())) logged.push_back(r);
+        EXPECT_FALSE(fs::is_symlink(f.at("keep.jcf"))) << c.name;
+        EXPECT_EQ(read_text(f.at("keep.jcf")), mine) << c.name;
+        EXPECT_FALSE(logged.empty()) << c.name;
+    }
+}
+
+// A save into a folder recovers it first, with the same checks, and keeps
+// what it left alone for its caller's log.
+TEST(FileSet, ASaveRecoversItsFolderAndTellsWhatItLeftAlone) {
+    test::TempDir program, dir;
+    ASSERT_TRUE(write_text(dir.path() / "keep.jcf", "mine"));
+    ASSERT_TRUE(write_text(dir.path() / ".keep.jcf~trallis-set-999999", "added keep.jcf\r\n"));
+    ASSERT_TRUE(write_text(dir.path() / ".keep.jcf~trallis-new-999999", ""));
+    FileSet set(SetWriting{Flush::flushed, program.path()});
+    ASSERT_TRUE(set.stage(dir.path() / "s.jcf", "new"));
+    ASSERT_TRUE(set.replace());
+    EXPECT_EQ(read_text(dir.path() / "keep.jcf"), "mine");
+    ASSERT_EQ(set.recovery_log().size(), 1u);
+    EXPECT_NE(set.recovery_log()[0].find(".keep.jcf~trallis-set-999999 was left alone"),
+              std::string::npos)
+        << set.recovery_log()[0];
+}
+
+// A save onto a symbolic link replaces the file it leads to and keeps the
+// link; a set whose files a link would spread over two folders is refused
+// and changes nothing.
+TEST(FileSet, ASaveOntoALinkWritesTheFileItLeadsTo) {
+    test::TempDir program, dir, elsewhere;
+    ASSERT_TRUE(write_text(elsewhere.path() / "real.dgm", "old"));
+    fs::create_symlink(elsewhere.path() / "real.dgm", dir.path() / "link.dgm");
+    ASSERT_TRUE(save_journaled(dir.path() / "link.dgm", "new", program.path()));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.dgm"));
+    EXPECT_EQ(read_text(elsewhere.path() / "real.dgm"), "new");
+    EXPECT_EQ(contents(elsewhere.path()),
+              (std::map<std::string, std::string>{{"real.dgm", "new"}}));
+
+    fs::create_symlink(elsewhere.path() / "real.dgm", dir.path() / "s.jcf");
+    {
+        FileSet pair(SetWriting{Flush::flushed, program.path()});
+        std::error_code why;
+        ASSERT_TRUE(pair.stage(dir.path() / "s.jcf", "text", &why));
+        EXPECT_FALSE(pair.stage(dir.path() / "s.tbl", "tables", &why));
+        EXPECT_EQ(why, std::errc::invalid_argument);
+    }
+    EXPECT_EQ(read_text(elsewhere.path() / "real.dgm"), "new");
+    EXPECT_FALSE(fs::exists(dir.path() / "s.tbl"));
+    EXPECT_EQ(contents(elsewhere.path()).size(), 1u);
+    EXPECT_TRUE(contents(program.path()).empty());
+}
+
+// A leftover counts as a running writer's only while its writer holds the
+// file's lock: a number that now belongs to another process does not keep
+// it (process 1 always runs), this process's own unfinished set does.
+TEST(FileSet, ALeftoverIsKeptOnlyWhileItsWriterHoldsIt) {
+    test::TempDir dir;
+    const fs::path reused = dir.path() / ".a.jcf~trallis-new-1";
+    ASSERT_TRUE(write_text(reused, "half"));
+    FileSet running;
+    ASSERT_TRUE(running.stage(dir.path() / "b.jcf", "being written"));
+    EXPECT_TRUE(recover_interrupted_writes(dir.path()).empty());
+    EXPECT_FALSE(fs::exists(reused));
+    EXPECT_TRUE(fs::exists(scratch_file(dir.path() / "b.jcf", ScratchRole::new_copy)));
 }
 
 }  // namespace

@@ -69,11 +69,12 @@ TEST_F(ChooseSavePath, ReplacingTheFileOfTheWholeNameIsAskedAbout) {
         ASSERT_EQ(prompts.questions.size(), 1u);
         EXPECT_EQ(prompts.questions[0], question);
     }
-    // A name chosen whole was asked about by the dialog itself.
+    // A name chosen whole is asked about once too: the dialog asks nothing.
     prompts.questions.clear();
     prompts.files = {in_folder("mylab.jcf")};
     EXPECT_EQ(choose_save_path(prompts, choice()), in_folder("mylab.jcf"));
-    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(prompts.questions, std::vector<std::string>{question});
+    prompts.questions.clear();
     // A cancelled dialog asks nothing more.
     EXPECT_EQ(choose_save_path(prompts, choice()), "");
     EXPECT_TRUE(prompts.questions.empty());

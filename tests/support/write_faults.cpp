@@ -18,6 +18,15 @@ FaultState& fault_state() {
     return state;
 }
 
+struct FlushAnswers {
+    int file = 0;
+    int folder = 0;
+};
+FlushAnswers& flush_answers() {
+    static FlushAnswers answers;
+    return answers;
+}
+
 std::vector<std::string>*& write_trace() {
     static std::vector<std::string>* trace = nullptr;
     return trace;
@@ -31,6 +40,10 @@ int renames_counted() { return fault_state().counted; }
 
 void set_write_trace(std::vector<std::string>* trace) { write_trace() = trace; }
 
+void set_flush_answers(int file_error, int folder_error) {
+    flush_answers() = FlushAnswers{file_error, folder_error};
+}
+
 namespace write_seam {
 
 bool may_write() { return !fault_state().stopped; }
@@ -43,6 +56,8 @@ bool may_rename() {
     f.stopped = f.fault.process_stops;
     return false;
 }
+
+int flush_answer(bool folder) { return folder ? flush_answers().folder : flush_answers().file; }
 
 void note(std::string_view what, const std::filesystem::path& path,
           const std::filesystem::path& to) {

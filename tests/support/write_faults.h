@@ -20,6 +20,10 @@ void set_rename_fault(RenameFault fault);
 // The renames of rename_file since the last set_rename_fault.
 int renames_counted();
 
+// From now on every flush of a file is answered with `file_error` and every
+// flush of a folder with `folder_error` (error numbers; 0: the system flushes).
+void set_flush_answers(int file_error, int folder_error);
+
 // From now on every flush of a file or folder and every rename of
 // rename_file is noted in `trace`, in order, as "flush PATH", "flush folder
 // PATH" and "rename FROM TO"; nullptr ends it.

@@ -84,7 +84,8 @@ TEST(ConsoleTool, RefusesAProgramFolderItCannotWrite) {
 }
 
 // A disk too full to open the simulation says so in the system's words, at
-// every fill level that stops the start: no SQLite words, no statement.
+// every fill level that stops the start, in a fresh program folder and in
+// one that has run before: no SQLite words, no statement.
 // Needs a small file system of its own: a memory one mounted where only this
 // test sees it.
 TEST(ConsoleTool, AFullDiskSaysTheSystemsWords) {
@@ -94,28 +95,99 @@ TEST(ConsoleTool, AFullDiskSaysTheSystemsWords) {
     const fs::path disk = tmp.path() / "disk";
     fs::create_directory(disk);
     const fs::path console = built_program_folder().parent_path() / "trallis-console";
-    for (int free_kib : {0, 16, 64, 128}) {
-        const fs::path out = tmp.path() / ("out-" + std::to_string(free_kib));
-        // The program folder without the window program, then a file that
-        // takes all the space but `free_kib`.
-        const std::string script =
-            "set -e\nmount -t tmpfs -o size=4m tmpfs '" + disk.string() + "'\n" +
-            "mkdir '" + disk.string() + "/p'\n" +
-            "for f in '" + built_program_folder().string() + "'/*; do\n" +
-            "  [ \"$(basename \"$f\")\" = trallis ] || cp -r \"$f\" '" + disk.string() + "/p/'\n" +
-            "done\n" +
-            "dd if=/dev/zero of='" + disk.string() + "/fill' bs=4k 2>/dev/null || true\n" +
-            "truncate -s -" + std::to_string(free_kib) + "K '" + disk.string() + "/fill'\n" +
-            "printf '\\nconfigure\\n' | '" + console.string() + "' --program-folder '" +
-            disk.string() + "/p' > '" + out.string() + "' 2>&1 || true\n";
-        ASSERT_TRUE(write_text(tmp.path() / "run.sh", script));
-        ASSERT_EQ(std::system(("unshare -m sh '" + (tmp.path() / "run.sh").string() + "'").c_str()), 0)
-            << free_kib;
-        const std::string said = read_text(out);
-        EXPECT_NE(said.find("No space left on device"), std::string::npos) << free_kib << "\n" << said;
-        EXPECT_EQ(said.find("disk I/O error"), std::string::npos) << free_kib << "\n" << said;
-        EXPECT_EQ(said.find("statement failed"), std::string::npos) << free_kib << "\n" << said;
-        EXPECT_EQ(said.find("database or disk is full"), std::string::npos) << free_kib << "\n" << said;
+    for (const bool used : {false, true})
+        for (int free_kib : {0, 16, 64, 128}) {
+            const fs::path out =
+                tmp.path() / ("out-" + std::to_string(free_kib) + (used ? "-used" : ""));
+            // A folder that has run before holds a grown database and its log.
+            const std::string first_run =
+                used
+                    ? "printf '\\nconfigure\\nset system host-name Core\\ncommit\\nsave a\\n' | '" +
+                          console.string() + "' --program-folder '" + disk.string() +
+                          "/p' > /dev/null 2>&1\n"
+                    : std::string();
+            // The program folder without the window program, then a file that
+            // takes all the space but `free_kib`.
+            const std::string script =
+                "set -e\nmount -t tmpfs -o size=4m tmpfs '" + disk.string() + "'\n" + "mkdir '" +
+                disk.string() + "/p'\n" + "for f in '" + built_program_folder().string() +
+                "'/*; do\n" + "  [ \"$(basename \"$f\")\" = trallis ] || cp -r \"$f\" '" +
+                disk.string() + "/p/'\n" + "done\n" + first_run + "dd if=/dev/zero of='" +
+                disk.string() + "/fill' bs=4k 2>/dev/null || true\n" + "truncate -s -" +
+                std::to_string(free_kib) + "K '" + disk.string() + "/fill'\n" +
+                "printf '\\nconfigure\\n' | '" + console.string() + "' --program-folder '" +
+                disk.string() + "/p' > '" + out.string() + "' 2>&1 || true\n";
+            ASSERT_TRUE(write_text(tmp.path() / "run.sh", script));
+            ASSERT_EQ(
+                std::system(("unshare -m sh '" + (tmp.path() / "run.sh").string() + "'").c_str()),
+                0)
+                << free_kib;
+            const std::string said = read_text(out);
+            const std::string where =
+                std::to_string(free_kib) + (used ? " used" : "") + "\n" + said;
+            EXPECT_NE(said.find("No space left on device"), std::string::npos) << where;
+            for (const char* sqlite_words :
+                 {"disk I/O error", "statement failed", "database or disk is full"})
+                EXPECT_EQ(said.find(sqlite_words), std::string::npos)
+                    << sqlite_words << ": " << where;
+        }
+}
+
+// trallis-console without --program-folder works in a throw-away copy; a
+// Save Config into a folder outside it, killed at each rename of the run,
+// is finished by the next start of the tool, which finds the journal in
+// the user's data folder: the folder then holds a pair that loads, and none
+// of the writers' files.
+TEST(ConsoleTool, AKilledSaveOutsideIsFinishedByTheNextStart) {
+    if (std::system("strace -V > /dev/null 2>&1") != 0 ||
+        std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    const fs::path console = built_program_folder().parent_path() / "trallis-console";
+    constexpr const char* kRenames = "rename,renameat,renameat2";
+    auto run = [&](const TempDir& tmp, const std::string& keys, const std::string& before) {
+        const fs::path script = tmp.path() / "keys";
+        EXPECT_TRUE(write_text(script, keys));
+        const std::string command = "XDG_DATA_HOME='" + (tmp.path() / "data").string() +
+                                    "' TMPDIR='" + tmp.path().string() + "' " + before + "'" +
+                                    console.string() + "' '" + script.string() + "' > '" +
+                                    (tmp.path() / "out").string() + "' 2>&1";
+        (void)std::system(command.c_str());
+        return read_text(tmp.path() / "out");
+    };
+    const std::string change = "\nconfigure\nset system host-name Core\ncommit\nexit\n";
+    auto save_keys = [](const fs::path& out) {
+        return "{save-config " + (out / "s1.jcf").string() + "}\n";
+    };
+
+    // The renames of a whole run, counted by strace.
+    int renames = 0;
+    {
+        TempDir tmp;
+        fs::create_directory(tmp.path() / "out_folder");
+        run(tmp, change + save_keys(tmp.path() / "out_folder"),
+            "strace -f -qq -e trace=" + std::string(kRenames) + " -o '" +
+                (tmp.path() / "trace").string() + "' ");
+        for (const std::string& line : read_lines(tmp.path() / "trace"))
+            if (line.find("rename") != std::string::npos) ++renames;
+    }
+    ASSERT_GT(renames, 3);
+    for (int n = 1; n <= renames; ++n) {
+        TempDir tmp;
+        const fs::path out = tmp.path() / "out_folder";
+        fs::create_directory(out);
+        run(tmp, save_keys(out), "");
+        ASSERT_TRUE(fs::exists(out / "s1.tbl")) << n;
+        run(tmp, change + save_keys(out),
+            "strace -f -qq -o /dev/null -e trace=" + std::string(kRenames) +
+                " -e inject=" + kRenames + ":signal=KILL:when=" + std::to_string(n) + " ");
+        const std::string loaded =
+            run(tmp, "{load-config " + (out / "s1.jcf").string() + "}\n", "");
+        EXPECT_EQ(loaded.find("[message]"), std::string::npos) << "killed at rename " << n << "\n"
+                                                               << loaded;
+        for (const auto& e : fs::directory_iterator(out))
+            EXPECT_FALSE(parse_scratch_name(e.path().filename().string())) << n << ": " << e.path();
+        const fs::path journal = tmp.path() / "data" / "trallis" / "journal";
+        EXPECT_TRUE(!fs::exists(journal) || fs::is_empty(journal)) << n;
     }
 }
 

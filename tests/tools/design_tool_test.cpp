@@ -84,14 +84,18 @@ TEST(DesignTool, RefusesAMalformedDesign) {
                       (dir.path() / "bad.jcf").string() + "'",
                   dir.path() / "out"),
               0);
-    EXPECT_EQ(read_text(dir.path() / "out"),
-              "[message] The design file bad.dgm cannot be opened: line 3: not a number: x "
-              "position\n");
+    // A refusal goes to the error output.
+    EXPECT_EQ(read_text(dir.path() / "out"), "");
+    const std::string err = read_text(dir.path() / "out.err");
+    EXPECT_NE(err.find("[message] The design file bad.dgm cannot be opened: line 3: not a number: "
+                       "x position\n"),
+              std::string::npos)
+        << err;
     EXPECT_FALSE(fs::exists(dir.path() / "bad.jcf"));
 }
 
-// Refusals in the program's own words: a folder given as the design, a
-// program folder that is missing or is a file.
+// Refusals in the program's own words, on the error output: a folder given
+// as the design, a program folder that is missing or is a file.
 TEST(DesignTool, SmallRefusalsSayTheCause) {
     if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
     TempDir dir;
@@ -104,10 +108,9 @@ TEST(DesignTool, SmallRefusalsSayTheCause) {
         std::string output, errors;
     };
     const std::vector<Case> cases = {
-        {"'" + dir.path().string() + "'" + out,
+        {"'" + dir.path().string() + "'" + out, "",
          "[message] The design file " + dir.path().filename().string() +
-             " cannot be opened: it is a folder\n",
-         ""},
+             " cannot be opened: it is a folder\n"},
         {"--program-folder /nonexistent" + design + out, "",
          "trallis-design: no such program folder /nonexistent\n"},
         {"--program-folder '" + (dir.path() / "file").string() + "'" + design + out, "",

@@ -4,12 +4,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "simulation/save_path.h"
 #include "ui/dialogs.h"
 
 using trallis::Answer;
@@ -92,7 +94,8 @@ private slots:
     }
 
     // The save dialog adds the default extension to a name typed without
-    // one, and asks about replacing the file of the whole name.
+    // one and asks nothing itself: the replace question is the program's,
+    // about the file of the whole name.
     void saveDialogAddsTheDefaultExtension() {
         QTemporaryDir dir;
         const trallis::FileChoice choice{"Save Config As", "jconfig(*.jcf)",
@@ -110,16 +113,23 @@ private slots:
         QFile existing(dir.filePath("mylab.jcf"));
         QVERIFY(existing.open(QIODevice::WriteOnly));
         existing.close();
-        QString question;
-        work_next_box([&](QWidget& w) {
-            work_next_box([&](QWidget& box) {
-                question = static_cast<QMessageBox&>(box).text();
-                static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click();
+        for (const QString typed : {"mylab", "mylab.jcf"}) {
+            QString question;
+            bool dialog_asks = true;
+            work_next_box([&](QWidget& w) {
+                dialog_asks =
+                    !static_cast<QFileDialog&>(w).testOption(QFileDialog::DontConfirmOverwrite);
+                work_next_box([&](QWidget& box) {
+                    question = static_cast<QMessageBox&>(box).text();
+                    static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click();
+                });
+                type_and_accept(w, typed);
             });
-            type_and_accept(w, "mylab");
-        });
-        QCOMPARE(QString::fromStdString(prompts.choose_file(choice)), dir.filePath("mylab.jcf"));
-        QVERIFY2(question.startsWith("mylab.jcf already exists."), qPrintable(question));
+            QCOMPARE(QString::fromStdString(trallis::choose_save_path(prompts, choice)),
+                     dir.filePath("mylab.jcf"));
+            QVERIFY(!dialog_asks);
+            QVERIFY2(question.startsWith("mylab.jcf already exists."), qPrintable(question));
+        }
     }
 
 private:

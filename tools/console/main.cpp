@@ -102,7 +102,8 @@ constexpr const char* kWindowExecutable = "trallis";
 
 // The window's questions as the script answers them: a file dialog chooses
 // the path that the script's action names, a message box is shown as the
-// script shows messages, and nothing else is ever asked.
+// script shows messages, and the one question asked, whether to replace
+// the file that a save writes, is answered Yes: the script named that file.
 class ScriptPrompts final : public Prompts {
 public:
     explicit ScriptPrompts(const ScriptHooks& hooks) : hooks_(hooks) {}
@@ -113,7 +114,7 @@ public:
         hooks_.message(text);
     }
     Answer ask(const std::string&, const std::string&, Icon, Buttons) override {
-        return Answer::cancel;
+        return Answer::yes;
     }
     std::optional<std::string> input(const std::string&, const std::string&,
                                      const std::string&) override {
@@ -174,15 +175,21 @@ int run(const Options& opt, const char* argv0) {
         folder = scratch.path() / "program";
         copy_program_folder(executable_folder(argv0) / "program", folder);
     }
-    StartupResult started = start_up(folder, scratch.path() / "config", scratch.path() / "data");
+    // Saved work is journaled where every start of the programs looks, not
+    // in the throw-away copy.
+    StartupResult started =
+        start_up(folder, scratch.path() / "config", scratch.path() / "data", user_data_home());
     if (!started.db) {
         std::cerr << "trallis-console: " << started.error << "\n";
         return 1;
     }
+    for (const std::string& left : started.recovery_log)
+        std::cerr << "trallis-console: recovery: " << left << "\n";
 
     FixedClock clock(opt.time ? *opt.time : SystemClock().now());
     RandomSource random(opt.seed ? *opt.seed : std::random_device{}());
     Simulation sim(*started.db, started.program_folder, clock, random);
+    sim.journal_folder = started.journal_folder;
     ErrorOutputLog log;
     sim.log = &log;
     Console console(sim);

@@ -36,13 +36,13 @@ namespace {
 // The temporary folders of the runs: TMPDIR/trallis-design-PID-XXXXXX.
 constexpr const char* kScratchPrefix = "trallis-design";
 
-// Prints messages; every question, input box and file dialog is answered as
-// a user who wants no change would answer it (nothing else is asked on this
-// path), and every dialog closes untouched.
+// Prints messages, a refusal (a critical message) to the error output; every question, input box
+// and file dialog is answered as a user who wants no change would answer it (nothing else is asked
+// on this path), and every dialog closes untouched.
 class PrintingPrompts final : public Prompts {
 public:
-    void message(const std::string& text, const std::string&, Icon) override {
-        std::cout << "[message] " << text << "\n";
+    void message(const std::string& text, const std::string&, Icon icon) override {
+        (icon == Icon::critical ? std::cerr : std::cout) << "[message] " << text << "\n";
     }
     Answer ask(const std::string& text, const std::string&, Icon, Buttons) override {
         std::cout << "[question] " << text << "\n";
@@ -54,17 +54,6 @@ public:
     }
     std::string choose_file(const FileChoice&) override { return {}; }
 };
-
-// The file of the export (its text, table dump or picture) that would
-// replace the design file being read, if one would.
-std::optional<fs::path> replaced_design_file(const fs::path& design, const fs::path& jcf) {
-    const ExportFiles written = export_files(jcf);
-    for (const fs::path& file : {written.jcf, written.tbl, written.jpg}) {
-        std::error_code ec;
-        if (file == design || fs::equivalent(file, design, ec)) return file;
-    }
-    return std::nullopt;
-}
 
 int usage(const std::string& why) {
     if (!why.empty()) std::cerr << "trallis-design: " << why << "\n";
@@ -113,22 +102,29 @@ int main(int argc, char** argv) {
             folder = scratch.path() / "program";
             fs::copy(executable_folder(argv[0]) / "program", folder, fs::copy_options::recursive);
         }
-        StartupResult started = start_up(folder, scratch.path() / "config", scratch.path() / "data");
+        // Saved work is journaled where every start of the programs looks,
+        // not in the throw-away copy.
+        StartupResult started =
+            start_up(folder, scratch.path() / "config", scratch.path() / "data", user_data_home());
         if (!started.db) {
             std::cerr << "trallis-design: " << started.error << "\n";
             return 1;
         }
+        for (const std::string& left : started.recovery_log)
+            std::cerr << "trallis-design: recovery: " << left << "\n";
         // An export interrupted there before is finished first, wherever it lies.
         const fs::path export_file = fs::absolute(*out);
-        if (const auto read = replaced_design_file(fs::absolute(*design), export_file)) {
-            std::cerr << "trallis-design: the export to " << export_file.string() << " would replace "
-                      << read->string() << ", the design file being read; nothing was written\n";
+        if (const auto read = export_over_design(fs::absolute(*design), export_file)) {
+            std::cerr << "trallis-design: " << export_over_design_message(export_file, *read)
+                      << "\n";
             return 1;
         }
-        recover_interrupted_writes(export_file.parent_path());
+        for (const std::string& left : recover_interrupted_writes(export_file.parent_path()))
+            std::cerr << "trallis-design: recovery: " << left << "\n";
         SystemClock clock;
         RandomSource random;
         Simulation sim(*started.db, started.program_folder, clock, random);
+        sim.journal_folder = started.journal_folder;
         PrintingPrompts prompts;
         DialogHost no_dialogs;
         picture::BmpPictureRenderer renderer;

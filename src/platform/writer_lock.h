@@ -1,0 +1,34 @@
+// The lock that a writer holds on the files of a set while it writes them,
+// so that recovery tells the files of a running writer from those of one
+// that stopped, whatever process now has the stopped writer's number (after
+// a reboot numbers belong to unrelated processes).
+#pragma once
+
+#include <filesystem>
+
+namespace trallis {
+
+class WriterLock {
+public:
+    WriterLock() = default;
+    // Locks `file` (no link followed) for as long as the lock lives; an
+    // empty lock when it cannot. The lock stays with the file through renames.
+    static WriterLock hold(const std::filesystem::path& file);
+    WriterLock(WriterLock&& other) noexcept;
+    WriterLock& operator=(WriterLock&& other) noexcept;
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+    ~WriterLock();
+
+    [[nodiscard]] bool held() const { return fd_ >= 0; }
+
+private:
+    explicit WriterLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// True while a writer holds the lock of `file` (this process's own locks
+// count as well).
+[[nodiscard]] bool writer_lock_held(const std::filesystem::path& file);
+
+}  // namespace trallis
