@@ -8,6 +8,7 @@
 #include "store/committed_network.h"
 #include "store/config_text.h"
 #include "store/set_stamp.h"
+#include "store/switch_port_text.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
 
@@ -106,30 +107,9 @@ void unit_with_address(int blanks, std::vector<std::string>& out) {
 }
 
 void switch_port(const Port& p, std::vector<std::string>& out) {
-    out.push_back(at(10, "Begin " + p.name));
-    out.push_back(at(15, "int_status = enable"));
-    out.push_back(at(15, "description = unassigned"));
-    out.push_back(at(15, "Begin ether-options"));
-    out.push_back(at(20, "link-mode = unassigned"));
-    out.push_back(at(20, "speed=unassigned"));
-    out.push_back(at(15, "End"));
-    out.push_back(at(15, "Begin unit 0"));
-    out.push_back(at(20, "bandwidth = unassigned"));
-    out.push_back(at(20, "description=unassigned"));
-    out.push_back(at(20, "int_status=enable"));
-    out.push_back(at(20, "vlan_id=unassigned"));
-    out.push_back(at(20, "Begin family inet"));
-    out.push_back(at(25, "address = " + (unassigned(p.address) ? "unassigned" : p.address)));
-    out.push_back(at(20, "End"));
-    out.push_back(at(20, "Begin family ethernet-switching"));
-    out.push_back(at(25, "native-vlan-id = unassigned"));
-    out.push_back(at(25, "port-mode = unassigned"));
-    out.push_back(at(25, "Begin vlan"));
-    out.push_back(at(30, "members = unassigned"));
-    out.push_back(at(25, "End"));
-    out.push_back(at(20, "End"));
-    out.push_back(at(15, "End"));
-    out.push_back(at(10, "End"));
+    for (std::string& line :
+         switch_port_text(p.name, unassigned(p.address) ? "unassigned" : p.address))
+        out.push_back(std::move(line));
 }
 
 void switch_block(const std::string& host, const std::vector<Port>& ports,

@@ -11,6 +11,7 @@
 #include "store/block_rows.h"
 #include "store/config_text.h"
 #include "store/statement_hierarchy.h"
+#include "store/switch_port_text.h"
 
 namespace trallis {
 
@@ -84,37 +85,14 @@ std::string kind_key(std::vector<std::string> path, const std::string& name) {
 // interface and the management port, each with the same lines under its
 // unit 0, as a device block named "switch".
 std::vector<std::string> switch_defaults() {
-    return {"Begin switch",
-            "     Begin system",
-            "          hostname = switch",
-            "     End",
-            "     Begin interfaces",
-            "          Begin port",
-            "               int_status = enable",
-            "               description = unassigned",
-            "               Begin ether-options",
-            "                    link-mode = unassigned",
-            "                    speed=unassigned",
-            "               End",
-            "               Begin unit 0",
-            "                    bandwidth = unassigned",
-            "                    description=unassigned",
-            "                    int_status=enable",
-            "                    vlan_id=unassigned",
-            "                    Begin family inet",
-            "                         address = unassigned",
-            "                    End",
-            "                    Begin family ethernet-switching",
-            "                         native-vlan-id = unassigned",
-            "                         port-mode = unassigned",
-            "                         Begin vlan",
-            "                              members = unassigned",
-            "                         End",
-            "                    End",
-            "               End",
-            "          End",
-            "     End",
-            "End"};
+    std::vector<std::string> lines = {"Begin switch", "     Begin system",
+                                      "          hostname = switch", "     End",
+                                      "     Begin interfaces"};
+    for (std::string& line : switch_port_text("port", "unassigned"))
+        lines.push_back(std::move(line));
+    lines.push_back("     End");
+    lines.push_back("End");
+    return lines;
 }
 
 // The variable lines that a new device of the active device's kind is
