@@ -202,8 +202,10 @@ TEST_F(StatementDispatchTest, ARefusalPutsBackTheTextTheRowsAndTheChangedFlag) {
     });
     const std::string before = read_text(sim().file(kCandidateText));
     {
-        // The walk's edit of the candidate text waits in memory.
+        // The walk's edit of the candidate text waits in memory; the walk
+        // has read the text before it edits it.
         StatementEdits edits(sim());
+        ASSERT_EQ(candidate_lines(sim()), lines_of(before));
         sim().config.candidate_text.insert_line(0, "changed by the walk");
         // The walk marked the text changed; before it nothing was.
         sim().config.config_changed = true;
