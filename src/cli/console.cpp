@@ -148,16 +148,6 @@ void show_line_outcome(Simulation& sim, const std::string& line, const std::stri
     sim.statement.cmd_output.clear();
 }
 
-// Replaces `count` characters at `at` of the last line by `with`, which holds
-// no line break: the rest of the line is cut and put back, so an edit costs
-// the length of the line, never that of the text. The caller tells the
-// observer, once the caret stands where the edit leaves it.
-void replace_in_line(Simulation& sim, std::size_t at, std::size_t count, std::string_view with) {
-    const std::string rest = sim.console.str().substr(at + count);
-    sim.console.truncate(at);
-    sim.console.append({with, rest});
-}
-
 }  // namespace
 
 // ---- reading and printing the console -------------------------------------
@@ -296,22 +286,29 @@ void Console::handle_key(char code) {
     insert_at_caret(std::string_view(&code, 1));
 }
 
+// Replaces `count` characters at `at` of the last line by `with`, which holds
+// no line break: the rest of the line is cut and put back, so an edit costs
+// the length of the line, never that of the text. The caret goes after
+// `with`, and then the observer hears of the change.
+void Console::edit_line(std::size_t at, std::size_t count, std::string_view with) {
+    const std::string rest = sim_.console.str().substr(at + count);
+    sim_.console.truncate(at);
+    sim_.console.append({with, rest});
+    set_caret(at + with.size());
+    sim_.observer->console_replaced(at);
+}
+
 // Typed or pasted characters, without a line break, go in at the caret as
 // one edit.
 void Console::insert_at_caret(std::string_view chars) {
     const std::size_t at = caret();
     if (at == sim_.console.size()) return console_append(sim_, chars);
-    replace_in_line(sim_, at, 0, chars);
-    set_caret(at + chars.size());
-    sim_.observer->console_replaced(at);
+    edit_line(at, 0, chars);
 }
 
 void Console::backspace_at_caret() {
     const std::size_t at = caret();
-    if (at <= typed_line_start(sim_)) return;
-    replace_in_line(sim_, at - 1, 1, {});
-    set_caret(at - 1);
-    sim_.observer->console_replaced(at - 1);
+    if (at > typed_line_start(sim_)) edit_line(at - 1, 1, {});
 }
 
 std::size_t Console::caret() const {
@@ -350,10 +347,7 @@ void Console::key_end() {
 void Console::key_delete() {
     guarded([&] {
         const std::size_t at = caret();
-        if (at == sim_.console.size() || at < typed_line_start(sim_)) return;
-        replace_in_line(sim_, at, 1, {});
-        set_caret(at);
-        sim_.observer->console_replaced(at);
+        if (at < sim_.console.size() && at >= typed_line_start(sim_)) edit_line(at, 1, {});
     });
 }
 

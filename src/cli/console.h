@@ -81,6 +81,7 @@ private:
     void show_failure(const std::string& message);
     void handle_key(char code);
     void key_without_simulation(char code);
+    void edit_line(std::size_t at, std::size_t count, std::string_view with);
     void insert_at_caret(std::string_view chars);
     void insert_run(std::string_view run);
     void set_caret(std::size_t offset);
