@@ -165,15 +165,15 @@ void ConsoleWidget::paste(QClipboard::Mode mode) {
 
 void ConsoleWidget::paste_text(const QString& pasted) {
     if (pasted.isEmpty() || !on_paste) return;
+    act_at_caret([&] { on_paste(pasted); });
+}
+
+void ConsoleWidget::act_at_caret(const std::function<void()>& action) {
     const QRect before = caret_rect();
     if (has_selection()) viewport()->update();
     end_selection();
-    on_paste(pasted);
-    caret_moved(before);
-}
-
-// The caret may have moved without the text changing (an arrow key, a click).
-void ConsoleWidget::caret_moved(QRect before) {
+    action();
+    // The caret may have moved without the text changing (an arrow key).
     if (!has_selection()) end_selection();
     viewport()->update(before);
     scroll_to_caret();
@@ -385,11 +385,9 @@ void ConsoleWidget::keyPressEvent(QKeyEvent* e) {
         }
     }
     // A key ends the selection and acts at the caret.
-    const QRect before = caret_rect();
-    if (has_selection()) viewport()->update();
-    end_selection();
-    if (on_key) on_key(e);
-    caret_moved(before);
+    act_at_caret([&] {
+        if (on_key) on_key(e);
+    });
     e->accept();
 }
 

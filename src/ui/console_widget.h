@@ -95,7 +95,9 @@ private:
     // Forgets the selection; nothing is repainted.
     void end_selection();
     void scroll_to_caret();
-    void caret_moved(QRect before);
+    // Ends the selection, runs `action` (which may change the text or move
+    // the caret) and shows the caret where it went.
+    void act_at_caret(const std::function<void()>& action);
     void set_selection(std::size_t anchor, std::size_t head);
     void measure();
     // Lays the rows out anew for the box's width (and for a new font) and
