@@ -200,16 +200,20 @@ PdfPageLayout PdfPane::page_layout() const {
                               screen_pixels_per_point(), fits_width() ? 0 : zoomFactor());
 }
 
+QPoint PdfPane::scroll_position() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
 QPoint PdfPane::viewport_point(int page, QPointF point) const {
     const PdfPageLayout layout = page_layout();
     if (page < 0 || static_cast<std::size_t>(page) >= layout.pages.size()) return {};
-    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF scroll = scroll_position();
     return (layout.from_page(page, point) - scroll).toPoint();
 }
 
 std::pair<int, QPointF> PdfPane::page_point(QPoint pos) const {
     const PdfPageLayout layout = page_layout();
-    const QPoint pixel = pos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPoint pixel = pos + scroll_position();
     const int page = layout.page_at(pixel);
     if (page < 0) return {-1, {}};
     return {page, layout.to_page(page, pixel)};
@@ -234,7 +238,7 @@ void PdfPane::extend_selection(QPoint pos, bool pressed) {
     // A drag stays on the page where it began. Away from text, or beyond
     // that page, the selection keeps the end it had.
     const PdfPageLayout layout = page_layout();
-    const QPoint pixel = pos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPoint pixel = pos + scroll_position();
     const QPointF point = layout.to_page(selection_.page, pixel);
     if (!selection_.start) {
         // Pressed beside a line, the drag begins at the line's nearest end;
@@ -334,7 +338,7 @@ void PdfPane::paintEvent(QPaintEvent* event) {
     if (!selection_.text) return;
     const PdfPageLayout layout = page_layout();
     if (static_cast<std::size_t>(selection_.page) >= layout.pages.size()) return;
-    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF scroll = scroll_position();
     QPainter painter(viewport());
     QColor highlight = palette().color(QPalette::Highlight);
     highlight.setAlpha(96);

@@ -98,6 +98,9 @@ private:
     // read and the middle of the view across.
     void set_zoom(double zoom);
     double screen_pixels_per_point() const;
+    // Where the view is scrolled to: the place of the pages at the viewport's
+    // top left corner, in pixels.
+    QPoint scroll_position() const;
     void clear_selection();
     // Moves the selection's free end to `pos` (in the viewport); where the
     // button was `pressed`, begins it there.
