@@ -64,6 +64,15 @@ QStringList session_warnings(const std::function<void()>& action) {
     return warnings;
 }
 
+// Shows the window and presses Enter on its welcome text, which leaves the
+// first prompt; false when the window does not come up.
+bool open_at_prompt(frmRoutSim& w) {
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) return false;
+    QTest::keyClick(w.console(), Qt::Key_Return);
+    return true;
+}
+
 struct Fixture {
     trallis::ui::SessionLog log;
     trallis::test::PrivateSettings settings;
@@ -81,9 +90,7 @@ private slots:
         Fixture f;
         trallis::Simulation& sim = f.program.sim();
         frmRoutSim w(sim, f.dialogs, f.resizer);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::keyClick(w.console(), Qt::Key_Return);
+        QVERIFY(open_at_prompt(w));
         QTest::keyClicks(w.console(), "configure");
         QTest::keyClick(w.console(), Qt::Key_Return);
         QTest::keyClicks(w.console(), "set system host-name Edge1");
@@ -107,9 +114,7 @@ private slots:
         // with its host names.
         w.close();
         frmRoutSim w2(sim, f.dialogs, f.resizer);
-        w2.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w2));
-        QTest::keyClick(w2.console(), Qt::Key_Return);
+        QVERIFY(open_at_prompt(w2));
         QVERIFY(shown(w2).endsWith("user@R1>"));
         f.dialogs.files.push_back(QString::fromStdString(saved.string()));
         QTest::mouseClick(w2.button("cmdLoadConfig"), Qt::LeftButton);
@@ -298,9 +303,7 @@ private slots:
     void copyingFromTheConsoleAndChordsThatAreNoTyping() {
         Fixture f;
         frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::keyClick(w.console(), Qt::Key_Return);
+        QVERIFY(open_at_prompt(w));
         QTest::keyClicks(w.console(), "show");
         const QString before = shown(w);
 
@@ -406,9 +409,7 @@ private slots:
             Fixture f;
             trallis::Simulation& sim = f.program.sim();
             frmRoutSim w(sim, f.dialogs, f.resizer);
-            w.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
-            QTest::keyClick(w.console(), Qt::Key_Return);
+            QVERIFY(open_at_prompt(w));
             c.act(w, sim);
             QVERIFY2(shown(w).endsWith(c.ends), qPrintable(QString(c.name) + ": " + shown(w)));
             QCOMPARE(shown(w), engine_text(sim));
@@ -422,9 +423,7 @@ private slots:
     void aMiddleClickPastesTheDesktopsSelection() {
         Fixture f;
         frmRoutSim w(f.program.sim(), f.dialogs, f.resizer);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::keyClick(w.console(), Qt::Key_Return);
+        QVERIFY(open_at_prompt(w));
         QString selection = QStringLiteral("show version");
         w.console()->primary_selection = [&selection] { return selection; };
         QTest::mouseClick(w.console()->viewport(), Qt::MiddleButton, {}, QPoint(20, 20));
@@ -442,9 +441,7 @@ private slots:
         Fixture f;
         trallis::Simulation& sim = f.program.sim();
         frmRoutSim w(sim, f.dialogs, f.resizer);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::keyClick(w.console(), Qt::Key_Return);
+        QVERIFY(open_at_prompt(w));
         const QString word(100 * 1024, u'w');
         QApplication::clipboard()->setText(QStringLiteral("show ") + word);
         QTest::keyClick(w.console(), Qt::Key_V, Qt::ControlModifier);
