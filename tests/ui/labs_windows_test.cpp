@@ -103,6 +103,17 @@ void bring_into_view(PdfPane& pane, int page, QPointF point) {
                   pane.viewport()->height() / 2);
 }
 
+// Sizes the pane's window as the drags over a manual have it and scrolls
+// the pane so that a part of a text stands in the middle of the view; where
+// that part stands.
+Placed show_in_middle(PdfPane& pane, const QString& text, const QString& part) {
+    pane.window()->resize(900, 640);
+    QApplication::processEvents();
+    const Placed placed = find_text(*pane.pdf(), text, part);
+    if (placed.page >= 0) bring_into_view(pane, placed.page, placed.box.center());
+    return placed;
+}
+
 void send_mouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
     QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(to, &event);
@@ -343,15 +354,11 @@ private slots:
         };
         for (const auto& c : cases) {
             PdfPane& pane = *c.pane;
-            pane.window()->resize(900, 640);
-            QApplication::processEvents();
-            QPdfDocument& doc = *pane.pdf();
-            const Placed line = find_text(doc, c.line);
+            const Placed command = show_in_middle(pane, c.line, c.command);
+            const Placed line = find_text(*pane.pdf(), c.line);
             QVERIFY2(line.page >= 0, qPrintable(c.line));
-            const Placed command = find_text(doc, c.line, c.command);
             QCOMPARE(command.page, line.page);
             const QRectF box = command.box;
-            bring_into_view(pane, command.page, box.center());
             // From just inside the first letter's left edge to the right
             // half of the last letter.
             const QPoint from =
@@ -433,12 +440,9 @@ private slots:
         };
         for (const auto& c : cases) {
             PdfPane& pane = *c.pane;
-            pane.window()->resize(900, 640);
-            QApplication::processEvents();
-            const Placed command = find_text(*pane.pdf(), c.line, c.command);
+            const Placed command = show_in_middle(pane, c.line, c.command);
             QVERIFY2(command.page >= 0, qPrintable(c.line));
             const QRectF box = command.box;
-            bring_into_view(pane, command.page, box.center());
             const double page_width = pane.pdf()->pagePointSize(command.page).width();
             // The gap between the command's line and the next, a quarter and
             // three quarters of the way down.
