@@ -65,13 +65,19 @@ struct StampedText {
     std::optional<std::string> stamp;
 };
 
+// The lines of a file that must be read whole; throws LoadFailed naming the
+// file, with the system's reason, when it cannot be.
+std::vector<std::string> readable_lines(const fs::path& file) {
+    std::error_code why;
+    const std::optional<std::string> bytes = read_text_checked(file, &why);
+    if (!bytes) throw LoadFailed("cannot read " + file.string() + ": " + why.message());
+    return lines_of(*bytes);
+}
+
 // Reads a configuration text and checks it against the devices; throws
 // LoadFailed with the reason when it is missing or not whole.
 StampedText whole_text(const fs::path& file, const std::vector<std::string>& devices) {
-    std::error_code why;
-    std::optional<std::string> bytes = read_text_checked(file, &why);
-    if (!bytes) throw LoadFailed("cannot read " + file.string() + ": " + why.message());
-    StampedText text{lines_of(*bytes), std::nullopt};
+    StampedText text{readable_lines(file), std::nullopt};
     text.stamp = take_set_stamp(text.lines);
     const std::string fault = config_text_fault(text.lines, devices);
     if (!fault.empty()) throw LoadFailed(file.filename().string() + " " + fault);
@@ -130,10 +136,7 @@ void end_reach_progress(Simulation& sim) {
 // throws LoadFailed with the reason when it cannot be read or is not whole,
 // so that a save never replaces a saved configuration with a broken text.
 std::vector<std::string> text_to_save(Simulation& sim, const fs::path& file) {
-    std::error_code why;
-    const std::optional<std::string> bytes = read_text_checked(file, &why);
-    if (!bytes) throw LoadFailed("cannot read " + file.string() + ": " + why.message());
-    std::vector<std::string> lines = lines_of(*bytes);
+    std::vector<std::string> lines = readable_lines(file);
     const std::string fault = config_text_fault(lines, current_devices(sim.db));
     if (!fault.empty()) throw LoadFailed(file.filename().string() + " is not whole: " + fault);
     return lines;
@@ -369,10 +372,7 @@ std::optional<TableDump> saved_candidate_tables(Database& db, const fs::path& te
     const fs::path tables = tbl_path_for(text);
     if (!stamp || !is_file(tables)) return std::nullopt;
     // A dump of another save is no part of this one.
-    std::error_code why;
-    const std::optional<std::string> bytes = read_text_checked(tables, &why);
-    if (!bytes) throw LoadFailed("cannot read " + tables.string() + ": " + why.message());
-    std::vector<std::string> first = lines_of(*bytes);
+    std::vector<std::string> first = readable_lines(tables);
     if (!same_set(stamp, take_set_stamp(first))) return std::nullopt;
     std::string reason;
     std::optional<TableDump> dump = read_table_dump(db, tables, &reason);
