@@ -225,6 +225,19 @@ bool left_by_a_stopped_writer(const fs::path& file, const ScratchName& name) {
     return !process_running(name.writer) || !writer_lock_held(file);
 }
 
+// The journal entries in `journal_folder` that writers no longer running left.
+std::vector<fs::path> stopped_journal_entries(const fs::path& journal_folder) {
+    std::error_code ec;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = parse_scratch_name(it->path().filename().string());
+        if (name && name->role == ScratchRole::journal &&
+            left_by_a_stopped_writer(it->path(), *name))
+            entries.push_back(it->path());
+    }
+    return entries;
+}
+
 // The folder of the list that a journal entry names; none, with the reason
 // in `why`, when the entry is not one of ours or names no list of a set.
 std::optional<fs::path> journaled_folder(const fs::path& entry, std::string& why) {
@@ -319,19 +332,12 @@ void recover_folder(const fs::path& folder, bool follow_journal,
 // Removes the journal entries in `journal_folder` that writers no longer
 // running left for sets in `folder`, once `folder` has been recovered.
 void drop_finished_entries(const fs::path& journal_folder, const fs::path& folder) {
-    std::error_code ec;
-    std::vector<fs::path> finished;
-    for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto name = parse_scratch_name(it->path().filename().string());
-        if (!name || name->role != ScratchRole::journal ||
-            !left_by_a_stopped_writer(it->path(), *name))
-            continue;
+    for (const fs::path& entry : stopped_journal_entries(journal_folder)) {
         std::string why;
-        const auto elsewhere = journaled_folder(it->path(), why);
+        const auto elsewhere = journaled_folder(entry, why);
         std::error_code same;
-        if (elsewhere && fs::equivalent(*elsewhere, folder, same)) finished.push_back(it->path());
+        if (elsewhere && fs::equivalent(*elsewhere, folder, same)) remove_file(entry);
     }
-    for (const fs::path& entry : finished) remove_file(entry);
 }
 
 }  // namespace
@@ -523,15 +529,7 @@ bool save_journaled(const fs::path& file, const std::string& bytes, const fs::pa
 
 std::vector<std::string> recover_journaled_writes(const fs::path& journal_folder) {
     std::vector<std::string> reasons;
-    std::error_code ec;
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto name = parse_scratch_name(it->path().filename().string());
-        if (name && name->role == ScratchRole::journal &&
-            left_by_a_stopped_writer(it->path(), *name))
-            entries.push_back(it->path());
-    }
-    for (const fs::path& entry : entries)
+    for (const fs::path& entry : stopped_journal_entries(journal_folder))
         if (follow_entry(entry, {}, reasons)) remove_file(entry);
     return reasons;
 }
