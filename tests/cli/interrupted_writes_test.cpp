@@ -38,14 +38,20 @@ public:
     std::optional<std::string> bmp(const designer::Canvas&) override { return std::string("BM"); }
 };
 
+// Copies the built program folder into `to`, the window program's
+// executable left out.
+void copy_program_files(const fs::path& to) {
+    for (const auto& e : fs::directory_iterator(test::built_program_folder()))
+        if (e.path().filename() != "trallis")
+            fs::copy(e.path(), to / e.path().filename(), fs::copy_options::recursive);
+}
+
 // A program folder of its own (the window program's executable left out),
 // opened on the default lab in configuration mode.
 class Program {
 public:
     Program() : clock_(TimeOfDay{2026, 12, 12, 10, 0, 0, 6}) {
-        for (const auto& e : fs::directory_iterator(test::built_program_folder()))
-            if (e.path().filename() != "trallis")
-                fs::copy(e.path(), folder() / e.path().filename(), fs::copy_options::recursive);
+        copy_program_files(folder());
         db_ = Database::open_existing(folder() / "junos_cmds.db");
         sim_ = std::make_unique<Simulation>(*db_, folder(), clock_, random_);
         console_ = std::make_unique<Console>(*sim_);
@@ -282,9 +288,7 @@ TEST(InterruptedWrites, TheJournalInTheDataFolderLeadsAnyStartToTheSave) {
         const fs::path away = outside.string() + "-away";
         fs::rename(outside, away);
         test::TempDir other;
-        for (const auto& e : fs::directory_iterator(test::built_program_folder()))
-            if (e.path().filename() != "trallis")
-                fs::copy(e.path(), other.path() / e.path().filename(), fs::copy_options::recursive);
+        copy_program_files(other.path());
         StartupResult started = start_up(other.path(), config.path(), data.path());
         ASSERT_TRUE(started.db) << started.error;
         EXPECT_FALSE(fs::is_empty(p->sim().journal_folder)) << where;
