@@ -15,10 +15,12 @@ const char* kPasswordKey = "ConnectPassword";
 
 }  // namespace
 
-IniFile IniFile::load(const fs::path& file) {
+IniFile IniFile::load(const fs::path& file) { return parse(read_text(file)); }
+
+IniFile IniFile::parse(const std::string& bytes) {
     IniFile ini;
     Section* cur = nullptr;
-    for (const std::string& raw : read_lines(file)) {
+    for (const std::string& raw : lines_of(bytes)) {
         const std::string line = trim(raw);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
@@ -90,8 +92,10 @@ bool write_data_source_entry(const fs::path& config_home, const fs::path& progra
     // An entry that is there but cannot be read is left as it is: rewriting
     // it would drop the settings the user made there.
     std::error_code missing;
-    if (fs::exists(fs::symlink_status(file, missing)) && !read_text_checked(file)) return false;
-    IniFile ini = IniFile::load(file);
+    const bool there = fs::exists(fs::symlink_status(file, missing));
+    const std::optional<std::string> bytes = there ? read_text_checked(file) : std::string();
+    if (!bytes) return false;
+    IniFile ini = IniFile::parse(*bytes);
     const std::string src = kDataSourceName;
     ini.set(src, "DBQ", (program_folder / kDatabaseFile).string());
     ini.set(src, "Description", "<Desired Description>");

@@ -16,7 +16,10 @@ struct IniFile {
     };
     std::vector<Section> sections;
 
+    // The document of the file; empty when the file is missing.
     static IniFile load(const std::filesystem::path& file);
+    // The document that `bytes` hold.
+    static IniFile parse(const std::string& bytes);
     [[nodiscard]] bool save(const std::filesystem::path& file) const;
     // The value or "" when absent.
     std::string get(const std::string& section, const std::string& key) const;
