@@ -134,12 +134,8 @@ std::vector<std::string> table_cells(std::string_view row) {
     std::string_view rest = whole;
     if (starts_with(rest, "|")) rest.remove_prefix(1);
     if (!rest.empty() && rest.back() == '|') rest.remove_suffix(1);
-    for (std::size_t start = 0;;) {
-        const std::size_t bar = rest.find('|', start);
-        cells.push_back(trim(rest.substr(start, bar - start)));
-        if (bar == std::string_view::npos) return cells;
-        start = bar + 1;
-    }
+    for (const std::string_view cell : split(rest, '|')) cells.push_back(trim(cell));
+    return cells;
 }
 
 std::optional<ManualSource> read_manual_source(const std::filesystem::path& file,

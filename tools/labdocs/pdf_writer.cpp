@@ -14,6 +14,7 @@
 
 #include "manual_figures.h"
 #include "platform/text_file.h"
+#include "platform/text_util.h"
 #include "shell/lab_index.h"
 
 namespace trallis::labdocs {
@@ -363,7 +364,7 @@ private:
             bool typed = false, continued = false;
         };
         std::vector<Line> lines;
-        for (const std::string_view line : split_lines(text)) {
+        for (const std::string_view line : split(text, '\n')) {
             const bool typed = prompt_line(line).has_value();
             if (typed && line.size() > fits) {
                 fail("a typed command does not fit on one line: " + std::string(line));
@@ -423,21 +424,11 @@ private:
         if (lead_in && first > 0) items_[first - 1].keep_with_next = true;
     }
 
-    static std::vector<std::string_view> split_lines(std::string_view text) {
-        std::vector<std::string_view> lines;
-        for (std::size_t start = 0;;) {
-            const std::size_t end = text.find('\n', start);
-            lines.push_back(text.substr(start, end - start));
-            if (end == std::string_view::npos) return lines;
-            start = end + 1;
-        }
-    }
-
     // A table: columns as wide as their widest cell and a gap apart, the
     // header in bold over a rule; small tables stay on one page.
     void add_table(const std::string& text) {
         std::vector<std::vector<std::string>> rows;
-        for (const std::string_view row : split_lines(text)) rows.push_back(table_cells(row));
+        for (const std::string_view row : split(text, '\n')) rows.push_back(table_cells(row));
         std::size_t columns = 0;
         for (const auto& r : rows) columns = std::max(columns, r.size());
         constexpr double kGap = 16;
