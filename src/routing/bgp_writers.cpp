@@ -16,7 +16,7 @@ std::int64_t number_of(const std::string& digits) {
     return ec == std::errc() && end == digits.data() + digits.size() ? n : 0;
 }
 
-// The group's row of neighbour `address` on the device.
+// True when the group has a row of neighbour `address` on the device.
 bool bgp_neighbor_exists(Database& db, const std::string& group, const std::string& address,
                          std::int64_t dev) {
     return db
@@ -94,26 +94,20 @@ bool set_bgp_group_parameter(Simulation& sim, const BgpGroupStatement& s) {
         set_group_column(sim, s.group, dev, "type_name", s.value);
     } else if (s.parameter == "peer-as") {
         set_bgp_group_peer_as(sim, s);
-    } else if (s.parameter == "neighbor" && s.extra.empty()) {
+    } else if (s.parameter == "hold-time") {
+        set_group_column(sim, s.group, dev, "hold_time", number_of(s.value));
+    } else if (s.parameter == "neighbor" && (s.extra.empty() || s.extra == "peer-as")) {
         // A neighbour already in the group stays one peer.
         if (!bgp_neighbor_exists(sim.db, s.group, s.value, dev))
             sim.db.run(
                 "INSERT INTO BGP_negdetails_temp (group_name, peer_address, dev_num) "
                 "VALUES (?, ?, ?)",
                 s.group, s.value, dev);
-    } else if (s.parameter == "hold-time") {
-        set_group_column(sim, s.group, dev, "hold_time", number_of(s.value));
-    } else if (s.parameter == "neighbor" && s.extra == "peer-as") {
-        if (bgp_neighbor_exists(sim.db, s.group, s.value, dev))
+        if (s.extra == "peer-as")
             sim.db.run(
                 "UPDATE BGP_negdetails_temp SET peer_as = ? "
                 "WHERE group_name = ? AND peer_address = ? AND dev_num = ?",
                 number_of(s.extra_value), s.group, s.value, dev);
-        else
-            sim.db.run(
-                "INSERT INTO BGP_negdetails_temp (group_name, peer_address, peer_as, dev_num) "
-                "VALUES (?, ?, ?, ?)",
-                s.group, s.value, number_of(s.extra_value), dev);
     }
     return true;
 }
