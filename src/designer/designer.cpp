@@ -209,6 +209,10 @@ void Designer::new_device(const std::string& model, double x, double y) {
 void Designer::place_device(const std::string& model, PaletteKind kind, int& counter, double x,
                             double y) {
     const std::string proposal = std::string(host_prefix(kind)) + std::to_string(counter);
+    // Only these models give their number back when no device comes of the drop.
+    const auto give_number_back = [&] {
+        if (is_j_series(sim_.db, model) || kind == PaletteKind::pc) --counter;
+    };
     const std::string answer =
         prompts_.input("Enter the HostName:", "HostName", proposal).value_or("");
     if (!answer.empty()) network_designed_ = true;
@@ -216,8 +220,7 @@ void Designer::place_device(const std::string& model, PaletteKind kind, int& cou
     pointer_ = Pointer::normal;
     move_armed_ = false;
     if (sel_hostname_.empty()) {
-        // Only these models give their number back.
-        if (is_j_series(sim_.db, model) || kind == PaletteKind::pc) --counter;
+        give_number_back();
         return;
     }
     auto model_row = sim_.db.query_one(
@@ -234,7 +237,7 @@ void Designer::place_device(const std::string& model, PaletteKind kind, int& cou
     const Place at = device_place(x, y, sel_hostname_);
     if (crowded(at)) {
         prompts_.message("There is no room for " + sel_hostname_ + " here", "", Icon::critical);
-        if (is_j_series(sim_.db, model) || kind == PaletteKind::pc) --counter;
+        give_number_back();
         return;
     }
     Transaction t(sim_.db);
