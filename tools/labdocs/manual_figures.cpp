@@ -271,17 +271,29 @@ Figure rj45_pinout() {
     return f;
 }
 
+struct NamedFigure {
+    std::string_view name;
+    Figure (*make)(double width);
+};
+
+constexpr NamedFigure kFigures[] = {
+    {"address-classes", [](double) { return address_classes(); }},
+    {"subnet-split", subnet_split},
+    {"rj45-pinout", [](double) { return rj45_pinout(); }},
+};
+
 }  // namespace
 
 std::optional<Figure> manual_figure(std::string_view name, double width) {
-    if (name == "address-classes") return address_classes();
-    if (name == "subnet-split") return subnet_split(width);
-    if (name == "rj45-pinout") return rj45_pinout();
+    for (const NamedFigure& f : kFigures)
+        if (f.name == name) return f.make(width);
     return std::nullopt;
 }
 
 std::vector<std::string> manual_figure_names() {
-    return {"address-classes", "subnet-split", "rj45-pinout"};
+    std::vector<std::string> names;
+    for (const NamedFigure& f : kFigures) names.emplace_back(f.name);
+    return names;
 }
 
 }  // namespace trallis::labdocs
