@@ -135,14 +135,13 @@ TEST_F(LabDocs, TheShippedManualsAreLaidOutLikeABook) {
             EXPECT_GE(*code_sizes.begin(), 8.0);
         }
         EXPECT_EQ(networks, labs);
+        // The lab manual has its labs; the networking manual is a short book.
+        if (std::string_view(name) == "lab_manual.txt") {
+            EXPECT_EQ(labs, 16u);
+        } else {
+            EXPECT_LE(layout->pages.size(), 16u);
+        }
     }
-    // The lab manual has its labs; the networking manual is a short book.
-    std::size_t labs = 0;
-    shipped_manual("lab_manual.txt", dir_.path() / "labs.pdf", &labs);
-    EXPECT_EQ(labs, 16u);
-    const auto essentials = shipped_manual("networking_manual.txt", dir_.path() / "ne.pdf");
-    ASSERT_TRUE(essentials);
-    EXPECT_LE(essentials->pages.size(), 16u);
 }
 
 // A heading keeps the lines under it and a line that leads in with ":" keeps
