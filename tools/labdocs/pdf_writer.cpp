@@ -638,20 +638,21 @@ private:
     void render(const std::vector<Spot>& spots) {
         for (std::size_t k = 0; k < items_.size(); ++k) {
             while (static_cast<int>(layout_.pages.size()) <= spots[k].page) new_page();
-            y_ = spots[k].top;
+            const double top = spots[k].top;
             const Item& item = items_[k];
-            if (item.titled) mark_destination(*item.titled);
+            if (item.titled) mark_destination(*item.titled, top);
             cairo_new_path(cr_);
-            item.draw(cr_, y_);
+            item.draw(cr_, top);
             cairo_new_path(cr_);
             layout_.pages.back().push_back(item.what);
         }
     }
 
     // The named destination of a chapter or section, and its outline entry
-    // titled with its heading (sections under their chapter).
-    void mark_destination(const Block& b) {
-        const std::string dest = "name='" + b.destination + "' y=" + std::to_string(y_);
+    // titled with its heading (sections under their chapter), at `top` of
+    // the current page.
+    void mark_destination(const Block& b, double top) {
+        const std::string dest = "name='" + b.destination + "' y=" + std::to_string(top);
         cairo_tag_begin(cr_, CAIRO_TAG_DEST, dest.c_str());
         cairo_tag_end(cr_, CAIRO_TAG_DEST);
         const std::string link = "dest='" + b.destination + "'";
@@ -664,7 +665,7 @@ private:
         if (parent == CAIRO_PDF_OUTLINE_ROOT) ++root_entries_;
         layout_.outline.push_back(OutlineEntry{b.text, chapter ? 0 : 1, b.destination});
         layout_.destinations.push_back(
-            DestinationPlace{b.destination, static_cast<int>(layout_.pages.size()) - 1, y_});
+            DestinationPlace{b.destination, static_cast<int>(layout_.pages.size()) - 1, top});
     }
 
     void fail(const std::string& what) {
@@ -678,7 +679,6 @@ private:
     const ManualExtras& extras_;
     std::vector<Item> items_;
     ManualLayout layout_;
-    double y_ = kMargin;
     int chapter_outline_ = 0;
     int root_entries_ = 0;
     std::string error_;
