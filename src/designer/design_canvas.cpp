@@ -60,6 +60,18 @@ bool on_icon(int x, int y, double px, double py) {
     return x < px && px < x + kIconSize && y < py && py < y + kIconSize;
 }
 
+void follow_icon(int from_x, int from_y, double to_x, double to_y, int& x1, int& y1, int& x2,
+                 int& y2) {
+    const auto follow = [&](int& x, int& y) {
+        x = whole(to_x + x - from_x);
+        y = whole(to_y + y - from_y);
+    };
+    if (on_icon(from_x, from_y, x1, y1))
+        follow(x1, y1);
+    else if (on_icon(from_x, from_y, x2, y2))
+        follow(x2, y2);
+}
+
 bool too_near(double x, double y, int other_x, int other_y) {
     return std::abs(x - other_x) < kDeviceSpacing && std::abs(y - other_y) < kDeviceSpacing;
 }

@@ -61,6 +61,11 @@ struct Place {
 Place device_place(double px, double py, std::string_view host);
 // True when (px, py) lies strictly inside the icon at (x, y).
 bool on_icon(int x, int y, double px, double py);
+// Moves the end of the cable from (x1, y1) to (x2, y2) that lies in the icon
+// at (from_x, from_y) (the first end when both do) along with the icon to
+// (to_x, to_y), in whole pixels.
+void follow_icon(int from_x, int from_y, double to_x, double to_y, int& x1, int& y1, int& x2,
+                 int& y2);
 // The least distance between two devices, across and down: a device may not
 // stand closer than this to another in both directions at once.
 inline constexpr int kDeviceSpacing = 40;

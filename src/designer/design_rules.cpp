@@ -103,13 +103,7 @@ void move_cable_ends(DesignFile& design, const DesignDevice& dev, int from_x, in
     for (const DesignInterface& i : dev.interfaces) {
         if (i.cable < 1 || i.cable > static_cast<int>(design.cables.size())) continue;
         DesignCable& c = design.cables[i.cable - 1];
-        if (on_icon(from_x, from_y, c.x1, c.y1)) {
-            c.x1 += dev.x - from_x;
-            c.y1 += dev.y - from_y;
-        } else if (on_icon(from_x, from_y, c.x2, c.y2)) {
-            c.x2 += dev.x - from_x;
-            c.y2 += dev.y - from_y;
-        }
+        follow_icon(from_x, from_y, dev.x, dev.y, c.x1, c.y1, c.x2, c.y2);
     }
 }
 

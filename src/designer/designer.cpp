@@ -454,13 +454,7 @@ void Designer::move_device_ends(double x, double y) {
         const int cable = static_cast<int>(r.integer(0));
         if (cable < 1 || cable > cable_count()) continue;
         CableLine& line = canvas_.lines[cable - 1];
-        if (on_icon(old.x, old.y, line.x1, line.y1)) {
-            line.x1 = whole(x + line.x1 - old.x);
-            line.y1 = whole(y + line.y1 - old.y);
-        } else if (on_icon(old.x, old.y, line.x2, line.y2)) {
-            line.x2 = whole(x + line.x2 - old.x);
-            line.y2 = whole(y + line.y2 - old.y);
-        }
+        follow_icon(old.x, old.y, x, y, line.x1, line.y1, line.x2, line.y2);
     }
     sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", nx, ny,
                 sel_hostname_);
