@@ -2,6 +2,7 @@
 
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
+#include "store/table_families.h"
 
 namespace trallis {
 
@@ -27,7 +28,7 @@ std::string hardware_model(Simulation& sim) {
         "JOIN dev_names ON dev_names.dev_num = devmodel_info.devmodel_id "
         "WHERE dev_names.dev_name = ? ORDER BY devmodel_info.rowid, dev_names.rowid",
         sim.device.cur_devname);
-    return row ? row->text(std::size_t{0}) : std::string("M10i");
+    return row ? row->text(std::size_t{0}) : default_router_model(sim.db);
 }
 
 }  // namespace trallis

@@ -489,7 +489,7 @@ void fill_device_table_from_models(Database& db) {
         "SELECT dev_num, dev_name, ? FROM dev_names WHERE NOT EXISTS "
         "(SELECT 1 FROM devmodel_info WHERE devmodel_info.dev_name = dev_names.dev_name) "
         "ORDER BY rowid",
-        kDefaultRouterModel);
+        default_router_model(db));
     for (const DbRow& row : db.query("SELECT * FROM devmodel_info ORDER BY rowid")) {
         const std::string name = row.text(std::size_t{1});
         const std::string model = row.text(std::size_t{2});

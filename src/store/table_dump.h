@@ -117,11 +117,8 @@ void apply_dump_trailer(Simulation& sim, const TableDump& dump);
 bool load_tables1(Simulation& sim, const std::filesystem::path& file,
                   std::string* error = nullptr);
 
-// The model of a router whose model no table names.
-inline constexpr const char* kDefaultRouterModel = "M10i";
-
 // Gives each device of dev_names without a devmodel_info row the default
-// router model, then rebuilds Device from devmodel_info (kind from the
+// router model (default_router_model), then rebuilds Device from devmodel_info (kind from the
 // model). Throws DatabaseError for a model that is not one of ours.
 void fill_device_table_from_models(Database& db);
 // diagram_by_hosts := hostnames has rows.

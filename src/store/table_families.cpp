@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/text_util.h"
+#include "simulation/device_kind.h"
 #include "simulation/simulation.h"
 
 namespace trallis {
@@ -100,6 +101,14 @@ void give_default_models(Database& db) {
         "SELECT dev_names.dev_num, dev_names.dev_name, Device_def.Dev_Cat FROM dev_names "
         "JOIN Device_def ON Device_def.Device_Name = dev_names.dev_name "
         "ORDER BY dev_names.rowid, Device_def.rowid");
+}
+
+std::string default_router_model(Database& db) {
+    const auto row =
+        db.query_one("SELECT Dev_Cat FROM Device_def WHERE Dev_Index = ? ORDER BY rowid LIMIT 1",
+                     stored_device_kind(DeviceKind::Router));
+    if (!row) throw DatabaseError("the default network has no router to take a model from");
+    return row->text(std::size_t{0});
 }
 
 void clear_spanning_tree_tables(Database& db) {

@@ -105,6 +105,10 @@ void clear_configuration_tables(Database& db);
 // Gives the default lab's devices their model rows (devmodel_info) from
 // Device_def, so that its saves carry them as every other network's do.
 void give_default_models(Database& db);
+// The model of a router whose model no table names: that of the opening
+// network's first router in Device_def. Throws DatabaseError when Device_def
+// has no router.
+[[nodiscard]] std::string default_router_model(Database& db);
 // Empties the spanning-tree work tables (tempstp, tempvstp), which hold the
 // trees of the network they were computed for.
 void clear_spanning_tree_tables(Database& db);

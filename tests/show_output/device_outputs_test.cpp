@@ -6,6 +6,7 @@
 #include "show_output/device_info_outputs.h"
 #include "show_output/interface_outputs.h"
 #include "show_output/show_dispatch.h"
+#include "show_output/show_text.h"
 #include "show_fixture.h"
 
 namespace trallis {
@@ -62,6 +63,13 @@ TEST_F(DeviceOutputs, TheDefaultLabIsAnM10iForTheChassisAndInterfaceOutputs) {
     EXPECT_EQ(test::lines(sim().statement.cmd_output)[0], "Physical interface:ge-0/0/0, Enabled, Physical link is up");
     show_cmd(sim(), "show chassis pic pic-slot 3 fpc-slot 1");
     EXPECT_EQ(sim().statement.cmd_output, "");
+}
+
+// A device without a model row is a router of the opening network's model.
+TEST_F(DeviceOutputs, ADeviceWithoutAModelRowHasTheOpeningNetworksRouterModel) {
+    db().run("DELETE FROM devmodel_info WHERE dev_name = 'R1'");
+    db().run("UPDATE Device_def SET Dev_Cat = 'M7i' WHERE Dev_Index = 1");
+    EXPECT_EQ(hardware_model(sim()), "M7i");
 }
 
 TEST_F(DeviceOutputs, TerseTable) {

@@ -203,6 +203,18 @@ TEST_F(TableDumpTest, ReadingStopsAtTheHotSpotLines) {
     EXPECT_EQ(test::table_rows(db, "dev_names"), (std::vector<std::string>{"1|R9"}));
 }
 
+// A device the dump gives no model row is a router of the opening network's
+// model, whatever model the network before had.
+TEST_F(TableDumpTest, ADeviceWithoutAModelRowTakesTheOpeningNetworksRouterModel) {
+    db.run("UPDATE Device_def SET Dev_Cat = 'J2350' WHERE Dev_Index = 1");
+    ASSERT_TRUE(write_text(file("lab.tbl"),
+                           "<devmodel_info>\r\n<interface_details_pmt>\r\n"
+                           "<dev_names>\r\ndev_num : 1\r\ndev_name : R9\r\n[EOR]\r\n"));
+    ASSERT_TRUE(load_tables1(sim, file("lab.tbl")));
+    EXPECT_EQ(test::table_rows(db, "devmodel_info"), (std::vector<std::string>{"1|R9|J2350"}));
+    EXPECT_EQ(test::table_rows(db, "Device"), (std::vector<std::string>{"1|J2350|R9"}));
+}
+
 TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
     const std::string good_row = "<gropus_pmt>\r\nindex : 1\r\ngroup_name : g\r\n"
                                  "export_policy : p\r\ndev_num : 1\r\n[EOR]\r\n";
