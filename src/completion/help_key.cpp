@@ -18,14 +18,40 @@ bool statement_verb(const std::string& verb) {
            verb == "annotate";
 }
 
-// The help of an operational command typed after "run": the words after it,
-// walked in operational mode.
-void run_help(Simulation& sim, const std::string& help_line, const std::string& typed) {
+// The help of a "run" line in configuration mode: the operational commands
+// when "run" stands alone, else the help of the operational command typed
+// after it, walked in operational mode.
+void run_help(Simulation& sim, const std::string& help_line, const std::string& typed,
+              bool run_alone) {
+    if (run_alone) {
+        Help_CmdLinePrompt(sim, CliMode::Operational);
+        return;
+    }
     std::string line = help_line;
     for (std::size_t at; (at = to_lower(line).find("run")) != std::string::npos;)
         line.erase(at, 3);
     line = std::string(trim_leading_blanks(line));
     help_CmdComplete(sim, CliMode::Operational, line, typed);
+}
+
+// A rename line asks what may stand after its "to": the help line puts the
+// new name in place of the old one (the last two words before "to"), and the
+// words become the path before "to" and what follows it. True when nothing
+// follows "to" yet; the help line then stops before the old name.
+bool rename_help_line(std::string& help_line, std::vector<std::string>& words) {
+    RenameSplit parts;
+    if (!split_rename_at_to(help_line, parts)) return false;
+    const std::size_t keep = parts.before.size() >= 2 ? parts.before.size() - 2 : 0;
+    if (parts.after.empty()) {
+        help_line = parts.before.empty() ? std::string() : parts.before[0];
+        for (std::size_t i = 1; i < keep; ++i) help_line += ' ' + parts.before[i];
+    } else {
+        help_line.clear();
+        for (std::size_t i = 0; i < keep; ++i) help_line += parts.before[i] + ' ';
+        help_line += parts.after;
+    }
+    words = {join_words(parts.before), parts.after};
+    return parts.after.empty();
 }
 
 // The last line of a fixed answer, for lines that no help list covers.
@@ -67,45 +93,21 @@ std::string help_key_output(Simulation& sim, const std::string& raw_line) {
         if (below_top(sim) && words[0] != "run")
             help_line = splice_edit_path(words[0], words, sim.prompt.edit_banner);
 
-        // A rename line asks what may stand after its "to": the help line puts
-        // the new name in place of the old one (the last two words before "to").
         const std::string verb = words[0];
-        RenameSplit parts;
-        if (verb == "rename" && split_rename_at_to(help_line, parts)) {
-            const std::size_t keep = parts.before.size() >= 2 ? parts.before.size() - 2 : 0;
-            if (parts.after.empty()) {
-                help_line = parts.before.empty() ? std::string() : parts.before[0];
-                for (std::size_t i = 1; i < keep; ++i) help_line += ' ' + parts.before[i];
-                to_marker = true;
-            } else {
-                help_line.clear();
-                for (std::size_t i = 0; i < keep; ++i) help_line += parts.before[i] + ' ';
-                help_line += parts.after;
-            }
-            words = {join_words(parts.before), parts.after};
-        }
+        if (verb == "rename") to_marker = rename_help_line(help_line, words);
 
         const bool verb_listed = !cm || statement_verb(verb);
         if (help_line.empty()) {
             Help_CmdLinePrompt(sim, mode);
-        } else if (!ends_in_blank) {
-            if (!verb_listed && words.size() > 1) {
-                if (verb == "run") run_help(sim, help_line, typed);
-            } else {
-                Help_CmdMiddle(sim, mode, help_line, typed);
-            }
+        } else if (!verb_listed && (ends_in_blank || words.size() > 1)) {
+            // Past a verb whose lines no list covers, only "run" has help.
+            if (verb == "run") run_help(sim, help_line, typed, words.size() == 1);
+        } else if (ends_in_blank) {
+            help_CmdComplete(sim, mode, help_line, typed);
         } else {
-            if (!verb_listed) {
-                if (verb == "run" && words.size() == 1) {
-                    Help_CmdLinePrompt(sim, CliMode::Operational);
-                } else if (verb == "run") {
-                    run_help(sim, help_line, typed);
-                }
-            } else {
-                help_CmdComplete(sim, mode, help_line, typed);
-            }
-            blank_after = true;
+            Help_CmdMiddle(sim, mode, help_line, typed);
         }
+        blank_after = ends_in_blank && !help_line.empty();
         if (sim.statement.cmd_output.empty())
             sim.statement.cmd_output = fixed_help_list(fixed_answer(words, true));
     } else {
