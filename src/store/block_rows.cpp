@@ -21,11 +21,11 @@ struct Scope {
     std::int64_t dev;
     std::string interface;
 
-    Database& db() const { return sim.db; }
+    Database& db() { return sim.db; }
     const std::string& device() const { return sim.device.cur_devname; }
     // Runs `sql` for the device, narrowed to the interface in `column` when
     // the level names one.
-    void run(const std::string& sql, std::string_view column = {}) const {
+    void run(const std::string& sql, std::string_view column = {}) {
         if (interface.empty() || column.empty())
             db().run(sql, dev);
         else
@@ -33,11 +33,11 @@ struct Scope {
     }
 };
 
-void interface_state(const Scope& s) {
+void interface_state(Scope& s) {
     s.run("UPDATE interface_details_temp SET int_status = 1 WHERE dev_num = ?", "interface_name");
 }
 
-void interface_address(const Scope& s) {
+void interface_address(Scope& s) {
     s.run(
         "UPDATE interface_details_temp SET interface_ip = 'UA', interface_mask = 'UA' "
         "WHERE dev_num = ?",
@@ -60,15 +60,15 @@ void interface_address(const Scope& s) {
             "WHERE dev_ref = ?");
 }
 
-void port_vlans(const Scope& s) {
+void port_vlans(Scope& s) {
     s.run("DELETE FROM vlan_interfacedet_temp WHERE dev_ref = ?", "int_name");
 }
 
-void routing_identity(const Scope& s) { s.run("DELETE FROM BGP_details_temp WHERE dev_num = ?"); }
+void routing_identity(Scope& s) { s.run("DELETE FROM BGP_details_temp WHERE dev_num = ?"); }
 
-void static_routes(const Scope& s) { s.run("DELETE FROM static_routes_temp WHERE dev_num = ?"); }
+void static_routes(Scope& s) { s.run("DELETE FROM static_routes_temp WHERE dev_num = ?"); }
 
-void rip(const Scope& s) {
+void rip(Scope& s) {
     s.run("DELETE FROM gropus_temp WHERE dev_num = ?");
     s.run("DELETE FROM neighbors_temp WHERE dev_num = ?");
     s.run(
@@ -77,7 +77,7 @@ void rip(const Scope& s) {
         "WHERE dev_num = ?");
 }
 
-void ospf(const Scope& s) {
+void ospf(Scope& s) {
     s.run(
         "DELETE FROM ospf_neighbors_temp WHERE ref IN (SELECT \"index\" FROM "
         "ospf_interfaces_temp WHERE ref IN (SELECT \"index\" FROM area_temp WHERE dev_num = ?))");
@@ -93,23 +93,23 @@ void ospf(const Scope& s) {
     std::erase_if(links, [&](const auto& l) { return iequals(l.origin, s.device()); });
 }
 
-void bgp(const Scope& s) { s.run("DELETE FROM BGP_negdetails_temp WHERE dev_num = ?"); }
+void bgp(Scope& s) { s.run("DELETE FROM BGP_negdetails_temp WHERE dev_num = ?"); }
 
-void policies(const Scope& s) {
+void policies(Scope& s) {
     for (const char* table :
          {"from_matchconditions_temp", "to_matchconditions_temp", "then_actions_temp"})
         s.run("DELETE FROM " + std::string(table) + " WHERE dev_num = ?");
 }
 
-void vlans(const Scope& s) { s.run("DELETE FROM vlan_details_temp WHERE dev_ref = ?"); }
+void vlans(Scope& s) { s.run("DELETE FROM vlan_details_temp WHERE dev_ref = ?"); }
 
-void poe(const Scope& s) {
+void poe(Scope& s) {
     s.run(
         "UPDATE poe_details_temp SET int_status = 1, max_power = 0, priority = 'UA' "
         "WHERE dev_num = ?");
 }
 
-void stp(const Scope& s) {
+void stp(Scope& s) {
     // A device keeps its spanning-tree row, with the default settings.
     const bool had_row =
         s.db().query_one("SELECT 1 FROM stp_details_temp WHERE dev_num = ?", s.dev).has_value();
@@ -120,7 +120,7 @@ void stp(const Scope& s) {
     s.run("DELETE FROM stp_interfacedet_temp WHERE dev_num = ?");
 }
 
-void vstp(const Scope& s) {
+void vstp(Scope& s) {
     s.run("DELETE FROM vstp_details_temp WHERE dev_num = ?");
     s.run("DELETE FROM vstp_interfacedet_temp WHERE dev_num = ?");
 }
@@ -129,7 +129,7 @@ void vstp(const Scope& s) {
 // any word), and the reset.
 struct BlockRows {
     std::array<std::string_view, 6> path;
-    void (*reset)(const Scope&);
+    void (*reset)(Scope&);
 };
 
 constexpr std::array<BlockRows, 13> kBlockRows = {{
