@@ -132,7 +132,7 @@ struct BlockRows {
     void (*reset)(Scope&);
 };
 
-constexpr std::array<BlockRows, 13> kBlockRows = {{
+constexpr auto kBlockRows = std::to_array<BlockRows>({
     {{"interfaces", "*"}, interface_state},
     {{"interfaces", "*", "unit", "*", "family", "inet"}, interface_address},
     {{"interfaces", "*", "unit", "*", "family", "ethernet-switching"}, port_vlans},
@@ -146,7 +146,7 @@ constexpr std::array<BlockRows, 13> kBlockRows = {{
     {{"policy-options"}, policies},
     {{"vlans"}, vlans},
     {{"poe"}, poe},
-}};
+});
 
 std::size_t length(const BlockRows& rows) {
     return static_cast<std::size_t>(
