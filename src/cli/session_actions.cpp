@@ -38,7 +38,7 @@ ActionResult with_prompt_line(Simulation& sim, ActionResult loaded) {
 // A network load from the file that a dialog chooses.
 ActionResult load_chosen_network(Simulation& sim, Prompts& prompts, std::string_view action,
                                  const FileChoice& choice, NetworkSource source) {
-    const ActionResult result = run_guarded(sim, action, [&] {
+    ActionResult result = run_guarded(sim, action, [&] {
         const std::string chosen = prompts.choose_file(choice);
         if (chosen.empty()) return ActionResult{};
         return with_prompt_line(sim, load_network(sim, chosen, source));
@@ -62,7 +62,7 @@ ActionResult open_exported_file(Simulation& sim, Prompts& prompts) {
 }
 
 ActionResult save_config(Simulation& sim, Prompts& prompts) {
-    const ActionResult result = run_guarded(sim, "Save Config", [&] {
+    ActionResult result = run_guarded(sim, "Save Config", [&] {
         const std::string chosen =
             choose_save_path(prompts, config_file_choice(sim, "Save Config As", "config", true));
         return chosen.empty() ? ActionResult{} : save_network(sim, chosen);
@@ -72,8 +72,9 @@ ActionResult save_config(Simulation& sim, Prompts& prompts) {
 }
 
 ActionResult load_lab(Simulation& sim, Prompts& prompts, std::string_view title) {
-    const ActionResult result = run_guarded(
-        sim, "Load Lab", [&] { return with_prompt_line(sim, trallis::load_lab(sim, title)); });
+    ActionResult result = run_guarded(sim, "Load Lab", [&] {
+        return with_prompt_line(sim, trallis::load_lab(sim, title));
+    });
     const bool missing = result.message == kLabPathMissingMessage;
     show(prompts, result, missing ? kLabPathMissingTitle : "",
          result.refused() ? Icon::critical : Icon::information);
@@ -81,7 +82,7 @@ ActionResult load_lab(Simulation& sim, Prompts& prompts, std::string_view title)
 }
 
 ActionResult select_device(Simulation& sim, Prompts& prompts, std::string_view device_name) {
-    const ActionResult result = run_guarded(sim, "Select device", [&] {
+    ActionResult result = run_guarded(sim, "Select device", [&] {
         const auto text = select_console_device(sim, device_name);
         if (!text) return ActionResult{"", device_pick_refusal(sim, device_name)};
         console_append(sim, *text);
