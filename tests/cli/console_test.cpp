@@ -741,9 +741,10 @@ TEST_F(ConsoleTest, QuestionMarkWhileTheDeleteQuestionWaitsShowsTheAnswers) {
               "\r\nyes      Delete everything under this level"
               "\r\nDelete everything under this level? [yes, no] (no)");
     EXPECT_TRUE(sim().statement.delete_confirm_pending);
-    EXPECT_EQ(std::string("Delete everything under this level? [yes, no] (no)").size(), 50u);
     console.type("no\n");
     EXPECT_TRUE(console.text().ends_with("(no)no\r\n[edit]\r\nuser@R1#"));
+    // The answer is read from behind the question as shown again.
+    EXPECT_EQ(sim().history.hist_cmds.back(), "no");
 }
 
 TEST_F(ConsoleTest, UpAtTheTopChangesNothing) {
