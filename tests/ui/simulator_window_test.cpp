@@ -255,7 +255,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(!w.button("cmdSupCmds")->isVisible());
         QCOMPARE(w.windowTitle(), QString("Network Simulator"));
-        QVERIFY(w.console()->hasFocus() || QApplication::focusWidget() == nullptr);
+        // The console takes the keys once the window is active.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.console()->hasFocus());
     }
 
     void tipBoxesFollowTheMouse() {
