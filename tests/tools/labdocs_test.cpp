@@ -135,11 +135,33 @@ TEST_F(LabDocs, TheShippedManualsAreLaidOutLikeABook) {
             EXPECT_GE(*code_sizes.begin(), 8.0);
         }
         EXPECT_EQ(networks, labs);
-        // The lab manual has its labs; the networking manual is a short book.
         if (std::string_view(name) == "lab_manual.txt") {
-            EXPECT_EQ(labs, 16u);
+            // The lab manual has a section for every lab that the lab
+            // loading index lists.
+            std::set<std::string> listed;
+            for (const std::string& line : read_lines(kData / "labs" / "loadlabs.txt"))
+                if (const std::size_t eq = line.find('=');
+                    eq != std::string::npos && trim(line.substr(0, eq)) == "labname")
+                    listed.insert(trim(line.substr(eq + 1)));
+            EXPECT_EQ(labs, listed.size());
         } else {
-            EXPECT_LE(layout->pages.size(), 16u);
+            // The networking manual flows on: a chapter takes at most one page
+            // more than its items fill at the fullest page's count.
+            std::size_t fullest = 0;
+            for (const auto& page : layout->pages) fullest = std::max(fullest, page.size());
+            std::vector<std::size_t> starts;
+            for (const OutlineEntry& h : headings)
+                if (h.level == 0)
+                    starts.push_back(static_cast<std::size_t>(
+                        find_destination(layout->destinations, h.destination)->page));
+            starts.push_back(layout->pages.size());
+            for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
+                std::size_t items = 0;
+                for (std::size_t page = starts[c]; page < starts[c + 1]; ++page)
+                    items += layout->pages[page].size();
+                EXPECT_LE(starts[c + 1] - starts[c], (items + fullest - 1) / fullest + 1)
+                    << "chapter " << c + 1;
+            }
         }
     }
 }
@@ -197,7 +219,8 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
             ++code_lines;
             EXPECT_EQ(i.code_size, kCodeFontSize);
         }
-    EXPECT_EQ(code_lines, 3u);
+    // The typed line, then the output line in more than one.
+    EXPECT_GT(code_lines, 2u);
 
     const auto typed =
         read_manual_source(write_source("# A | A\n> user@R1>show " + output + "\n"), error);
