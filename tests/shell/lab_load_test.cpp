@@ -9,6 +9,7 @@
 
 #include "cli/simulator_session.h"
 #include "platform/text_file.h"
+#include "platform/text_util.h"
 #include "shell/device_pick.h"
 #include "shell/hotspots.h"
 #include "shell/lab_index.h"
@@ -56,9 +57,12 @@ protected:
 };
 
 TEST_F(Labs, EveryLabOfTheManualLoadsAndItsDiagramNamesItsDevices) {
-    const auto tree = read_lab_tree(read_lines(sim.file(std::string(kLabManualIndex))));
-    ASSERT_EQ(tree.size(), 12u);
     const auto manual_index = read_lines(sim.file(std::string(kLabManualIndex)));
+    const auto tree = read_lab_tree(manual_index);
+    // Every section of the index is in the tree.
+    ASSERT_EQ(tree.size(), static_cast<std::size_t>(std::count_if(
+                               manual_index.begin(), manual_index.end(),
+                               [](const std::string& line) { return trim(line) == "[section]"; })));
     for (const LabSection& section : tree) {
         EXPECT_NE(lab_section_destination(section.title), "") << section.title;
         ASSERT_FALSE(section.labs.empty()) << section.title;
