@@ -4,6 +4,9 @@
 // and a configuration statement may end where it ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "cli/config_verbs.h"
 #include "cli/statement_parser.h"
 #include "grammar/grammar_walk.h"
 #include "platform/text_file.h"
@@ -348,7 +351,20 @@ TEST_F(ShippedGrammarTest, FirstWordsKeepTheirUniquePrefixes) {
     EXPECT_EQ(verbs("sh"), (std::vector<std::string>{"show"}));
     EXPECT_EQ(verbs("se"), (std::vector<std::string>{"set"}));
     EXPECT_TRUE(verbs("configure").empty());
-    EXPECT_EQ(program.db().query("SELECT command FROM configmode_cmds1").size(), 15u);
+    // The table holds the verbs that the grammar source lists, each with its
+    // handler.
+    std::vector<std::string> listed;
+    for (const std::string& line :
+         read_lines(std::filesystem::path(TRALLIS_DATA_DIR) / "grammar" / "configmode.txt"))
+        if (const std::size_t colon = line.find(" : ");
+            colon != std::string::npos && !line.starts_with("#"))
+            listed.push_back(line.substr(0, colon));
+    std::vector<std::string> stored;
+    for (const DbRow& row :
+         program.db().query("SELECT command FROM configmode_cmds1 ORDER BY rowid"))
+        stored.push_back(row.text(std::size_t{0}));
+    EXPECT_EQ(stored, listed);
+    for (const std::string& verb : stored) EXPECT_NE(config_verb_handler(verb), nullptr) << verb;
 }
 
 TEST_F(ShippedGrammarTest, ConfigurationStatementsWriteTheirVariablesIntoTheDefaultText) {
