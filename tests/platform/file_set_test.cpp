@@ -37,18 +37,34 @@ TEST(FileSet, PutBackInterruptedAtEveryRename) {
     const std::map<std::string, std::string> old_files = {{"a.jcf", "old a"}, {"a.tbl", "old t"}};
     const std::map<std::string, std::string> new_files = {
         {"a.jcf", "new a"}, {"a.tbl", "new t"}, {"a.jpg", "new p"}};
-    for (int k = 1; k <= 5; ++k) {
-        test::TempDir dir;
-        for (const auto& [name, bytes] : old_files) ASSERT_TRUE(write_text(dir.path() / name, bytes));
+    // Lands the new files over the old ones in `dir` and puts them back with
+    // `fault`; `renames` counts the renames from the put-back on.
+    auto land_and_put_back = [&](const fs::path& dir, RenameFault fault, int& renames) {
+        for (const auto& [name, bytes] : old_files) ASSERT_TRUE(write_text(dir / name, bytes));
         {
             FileSet set;
-            for (const auto& [name, bytes] : new_files) ASSERT_TRUE(set.stage(dir.path() / name, bytes));
+            for (const auto& [name, bytes] : new_files) ASSERT_TRUE(set.stage(dir / name, bytes));
             ASSERT_TRUE(set.land());
-            EXPECT_EQ(read_text(dir.path() / "a.jcf"), "new a");
-            set_rename_fault({k, true});
+            EXPECT_EQ(read_text(dir / "a.jcf"), "new a");
+            set_rename_fault(fault);
             set.put_back();
         }
+        renames = renames_counted();
         set_rename_fault({});
+    };
+    int renames = 0;
+    {
+        test::TempDir dir;
+        land_and_put_back(dir.path(), {}, renames);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_EQ(contents(dir.path()), old_files);
+    }
+    ASSERT_GT(renames, 1);
+    for (int k = 1; k <= renames; ++k) {
+        test::TempDir dir;
+        int counted = 0;
+        land_and_put_back(dir.path(), {k, true}, counted);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "killed at " << k;
         recover_interrupted_writes(dir.path());
         EXPECT_EQ(contents(dir.path()), k == 1 ? new_files : old_files) << "killed at " << k;
     }
@@ -187,8 +203,18 @@ TEST(FileSet, AJournaledSetIsFinishedWhereverItLies) {
             if (!set.stage(dir / name, bytes)) return false;
         return set.replace();
     };
+    // The renames of a set of the new files over the old ones.
+    int renames = 0;
+    {
+        test::TempDir program, dir;
+        ASSERT_TRUE(write_set(program.path(), dir.path(), old_files));
+        set_rename_fault({});
+        ASSERT_TRUE(write_set(program.path(), dir.path(), new_files));
+        renames = renames_counted();
+    }
+    ASSERT_GT(renames, 1);
     for (bool later_save : {false, true}) {
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= renames; ++k) {
             test::TempDir program, dir;
             ASSERT_TRUE(write_set(program.path(), dir.path(), old_files));
             set_rename_fault({k, true});
