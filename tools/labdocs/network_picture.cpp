@@ -287,7 +287,7 @@ Box place_by_device(const designer::LabelScene& scene, const PictureDevice& d, d
     const double bottom = std::max(d.symbol.y + d.symbol.h, d.label.y + d.label.h);
     const double cx = (left + right) / 2, cy = (top + bottom) / 2;
     const Box candidates[] = {
-        {d.label.x + d.label.w / 2 - w / 2, d.label.y + d.label.h + 1, w, h},
+        {d.label.x + d.label.w / 2 - w / 2, d.label.y + d.label.h + 3, w, h},
         {cx - w / 2, top - h - 3, w, h},
         {right + 4, cy - h / 2, w, h},
         {left - w - 4, cy - h / 2, w, h},
@@ -368,7 +368,7 @@ PictureLine open_port_line(const Device& d, const Network& net,
         my += other.cy() / static_cast<double>(net.devices.size());
     }
     const double away = std::atan2(d.cy() - my, d.cx() - mx);
-    const double length = d.size * 1.1;
+    const double length = d.size * 1.5;
     std::vector<double> angles;
     for (int k = 0; k < 16; ++k)
         angles.push_back(away + (k % 2 ? -1 : 1) * ((k + 1) / 2) * M_PI / 8);
@@ -379,11 +379,12 @@ PictureLine open_port_line(const Device& d, const Network& net,
         if (end.x < 0 || end.y < 0) continue;
         bool free = true;
         for (const PictureLine& other : lines) free = free && !line_crosses(other, end);
-        for (const Device& other : net.devices)
-            if (&other != &d) {
-                const Box sym = symbol_box(other);
-                free = free && !line_crosses(l, grown(sym, 4)) && !boxes_meet(end, sym, 4);
-            }
+        // The port's label goes at the open end, clear of every symbol.
+        for (const Device& other : net.devices) {
+            const Box sym = symbol_box(other);
+            free = free && !boxes_meet(end, sym, 4) &&
+                   (&other == &d || !line_crosses(l, grown(sym, 4)));
+        }
         if (free) return l;
     }
     return PictureLine{d.cx(), d.cy(), d.cx() + length * std::cos(away),
