@@ -1,7 +1,8 @@
 // The manuals and network pictures that trallis-labdocs makes: code boxes
-// that never break a line, lists that end where the next paragraph begins,
-// numbered steps that stay apart, prompt lines told from answers, and network
-// pictures that read clearly.
+// that never break a line, commands in running text kept whole, lists that
+// end where the next paragraph begins, numbered steps that stay apart, prompt
+// lines told from answers, network pictures that read clearly, and the labs'
+// pictures with the ports and addresses that their texts use.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -203,6 +204,17 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
             EXPECT_EQ(i.code_size, kCodeFontSize);
         }
     EXPECT_EQ(code_lines, 3u);
+
+    // A command is typed, in bold; a line with the prompt alone is the
+    // console's, like its answers.
+    const auto prompts = read_manual_source(
+        write_source("# A | A\n> user@R1>configure\n> [edit]\n> user@R1#\n"), error);
+    const auto bold = write_manual_pdf(*prompts, dir_.path() / "out.pdf", error);
+    ASSERT_TRUE(bold) << error;
+    std::vector<bool> typed_lines;
+    for (const PlacedItem& i : bold->pages.back())
+        if (i.kind == Block::Kind::console) typed_lines.push_back(i.typed);
+    EXPECT_EQ(typed_lines, (std::vector<bool>{true, false, false}));
 
     const auto typed =
         read_manual_source(write_source("# A | A\n> user@R1>show " + output + "\n"), error);

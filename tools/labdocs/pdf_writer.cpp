@@ -472,6 +472,7 @@ private:
             Item item;
             item.what.kind = Block::Kind::console;
             item.what.code_size = kCodeFontSize;
+            item.what.typed = l.typed;
             item.space_before = top_line ? 6 : 0;
             item.height =
                 line_height + (top_line ? kCodePad : 0) + (bottom_line ? kCodePad + 2 : 0);
