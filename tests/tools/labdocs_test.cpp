@@ -1,11 +1,13 @@
 // The manuals and network pictures that trallis-labdocs makes: code boxes
-// that never break a line, lists that end where the next paragraph begins,
-// numbered steps that stay apart, prompt lines told from answers, and network
-// pictures that read clearly.
+// that never break a line, commands in running text kept whole, lists that
+// end where the next paragraph begins, numbered steps that stay apart, prompt
+// lines told from answers, network pictures that read clearly, and the labs'
+// pictures with the ports and addresses that their texts use.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "pdf_writer.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "routing/subnet_arithmetic.h"
 #include "shell/lab_index.h"
 #include "shell/manual_destinations.h"
 #include "support/test_program.h"
@@ -114,6 +117,9 @@ TEST_F(LabDocs, TheShippedManualsAreLaidOutLikeABook) {
                 << "a heading at the foot of page " << page + 1;
             for (const PlacedItem& i : items) {
                 if (i.kind == Block::Kind::console) code_sizes.insert(i.code_size);
+                // A command or message in running text stands whole on one line.
+                EXPECT_EQ(std::count(i.text.begin(), i.text.end(), '`') % 2, 0)
+                    << "a command split across lines on page " << page + 1 << ": " << i.text;
                 networks += i.figure_is_network ? 1 : 0;
                 if (i.figure_is_network) {
                     EXPECT_GE(i.port_label_size, 8.0) << "a network on page " << page + 1;
@@ -222,6 +228,17 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
     // The typed line, then the output line in more than one.
     EXPECT_GT(code_lines, 2u);
 
+    // A command is typed, in bold; a line with the prompt alone is the
+    // console's, like its answers.
+    const auto prompts = read_manual_source(
+        write_source("# A | A\n> user@R1>configure\n> [edit]\n> user@R1#\n"), error);
+    const auto bold = write_manual_pdf(*prompts, dir_.path() / "out.pdf", error);
+    ASSERT_TRUE(bold) << error;
+    std::vector<bool> typed_lines;
+    for (const PlacedItem& i : bold->pages.back())
+        if (i.kind == Block::Kind::console) typed_lines.push_back(i.typed);
+    EXPECT_EQ(typed_lines, (std::vector<bool>{true, false, false}));
+
     const auto typed =
         read_manual_source(write_source("# A | A\n> user@R1>show " + output + "\n"), error);
     EXPECT_FALSE(write_manual_pdf(*typed, dir_.path() / "out.pdf", error));
@@ -230,12 +247,35 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
     const auto unknown =
         read_manual_source(write_source("# A | A\n%figure no-such-drawing\n"), error);
     EXPECT_FALSE(write_manual_pdf(*unknown, dir_.path() / "out.pdf", error));
+
+    const auto long_command = read_manual_source(
+        write_source("# A | A\nType `set " + std::string(100, 'x') + "` there.\n"), error);
+    ASSERT_TRUE(long_command) << error;
+    EXPECT_FALSE(write_manual_pdf(*long_command, dir_.path() / "out.pdf", error));
+    EXPECT_NE(error.find("does not fit on a line"), std::string::npos) << error;
+}
+
+// A malformed line is refused with its line number.
+TEST_F(LabDocs, AMalformedSourceLineIsRefused) {
+    const char* cases[] = {
+        "# A | A\nA `show vlans command\nends `here`.\n",
+        "# A | A\n- a `bullet\n",
+        "# A | A\n%address R1 ge-0/0/1\n",
+        "# A | A\n%port SW1\n",
+    };
+    for (const char* text : cases) {
+        std::string error;
+        EXPECT_FALSE(read_manual_source(write_source(text), error)) << text;
+        EXPECT_NE(error.find("source.txt:2:"), std::string::npos) << error;
+    }
 }
 
 // Running text breaks between words only: wherever a line ends, an
-// address, a prefix or an interface name stays whole on one line.
+// address, a prefix or an interface name stays whole on one line, and so
+// does a command in the code font, blanks and all.
 TEST_F(LabDocs, ALineOfTextBreaksOnlyBetweenWords) {
-    const std::vector<std::string> words = {"/26", "10.0.12.1/24", "ge-0/0/1"};
+    const std::vector<std::string> words = {
+        "/26", "10.0.12.1/24", "ge-0/0/1", "`ping 10.0.12.2 count 5`", "`set system host-name R1`"};
     for (const std::string& word : words) {
         for (int lead = 60; lead < 110; ++lead) {
             std::string error;
@@ -479,64 +519,171 @@ std::vector<AddressedPort> addressed_ports(const fs::path& dump) {
     return ports;
 }
 
-// Each lab's picture shows every interface that its text relies on: each
-// one that the lab's network addresses and the text names by its address,
-// and each one that the lab addresses itself, drawn as a port label at its
-// device.
-TEST_F(LabDocs, EveryLabsPictureShowsThePortsItsTextAddresses) {
+// The lab manual's labs: each lab's network picture, as the manual draws
+// it, with the lab's text (its blocks up to the next section, without the
+// notes on its picture) and the table dump of its network.
+struct LabPicture {
+    std::string title;
+    NetworkPicture picture;
+    std::string text;
+    fs::path dump;
+};
+
+std::vector<LabPicture> lab_pictures() {
     std::string error;
     const auto source = read_manual_source(kData / "labs" / "lab_manual.txt", error);
-    ASSERT_TRUE(source) << error;
+    EXPECT_TRUE(source) << error;
+    if (!source) return {};
     const auto networks = lab_networks(*source, kData / "labs" / "loadlabs.txt",
                                        kData / "schema.sql", kData / "device_models.sql", error);
-    ASSERT_TRUE(networks) << error;
+    EXPECT_TRUE(networks) << error;
+    if (!networks) return {};
     const auto loadlabs = read_lines(kData / "labs" / "loadlabs.txt");
-    // The lab sections with their texts: every block up to the next section.
-    std::map<std::string, std::string> texts;
-    std::string lab;
+    std::vector<LabPicture> labs;
+    bool in_lab = false;
     for (const Block& b : source->blocks) {
-        if (b.kind == Block::Kind::chapter || b.kind == Block::Kind::section) lab.clear();
-        if (b.kind == Block::Kind::section && networks->networks.count(b.text)) lab = b.text;
-        if (!lab.empty()) texts[lab] += b.text + "\n";
+        if (b.kind == Block::Kind::chapter || b.kind == Block::Kind::section) in_lab = false;
+        if (b.kind == Block::Kind::section && networks->networks.count(b.text)) {
+            std::string dump = lab_config_path(loadlabs, b.text);
+            std::replace(dump.begin(), dump.end(), '\\', '/');
+            labs.push_back({b.text, networks->networks.at(b.text), "",
+                            kData / "labs" / fs::path(dump).filename().replace_extension(".tbl")});
+            in_lab = true;
+        }
+        if (in_lab && b.kind != Block::Kind::network_note) labs.back().text += b.text + "\n";
     }
-    ASSERT_EQ(texts.size(), networks->networks.size());
+    EXPECT_EQ(labs.size(), networks->networks.size());
+    return labs;
+}
+
+// Whether a device's hot spot has its centre at (x, y): a cable's end.
+bool centred_at(const PictureBox& spot, double x, double y) {
+    return std::abs(spot.x + spot.w / 2 - x) < 0.5 && std::abs(spot.y + spot.h / 2 - y) < 0.5;
+}
+
+// The device and the port of each port label of a picture.
+std::map<std::pair<std::string, std::string>, std::size_t> drawn_ports(
+    const NetworkPicture& picture) {
+    std::map<std::pair<std::string, std::string>, std::size_t> drawn;  // the label's cable
+    const std::size_t cabled = picture.cables.size() - picture.open_ports;
+    for (const PortLabel& l : picture.labels) {
+        const PictureLine& cable = picture.cables[l.cable];
+        // A port without a cable is labelled at its open end.
+        const bool second = l.at_second_end && l.cable < cabled;
+        const double x = second ? cable.x2 : cable.x1;
+        const double y = second ? cable.y2 : cable.y1;
+        for (const PictureDevice& d : picture.devices)
+            if (centred_at(d.spot, x, y)) drawn.emplace(std::make_pair(d.name, l.text), l.cable);
+    }
+    return drawn;
+}
+
+// The addresses a lab relies on, by device and port: those of its network
+// that its text names, and those that it sets itself.
+std::map<std::pair<std::string, std::string>, std::set<std::string>> named_addresses(
+    const LabPicture& lab) {
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> named;
+    for (const AddressedPort& p : addressed_ports(lab.dump)) {
+        const std::regex word(
+            "(^|[^0-9.])" + std::regex_replace(p.address, std::regex("\\."), "\\.") + "([^0-9]|$)");
+        if (std::regex_search(lab.text, word)) named[{p.device, p.port}].insert(p.address);
+    }
+    const std::regex set_address(
+        R"(^user@([^>#]+)#set interfaces (\S+) unit \d+ family inet address ([0-9.]+))");
+    for (const std::string_view line : split(lab.text, '\n')) {
+        std::match_results<std::string_view::const_iterator> m;
+        if (std::regex_search(line.begin(), line.end(), m, set_address))
+            named[{m[1].str(), m[2].str()}].insert(m[3].str());
+    }
+    return named;
+}
+
+// Each lab's picture shows every interface that its text relies on: each
+// one that the lab's network addresses and the text names by its address,
+// and each one that a line typed at a device's prompt names, cabled or not,
+// drawn as a port label at its device.
+TEST_F(LabDocs, EveryLabsPictureShowsThePortsItsTextAddresses) {
     std::size_t relied_on_anywhere = 0;
-    for (const auto& [title, text] : texts) {
-        SCOPED_TRACE(title);
-        const NetworkPicture& picture = networks->networks.at(title);
-        std::set<std::pair<std::string, std::string>> drawn;
-        for (const PortLabel& l : picture.labels) {
-            const PictureLine& cable = picture.cables[l.cable];
-            const double x = l.at_second_end ? cable.x2 : cable.x1;
-            const double y = l.at_second_end ? cable.y2 : cable.y1;
-            for (const PictureDevice& d : picture.devices)
-                if (std::abs(d.spot.x + d.spot.w / 2 - x) < 0.5 &&
-                    std::abs(d.spot.y + d.spot.h / 2 - y) < 0.5)
-                    drawn.emplace(d.name, l.text);
-        }
+    for (const LabPicture& lab : lab_pictures()) {
+        SCOPED_TRACE(lab.title);
+        const auto drawn = drawn_ports(lab.picture);
         std::set<std::pair<std::string, std::string>> relied_on;
-        std::string dump = lab_config_path(loadlabs, title);
-        std::replace(dump.begin(), dump.end(), '\\', '/');
-        const fs::path dump_file =
-            kData / "labs" / fs::path(dump).filename().replace_extension(".tbl");
-        for (const AddressedPort& p : addressed_ports(dump_file)) {
-            const std::regex named("(^|[^0-9.])" +
-                                   std::regex_replace(p.address, std::regex("\\."), "\\.") +
-                                   "([^0-9]|$)");
-            if (std::regex_search(text, named)) relied_on.emplace(p.device, p.port);
-        }
-        const std::regex set_address(
-            R"(^user@([^>#]+)#set interfaces (\S+) unit \d+ family inet address )");
-        for (const std::string_view line : split(text, '\n')) {
+        for (const auto& [port, addresses] : named_addresses(lab)) relied_on.insert(port);
+        const std::regex typed(R"(^user@([^>#]+)[>#](.*)$)");
+        const std::regex port_name(R"(\bge-\d+/\d+/\d+\b)");
+        const std::regex renamed(R"(^set system host-name (\S+)$)");
+        std::map<std::string, std::string> device_of;  // a host name the lab gives
+        for (const std::string_view line : split(lab.text, '\n')) {
             std::match_results<std::string_view::const_iterator> m;
-            if (std::regex_search(line.begin(), line.end(), m, set_address))
-                relied_on.emplace(m[1].str(), m[2].str());
+            if (!std::regex_match(line.begin(), line.end(), m, typed)) continue;
+            const std::string host = m[1].str(), command = m[2].str();
+            const std::string device = device_of.count(host) ? device_of[host] : host;
+            std::smatch name;
+            if (std::regex_match(command, name, renamed)) device_of[name[1].str()] = device;
+            for (auto it = std::sregex_iterator(command.begin(), command.end(), port_name);
+                 it != std::sregex_iterator(); ++it)
+                relied_on.emplace(device, it->str());
         }
         relied_on_anywhere += relied_on.size();
         for (const auto& port : relied_on)
             EXPECT_TRUE(drawn.count(port)) << port.first << " " << port.second << " is not drawn";
     }
     EXPECT_GT(relied_on_anywhere, 0u);
+}
+
+// Whether `address` lies in the subnet "a.b.c.d/n".
+bool in_subnet(const std::string& address, const std::string& subnet) {
+    const auto slash = subnet.find('/');
+    if (slash == std::string::npos) return false;
+    const std::string length = subnet.substr(slash + 1);
+    return same_subnet(address, length, subnet.substr(0, slash), length);
+}
+
+// Each lab's picture holds an address of every link whose addresses its
+// text names: the link's subnet on its cable, or the address of a PC at its
+// end; and the addresses stand clear of each other, of the port labels, the
+// symbols and the names.
+TEST_F(LabDocs, EveryLabsPictureHoldsAnAddressOfEachLinkItsTextNames) {
+    std::size_t links = 0;
+    for (const LabPicture& lab : lab_pictures()) {
+        SCOPED_TRACE(lab.title);
+        const NetworkPicture& pic = lab.picture;
+        const auto drawn = drawn_ports(pic);
+        for (const auto& [port, addresses] : named_addresses(lab)) {
+            const auto at = drawn.find(port);
+            ASSERT_NE(at, drawn.end()) << port.first << " " << port.second << " is not drawn";
+            const std::size_t cable = at->second;
+            ++links;
+            const bool held =
+                std::any_of(pic.addresses.begin(), pic.addresses.end(), [&](const AddressLabel& a) {
+                    if (!a.of_device)
+                        return a.cable == cable &&
+                               std::any_of(addresses.begin(), addresses.end(),
+                                           [&](const std::string& address) {
+                                               return in_subnet(address, a.text);
+                                           });
+                    const std::string own = a.text.substr(0, a.text.find('/'));
+                    const PictureLine& l = pic.cables[cable];
+                    const PictureBox& spot = pic.devices[a.device].spot;
+                    return (centred_at(spot, l.x1, l.y1) || centred_at(spot, l.x2, l.y2)) &&
+                           addresses.count(own) > 0;
+                });
+            EXPECT_TRUE(held) << "no address of the link at " << port.first << " " << port.second;
+        }
+        for (std::size_t i = 0; i < pic.addresses.size(); ++i) {
+            const AddressLabel& a = pic.addresses[i];
+            for (std::size_t j = i + 1; j < pic.addresses.size(); ++j)
+                EXPECT_FALSE(overlap(a.box, pic.addresses[j].box))
+                    << a.text << " and " << pic.addresses[j].text;
+            for (const PortLabel& l : pic.labels)
+                EXPECT_FALSE(overlap(a.box, l.box)) << a.text << " over " << l.text;
+            for (const PictureDevice& d : pic.devices) {
+                EXPECT_FALSE(overlap(a.box, d.symbol)) << a.text << " over " << d.name;
+                EXPECT_FALSE(overlap(a.box, d.label)) << a.text << " over the name " << d.name;
+            }
+        }
+    }
+    EXPECT_GT(links, 0u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "manual_source.h"
 
+#include <algorithm>
+
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 
@@ -50,11 +52,22 @@ private:
             if (name.empty()) return static_cast<bool>(fail(n, "figure without a name"));
             return add(Block::Kind::figure, "", name);
         }
+        if (starts_with(line, "%address ") || starts_with(line, "%port ")) {
+            const auto words = split_at_blanks(line.substr(1));
+            const std::size_t wanted = words[0] == "address" ? 4 : 3;
+            if (words.size() != wanted)
+                return static_cast<bool>(fail(n, "expected '%" + words[0] + " DEVICE PORT" +
+                                                     (wanted == 4 ? " ADDRESS/LENGTH'" : "'")));
+            return add(Block::Kind::network_note, "", trim(line.substr(1)));
+        }
         if (starts_with(line, "| ")) return add_row(line);
         if (starts_with(line, "### ")) return add(Block::Kind::heading, "", trim(line.substr(4)));
         if (starts_with(line, "## ")) return add_titled(Block::Kind::section, line.substr(3), n);
         if (starts_with(line, "# ")) return add_titled(Block::Kind::chapter, line.substr(2), n);
         if (starts_with(line, "> ") || line == ">") return add_console(line.size() > 2 ? line.substr(2) : "");
+        // Running text: its code spans close on the line that opens them.
+        if (std::count(line.begin(), line.end(), '`') % 2 != 0)
+            return static_cast<bool>(fail(n, "a code span without its closing backquote"));
         if (starts_with(line, "- ")) return add(Block::Kind::bullet, "", trim(line.substr(2)), true);
         if (trim(line).empty()) {
             end_text();
@@ -126,6 +139,22 @@ std::optional<PromptLine> prompt_line(std::string_view line) {
     // router's prompt has a blank there, and the manual shows that one too.
     return PromptLine{std::string(line.substr(0, mark + 1)), std::string(host),
                       trim(line.substr(mark + 1))};
+}
+
+RunningText running_text(std::string_view marked) {
+    RunningText out;
+    std::size_t open = std::string::npos;
+    for (const char c : marked) {
+        if (c != '`') {
+            out.text += c;
+        } else if (open == std::string::npos) {
+            open = out.text.size();
+        } else {
+            out.code.emplace_back(open, out.text.size());
+            open = std::string::npos;
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> table_cells(std::string_view row) {

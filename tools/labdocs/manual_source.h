@@ -16,26 +16,48 @@
 //                          long one wraps with a continuation mark
 //   | CELL | CELL |        a row of a table (the first row is its header)
 //   %figure NAME           one of the writer's drawings (pdf_writer.h)
+//   %address DEV PORT A/N  in a lab's section: its network's picture shows
+//                          the address A/N at DEV's PORT (the subnet midway on
+//                          a cable between addressed ends, a PC's address by
+//                          its name), as the lab sets it
+//   %port DEV PORT         in a lab's section: its picture draws DEV's PORT,
+//                          which has no cable, since the lab names it
 //   - TEXT                 a bullet item (following indented lines continue it)
 //   N. TEXT                a numbered step: always a paragraph of its own
 //   blank line             ends a paragraph or item
 //   any other line         paragraph text, joined to the lines around it
+//
+// In paragraphs and bullet items a command or a message of the console is
+// written between backquotes, `show vlans`: it is set in the code font and
+// never broken across lines. A line's backquotes come in pairs.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace trallis::labdocs {
 
 struct Block {
-    enum class Kind { chapter, section, heading, paragraph, bullet, console, table, figure };
+    enum class Kind {
+        chapter,
+        section,
+        heading,
+        paragraph,
+        bullet,
+        console,
+        table,
+        figure,
+        network_note
+    };
     Kind kind = Kind::paragraph;
     std::string destination;  // chapters and sections
     std::string text;         // console blocks and tables: lines joined by "\n";
-                              // figures: the drawing's name
+                              // figures: the drawing's name; network notes:
+                              // "address DEV PORT A/N" or "port DEV PORT"
 };
 
 struct ManualSource {
@@ -57,6 +79,14 @@ struct PromptLine {
 
 // The prompt line that a console line is, or none when it is output.
 std::optional<PromptLine> prompt_line(std::string_view line);
+
+// Running text with the backquotes of its code spans taken out, and where
+// each span lies in what is left (from, to), in order.
+struct RunningText {
+    std::string text;
+    std::vector<std::pair<std::size_t, std::size_t>> code;
+};
+RunningText running_text(std::string_view marked);
 
 // The cells of a table row "| a | b |", trimmed.
 std::vector<std::string> table_cells(std::string_view row);

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "platform/database.h"
 #include "platform/text_file.h"
+#include "routing/subnet_arithmetic.h"
 #include "shell/hotspots.h"
 #include "simulation/model_limits.h"
 #include "store/table_dump.h"
@@ -41,9 +43,14 @@ struct Cable {
 
 using Box = PictureBox;
 
+using PortName = std::pair<std::string, std::string>;  // device, port
+
 struct Network {
     std::vector<Device> devices;
     std::vector<Cable> cables;
+    std::set<PortName> ports;
+    std::map<PortName, std::string> addresses;  // "10.0.12.1/24"
+    std::vector<PortName> open_ports;
 };
 
 const DumpSection* section(const TableDump& dump, std::string_view table) {
@@ -98,15 +105,64 @@ bool read_network(const std::filesystem::path& dump_file, const std::filesystem:
     }
     if (const auto* ifaces = section(*dump, "interface_details_pmt")) {
         for (const auto& row : ifaces->rows) {
-            // Columns: 0 name, 4 next_dev, 5 next_interface_name, 10 dev_num.
+            // Columns: 0 name, 1 interface_ip, 3 interface_mask, 4 next_dev,
+            // 5 next_interface_name, 10 dev_num.
             const std::string& self = names_by_num[row[10]];
-            if (row[4] == "UA" || row[4] == "NA" || self.empty()) continue;
+            if (self.empty()) continue;
+            net.ports.emplace(self, row[0]);
+            if (is_address_value(row[1]) && prefix_length(row[3]))
+                net.addresses[{self, row[0]}] =
+                    row[1] + "/" + std::to_string(*prefix_length(row[3]));
+            if (row[4] == "UA" || row[4] == "NA") continue;
             // Each cable stands twice, once from each end: draw it once.
             if (self > row[4]) continue;
             net.cables.push_back(Cable{self, row[0], row[4], row[5]});
         }
     }
     return true;
+}
+
+// The network's addresses and open ports as the notes have them.
+bool apply_notes(const PictureNotes& notes, Network& net, std::string& error) {
+    std::set<PortName> cabled;
+    for (const Cable& c : net.cables) {
+        cabled.emplace(c.from, c.from_port);
+        cabled.emplace(c.to, c.to_port);
+    }
+    for (const PortAddress& a : notes.set) {
+        const auto slash = a.address.find('/');
+        if (!net.ports.count({a.device, a.port})) {
+            error = a.device + " has no port " + a.port;
+            return false;
+        }
+        if (slash == std::string::npos || !parse_address(a.address.substr(0, slash)) ||
+            !prefix_length(a.address.substr(slash + 1))) {
+            error = a.address + " is no address/length";
+            return false;
+        }
+        net.addresses[{a.device, a.port}] = a.address;
+    }
+    for (const auto& port : notes.open_ports) {
+        if (!net.ports.count(port) || cabled.count(port)) {
+            error = port.first + " has no port " + port.second + " without a cable";
+            return false;
+        }
+        net.open_ports.push_back(port);
+    }
+    return true;
+}
+
+// "10.0.12.0/24" for "10.0.12.1/24".
+std::string subnet_of(const std::string& address) {
+    const auto slash = address.find('/');
+    const auto octets = parse_address(address.substr(0, slash));
+    const auto length = prefix_length(address.substr(slash + 1));
+    if (!octets || !length) return address;
+    const auto mask = parse_address(con_bits_toipadd_format(*length));
+    std::string out;
+    for (std::size_t i = 0; i < 4; ++i)
+        out += (i ? "." : "") + std::to_string((*octets)[i] & (*mask)[i]);
+    return out + "/" + std::to_string(*length);
 }
 
 const Device* find(const Network& net, const std::string& name) {
@@ -183,9 +239,75 @@ std::string port_font(double points) {
     return font.str();
 }
 
+Box centred(double cx, double cy, double w, double h) { return Box{cx - w / 2, cy - h / 2, w, h}; }
+
+bool clear_of(const designer::LabelScene& scene, const Box& b) {
+    return b.x >= 0 && b.y >= 0 &&
+           std::none_of(scene.taken.begin(), scene.taken.end(),
+                        [&](const Box& t) { return boxes_meet(b, t, 2); });
+}
+
+bool crossed(const designer::LabelScene& scene, const Box& b, std::size_t except) {
+    for (std::size_t i = 0; i < scene.cables.size(); ++i)
+        if (i != except && line_crosses(scene.cables[i], grown(b, 1))) return true;
+    return false;
+}
+
+// A cable's subnet: on the cable, as near its middle as is clear, crossed
+// by no other cable if it can be; else beside it; else at its middle.
+Box place_midway(const designer::LabelScene& scene, std::size_t own, double w, double h) {
+    const PictureLine& l = scene.cables[own];
+    const double length = std::max(std::hypot(l.x2 - l.x1, l.y2 - l.y1), 1.0);
+    const double ux = (l.x2 - l.x1) / length, uy = (l.y2 - l.y1) / length;
+    const double mx = (l.x1 + l.x2) / 2, my = (l.y1 + l.y2) / 2;
+    for (const bool strict : {true, false})
+        for (double off = 0; off <= length / 2; off += 2)
+            for (const double sign : {1.0, -1.0}) {
+                const Box b = centred(mx + sign * off * ux, my + sign * off * uy, w, h);
+                if (clear_of(scene, b) && !(strict && crossed(scene, b, own))) return b;
+            }
+    // Beside it: nearest the cable first, then nearest its middle.
+    const double touching = (std::abs(uy) * w + std::abs(ux) * h) / 2 + 1;
+    for (double beside = touching; beside <= touching + 4 * h; beside += 2)
+        for (double off = 0; off <= length / 4; off += 2)
+            for (const double sign : {1.0, -1.0})
+                for (const double side : {-1.0, 1.0}) {
+                    const Box b = centred(mx + sign * off * ux - side * uy * beside,
+                                          my + sign * off * uy + side * ux * beside, w, h);
+                    if (clear_of(scene, b) && !crossed(scene, b, own)) return b;
+                }
+    return centred(mx, my, w, h);
+}
+
+// A PC's address: under its name, else above, right or left of the PC and
+// its name, crossed by no cable; else the nearest clear place around it.
+Box place_by_device(const designer::LabelScene& scene, const PictureDevice& d, double w, double h) {
+    const double left = std::min(d.symbol.x, d.label.x), top = std::min(d.symbol.y, d.label.y);
+    const double right = std::max(d.symbol.x + d.symbol.w, d.label.x + d.label.w);
+    const double bottom = std::max(d.symbol.y + d.symbol.h, d.label.y + d.label.h);
+    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const Box candidates[] = {
+        {d.label.x + d.label.w / 2 - w / 2, d.label.y + d.label.h + 3, w, h},
+        {cx - w / 2, top - h - 3, w, h},
+        {right + 4, cy - h / 2, w, h},
+        {left - w - 4, cy - h / 2, w, h},
+    };
+    for (const Box& b : candidates)
+        if (clear_of(scene, b) && !crossed(scene, b, scene.cables.size())) return b;
+    for (double r = 4; r <= 200; r += 4)
+        for (int k = 0; k < 24; ++k) {
+            const double a = 2 * M_PI * k / 24;
+            const Box b = centred(cx + (r + (right - left) / 2) * std::cos(a),
+                                  cy + (r + (bottom - top) / 2) * std::sin(a), w, h);
+            if (clear_of(scene, b) && !crossed(scene, b, scene.cables.size())) return b;
+        }
+    return candidates[0];
+}
+
 // Places every port label, cable by cable, each end in turn: on its own
-// cable, clear of the symbols, the names and the labels placed before it.
-// The picture's size follows what it holds.
+// cable, clear of the symbols, the names and the labels placed before it;
+// then the addresses, clear of all those. The picture's size follows what
+// it holds.
 void place_port_labels(NetworkPicture& pic,
                        const std::vector<std::pair<std::string, std::string>>& ports) {
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
@@ -199,11 +321,18 @@ void place_port_labels(NetworkPicture& pic,
     for (std::size_t index = 0; index < ports.size(); ++index) {
         for (const bool second : {false, true}) {
             const std::string& port = second ? ports[index].second : ports[index].first;
+            if (port.empty()) continue;  // the open end of a port without a cable
             const auto [w, h] = text_size(measure, port, font.c_str());
             const Box box = designer::place_port_label(scene, index, second, w + 4, h);
             scene.taken.push_back(box);
             pic.labels.push_back(PortLabel{port, box, index, second});
         }
+    }
+    for (AddressLabel& a : pic.addresses) {
+        const auto [w, h] = text_size(measure, a.text, font.c_str());
+        a.box = a.of_device ? place_by_device(scene, pic.devices[a.device], w + 4, h)
+                            : place_midway(scene, a.cable, w + 4, h);
+        scene.taken.push_back(a.box);
     }
     cairo_destroy(measure);
     cairo_surface_destroy(scratch);
@@ -211,6 +340,10 @@ void place_port_labels(NetworkPicture& pic,
     for (const Box& b : scene.taken) {
         right = std::max(right, b.x + b.w);
         bottom = std::max(bottom, b.y + b.h);
+    }
+    for (const PictureLine& l : pic.cables) {
+        right = std::max({right, l.x1, l.x2});
+        bottom = std::max({bottom, l.y1, l.y2});
     }
     pic.width = static_cast<int>(right) + kMarginPixels;
     pic.height = static_cast<int>(bottom) + kMarginPixels;
@@ -225,7 +358,64 @@ std::vector<std::pair<std::string, std::string>> cable_ports(const NetworkPictur
     return ports;
 }
 
-NetworkPicture lay_out(const Network& net) {
+// The open line of a port without a cable: out of its device, away from the
+// rest of the network where that is free, crossing no other cable or device.
+PictureLine open_port_line(const Device& d, const Network& net,
+                           const std::vector<PictureLine>& lines) {
+    double mx = 0, my = 0;
+    for (const Device& other : net.devices) {
+        mx += other.cx() / static_cast<double>(net.devices.size());
+        my += other.cy() / static_cast<double>(net.devices.size());
+    }
+    const double away = std::atan2(d.cy() - my, d.cx() - mx);
+    const double length = d.size * 1.5;
+    std::vector<double> angles;
+    for (int k = 0; k < 16; ++k)
+        angles.push_back(away + (k % 2 ? -1 : 1) * ((k + 1) / 2) * M_PI / 8);
+    for (const double a : angles) {
+        const PictureLine l{d.cx(), d.cy(), d.cx() + length * std::cos(a),
+                            d.cy() + length * std::sin(a)};
+        const Box end{l.x2 - 30, l.y2 - 10, 60, 20};
+        if (end.x < 0 || end.y < 0) continue;
+        bool free = true;
+        for (const PictureLine& other : lines) free = free && !line_crosses(other, end);
+        // The port's label goes at the open end, clear of every symbol.
+        for (const Device& other : net.devices) {
+            const Box sym = symbol_box(other);
+            free = free && !boxes_meet(end, sym, 4) &&
+                   (&other == &d || !line_crosses(l, grown(sym, 4)));
+        }
+        if (free) return l;
+    }
+    return PictureLine{d.cx(), d.cy(), d.cx() + length * std::cos(away),
+                       d.cy() + length * std::sin(away)};
+}
+
+// The addresses the picture shows: each cable's subnet, from an end that
+// is no PC, and each PC's own address.
+void add_addresses(const Network& net, NetworkPicture& pic,
+                   const std::vector<std::pair<std::size_t, std::size_t>>& ends) {
+    std::set<std::size_t> pcs;
+    for (std::size_t c = 0; c < ends.size(); ++c) {
+        bool written = false;
+        for (const std::size_t e : {ends[c].first, ends[c].second}) {
+            const Device& d = net.devices[e];
+            const std::string& port =
+                e == ends[c].first ? net.cables[c].from_port : net.cables[c].to_port;
+            const auto address = net.addresses.find({d.name, port});
+            if (address == net.addresses.end()) continue;
+            if (d.kind == DeviceKind::Pc) {
+                if (pcs.insert(e).second)
+                    pic.addresses.push_back(AddressLabel{address->second, {}, c, true, e});
+            } else if (!written) {
+                pic.addresses.push_back(AddressLabel{subnet_of(address->second), {}, c, false, 0});
+                written = true;
+            }
+        }
+    }
+}
+
+NetworkPicture lay_out(const Network& net, bool with_addresses) {
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     cairo_t* measure = cairo_create(scratch);
     NetworkPicture pic;
@@ -236,12 +426,24 @@ NetworkPicture lay_out(const Network& net) {
         pic.devices.push_back(pd);
     }
     std::vector<std::pair<std::string, std::string>> ports;
+    std::vector<std::pair<std::size_t, std::size_t>> ends;  // device indexes of each cable
+    const auto index_of = [&](const Device* d) {
+        return static_cast<std::size_t>(d - net.devices.data());
+    };
     for (const Cable& c : net.cables) {
         const Device* a = find(net, c.from);
         const Device* b = find(net, c.to);
         if (!a || !b) continue;
         pic.cables.push_back(cable_line(*a, *b));
         ports.emplace_back(c.from_port, c.to_port);
+        ends.emplace_back(index_of(a), index_of(b));
+    }
+    for (const auto& [device, port] : net.open_ports) {
+        const Device* d = find(net, device);
+        if (!d) continue;
+        pic.cables.push_back(open_port_line(*d, net, pic.cables));
+        ports.emplace_back("", port);
+        ++pic.open_ports;
     }
     for (PictureDevice& pd : pic.devices) {
         const auto [w, h] = text_size(measure, pd.name, kNameFont);
@@ -249,6 +451,7 @@ NetworkPicture lay_out(const Network& net) {
     }
     cairo_destroy(measure);
     cairo_surface_destroy(scratch);
+    if (with_addresses) add_addresses(net, pic, ends);
     place_port_labels(pic, ports);
     return pic;
 }
@@ -395,10 +598,14 @@ NetworkPicture with_port_points(const NetworkPicture& picture, double points) {
 std::optional<NetworkPicture> lay_out_network(const std::filesystem::path& dump,
                                               const std::filesystem::path& schema,
                                               const std::filesystem::path& models,
-                                              std::string& error) {
+                                              std::string& error, const PictureNotes* notes) {
     Network net;
     if (!read_network(dump, schema, models, net, error)) return std::nullopt;
-    return lay_out(net);
+    if (notes && !apply_notes(*notes, net, error)) {
+        error = dump.string() + ": " + error;
+        return std::nullopt;
+    }
+    return lay_out(net, notes != nullptr);
 }
 
 void draw_network(cairo_t* cr, const NetworkPicture& pic) {
@@ -406,18 +613,37 @@ void draw_network(cairo_t* cr, const NetworkPicture& pic) {
     cairo_new_path(cr);
     cairo_set_source_rgb(cr, 0.35, 0.35, 0.4);
     cairo_set_line_width(cr, 2);
-    for (const PictureLine& l : pic.cables) {
+    const std::size_t cabled = pic.cables.size() - pic.open_ports;
+    for (std::size_t c = 0; c < pic.cables.size(); ++c) {
+        const PictureLine& l = pic.cables[c];
+        // A port without a cable: a dashed line, its name framed at its end.
+        const double dash[] = {4, 3};
+        if (c >= cabled) cairo_set_dash(cr, dash, 2, 0);
         cairo_move_to(cr, l.x1, l.y1);
         cairo_line_to(cr, l.x2, l.y2);
         cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
     }
     const std::string font = port_font(pic.port_points);
     for (const PortLabel& l : pic.labels) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_rectangle(cr, l.box.x, l.box.y, l.box.w, l.box.h);
         cairo_fill(cr);
+        if (l.cable >= cabled) {
+            cairo_set_source_rgb(cr, 0.35, 0.35, 0.4);
+            cairo_rectangle(cr, l.box.x, l.box.y, l.box.w, l.box.h);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+        }
         cairo_set_source_rgb(cr, 0.55, 0.1, 0.1);
         show_text(cr, l.text, font.c_str(), l.box.x + 2, l.box.y);
+    }
+    for (const AddressLabel& a : pic.addresses) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, a.box.x, a.box.y, a.box.w, a.box.h);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.1, 0.25, 0.6);
+        show_text(cr, a.text, font.c_str(), a.box.x + 2, a.box.y);
     }
     for (const PictureDevice& pd : pic.devices) {
         const Device d{pd.name, pd.kind, pd.spot.x, pd.spot.y, pd.spot.w};

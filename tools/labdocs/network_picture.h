@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designer/label_placement.h"
@@ -45,26 +46,56 @@ struct PictureDevice {
 // the inch, as the picture's pixels).
 inline constexpr double kPortPoints = 8;
 
+// An address written on the picture: the subnet of a cable, midway along
+// it, or the address of a PC, by its name.
+struct AddressLabel {
+    std::string text;
+    PictureBox box;
+    std::size_t cable = 0;  // the cable it is written on, for a subnet
+    bool of_device = false;
+    std::size_t device = 0;  // the PC it belongs to, for a PC's address
+};
+
 // A network laid out for drawing: where each thing goes.
 struct NetworkPicture {
     int width = 0, height = 0;
     std::vector<PictureDevice> devices;
+    // The cables, and after them a short open line for each port without a
+    // cable that the picture shows (labelled at its device's end only).
     std::vector<PictureLine> cables;
+    std::size_t open_ports = 0;
     std::vector<PortLabel> labels;
+    std::vector<AddressLabel> addresses;
     double port_points = kPortPoints;
 };
 
+// An interface's address, as "10.0.12.1/24".
+struct PortAddress {
+    std::string device, port, address;
+};
+
+// What a lab's picture shows beyond the network's picture: the addresses
+// (the table dump's, and those the lab sets itself, which replace the
+// dump's for their ports) and the ports without a cable that it names.
+struct PictureNotes {
+    std::vector<PortAddress> set;
+    std::vector<std::pair<std::string, std::string>> open_ports;  // device, port
+};
+
 // Reads the network of `dump` (checked against the tables of `schema`, the
-// devices' kinds from the model rows of `models`) and lays it out. None with
-// `error` set when the dump is malformed or a device has no hot spot or an
-// unknown model.
+// devices' kinds from the model rows of `models`) and lays it out; with
+// `notes`, with its addresses and the noted open ports. None with `error`
+// set when the dump is malformed, a device has no hot spot or an unknown
+// model, or a note names a device that is not there, a cabled port as open,
+// or an address that is none.
 std::optional<NetworkPicture> lay_out_network(const std::filesystem::path& dump,
                                               const std::filesystem::path& schema,
                                               const std::filesystem::path& models,
-                                              std::string& error);
+                                              std::string& error,
+                                              const PictureNotes* notes = nullptr);
 
-// The picture with its port labels in text of `points` (picture points),
-// placed anew by the same rule: a picture printed smaller than its pixels
+// The picture with its port labels and addresses in text of `points`
+// (picture points), placed anew by the same rule: a picture printed smaller than its pixels
 // takes larger port labels to keep them readable.
 NetworkPicture with_port_points(const NetworkPicture& picture, double points);
 

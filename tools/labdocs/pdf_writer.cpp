@@ -177,6 +177,56 @@ private:
         pango_attr_list_unref(attrs);
     }
 
+    // A paragraph, or with a hang a bullet item, `indent` in from the margin.
+    // Its code spans are set in the code font and stay whole on one line;
+    // one that does not fit on a line fails.
+    void add_running(const std::string& marked, Block::Kind kind, double indent, double hang,
+                     double space_before) {
+        const std::string bullet = hang > 0 ? "\u2022\t" : "";
+        RunningText running = running_text(marked);
+        for (auto& [from, to] : running.code) {
+            from += bullet.size();
+            to += bullet.size();
+        }
+        const double width = kTextWidth - indent;
+        Layout layout = make_layout(bullet + running.text, "DejaVu Serif 10.5", width);
+        if (hang > 0) {
+            pango_layout_set_indent(layout.get(), static_cast<int>(-hang * PANGO_SCALE));
+            PangoTabArray* tabs =
+                pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, static_cast<int>(hang));
+            pango_layout_set_tabs(layout.get(), tabs);
+            pango_tab_array_free(tabs);
+        }
+        keep_words_whole(layout);
+        PangoAttrList* attrs = pango_attr_list_copy(pango_layout_get_attributes(layout.get()));
+        for (const auto& [from, to] : running.code) {
+            for (PangoAttribute* a : {pango_attr_family_new("DejaVu Sans Mono"),
+                                      pango_attr_size_new(static_cast<int>(9.5 * PANGO_SCALE)),
+                                      pango_attr_allow_breaks_new(FALSE)}) {
+                a->start_index = static_cast<guint>(from);
+                a->end_index = static_cast<guint>(to);
+                pango_attr_list_insert(attrs, a);
+            }
+        }
+        pango_layout_set_attributes(layout.get(), attrs);
+        pango_attr_list_unref(attrs);
+        for (const auto& [from, to] : running.code) {
+            int first_line = 0, last_line = 0, x = 0;
+            pango_layout_index_to_line_x(layout.get(), static_cast<int>(from), FALSE, &first_line,
+                                         &x);
+            pango_layout_index_to_line_x(layout.get(), static_cast<int>(to), FALSE, &last_line, &x);
+            PangoRectangle logical;
+            pango_layout_line_get_extents(pango_layout_get_line_readonly(layout.get(), first_line),
+                                          nullptr, &logical);
+            if (first_line != last_line || logical.width > (width + 0.5) * PANGO_SCALE) {
+                fail("a command in running text does not fit on a line: " +
+                     running.text.substr(from - bullet.size(), to - from));
+                return;
+            }
+        }
+        add_lines(layout, kind, kMargin + indent, 0, space_before, running.code);
+    }
+
     static double height_of(const Layout& layout) {
         int w = 0, h = 0;
         pango_layout_get_size(layout.get(), &w, &h);
@@ -196,8 +246,10 @@ private:
     // A text of wrapped lines, one item per line. A paragraph never leaves
     // its first line alone at a page's foot nor its last alone at the top of
     // the next.
+    // A line's text as placed shows its code spans between backquotes.
     void add_lines(const Layout& layout, Block::Kind kind, double left, double grey,
-                   double space_before) {
+                   double space_before,
+                   const std::vector<std::pair<std::size_t, std::size_t>>& code = {}) {
         const std::size_t first = items_.size();
         PangoLayoutIter* it = pango_layout_get_iter(layout.get());
         do {
@@ -211,8 +263,16 @@ private:
             const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
             Item item;
             item.what.kind = kind;
-            item.what.text.assign(pango_layout_get_text(layout.get()) + line->start_index,
-                                  static_cast<std::size_t>(line->length));
+            const std::string_view all = pango_layout_get_text(layout.get());
+            const auto start = static_cast<std::size_t>(line->start_index);
+            const auto end = start + static_cast<std::size_t>(line->length);
+            for (std::size_t at = start; at < end; ++at) {
+                for (const auto& [from, to] : code)
+                    if (from == at || to == at) item.what.text += '`';
+                item.what.text += all[at];
+            }
+            for (const auto& [from, to] : code)
+                if (to == end || (from == end && from == to)) item.what.text += '`';
             item.space_before = index == 0 ? space_before : 0;
             item.height = static_cast<double>(logical.height) / PANGO_SCALE;
             item.draw = [layout, index, x, offset = baseline - line_top, grey](cairo_t* cr,
@@ -302,6 +362,10 @@ private:
             take(d.label);
         }
         for (const PortLabel& l : picture.labels) take(l.box);
+        for (const AddressLabel& a : picture.addresses) take(a.box);
+        for (std::size_t c = picture.cables.size() - picture.open_ports; c < picture.cables.size();
+             ++c)
+            take(PictureBox{picture.cables[c].x2, picture.cables[c].y2, 0, 0});
         constexpr double kRoom = 16;
         return PictureBox{drawn.x - kRoom, drawn.y - kRoom, drawn.w + 2 * kRoom,
                           drawn.h + 2 * kRoom};
@@ -331,7 +395,10 @@ private:
             scale = network_scale(drawn);
         }
         const double w = drawn.w * scale, h = drawn.h * scale;
-        add_figure(w, h, "The lab's network, as N/W Diagram shows it",
+        add_figure(w, h,
+                   picture.addresses.empty()
+                       ? "The lab's network, as N/W Diagram shows it"
+                       : "The lab's network, as N/W Diagram shows it, with the addresses it uses",
                    printed_points(picture.port_points, scale),
                    [picture, drawn, scale, w, h](cairo_t* cr, double left, double top) {
                        cairo_rectangle(cr, left, top, w, h);
@@ -365,7 +432,9 @@ private:
         };
         std::vector<Line> lines;
         for (const std::string_view line : split(text, '\n')) {
-            const bool typed = prompt_line(line).has_value();
+            // A bare prompt is the prompt the console shows there: output.
+            const auto prompt = prompt_line(line);
+            const bool typed = prompt && !prompt->command.empty();
             if (typed && line.size() > fits) {
                 fail("a typed command does not fit on one line: " + std::string(line));
                 return;
@@ -403,6 +472,7 @@ private:
             Item item;
             item.what.kind = Block::Kind::console;
             item.what.code_size = kCodeFontSize;
+            item.what.typed = l.typed;
             item.space_before = top_line ? 6 : 0;
             item.height =
                 line_height + (top_line ? kCodePad : 0) + (bottom_line ? kCodePad + 2 : 0);
@@ -477,26 +547,14 @@ private:
             case Block::Kind::chapter:
             case Block::Kind::section:
             case Block::Kind::heading: add_heading(b); return;
-            case Block::Kind::paragraph: {
-                Layout layout = make_layout(b.text, "DejaVu Serif 10.5", kTextWidth);
-                keep_words_whole(layout);
-                add_lines(layout, b.kind, kMargin, 0, 6);
-                return;
-            }
+            case Block::Kind::paragraph: add_running(b.text, b.kind, 0, 0, 6); return;
             case Block::Kind::bullet: {
                 // The bullet hangs before its item's lines.
                 constexpr double kIndent = 14, kHang = 11;
-                Layout layout =
-                    make_layout("\u2022\t" + b.text, "DejaVu Serif 10.5", kTextWidth - kIndent);
-                pango_layout_set_indent(layout.get(), static_cast<int>(-kHang * PANGO_SCALE));
-                PangoTabArray* tabs = pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT,
-                                                                         static_cast<int>(kHang));
-                pango_layout_set_tabs(layout.get(), tabs);
-                pango_tab_array_free(tabs);
-                keep_words_whole(layout);
-                add_lines(layout, b.kind, kMargin + kIndent, 0, 3);
+                add_running(b.text, b.kind, kIndent, kHang, 3);
                 return;
             }
+            case Block::Kind::network_note: return;  // drawn in its lab's network
             case Block::Kind::console: {
                 // The text right before a code block introduces it, whether
                 // it ends in ":" (a lead-in) or tells what the block shows.
@@ -695,6 +753,24 @@ std::optional<ManualExtras> lab_networks(const ManualSource& source,
         error = loadlabs.string() + ": empty or missing";
         return std::nullopt;
     }
+    // Each lab's notes on its picture, from its section's blocks.
+    std::map<std::string, PictureNotes> notes;
+    const Block* section = nullptr;
+    for (const Block& b : source.blocks) {
+        if (b.kind == Block::Kind::chapter || b.kind == Block::Kind::section)
+            section = b.kind == Block::Kind::section ? &b : nullptr;
+        if (b.kind != Block::Kind::network_note) continue;
+        if (!section || lab_config_path(index, section->text).empty()) {
+            error = "a network note outside a lab: " + b.text;
+            return std::nullopt;
+        }
+        const auto words = split_at_blanks(b.text);
+        PictureNotes& lab = notes[section->text];
+        if (words[0] == "address")
+            lab.set.push_back(PortAddress{words[1], words[2], words[3]});
+        else
+            lab.open_ports.emplace_back(words[1], words[2]);
+    }
     ManualExtras extras;
     for (const Block& b : source.blocks) {
         if (b.kind != Block::Kind::section) continue;
@@ -703,8 +779,11 @@ std::optional<ManualExtras> lab_networks(const ManualSource& source,
         std::replace(path.begin(), path.end(), '\\', '/');
         const auto dump = loadlabs.parent_path() /
                           std::filesystem::path(path).filename().replace_extension(".tbl");
-        auto picture = lay_out_network(dump, schema, models, error);
-        if (!picture) return std::nullopt;
+        auto picture = lay_out_network(dump, schema, models, error, &notes[b.text]);
+        if (!picture) {
+            error = b.text + ": " + error;
+            return std::nullopt;
+        }
         extras.networks.emplace(b.text, std::move(*picture));
     }
     return extras;

@@ -55,6 +55,7 @@ struct PlacedItem {
     bool figure_is_network = false;
     double port_label_size = 0;  // of a network's port labels, in printed points
     double code_size = 0;  // for code lines
+    bool typed = false;    // a code line in bold: what the learner types
     std::string text;      // for lines of running text: the line's words
 };
 
