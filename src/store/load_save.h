@@ -21,8 +21,9 @@ namespace trallis {
 
 struct Simulation;
 
-// Makes one configuration text the committed text, the candidate and its
-// scratch twin at once (jconfig_pmt.jcf, jconfig_tmp.jcf, jconfig_tmp1.jcf).
+// Makes one configuration text the committed text, the candidate, its
+// scratch twin and the rollback copy at once (jconfig_pmt.jcf,
+// jconfig_tmp.jcf, jconfig_tmp1.jcf, jconfig_roolback.jcf).
 // False when the source cannot be read or a copy cannot be written, with
 // the system's reason in `why`; the working files are then as they were.
 [[nodiscard]] bool copy_to_working_files(Simulation& sim, const std::filesystem::path& source,

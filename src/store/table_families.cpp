@@ -102,6 +102,12 @@ void give_default_models(Database& db) {
         "ORDER BY dev_names.rowid, Device_def.rowid");
 }
 
+void set_rollback_rows_to_committed(Database& db) {
+    Transaction t(db);
+    for (auto family : kFamilies) copy_table(db, member(family, "_pmt"), member(family, "_roll"));
+    t.commit();
+}
+
 void clear_spanning_tree_tables(Database& db) {
     empty_table(db, "tempstp");
     empty_table(db, "tempvstp");
