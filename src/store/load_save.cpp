@@ -80,7 +80,7 @@ StampedText whole_text(const fs::path& file, const std::vector<std::string>& dev
     StampedText text{readable_lines(file), std::nullopt};
     text.stamp = take_set_stamp(text.lines);
     const std::string fault = config_text_fault(text.lines, devices);
-    if (!fault.empty()) throw LoadFailed(file.filename().string() + " " + fault);
+    if (!fault.empty()) throw LoadFailed(file.filename().string() + ": " + fault);
     return text;
 }
 
@@ -422,7 +422,10 @@ void load_check(Simulation& sim, const std::string& command_line) {
         t.commit();
         texts.keep();
     } catch (const std::exception& e) {
-        sim.statement.cmd_output = kLoadFailedMessage;
+        // The statement names its own reason: the message of the window
+        // loads speaks of a device count, which is seldom why a text of the
+        // network's own devices is refused.
+        sim.statement.cmd_output = "error: " + std::string(e.what());
         sim.log->refused("load", e.what());
         return;
     }

@@ -313,9 +313,11 @@ TEST_F(LoadSave, LoadCommand) {
         {"[edit]", "load override config/../other", "File Not Found", false},
         {"[edit]", "load override ../other", "File Not Found", false},
         // Only a whole text with a block for each device of the network loads.
-        {"[edit]", "load override empty", "Error while loading maximum five devices allowed", false},
-        {"[edit]", "load override partial", "Error while loading maximum five devices allowed", false},
-        {"[edit]", "load override unclosed", "Error while loading maximum five devices allowed", false},
+        // Each refusal names its own reason.
+        {"[edit]", "load override empty", "error: empty.jcf: not one block for device R1", false},
+        {"[edit]", "load override partial", "error: partial.jcf: not one block for device R2",
+         false},
+        {"[edit]", "load override unclosed", "error: unclosed.jcf: a block without its End", false},
     };
     for (const Case& c : cases) {
         test::open_default_lab(sim);
