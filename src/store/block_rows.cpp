@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "grammar/value_checks.h"
 #include "platform/database.h"
 #include "platform/text_util.h"
 #include "simulation/device_lookup.h"
@@ -100,16 +102,65 @@ void routing_identity(const Scope& s) { s.run("DELETE FROM BGP_details_temp WHER
 
 void static_routes(const Scope& s) { s.run("DELETE FROM static_routes_temp WHERE dev_num = ?"); }
 
+// The RIP rows of the level: one neighbour interface of a group, one group
+// with the interfaces in it, or every group.
 void rip(const Scope& s) {
-    s.run("DELETE FROM gropus_temp WHERE dev_num = ?");
-    s.run("DELETE FROM neighbors_temp WHERE dev_num = ?");
-    s.run(
+    const std::string group = s.word(3);
+    const std::string neighbor = s.word(5);
+    const std::string unmark =
         "UPDATE interface_details_temp SET interface_group = 'UA', interface_protocol = "
         "CASE WHEN interface_protocol = 'r' THEN 'UA' ELSE interface_protocol END "
-        "WHERE dev_num = ?");
+        "WHERE dev_num = ?";
+    if (!neighbor.empty()) {
+        s.db().run("DELETE FROM neighbors_temp WHERE dev_num = ? AND neighbor_name = ?", s.dev,
+                   neighbor);
+        s.db().run(unmark + " AND interface_name = ? AND interface_group = ?", s.dev, neighbor,
+                   group);
+    } else if (!group.empty()) {
+        s.db().run("DELETE FROM gropus_temp WHERE dev_num = ? AND group_name = ?", s.dev, group);
+        s.db().run(
+            "DELETE FROM neighbors_temp WHERE dev_num = ? AND neighbor_name IN (SELECT "
+            "interface_name FROM interface_details_temp WHERE dev_num = ? AND interface_group = ?)",
+            s.dev, s.dev, group);
+        s.db().run(unmark + " AND interface_group = ?", s.dev, group);
+    } else {
+        s.run("DELETE FROM gropus_temp WHERE dev_num = ?");
+        s.run("DELETE FROM neighbors_temp WHERE dev_num = ?");
+        s.run(unmark);
+    }
 }
 
+// The OSPF rows of one interface of an area (its neighbours with it).
+void ospf_interface(const Scope& s, std::int64_t area, const std::string& interface) {
+    const std::string rows =
+        "SELECT \"index\" FROM ospf_interfaces_temp WHERE interface_name = ? AND ref IN "
+        "(SELECT \"index\" FROM area_temp WHERE dev_num = ? AND area_num = ?)";
+    s.db().run("DELETE FROM ospf_neighbors_temp WHERE ref IN (" + rows + ")", interface, s.dev,
+               area);
+    s.db().run("DELETE FROM ospf_interfaces_temp WHERE \"index\" IN (" + rows + ")", interface,
+               s.dev, area);
+    s.db().run(
+        "UPDATE interface_details_temp SET interface_protocol = 'UA' "
+        "WHERE interface_protocol = 'o' AND dev_num = ? AND interface_name = ?",
+        s.dev, interface);
+}
+
+// The OSPF rows of the level: one interface of an area, one area with its
+// interfaces, or every area.
 void ospf(const Scope& s) {
+    const std::string area_word = s.word(3);
+    if (!area_word.empty()) {
+        const auto area = area_id_number(area_word);
+        if (!area) return;
+        if (!s.word(5).empty()) return ospf_interface(s, *area, s.word(5));
+        for (const auto& row : s.db().query(
+                 "SELECT DISTINCT interface_name FROM ospf_interfaces_temp WHERE ref IN (SELECT "
+                 "\"index\" FROM area_temp WHERE dev_num = ? AND area_num = ?) ORDER BY rowid",
+                 s.dev, *area))
+            ospf_interface(s, *area, row.text(std::size_t{0}));
+        s.db().run("DELETE FROM area_temp WHERE dev_num = ? AND area_num = ?", s.dev, *area);
+        return;
+    }
     s.run(
         "DELETE FROM ospf_neighbors_temp WHERE ref IN (SELECT \"index\" FROM "
         "ospf_interfaces_temp WHERE ref IN (SELECT \"index\" FROM area_temp WHERE dev_num = ?))");
@@ -125,12 +176,40 @@ void ospf(const Scope& s) {
     std::erase_if(links, [&](const auto& l) { return iequals(l.origin, s.device()); });
 }
 
-void bgp(const Scope& s) { s.run("DELETE FROM BGP_negdetails_temp WHERE dev_num = ?"); }
+// The BGP rows of the level: one neighbour of a group, one group, or all.
+void bgp(const Scope& s) {
+    const std::string group = s.word(3);
+    const std::string neighbor = s.word(5);
+    if (!neighbor.empty())
+        s.db().run(
+            "DELETE FROM BGP_negdetails_temp WHERE dev_num = ? AND group_name = ? AND "
+            "peer_address = ?",
+            s.dev, group, neighbor);
+    else if (!group.empty())
+        s.db().run("DELETE FROM BGP_negdetails_temp WHERE dev_num = ? AND group_name = ?", s.dev,
+                   group);
+    else
+        s.run("DELETE FROM BGP_negdetails_temp WHERE dev_num = ?");
+}
 
+// The policy rows of the level: one part (from, then, to) of a term, one
+// term, one policy, or every policy.
 void policies(const Scope& s) {
-    for (const char* table :
-         {"from_matchconditions_temp", "to_matchconditions_temp", "then_actions_temp"})
-        s.run("DELETE FROM " + std::string(table) + " WHERE dev_num = ?");
+    const std::string policy = s.word(2);
+    const std::string term = s.word(4);
+    const std::string part = s.word(5);
+    for (const auto& [table, name] :
+         {std::pair{"from_matchconditions_temp", "from"},
+          std::pair{"to_matchconditions_temp", "to"}, std::pair{"then_actions_temp", "then"}}) {
+        if (!part.empty() && part != name) continue;
+        const std::string sql = "DELETE FROM " + std::string(table) + " WHERE dev_num = ?";
+        if (!term.empty())
+            s.db().run(sql + " AND policy_name = ? AND term_name = ?", s.dev, policy, term);
+        else if (!policy.empty())
+            s.db().run(sql + " AND policy_name = ?", s.dev, policy);
+        else
+            s.run(sql);
+    }
 }
 
 // The VSTP rows of VLANs that the device no longer has: a VLAN's own VSTP
@@ -149,6 +228,12 @@ void vlans(const Scope& s) {
 }
 
 void poe(const Scope& s) {
+    // The guard band and the management are one setting of the simulation,
+    // which every switch shows: the poe block as a whole puts them back.
+    if (s.word(1).empty()) {
+        s.sim.network.poe_guard_band = 0;
+        s.sim.network.poe_management.clear();
+    }
     s.run_named(
         "UPDATE poe_details_temp SET int_status = 1, max_power = 0, priority = 'UA' "
         "WHERE dev_num = ?",
@@ -207,22 +292,22 @@ void vstp(const Scope& s) {
 // A block path of the statements whose rows a reset puts back ("*" stands for
 // any word), and the reset.
 struct BlockRows {
-    std::array<std::string_view, 6> path;
+    std::array<std::string_view, 7> path;
     void (*reset)(const Scope&);
 };
 
 constexpr std::array<BlockRows, 13> kBlockRows = {{
     {{"interfaces", "*"}, interface_state},
     {{"interfaces", "*", "unit", "*", "family", "inet"}, interface_address},
-    {{"interfaces", "*", "unit", "*", "family", "ethernet-switching"}, port_vlans},
+    {{"interfaces", "*", "unit", "*", "family", "ethernet-switching", "vlan"}, port_vlans},
     {{"routing-options"}, routing_identity},
     {{"routing-options", "static"}, static_routes},
-    {{"protocols", "rip"}, rip},
-    {{"protocols", "ospf"}, ospf},
-    {{"protocols", "bgp"}, bgp},
+    {{"protocols", "rip", "group", "*", "neighbor", "*"}, rip},
+    {{"protocols", "ospf", "area", "*", "interface", "*"}, ospf},
+    {{"protocols", "bgp", "group", "*", "neighbor", "*"}, bgp},
     {{"protocols", "stp", "interface", "*"}, stp},
     {{"protocols", "vstp", "vlan", "*", "interface", "*"}, vstp},
-    {{"policy-options"}, policies},
+    {{"policy-options", "policy-statement", "*", "term", "*", "*"}, policies},
     {{"vlans", "*"}, vlans},
     {{"poe", "interface", "*"}, poe},
 }};

@@ -259,7 +259,8 @@ TEST_F(LoadSave, AModelOfNoDeviceKindFailsTheLoad) {
 
 // A network loaded while the console is in configuration mode puts the whole
 // console back into operational mode, not only its prompt; the flags of the
-// configuration stay as they were.
+// configuration stay as they were, but for the rollback point: the loaded
+// network is a new start, with nothing committed to roll back to.
 TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
     const fs::path saved = sim.file("config") / "k.jcf";
     ASSERT_EQ(save_network(sim, saved).message, "");
@@ -282,7 +283,7 @@ TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
         EXPECT_EQ(sim.prompt.cli_mode, CliMode::Operational);
         EXPECT_FALSE(sim.statement.delete_confirm_pending);
         EXPECT_TRUE(sim.config.config_changed);
-        EXPECT_TRUE(sim.config.committed_once);
+        EXPECT_FALSE(sim.config.committed_once);
         EXPECT_TRUE(sim.config.config_loaded);
     }
 }
