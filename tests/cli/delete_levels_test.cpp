@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -222,6 +223,9 @@ const DeviceCase kDevices[] = {
     {"EX3200_24P", "Lab 15: One spanning tree per VLAN", "SW1", "switch", kSwitchSetup,
      kSwitchValues},
 };
+
+// A case by its name in test output.
+void PrintTo(const DeviceCase& d, std::ostream* os) { *os << d.name; }
 
 // ---- the console -----------------------------------------------------------
 
