@@ -94,6 +94,7 @@ ActionResult open_simulator_steps(Simulation& sim) {
         read_device_list(sim);
         clear_configuration_tables(sim.db);
         give_default_models(sim.db);
+        set_rollback_rows_to_committed(sim.db);
         if (!clear_statement_text(sim, &why))
             throw fs::filesystem_error("cannot write", sim.file(kStatementText), why);
         user_devicenames_find(sim);

@@ -184,6 +184,36 @@ std::vector<std::string> drop_replaced_comments(const std::vector<std::string>& 
     return out;
 }
 
+// The host name of the active device in `lines`; empty without one.
+std::string host_name_in(Simulation& sim, const std::vector<std::string>& lines) {
+    const BlockSearch s = search_block(lines, sim.device.cur_devname, "");
+    if (s.device_line == BlockSearch::npos) return {};
+    std::string name;
+    walk_device_block(
+        lines, s.device_line, [&](std::size_t j, const std::vector<std::string>& path) {
+            if (name.empty() && path.size() == 1 && iequals(path[0], "system") &&
+                line_kind(lines[j]) == LineKind::variable && variable_name(lines[j]) == "hostname")
+                name = variable_value(lines[j]);
+        });
+    return name;
+}
+
+// The device list, the active device's host name and the prompt follow the
+// host name that a reset put back into the text, at once, as they follow the
+// host-name statement.
+void take_host_name(Simulation& sim, const std::vector<std::string>& lines) {
+    const std::string name = host_name_in(sim, lines);
+    if (name.empty() || name == "unassigned") return;
+    for (auto& row : sim.network.dev_list) {
+        if (row[0].empty() || row[0] != sim.device.cur_devname || row[1] == name) continue;
+        const bool active = row[1] == sim.device.cur_hostname;
+        row[1] = name;
+        if (!active) continue;
+        sim.device.cur_hostname = name;
+        if (!sim.telnet.telnet_active) sim.prompt.set_prompt_host(name);
+    }
+}
+
 }  // namespace
 
 void delete_check(Simulation& sim, const std::string& cmd_typed) {
@@ -225,6 +255,7 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         const bool written = write_candidate_texts(sim, lines, why);
         check_written(written, sim.file(kCandidateText), why);
         t.commit();
+        take_host_name(sim, lines);
         if (top) sim.config.config_changed = true;
         if (kept.size() == 1)
             sim.statement.cmd_output = kKeptOneWarning;

@@ -80,7 +80,7 @@ StampedText whole_text(const fs::path& file, const std::vector<std::string>& dev
     StampedText text{readable_lines(file), std::nullopt};
     text.stamp = take_set_stamp(text.lines);
     const std::string fault = config_text_fault(text.lines, devices);
-    if (!fault.empty()) throw LoadFailed(file.filename().string() + " " + fault);
+    if (!fault.empty()) throw LoadFailed(file.filename().string() + ": " + fault);
     return text;
 }
 
@@ -98,11 +98,12 @@ struct LoadUndo {
     decltype(NetworkState::poe_management) management;
 };
 
-// The working texts of the program folder, each to hold `lines`.
+// The working texts of the program folder, each to hold `lines`; the
+// rollback copy too, so that no text of a network before remains.
 [[nodiscard]] bool stage_working_files(Simulation& sim, FileSet& texts,
                                        const std::vector<std::string>& lines,
                                        std::error_code* why = nullptr) {
-    for (const char* name : {kCommittedText, kCandidateText, kScratchText})
+    for (const char* name : {kCommittedText, kCandidateText, kScratchText, kRollbackText})
         if (!texts.stage_lines(sim.file(name), lines, why)) return false;
     return true;
 }
@@ -309,6 +310,7 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         static_cast<void>(stored_device(sim.db, devices[0][0]));
 
         give_stp_rows(sim.db, rows);
+        set_rollback_rows_to_committed(sim.db);
         if (!texts.land()) throw LoadFailed("cannot write the working texts");
         t.commit();
         texts.keep();
@@ -324,6 +326,10 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     if (source == NetworkSource::lab) sim.network.net_table_path = tbl_path_for(chosen).string();
     apply_dump_trailer(sim, *dump);
     take_loaded_network(sim, devices);
+    // A loaded network starts as the opening's does: the learner has
+    // committed nothing of it that rollback could go back to.
+    sim.config.committed_once = false;
+    sim.config.config_rolled_back = false;
     // The diagram window places an exported network's devices by the
     // designer's host positions.
     // A lab's devices are found by the hot spots of its table dump instead.
@@ -416,7 +422,10 @@ void load_check(Simulation& sim, const std::string& command_line) {
         t.commit();
         texts.keep();
     } catch (const std::exception& e) {
-        sim.statement.cmd_output = kLoadFailedMessage;
+        // The statement names its own reason: the message of the window
+        // loads speaks of a device count, which is seldom why a text of the
+        // network's own devices is refused.
+        sim.statement.cmd_output = "error: " + std::string(e.what());
         sim.log->refused("load", e.what());
         return;
     }

@@ -21,8 +21,9 @@ namespace trallis {
 
 struct Simulation;
 
-// Makes one configuration text the committed text, the candidate and its
-// scratch twin at once (jconfig_pmt.jcf, jconfig_tmp.jcf, jconfig_tmp1.jcf).
+// Makes one configuration text the committed text, the candidate, its
+// scratch twin and the rollback copy at once (jconfig_pmt.jcf,
+// jconfig_tmp.jcf, jconfig_tmp1.jcf, jconfig_roolback.jcf).
 // False when the source cannot be read or a copy cannot be written, with
 // the system's reason in `why`; the working files are then as they were.
 [[nodiscard]] bool copy_to_working_files(Simulation& sim, const std::filesystem::path& source,
@@ -39,7 +40,7 @@ struct Simulation;
                                     const std::vector<std::string>& text_lines,
                                     SavedTables tables_of, std::string& reason);
 
-// The message of every failed network load.
+// The message of every failed network load of a window.
 inline constexpr const char* kLoadFailedMessage = "Error while loading maximum five devices allowed";
 // The message of a save that could not write its files.
 inline constexpr const char* kSaveFailedMessage = "Unable to save configuration";
@@ -70,7 +71,8 @@ enum class NetworkSource { saved_config, designer_export, lab };
 // config/ (or, without one there, of the program folder) into the candidate
 // text when it is a whole text with one block for each device of the network,
 // and the candidate tables from the .tbl beside it when that was saved with
-// it (the same set stamp); otherwise nothing changes. `save
+// it (the same set stamp); otherwise nothing changes, and the answer is
+// "error: " with the reason (the file and what is wrong with it). `save
 // NAME` writes the candidate text and a dump of the candidate tables to
 // config/NAME.jcf and .tbl as one set. NAME is a plain file name. Both answer
 // in sim.statement.cmd_output.

@@ -111,6 +111,12 @@ std::string default_router_model(Database& db) {
     return row->text(std::size_t{0});
 }
 
+void set_rollback_rows_to_committed(Database& db) {
+    Transaction t(db);
+    for (auto family : kFamilies) copy_table(db, member(family, "_pmt"), member(family, "_roll"));
+    t.commit();
+}
+
 void clear_spanning_tree_tables(Database& db) {
     empty_table(db, "tempstp");
     empty_table(db, "tempvstp");

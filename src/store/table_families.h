@@ -117,6 +117,11 @@ void clear_spanning_tree_tables(Database& db);
 // simulation.
 void clear_stp_vlan_tables(Simulation& sim);
 
+// Makes the committed rows of every family the rollback copy as well, so
+// that no rollback row of a network before remains. Joins the caller's
+// transaction.
+void set_rollback_rows_to_committed(Database& db);
+
 // Empties a table (from our own lists only).
 void empty_table(Database& db, std::string_view table);
 // Replaces all rows of `to` with the rows of `from` (equal layouts).

@@ -113,6 +113,9 @@ bool vlan_word_known(Simulation& sim, const std::string& vlan_word) {
 
 bool set_vstp_vlan_parameter(Simulation& sim) {
     const auto& w = sim.statement.cmd_words;
+    // `edit protocols vstp` and `edit protocols vstp vlan` only reach their
+    // level: no VLAN is named yet, and nothing is written.
+    if (w[3].empty()) return true;
     if (!vlan_word_known(sim, w[3])) {
         sim.statement.cmd_output = kNoSuchVlan;
         return false;

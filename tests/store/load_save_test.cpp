@@ -259,7 +259,8 @@ TEST_F(LoadSave, AModelOfNoDeviceKindFailsTheLoad) {
 
 // A network loaded while the console is in configuration mode puts the whole
 // console back into operational mode, not only its prompt; the flags of the
-// configuration stay as they were.
+// configuration stay as they were, but for the rollback point: the loaded
+// network is a new start, with nothing committed to roll back to.
 TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
     const fs::path saved = sim.file("config") / "k.jcf";
     ASSERT_EQ(save_network(sim, saved).message, "");
@@ -282,7 +283,7 @@ TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
         EXPECT_EQ(sim.prompt.cli_mode, CliMode::Operational);
         EXPECT_FALSE(sim.statement.delete_confirm_pending);
         EXPECT_TRUE(sim.config.config_changed);
-        EXPECT_TRUE(sim.config.committed_once);
+        EXPECT_FALSE(sim.config.committed_once);
         EXPECT_TRUE(sim.config.config_loaded);
     }
 }
@@ -313,9 +314,11 @@ TEST_F(LoadSave, LoadCommand) {
         {"[edit]", "load override config/../other", "File Not Found", false},
         {"[edit]", "load override ../other", "File Not Found", false},
         // Only a whole text with a block for each device of the network loads.
-        {"[edit]", "load override empty", "Error while loading maximum five devices allowed", false},
-        {"[edit]", "load override partial", "Error while loading maximum five devices allowed", false},
-        {"[edit]", "load override unclosed", "Error while loading maximum five devices allowed", false},
+        // Each refusal names its own reason.
+        {"[edit]", "load override empty", "error: empty.jcf: not one block for device R1", false},
+        {"[edit]", "load override partial", "error: partial.jcf: not one block for device R2",
+         false},
+        {"[edit]", "load override unclosed", "error: unclosed.jcf: a block without its End", false},
     };
     for (const Case& c : cases) {
         test::open_default_lab(sim);
