@@ -16,7 +16,7 @@ namespace trallis {
 namespace {
 
 // Each configuration-mode verb and its handler.
-constexpr std::array<std::pair<std::string_view, VerbHandler>, 15> kVerbHandlers = {{
+constexpr auto kVerbHandlers = std::to_array<std::pair<std::string_view, VerbHandler>>({
     {"edit", edit_check},
     {"set", set_check},
     {"top", top_check},
@@ -32,7 +32,7 @@ constexpr std::array<std::pair<std::string_view, VerbHandler>, 15> kVerbHandlers
     {"show", show_check},
     {"exit", exit_quit_check},
     {"quit", exit_quit_check},
-}};
+});
 
 }  // namespace
 

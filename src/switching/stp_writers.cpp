@@ -18,12 +18,12 @@ struct Setting {
     std::string_view keyword;
     std::string_view column;  // our own column names: the only text put into SQL
 };
-constexpr std::array<Setting, 4> kBridgeSettings = {{
+constexpr auto kBridgeSettings = std::to_array<Setting>({
     {"bridge-priority", "bridge_priority"},
     {"forward-delay", "forward_delay"},
     {"hello-time", "hello_time"},
     {"max-age", "max_age"},
-}};
+});
 
 std::optional<DbValue> whole(const std::string& text) {
     auto n = digits_value(text);

@@ -18,14 +18,14 @@ struct VlanColumn {
     std::string_view keyword;
     std::string_view column;  // our own column names: the only text put into SQL
 };
-constexpr std::array<VlanColumn, 6> kVlanColumns = {{
+constexpr auto kVlanColumns = std::to_array<VlanColumn>({
     {"vlan-id", "vlan_id"},
     {"primary-vlan", "primary_vlanname"},
     {"description", "description"},
     {"mac-table-aging-time", "mac_table_aging"},
     {"l3-interface", "l3interface"},
     {"vlan-range", "vlan_range"},
-}};
+});
 
 std::optional<std::int64_t> whole(const std::string& text) {
     auto n = digits_value(text);
