@@ -72,8 +72,8 @@ private slots:
             QMessageBox::StandardButton press;
             QString text;  // how the box begins
         } cases[] = {
-            {"replace, Yes", false, "cmdSaveConfig", sim.file("config/first.jcf"),
-             QMessageBox::Yes, "first.jcf already exists."},
+            {"replace, Yes", false, "cmdSaveConfig", sim.file("config/first.jcf"), QMessageBox::Yes,
+             "first.jcf already exists."},
             {"replace, No", false, "cmdSaveConfig", sim.file("config/first.jcf"), QMessageBox::No,
              "first.jcf already exists."},
             {"load refused", false, "cmdLoadConfig", sim.file("config/lone.jcf"), QMessageBox::Ok,
