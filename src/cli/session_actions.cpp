@@ -63,8 +63,10 @@ ActionResult open_exported_file(Simulation& sim, Prompts& prompts) {
 
 ActionResult save_config(Simulation& sim, Prompts& prompts) {
     ActionResult result = run_guarded(sim, "Save Config", [&] {
-        const std::string chosen =
-            choose_save_path(prompts, config_file_choice(sim, "Save Config As", "config", true));
+        // A file that the save refuses is refused before any replace question.
+        const std::string chosen = choose_save_path(
+            prompts, config_file_choice(sim, "Save Config As", "config", true),
+            [&](const std::string& path) { return save_refusal(sim, path).has_value(); });
         return chosen.empty() ? ActionResult{} : save_network(sim, chosen);
     });
     show(prompts, result, "", Icon::none);

@@ -850,8 +850,13 @@ void Designer::export_network() {
     guarded([&] {
         give_up_cable();
         if (nothing_to_export()) return;
+        // An export over the open design file is refused before any replace question.
         const std::string path = choose_save_path(
-            prompts_, {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true, "jcf"});
+            prompts_, {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true, "jcf"},
+            [&](const std::string& jcf) {
+                return !design_path_.empty() &&
+                       export_over_design(fs::absolute(design_path_), fs::absolute(jcf));
+            });
         if (!path.empty()) export_to(path);
     });
 }

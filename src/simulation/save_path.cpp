@@ -14,14 +14,15 @@ std::string with_default_extension(const std::string& path, std::string_view ext
     return path + "." + std::string(extension);
 }
 
-std::string choose_save_path(Prompts& prompts, const FileChoice& choice) {
+std::string choose_save_path(Prompts& prompts, const FileChoice& choice,
+                             const std::function<bool(const std::string&)>& refused) {
     const std::string chosen = prompts.choose_file(choice);
     const std::string path = with_default_extension(chosen, choice.default_extension);
     // The dialog asks nothing (a native dialog may add the extension after
     // it asked about the name as typed): the one question is about the file
     // that is written.
     std::error_code ec;
-    if (path.empty() || !fs::exists(path, ec)) return path;
+    if (path.empty() || (refused && refused(path)) || !fs::exists(path, ec)) return path;
     const Answer replace = prompts.ask(fs::path(path).filename().string() +
                                            " already exists.\r\nDo you want to replace it?",
                                        choice.title, Icon::warning, Buttons::yes_no);

@@ -4,6 +4,7 @@
 // that extension, find the file again.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,11 @@ namespace trallis {
 // chosen one with `choice.default_extension` added. The dialog asks no
 // question of its own; when the path to write names a file that exists, the
 // question whether to replace it is asked here, once. Empty when the dialog
-// is cancelled or the file is not to be replaced.
-[[nodiscard]] std::string choose_save_path(Prompts& prompts, const FileChoice& choice);
+// is cancelled or the file is not to be replaced. A path that `refused` says
+// the save will refuse is given back without the question: its refusal is
+// the answer, and no file is offered for replacing that will not be.
+[[nodiscard]] std::string choose_save_path(
+    Prompts& prompts, const FileChoice& choice,
+    const std::function<bool(const std::string&)>& refused = {});
 
 }  // namespace trallis

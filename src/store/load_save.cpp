@@ -337,16 +337,22 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     return {};
 }
 
-ActionResult save_network(Simulation& sim, const fs::path& text) {
+std::optional<ActionResult> save_refusal(const Simulation& sim, const fs::path& text) {
     // After a failed opening the committed text and tables are an earlier
     // simulation's, never this one's: saving them would replace a save with
     // work the learner never saved.
     if (sim.config.opening_failed)
-        return {kNotOpenedMessage, "the last opening of the simulator failed"};
+        return ActionResult{kNotOpenedMessage, "the last opening of the simulator failed"};
     if (const auto own = program_file_saved_over(sim, text))
-        return {std::string(kSaveFailedMessage) + ": " + own->string() +
-                    " is one of the program's own files",
-                "nothing was written: " + own->string() + " is one of the program's own files"};
+        return ActionResult{std::string(kSaveFailedMessage) + ": " + own->string() +
+                                " is one of the program's own files",
+                            "nothing was written: " + own->string() +
+                                " is one of the program's own files"};
+    return std::nullopt;
+}
+
+ActionResult save_network(Simulation& sim, const fs::path& text) {
+    if (auto refusal = save_refusal(sim, text)) return *refusal;
     // The committed text with the committed tables.
     std::string reason;
     try {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -66,6 +67,12 @@ enum class NetworkSource { saved_config, designer_export, lab };
 // it, as one set; refused with kSaveFailedMessage when they cannot be written,
 // and with kNotOpenedMessage (writing nothing) after a failed opening.
 [[nodiscard]] ActionResult save_network(Simulation& sim, const std::filesystem::path& text);
+
+// The refusal that save_network gives `text` before it writes anything (after
+// a failed opening, or over one of the program's own files); none when it
+// would write.
+[[nodiscard]] std::optional<ActionResult> save_refusal(const Simulation& sim,
+                                                       const std::filesystem::path& text);
 
 // The configuration-mode commands: `load override NAME` copies NAME.jcf of
 // config/ (or, without one there, of the program folder) into the candidate

@@ -18,6 +18,7 @@
 #include "designer/address_dialog.h"
 #include "designer/cable_dialogs.h"
 #include "designer/slot_dialog.h"
+#include "ui/dialogs.h"
 
 namespace trallis::ui {
 
@@ -98,7 +99,8 @@ void DesignerDialogs::choose_modules(SlotDialog& model) {
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
         for (std::size_t i = 0; i < combos.size(); ++i)
             model.combos()[i].text = combos[i]->currentText().toStdString();
-        if (model.accept(prompts_)) dialog.accept();
+        WindowPrompts over_dialog(prompts_, dialog);
+        if (model.accept(over_dialog)) dialog.accept();
     });
     dialog.exec();
 }

@@ -47,9 +47,42 @@ QString qt_filter(const std::string& filter) {
     return paren < 0 ? name : name.left(paren) + " " + name.mid(paren);
 }
 
-QWidget* box_parent() { return QApplication::activeWindow(); }
-
 }  // namespace
+
+QWidget* MessageBoxPrompts::box_parent() const {
+    if (!owner_) return QApplication::activeWindow();
+    QWidget* window = owner_->window();
+    QWidget* modal = QApplication::activeModalWidget();
+    for (QWidget* w = modal; w; w = w->parentWidget())
+        if (w == window) return modal;
+    return window;
+}
+
+WindowPrompts::WindowPrompts(Prompts& prompts, QWidget& window) : given_(prompts) {
+    // The prompts of another window are that window's: the real boxes
+    // behind them open over this one instead.
+    Prompts* given = &prompts;
+    if (auto* other = dynamic_cast<WindowPrompts*>(given)) given = &other->given_;
+    if (dynamic_cast<MessageBoxPrompts*>(given)) boxes_.emplace(&window);
+}
+
+void WindowPrompts::message(const std::string& text, const std::string& title, Icon icon) {
+    target().message(text, title, icon);
+}
+
+Answer WindowPrompts::ask(const std::string& text, const std::string& title, Icon icon,
+                          Buttons buttons) {
+    return target().ask(text, title, icon, buttons);
+}
+
+std::optional<std::string> WindowPrompts::input(const std::string& prompt, const std::string& title,
+                                                const std::string& proposal) {
+    return target().input(prompt, title, proposal);
+}
+
+std::string WindowPrompts::choose_file(const FileChoice& choice) {
+    return target().choose_file(choice);
+}
 
 QString application_title() { return QStringLiteral("trallis"); }
 

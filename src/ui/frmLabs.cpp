@@ -21,7 +21,7 @@ constexpr const char* kLabsSection = "frmLabs";
 }  // namespace
 
 frmLabs::frmLabs(frmMain& main, Simulation& sim, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), main_(main), sim_(sim), prompts_(prompts) {
+    : QMainWindow(parent), main_(main), sim_(sim), prompts_(prompts, *this) {
     setObjectName("frmLabs");
     setWindowTitle("Labs");
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "ui/dialogs.h"
+
 class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -46,7 +48,7 @@ protected:
 private:
     frmMain& main_;
     Simulation& sim_;
-    Prompts& prompts_;
+    WindowPrompts prompts_;
     QTreeWidget* TreeView1_ = nullptr;
     PdfPane* AcroPDF1_ = nullptr;
     QAction* mnuOnTop_ = nullptr;

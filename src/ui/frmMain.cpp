@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,7 +36,11 @@ constexpr int kLine1Thickness = 3;
 }  // namespace
 
 frmMain::frmMain(Simulation& sim, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), sim_(sim), prompts_(prompts), resizer_(twips(75000)) {
+    : QMainWindow(parent),
+      sim_(sim),
+      prompts_(prompts),
+      window_prompts_(prompts, *this),
+      resizer_(twips(75000)) {
     setObjectName("frmMain");
     setWindowTitle("Network Simulator");
     QFont f(QStringLiteral("Arial"));
@@ -76,6 +81,10 @@ frmMain::frmMain(Simulation& sim, Prompts& prompts, QWidget* parent)
                             [this] { rescale_laid_out(resizer_, this, centralWidget()); });
     sim_.window.labs_window_open = false;
     statusBar()->hide();
+    // The run ends by Exit (this window's close) alone: the simulator and the
+    // designer bring this window back when they close, and no other window
+    // closing, not even the last one shown, ends the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
 frmMain::~frmMain() = default;
@@ -257,7 +266,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 void frmMain::closeEvent(QCloseEvent* event) {
     save_window_position(*this, shell::kMainWindowSection);
     if (labs_) labs_->close();
-    if (prompts_.ask("Do you want to exit?", "Exit", Icon::none, Buttons::yes_no) != Answer::yes) {
+    if (window_prompts_.ask("Do you want to exit?", "Exit", Icon::none, Buttons::yes_no) !=
+        Answer::yes) {
         event->ignore();
         return;
     }
@@ -291,14 +301,16 @@ frmLabs* frmMain::show_lab_manual() {
 }
 
 void frmMain::mnujunos_Click() {
-    if (!pdf_reader_check(prompts_, sim_.program_folder)) return;
+    if (!pdf_reader_check(window_prompts_, sim_.program_folder)) return;
     show_lab_manual();
     sim_.window.labs_window_open = true;
     findChild<QAction*>("mnujunos")->setEnabled(false);
 }
 
 void frmMain::simulator_lab_manual() {
-    if (!pdf_reader_check(prompts_, sim_.program_folder)) return;
+    // Asked from the simulator window's button, while this window is hidden.
+    WindowPrompts over_simulator(prompts_, *simulator_);
+    if (!pdf_reader_check(over_simulator, sim_.program_folder)) return;
     simulator_->set_button_enabled("cmdViewLabs", false);
     show_lab_manual();
 }
@@ -310,7 +322,7 @@ void frmMain::lab_manual_closed() {
 }
 
 void frmMain::mnunetess_Click() {
-    if (!pdf_reader_check(prompts_, sim_.program_folder)) return;
+    if (!pdf_reader_check(window_prompts_, sim_.program_folder)) return;
     essentials_ = new frmnetworkessential(*this, sim_);
     QAction* entry = findChild<QAction*>("mnunetess");
     connect(essentials_, &frmnetworkessential::closed, this, [entry] { entry->setEnabled(true); });

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "shell/resizer.h"
+#include "ui/dialogs.h"
 
 class QAction;
 class QEvent;
@@ -95,6 +96,8 @@ private:
 
     Simulation& sim_;
     Prompts& prompts_;
+    // The main window's own questions.
+    WindowPrompts window_prompts_;
     shell::Resizer resizer_;
     QString main_window_state_;
     QLabel* panel1_ = nullptr;

@@ -55,9 +55,8 @@ void DiagramPicture::mouseMoveEvent(QMouseEvent* event) {
     QLabel::mouseMoveEvent(event);
 }
 
-frmNetdgm::frmNetdgm(Simulation& sim, Prompts& prompts, shell::Resizer& resizer,
-                     QWidget* parent)
-    : QWidget(parent, Qt::Window), sim_(sim), prompts_(prompts), resizer_(resizer) {
+frmNetdgm::frmNetdgm(Simulation& sim, Prompts& prompts, shell::Resizer& resizer, QWidget* parent)
+    : QWidget(parent, Qt::Window), sim_(sim), prompts_(prompts, *this), resizer_(resizer) {
     setObjectName("frmNetdgm");
     setWindowTitle("Network Diagram");
     setAttribute(Qt::WA_DeleteOnClose);

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui/dialogs.h"
+
 class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
@@ -72,7 +74,7 @@ private:
     void select_console_device(const std::string& name);
 
     Simulation& sim_;
-    Prompts& prompts_;
+    WindowPrompts prompts_;
     shell::Resizer& resizer_;
     QPlainTextEdit* txtNetDesc_ = nullptr;
     QScrollArea* framenetdgm_ = nullptr;

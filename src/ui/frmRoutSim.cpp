@@ -34,9 +34,8 @@ constexpr const char* kButtonNames[] = {"cmdopenexport", "cmdSaveConfig", "cmdLo
 
 }  // namespace
 
-frmRoutSim::frmRoutSim(Simulation& sim, Prompts& prompts, shell::Resizer& resizer,
-                       QWidget* parent)
-    : QWidget(parent), sim_(sim), console_model_(sim), prompts_(prompts), resizer_(resizer) {
+frmRoutSim::frmRoutSim(Simulation& sim, Prompts& prompts, shell::Resizer& resizer, QWidget* parent)
+    : QWidget(parent), sim_(sim), console_model_(sim), prompts_(prompts, *this), resizer_(resizer) {
     build();
     form_load();
 }

@@ -9,6 +9,7 @@
 
 #include "cli/console.h"
 #include "simulation/observer.h"
+#include "ui/dialogs.h"
 
 class QAbstractButton;
 class QLabel;
@@ -99,7 +100,7 @@ private:
 
     Simulation& sim_;
     Console console_model_;
-    Prompts& prompts_;
+    WindowPrompts prompts_;
     shell::Resizer& resizer_;
     SimulationObserver* previous_observer_ = nullptr;
     bool open_ = false;

@@ -109,7 +109,7 @@ void DesignFrame::dropEvent(QDropEvent* e) {
 // ---- window ------------------------------------------------------------------
 
 frmnetdes::frmnetdes(Simulation& sim, Prompts& prompts, DialogHost& dialogs, QWidget* parent)
-    : QMainWindow(parent), sim_(sim) {
+    : QMainWindow(parent), sim_(sim), prompts_(prompts, *this) {
     setObjectName("frmnetdes");
     setWindowTitle("Network Designer");
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -149,7 +149,7 @@ frmnetdes::frmnetdes(Simulation& sim, Prompts& prompts, DialogHost& dialogs, QWi
     setMinimumHeight(twips(4680) + twips(1200));
     resize(twips(11775), twips(8070));
     // The opening: the model empties the design tables and starts afresh.
-    model_ = std::make_unique<Designer>(sim_, prompts, dialogs);
+    model_ = std::make_unique<Designer>(sim_, prompts_, dialogs);
     sim_.window.designer_open = true;
     model_->set_picture_renderer(&renderer_);
     restore_window_position(*this, kDesignerSection, [] {});

@@ -11,6 +11,7 @@
 
 #include "designer/designer.h"
 #include "picture/design_picture.h"
+#include "ui/dialogs.h"
 
 class QTextEdit;
 class QPushButton;
@@ -118,6 +119,7 @@ private:
     bool shows_canvas_point(QPoint at) const;
 
     Simulation& sim_;
+    WindowPrompts prompts_;
     std::unique_ptr<designer::Designer> model_;
     picture::BmpPictureRenderer renderer_;
     QTreeWidget* treDevices_ = nullptr;

@@ -36,7 +36,7 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
 frmviewandloadlab::frmviewandloadlab(frmMain& main, Simulation& sim, Prompts& prompts,
                                      QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      main_(main), sim_(sim), prompts_(prompts) {
+      main_(main), sim_(sim), prompts_(prompts, *this) {
     setObjectName("frmviewandloadlab");
     setWindowTitle("Router Simulator - Labs");
     setAttribute(Qt::WA_DeleteOnClose);

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "ui/dialogs.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -40,7 +42,7 @@ protected:
 private:
     frmMain& main_;
     Simulation& sim_;
-    Prompts& prompts_;
+    WindowPrompts prompts_;
     QPlainTextEdit* txtlabname_ = nullptr;
     QLabel* lblnote_ = nullptr;
     QProgressBar* ProgressBar1_ = nullptr;

@@ -128,6 +128,25 @@ TEST_F(SessionActions, SaveConfigGivesANameTypedWithoutExtensionThePairOfExtensi
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// A save onto one of the program's own files is refused before the replace
+// question: the question would offer a file that is not replaced.
+TEST_F(SessionActions, SaveConfigOverAProgramFileIsRefusedWithoutAQuestion) {
+    const fs::path own = sim.file("jconfig_def.jcf");
+    const std::string bytes = read_text(own);
+    for (const fs::path& typed : {own, sim.file("jconfig_def")}) {
+        prompts.questions.clear();
+        prompts.messages.clear();
+        prompts.files = {typed.string()};
+        EXPECT_TRUE(session::save_config(sim, prompts).refused()) << typed;
+        EXPECT_TRUE(prompts.questions.empty()) << typed;
+        ASSERT_EQ(prompts.messages.size(), 1u) << typed;
+        EXPECT_EQ(prompts.messages[0], std::string(kSaveFailedMessage) + ": " + own.string() +
+                                           " is one of the program's own files");
+    }
+    EXPECT_EQ(read_text(own), bytes);
+    EXPECT_FALSE(fs::exists(sim.file("jconfig_def.tbl")));
+}
+
 // The opening network has model rows, so its save names each device's model,
 // and a load after a switch lab gives its routers a router's model back.
 TEST_F(SessionActions, TheOpeningNetworksSaveCarriesItsModels) {

@@ -331,8 +331,11 @@ TEST_F(DesignFileTest, ExportNeverWritesOverTheOpenDesign) {
     for (const char* design : {"star.dgm", "star.tbl", "star.jpg"}) {
         const std::string bytes = save_as(design);
         prompts.messages.clear();
+        prompts.questions.clear();
         prompts.files.push_back(path(std::string(design) == "star.dgm" ? "star.dgm" : "star.jcf"));
         d().export_network();
+        // Refused at once: no question whether to replace a file it will not replace.
+        EXPECT_TRUE(prompts.questions.empty()) << design;
         ASSERT_EQ(prompts.messages.size(), 1u) << design;
         EXPECT_EQ(prompts.messages[0],
                   "The export to " +

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -48,6 +49,38 @@ private slots:
         prompts.message("Lab has been loaded", "", Icon::information);
         QCOMPARE(title, QString("trallis"));
         QCOMPARE(icon, QMessageBox::Information);
+    }
+
+    // A window's box opens over it, or over the modal dialog open over it,
+    // whichever window is active.
+    void aBoxOpensOverTheWindowThatAsks() {
+        QWidget window;
+        window.show();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QApplication::setActiveWindow(&other);
+        auto* button = new QPushButton(&window);
+        trallis::ui::MessageBoxPrompts prompts(button);
+        const auto parent_of_next_box = [&] {
+            QWidget* parent = nullptr;
+            work_next_box([&](QWidget& box) {
+                parent = box.parentWidget();
+                static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+            });
+            prompts.message("Please fill in the IP address field", "", Icon::none);
+            return parent;
+        };
+        QCOMPARE(parent_of_next_box(), &window);
+
+        QDialog dialog(&window);
+        QWidget* from_dialog = nullptr;
+        QTimer::singleShot(0, [&] {
+            from_dialog = parent_of_next_box();
+            dialog.accept();
+        });
+        dialog.exec();
+        QCOMPARE(from_dialog, &dialog);
     }
 
     void eachButtonGivesItsAnswer() {
