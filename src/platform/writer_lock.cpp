@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace trallis {
@@ -28,6 +29,20 @@ WriterLock WriterLock::hold(const std::filesystem::path& file) {
         return {};
     }
     return WriterLock(fd);
+}
+
+WriterLock WriterLock::hold(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return {};
+    // The lock belongs to the open file, which the copy keeps open.
+    const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return kept < 0 ? WriterLock() : WriterLock(kept);
+}
+
+bool WriterLock::is_of(const std::filesystem::path& file) const {
+    struct stat held_file {};
+    struct stat named {};
+    return fd_ >= 0 && ::fstat(fd_, &held_file) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+           held_file.st_dev == named.st_dev && held_file.st_ino == named.st_ino;
 }
 
 WriterLock::WriterLock(WriterLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

@@ -14,6 +14,8 @@ public:
     // Locks `file` (no link followed) for as long as the lock lives; an
     // empty lock when it cannot. The lock stays with the file through renames.
     static WriterLock hold(const std::filesystem::path& file);
+    // Locks the file open as `fd` (which the caller keeps and closes).
+    static WriterLock hold(int fd);
     WriterLock(WriterLock&& other) noexcept;
     WriterLock& operator=(WriterLock&& other) noexcept;
     WriterLock(const WriterLock&) = delete;
@@ -21,6 +23,8 @@ public:
     ~WriterLock();
 
     [[nodiscard]] bool held() const { return fd_ >= 0; }
+    // True when the file at `file` (no link followed) is the locked one.
+    [[nodiscard]] bool is_of(const std::filesystem::path& file) const;
 
 private:
     explicit WriterLock(int fd) : fd_(fd) {}
