@@ -467,24 +467,34 @@ bool FileSet::land() {
         if (m.had_old) {
             // The old file is held from before it is put aside: a recovery
             // started meanwhile never takes its old copy for a leftover. A
-            // second name of a file the set holds already is held with it.
+            // second name of a file the set holds already is held with it;
+            // a file system that keeps no locks gets none.
             bool held_already = false;
             for (const WriterLock& l : locks_) held_already = held_already || l.is_of(m.file);
-            WriterLock held = held_already ? WriterLock() : WriterLock::hold(m.file);
-            if (!held_already && !held.held()) {
-                fail(m.file, std::error_code(errno, std::generic_category()), &failure_);
-                break;
+            WriterLock held;
+            if (!held_already) {
+                held = WriterLock::hold(m.file);
+                // Another writer's file (a set of a running copy) stays as it is.
+                if (const int err = errno; !held.held() && !locks_unsupported(err)) {
+                    fail(m.file, std::error_code(err, std::generic_category()), &failure_);
+                    break;
+                }
             }
             if (!rename_aside(m.file, m.old_copy(), &failure_)) {
                 failed_at_ = m.file;
                 break;
             }
             m.old_aside = true;
-            if (!held_already) locks_.push_back(std::move(held));
-            if (!held_already && !locks_.back().is_of(m.old_copy())) {
-                fail(m.file, std::make_error_code(std::errc::resource_unavailable_try_again),
-                     &failure_);
-                break;
+            if (held.held()) {
+                // Checked once it stands under its new name: the file held
+                // is the one put aside.
+                const bool same = held.is_of(m.old_copy());
+                locks_.push_back(std::move(held));
+                if (!same) {
+                    fail(m.file, std::make_error_code(std::errc::resource_unavailable_try_again),
+                         &failure_);
+                    break;
+                }
             }
         }
         if (!rename_file(m.new_copy(), m.file, &failure_)) {

@@ -267,12 +267,10 @@ bool write_exclusive(const fs::path& file, const std::string& bytes, Flush flush
     // another user's file) is refused, never written through.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return write_failed(why, system_reason(errno));
-    bool ok = true;
-    if (lock) {
-        *lock = WriterLock::hold(fd);
-        ok = lock->held();
-    }
-    ok = ok && write_all(fd, bytes);
+    // Made just now under a name no one else knew: the lock is free (or the
+    // file system keeps none).
+    if (lock) *lock = WriterLock::hold(fd);
+    bool ok = write_all(fd, bytes);
     if (ok && flush == Flush::flushed) {
         write_seam::note("flush", file);
         ok = sync_fd(fd);
