@@ -41,6 +41,13 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
     // before it touches anything.
     result.error = missing_statement_handlers();
     if (!result.error.empty()) return result;
+    // Never a folder shared with other users in place of the user's own.
+    if (config_home.empty() || data_home.empty() || (journal_home && journal_home->empty())) {
+        result.error =
+            "The user's home folder is not known: HOME is not set and the password "
+            "database names none.";
+        return result;
+    }
     try {
         result.program_folder = resolve_program_folder(installed, data_home).folder;
     } catch (const fs::filesystem_error& e) {

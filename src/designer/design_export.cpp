@@ -333,8 +333,10 @@ bool export_design(Database& db, const fs::path& default_text, const ExportInput
     const bool staged = files.stage_lines(jcf, text, &why) && files.stage(jpg, *picture, &why) &&
                         files.stage_lines(tbl, tables, &why);
     if (!staged || !files.land()) {
-        error = "The network could not be exported to " + jcf.string() + ": " +
-                (staged ? files.failure() : why).message() + "; nothing was written";
+        error =
+            "The network could not be exported to " + jcf.string() + ": " +
+            failure_words(files.failed_at(), in.journal_folder, staged ? files.failure() : why) +
+            "; nothing was written";
         return false;
     }
     t.commit();

@@ -16,4 +16,9 @@ struct FileIdentity {
 
 FileIdentity file_identity(const std::filesystem::path& file);
 
+// True when `a` and `b` are one file (or folder), by its device and inode,
+// whatever paths lead to it (links, a second mount of a folder); false when
+// either is missing.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
 }  // namespace trallis

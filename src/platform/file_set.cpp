@@ -13,19 +13,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_identity.h"
 #include "platform/process_running.h"
+#include "platform/set_records.h"
 #include "platform/text_file.h"
+#include "platform/write_seam.h"
 
 namespace trallis {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The list of a set names each file with what it was when the set landed:
-// "replaced NAME" for a file that was there, "added NAME" for a new one.
-constexpr std::string_view kReplaced = "replaced ";
-constexpr std::string_view kAdded = "added ";
 
 std::string hex(std::uint64_t v) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -45,8 +43,13 @@ std::string new_set_id() {
 }
 
 bool is_file(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The folder of a path, "." for a bare name.
+fs::path folder_of(const fs::path& p) {
+    return p.parent_path().empty() ? fs::path(".") : p.parent_path();
 }
 
 bool is_there(const fs::path& p) {
@@ -59,11 +62,6 @@ bool is_there(const fs::path& p) {
 bool own_regular(const fs::path& p) {
     struct stat st {};
     return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
-}
-
-// A file name of the folder itself: a list never names a file elsewhere.
-bool plain_name(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 // What a set wrote into a file, as its list records it: the bytes' length
@@ -83,7 +81,6 @@ std::string digest_of(std::string_view bytes) {
 // files, an entry one path.
 constexpr std::size_t kListLimit = 64 * 1024;
 constexpr std::size_t kEntryLimit = 4096;
-constexpr std::size_t kMostFilesInASet = 16;
 
 // True when `file` is a regular file of the running user holding the bytes
 // that `digest` records.
@@ -100,44 +97,18 @@ bool holds_digest(const fs::path& file, const std::string& digest) {
     return bytes && digest_of(*bytes) == digest;
 }
 
-struct ListedFile {
-    std::string name;
-    std::string digest;  // what the set wrote into it
-    bool added = false;
-};
-
 // The files of a list; none, with the reason in `why`, when the list is not
 // one that a set of ours wrote: not a regular file of the running user, too
-// long, or a line that does not name one file of the folder with its digest.
-std::optional<std::vector<ListedFile>> read_set_list(const fs::path& list, std::string& why) {
+// long, or not a list (set_records.h).
+std::optional<std::vector<ListedFile>> read_set_list(const fs::path& list, bool with_tokens,
+                                                     std::string& why) {
     std::error_code ec;
     const std::optional<std::string> bytes = read_own_file(list, kListLimit, &ec);
     if (!bytes) {
         why = "cannot be read as a list of ours: " + ec.message();
         return std::nullopt;
     }
-    std::vector<ListedFile> files;
-    for (const std::string& line : lines_of(*bytes)) {
-        const bool added = line.rfind(kAdded, 0) == 0;
-        if (!added && line.rfind(kReplaced, 0) != 0) {
-            why = "holds a line that names no file of a set";
-            return std::nullopt;
-        }
-        const std::string rest = line.substr(added ? kAdded.size() : kReplaced.size());
-        const auto blank = rest.find(' ');
-        ListedFile f{blank == std::string::npos ? "" : rest.substr(blank + 1),
-                     rest.substr(0, blank), added};
-        if (blank == std::string::npos || !plain_name(f.name) || f.digest.empty()) {
-            why = "names a file without what the set wrote into it";
-            return std::nullopt;
-        }
-        files.push_back(std::move(f));
-    }
-    if (files.empty() || files.size() > kMostFilesInASet) {
-        why = "names " + std::to_string(files.size()) + " files";
-        return std::nullopt;
-    }
-    return files;
+    return parse_set_list(*bytes, with_tokens, why);
 }
 
 // What one recovery did not touch, and why, for the log.
@@ -151,24 +122,30 @@ struct SetAside {
 // A set that a writer left while it landed: when a new copy of one of its
 // files is still waiting, the old files go back; otherwise every new file
 // stands and is kept. Every file is checked before any moves: false when
-// the set is left as it stands (a list or a file that is not the set's).
+// the set is left as it stands (a list or a file that is not the set's, or
+// a step that failed, which a later start tries again).
 bool finish_set(const fs::path& folder, const fs::path& list, const ScratchName& name,
                 const SetAside& set_aside) {
     std::string why;
-    const auto files = read_set_list(list, why);
+    const bool with_tokens = !name.token.empty();
+    const auto files = read_set_list(list, with_tokens, why);
     if (!files) {
         set_aside(list, why);
         return false;
     }
     // A set's list is named after its first file.
-    if (files->front().name != name.file) {
+    if (scratch_file(folder / files->front().name, ScratchRole::set_list, name.writer, name.token)
+            .filename() != list.filename()) {
         set_aside(list, "names the files of another set");
         return false;
     }
+    const auto copy = [&](const ListedFile& f, ScratchRole role) {
+        return scratch_file(folder / f.name, role, name.writer,
+                            role == ScratchRole::new_copy ? f.new_token : f.old_token);
+    };
     bool landed = true;
     for (const ListedFile& f : *files)
-        if (is_there(scratch_file(folder / f.name, ScratchRole::new_copy, name.writer)))
-            landed = false;
+        if (is_there(copy(f, ScratchRole::new_copy))) landed = false;
     if (landed) return true;
     // Putting back: an old copy goes back only over the file the set wrote
     // (or into an empty place), and an added file goes only when it is the
@@ -179,7 +156,7 @@ bool finish_set(const fs::path& folder, const fs::path& list, const ScratchName&
     std::vector<Step> steps;
     for (const ListedFile& f : *files) {
         const fs::path file = folder / f.name;
-        const fs::path old = scratch_file(file, ScratchRole::old_copy, name.writer);
+        const fs::path old = copy(f, ScratchRole::old_copy);
         const bool ours = holds_digest(file, f.digest);
         if (is_there(old)) {
             if (!own_regular(old)) {
@@ -200,11 +177,23 @@ bool finish_set(const fs::path& folder, const fs::path& list, const ScratchName&
             set_aside(file, "does not hold what the set wrote into it");
         }
     }
+    // A step that fails leaves the rest of the set, its list and its copies
+    // as they stand: nothing of the old files is lost.
     for (const Step& step : steps) {
-        if (step.from.empty())
-            remove_file(step.to);
-        else
-            (void)rename_file(step.from, step.to);
+        std::error_code failed;
+        if (step.from.empty()) {
+            if (!write_seam::may_write())
+                failed = std::make_error_code(std::errc::io_error);
+            else
+                fs::remove(step.to, failed);
+        } else {
+            (void)rename_file(step.from, step.to, &failed);
+        }
+        if (failed) {
+            set_aside(list, "could not put " + (step.from.empty() ? step.to : step.from).string() +
+                                " back: " + failed.message());
+            return false;
+        }
     }
     return true;
 }
@@ -238,24 +227,16 @@ std::vector<fs::path> stopped_journal_entries(const fs::path& journal_folder) {
     return entries;
 }
 
-// The folder of the list that a journal entry names; none, with the reason
-// in `why`, when the entry is not one of ours or names no list of a set.
-std::optional<fs::path> journaled_folder(const fs::path& entry, std::string& why) {
+// What a journal entry says; none, with the reason in `why`, when the
+// entry is not one of ours or names no list of a set.
+std::optional<JournalEntry> read_journal_entry(const fs::path& entry, std::string& why) {
     std::error_code ec;
     const std::optional<std::string> bytes = read_own_file(entry, kEntryLimit, &ec);
     if (!bytes) {
         why = "cannot be read as a journal entry of ours: " + ec.message();
         return std::nullopt;
     }
-    const std::vector<std::string> lines = lines_of(*bytes);
-    const fs::path list(lines.empty() ? std::string() : lines.front());
-    const auto name = parse_scratch_name(list.filename().string());
-    if (!list.is_absolute() || list.lexically_normal() != list || !name ||
-        name->role != ScratchRole::set_list) {
-        why = "names no list of a set";
-        return std::nullopt;
-    }
-    return list.parent_path();
+    return parse_journal_entry(*bytes, why);
 }
 
 bool reachable_folder(const fs::path& folder) {
@@ -272,18 +253,20 @@ void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std
 bool follow_entry(const fs::path& entry, const fs::path& from_folder,
                   std::vector<std::string>& reasons) {
     std::string why;
-    const auto elsewhere = journaled_folder(entry, why);
-    if (!elsewhere) {
+    const auto read = read_journal_entry(entry, why);
+    if (!read) {
         SetAside{reasons}(entry, why);
         return false;
     }
+    // A cut entry was written before any file of its set changed.
+    if (read->cut) return true;
+    const std::optional<fs::path> elsewhere = read->list.parent_path();
     if (!reachable_folder(*elsewhere)) {
         reasons.push_back(entry.string() + " was kept for a later start: " + elsewhere->string() +
                           " cannot be reached");
         return false;
     }
-    std::error_code ec;
-    if (from_folder.empty() || !fs::equivalent(*elsewhere, from_folder, ec))
+    if (from_folder.empty() || !same_file(*elsewhere, from_folder))
         recover_folder(*elsewhere, false, reasons);
     return true;
 }
@@ -320,6 +303,8 @@ void recover_folder(const fs::path& folder, bool follow_journal,
         if (name.role == ScratchRole::journal ? !entries_done.count(path)
                                               : kept.count(name.writer) > 0)
             continue;
+        // Put back in its file's place already.
+        if (!is_there(path)) continue;
         if (own_regular(path))
             remove_file(path);
         else
@@ -334,9 +319,8 @@ void recover_folder(const fs::path& folder, bool follow_journal,
 void drop_finished_entries(const fs::path& journal_folder, const fs::path& folder) {
     for (const fs::path& entry : stopped_journal_entries(journal_folder)) {
         std::string why;
-        const auto elsewhere = journaled_folder(entry, why);
-        std::error_code same;
-        if (elsewhere && fs::equivalent(*elsewhere, folder, same)) remove_file(entry);
+        const auto read = read_journal_entry(entry, why);
+        if (read && !read->cut && same_file(read->list.parent_path(), folder)) remove_file(entry);
     }
 }
 
@@ -344,24 +328,8 @@ void drop_finished_entries(const fs::path& journal_folder, const fs::path& folde
 
 FileSet::FileSet() : FileSet(SetWriting{}) {}
 
-bool FileSet::write_list(const fs::path& list, const std::vector<std::string>& lines,
-                         std::error_code* why) {
-    // Written beside its place and renamed into it, locked from the start:
-    // a list is whole whenever it stands under its name.
-    WriterLock lock;
-    if (!write_new_copy(list, crlf_lines(lines), why, writing_.flush, &lock)) return false;
-    const fs::path copy = scratch_file(list, ScratchRole::new_copy);
-    if (!rename_file(copy, list, why)) {
-        remove_file(copy);
-        return false;
-    }
-    locks_.push_back(std::move(lock));
-    if (writing_.flush == Flush::cached || flush_folder(list.parent_path(), why)) return true;
-    remove_file(list);
-    return false;
-}
-
-FileSet::FileSet(SetWriting writing) : writing_(std::move(writing)), id_(new_set_id()) {}
+FileSet::FileSet(SetWriting writing)
+    : writing_(std::move(writing)), id_(new_set_id()), list_token_(new_scratch_token()) {}
 
 FileSet::~FileSet() {
     if (landed_) {
@@ -372,30 +340,74 @@ FileSet::~FileSet() {
     }
 }
 
-fs::path link_target(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_symlink(file, ec)) return file;
-    // The file a link leads to, through every link on the way; a link to
-    // nothing yet leads to the file it names.
-    fs::path target = fs::weakly_canonical(fs::absolute(file), ec);
-    return ec ? file : target;
+bool FileSet::fail(const fs::path& where, std::error_code reason, std::error_code* why) {
+    failed_at_ = where;
+    if (why) *why = reason ? reason : std::make_error_code(std::errc::io_error);
+    return false;
+}
+
+bool FileSet::write_list(const fs::path& list, const std::string& bytes) {
+    // Written beside its place and renamed into it, locked from its
+    // creation: a list is whole whenever it stands under its name.
+    const fs::path copy = scratch_file(list, ScratchRole::new_copy, list_token_);
+    WriterLock lock;
+    std::error_code why;
+    if (!write_exclusive(copy, bytes, writing_.flush, &why, &lock))
+        return fail(copy, why, &failure_);
+    if (!rename_aside(copy, list, &why)) {
+        remove_file(copy);
+        return fail(list, why, &failure_);
+    }
+    locks_.push_back(std::move(lock));
+    if (writing_.flush == Flush::cached || flush_folder(list.parent_path(), &why)) return true;
+    remove_file(list);
+    return fail(list.parent_path(), why, &failure_);
+}
+
+fs::path link_target(const fs::path& file, std::error_code* why) {
+    // As the system follows links: 40 at most, a relative one from the
+    // folder of the link. A link to nothing yet leads to the file it names.
+    fs::path at = file;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (!ec && hops == 40) ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+        if (ec) {
+            if (why) *why = ec;
+            return {};
+        }
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
 }
 
 bool FileSet::stage(const fs::path& given, const std::string& bytes, std::error_code* why) {
     assert(!landed_);
     // A file saved over a link is the file the link leads to; the link stays.
-    const fs::path file = link_target(given);
-    if (!members_.empty() && file.parent_path() != members_.front().file.parent_path()) {
-        // Every file of a set lies in one folder (the list names them there).
-        if (why) *why = std::make_error_code(std::errc::invalid_argument);
-        return false;
+    std::error_code unfollowed;
+    const fs::path file = link_target(given, &unfollowed);
+    if (file.empty()) return fail(given, unfollowed, why);
+    for (const Member& m : members_) {
+        // Two paths to one name (a link to another file of the set, two
+        // links to one file) would put that file aside twice, and lose it.
+        // Two names of one file (hard links) are two files of the folder.
+        if (m.file == file || (m.file.filename() == file.filename() &&
+                               same_file(folder_of(m.file), folder_of(file))))
+            return fail(given, std::make_error_code(std::errc::file_exists), why);
     }
+    // Every file of a set lies in one folder (the list names them there).
+    if (!members_.empty() && !same_file(folder_of(file), folder_of(members_.front().file)))
+        return fail(given, std::make_error_code(std::errc::invalid_argument), why);
     if (members_.empty() && journal_entry_.empty() && !writing_.journal_folder.empty() &&
         !begin_journal_entry(file, why))
         return false;
+    Member m{file, digest_of(bytes), new_scratch_token(), new_scratch_token()};
     WriterLock lock;
-    if (!write_new_copy(file, bytes, why, writing_.flush, &lock)) return false;
-    members_.push_back(Member{file, digest_of(bytes)});
+    std::error_code failed;
+    if (!write_exclusive(m.new_copy(), bytes, writing_.flush, &failed, &lock))
+        return fail(m.new_copy(), failed, why);
+    members_.push_back(std::move(m));
     locks_.push_back(std::move(lock));
     return true;
 }
@@ -406,14 +418,19 @@ bool FileSet::begin_journal_entry(const fs::path& first, std::error_code* why) {
     // writers' files now belongs to writers that stopped.
     recover_folder(folder, false, recovery_log_);
     drop_finished_entries(writing_.journal_folder, folder);
-    const fs::path entry = scratch_file(writing_.journal_folder / id_, ScratchRole::journal);
-    const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list);
+    const fs::path entry =
+        scratch_file(writing_.journal_folder / id_, ScratchRole::journal, new_scratch_token());
+    const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list, list_token_);
     WriterLock lock;
-    if (!write_in_place(entry, list.string() + "\r\n", writing_.flush, why, &lock)) return false;
+    std::error_code failed;
+    if (!write_exclusive(entry, journal_entry_text(list), writing_.flush, &failed, &lock))
+        return fail(writing_.journal_folder, failed, why);
     locks_.push_back(std::move(lock));
     journal_entry_ = entry;
     // The entry stands on the disk before any file of the set changes.
-    return writing_.flush == Flush::cached || flush_folder(writing_.journal_folder, why);
+    if (writing_.flush == Flush::cached || flush_folder(writing_.journal_folder, &failed))
+        return true;
+    return fail(writing_.journal_folder, failed, why);
 }
 
 void FileSet::end_journal_entry() {
@@ -432,34 +449,65 @@ bool FileSet::stage_lines(const fs::path& file, const std::vector<std::string>& 
 
 bool FileSet::land() {
     assert(!landed_ && !members_.empty());
-    std::vector<std::string> lines;
+    std::vector<ListedFile> listed;
     for (Member& m : members_) {
         m.had_old = is_there(m.file);
         // Only files are replaced: a folder or anything else in the way stays.
-        if (m.had_old && !is_file(m.file)) {
-            failure_ = std::make_error_code(std::errc::is_a_directory);
-            return false;
-        }
-        lines.push_back(std::string(m.had_old ? kReplaced : kAdded) + m.digest + " " +
-                        m.file.filename().string());
+        if (m.had_old && !is_file(m.file))
+            return fail(m.file, std::make_error_code(std::errc::is_a_directory), &failure_);
+        listed.push_back(
+            ListedFile{m.file.filename().string(), m.digest, !m.had_old, m.new_token, m.old_token});
     }
-    const fs::path list = scratch_file(members_.front().file, ScratchRole::set_list);
+    const fs::path list = scratch_file(members_.front().file, ScratchRole::set_list, list_token_);
     // Flushed, the list and the new copies stand on the disk before any rename.
-    if (!write_list(list, lines, &failure_)) return false;
+    if (!write_list(list, set_list_text(listed))) return false;
     list_ = list;
     landed_ = true;
     for (Member& m : members_) {
         if (m.had_old) {
-            if (!rename_file(m.file, scratch_file(m.file, ScratchRole::old_copy), &failure_)) break;
+            // The old file is held from before it is put aside: a recovery
+            // started meanwhile never takes its old copy for a leftover. A
+            // second name of a file the set holds already is held with it;
+            // a file system that keeps no locks gets none.
+            bool held_already = false;
+            for (const WriterLock& l : locks_) held_already = held_already || l.is_of(m.file);
+            WriterLock held;
+            if (!held_already) {
+                held = WriterLock::hold(m.file);
+                // Another writer's file (a set of a running copy) stays as it is.
+                if (const int err = errno; !held.held() && !locks_unsupported(err)) {
+                    fail(m.file, std::error_code(err, std::generic_category()), &failure_);
+                    break;
+                }
+            }
+            if (!rename_aside(m.file, m.old_copy(), &failure_)) {
+                failed_at_ = m.file;
+                break;
+            }
             m.old_aside = true;
+            if (held.held()) {
+                // Checked once it stands under its new name: the file held
+                // is the one put aside.
+                const bool same = held.is_of(m.old_copy());
+                locks_.push_back(std::move(held));
+                if (!same) {
+                    fail(m.file, std::make_error_code(std::errc::resource_unavailable_try_again),
+                         &failure_);
+                    break;
+                }
+            }
         }
-        if (!rename_file(scratch_file(m.file, ScratchRole::new_copy), m.file, &failure_)) break;
+        if (!rename_file(m.new_copy(), m.file, &failure_)) {
+            failed_at_ = m.file;
+            break;
+        }
         m.new_in_place = true;
     }
     if (members_.back().new_in_place &&
         (writing_.flush == Flush::cached ||
          flush_folder(members_.front().file.parent_path(), &failure_)))
         return true;
+    if (members_.back().new_in_place) failed_at_ = members_.front().file.parent_path();
     put_back();
     return false;
 }
@@ -469,7 +517,7 @@ void FileSet::keep() {
     // Once the list is gone the new set stands, whatever happens next.
     remove_file(list_);
     for (const Member& m : members_)
-        if (m.old_aside) remove_file(scratch_file(m.file, ScratchRole::old_copy));
+        if (m.old_aside) remove_file(m.old_copy());
     members_.clear();
     landed_ = false;
     end_journal_entry();
@@ -481,9 +529,8 @@ void FileSet::put_back() {
     for (auto m = members_.rbegin(); m != members_.rend(); ++m) {
         // The new file goes back to its new copy's name first, so that a set
         // interrupted while it is put back is still seen as not landed.
-        if (m->new_in_place && rename_file(m->file, scratch_file(m->file, ScratchRole::new_copy)))
-            m->new_in_place = false;
-        if (m->old_aside && rename_file(scratch_file(m->file, ScratchRole::old_copy), m->file)) {
+        if (m->new_in_place && rename_aside(m->file, m->new_copy())) m->new_in_place = false;
+        if (m->old_aside && rename_file(m->old_copy(), m->file)) {
             m->old_aside = false;
             m->new_in_place = false;
         }
@@ -508,7 +555,7 @@ bool FileSet::replace() {
 }
 
 void FileSet::drop_new_copies() {
-    for (const Member& m : members_) remove_file(scratch_file(m.file, ScratchRole::new_copy));
+    for (const Member& m : members_) remove_file(m.new_copy());
     members_.clear();
 }
 
@@ -518,12 +565,21 @@ std::vector<std::string> recover_interrupted_writes(const fs::path& folder) {
     return reasons;
 }
 
+std::string failure_words(const fs::path& failed_at, const fs::path& journal_folder,
+                          std::error_code why) {
+    if (!journal_folder.empty() && failed_at == journal_folder)
+        return "the journal folder " + journal_folder.string() +
+               " cannot be written: " + why.message();
+    return why.message();
+}
+
 bool save_journaled(const fs::path& file, const std::string& bytes, const fs::path& journal_folder,
-                    std::error_code* why) {
+                    std::error_code* why, fs::path* where) {
     FileSet set(SetWriting{Flush::flushed, journal_folder});
-    if (!set.stage(file, bytes, why)) return false;
-    if (set.replace()) return true;
-    if (why) *why = set.failure();
+    const bool staged = set.stage(file, bytes, why);
+    if (staged && set.replace()) return true;
+    if (where) *where = set.failed_at();
+    if (why && staged) *why = set.failure();
     return false;
 }
 

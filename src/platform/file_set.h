@@ -54,13 +54,16 @@ public:
     // were written with.
     [[nodiscard]] const std::string& id() const { return id_; }
 
-    // Writes the new bytes of `file` beside it; false when they could not be
-    // written, with the system's reason in `why`. A `file` that is a link
-    // stands for the file it leads to, which the set replaces (the link
-    // stays). Every file of a set lies in the folder of the first: a file
-    // elsewhere is refused (invalid argument). A journaled set first finishes what stopped
-    // writers left in that folder (so a save clears the dead leftovers of
-    // its names) and notes itself in the journal.
+    // Writes the new bytes of `file` beside it, into a new copy that no one
+    // else could have made; false when they could not be written, with the
+    // system's reason in `why`. A `file` that is a link stands for the file
+    // it leads to, made or not yet (the link stays); a link loop is refused
+    // with the system's error for one. Every file of a set lies in the
+    // folder of the first: a file elsewhere is refused (invalid argument),
+    // as is a second path to a file already staged (file exists). A
+    // journaled set first finishes what stopped writers left in that folder
+    // (so a save clears the dead leftovers of its names) and notes itself in
+    // the journal.
     [[nodiscard]] bool stage(const std::filesystem::path& file, const std::string& bytes,
                              std::error_code* why = nullptr);
     // The same with lines, each followed by CR LF.
@@ -83,6 +86,10 @@ public:
     // left alone and why, for the log.
     [[nodiscard]] const std::vector<std::string>& recovery_log() const { return recovery_log_; }
 
+    // The file or folder that the last failed step was about: a file of the
+    // set, its new copy, its list, or the journal folder.
+    [[nodiscard]] const std::filesystem::path& failed_at() const { return failed_at_; }
+
     // Why the last land() failed, in the system's words (an I/O error when
     // the system gave no reason).
     [[nodiscard]] std::error_code failure() const {
@@ -92,14 +99,21 @@ public:
 private:
     struct Member {
         std::filesystem::path file;
-        std::string digest;    // of the new bytes, for the list
+        std::string digest;  // of the new bytes, for the list
+        std::string new_token, old_token;
         bool had_old = false;  // the file was there when the set landed
         bool old_aside = false;
         bool new_in_place = false;
+        [[nodiscard]] std::filesystem::path new_copy() const {
+            return scratch_file(file, ScratchRole::new_copy, new_token);
+        }
+        [[nodiscard]] std::filesystem::path old_copy() const {
+            return scratch_file(file, ScratchRole::old_copy, old_token);
+        }
     };
+    bool fail(const std::filesystem::path& where, std::error_code reason, std::error_code* why);
     void drop_new_copies();
-    [[nodiscard]] bool write_list(const std::filesystem::path& list,
-                                  const std::vector<std::string>& lines, std::error_code* why);
+    [[nodiscard]] bool write_list(const std::filesystem::path& list, const std::string& bytes);
     [[nodiscard]] bool begin_journal_entry(const std::filesystem::path& first,
                                            std::error_code* why);
     void end_journal_entry();
@@ -107,25 +121,38 @@ private:
     SetWriting writing_;
     std::filesystem::path journal_entry_;  // while the set is noted there
     std::string id_;
+    std::string list_token_;
     std::vector<Member> members_;
     std::filesystem::path list_;  // the set's list while it is landed
-    std::vector<WriterLock> locks_;  // on every file of the set this writer made
+    // On every file of the set this writer made or put aside, from the
+    // moment it stood under its name.
+    std::vector<WriterLock> locks_;
     bool landed_ = false;
     std::error_code failure_;
+    std::filesystem::path failed_at_;
     std::vector<std::string> recovery_log_;
 };
 
-// The file a link leads to (through every link on the way), or `file`
-// itself when it is no link.
-std::filesystem::path link_target(const std::filesystem::path& file);
+// The file a link leads to (through every link on the way, made or not
+// yet), or `file` itself when it is no link; empty, with the system's
+// reason in `why`, when the links cannot be followed (a loop).
+std::filesystem::path link_target(const std::filesystem::path& file,
+                                  std::error_code* why = nullptr);
+
+// The reason of a failed step in words for a message: the system's, named
+// after the journal folder when the step that failed was the journal
+// entry's (the folder saved into may well be writable).
+std::string failure_words(const std::filesystem::path& failed_at,
+                          const std::filesystem::path& journal_folder, std::error_code why);
 
 // One file written as saved work: a set of one, journaled in
 // `journal_folder` and on the disk before it reports success. False, with
 // the reason in `why` and the old file in place, when it could not be
-// written.
+// written, and in `where` the file or folder the failed step was about.
 [[nodiscard]] bool save_journaled(const std::filesystem::path& file, const std::string& bytes,
                                   const std::filesystem::path& journal_folder,
-                                  std::error_code* why = nullptr);
+                                  std::error_code* why = nullptr,
+                                  std::filesystem::path* where = nullptr);
 
 // Finishes in `folder` (not its subfolders) what writers that are no longer
 // running left: a set that was landing is put back or kept as above (and so
@@ -140,8 +167,9 @@ std::filesystem::path link_target(const std::filesystem::path& file);
 // link, FIFO or device), in the folder of the list that names them, under the
 // writers' hidden names of that set, and a visible file only when it holds
 // the bytes that the set wrote into it. A list, a journal entry or a file that
-// fails a check is left as it stands, with the writer's other files, and the
-// reason is returned for the log.
+// fails a check, and a set whose old file cannot be put back, is left as it
+// stands, with the writer's other files, and the reason is returned for the
+// log. A journal entry cut short as it was written leads nowhere and goes.
 std::vector<std::string> recover_interrupted_writes(const std::filesystem::path& folder);
 
 // Follows every journal entry in `journal_folder` that a stopped writer left

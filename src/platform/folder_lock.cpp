@@ -12,7 +12,10 @@ namespace trallis {
 FolderLock FolderLock::take(const std::filesystem::path& folder) {
     // Not inherited by programs this one starts: a child still running after
     // the program ended would keep the folder locked.
-    const int fd = ::open((folder / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // O_NOFOLLOW: a link in the lock's place (dangling or not) is refused,
+    // never followed to make or lock a file outside the folder.
+    const int fd =
+        ::open((folder / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return {-1, std::error_code(errno, std::generic_category())};
     // A lock of the open file, not of the process: a second take in the same
     // process is refused as another process's would be.

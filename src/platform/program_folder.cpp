@@ -1,7 +1,9 @@
 #include "platform/program_folder.h"
 
 #include <cstdlib>
+#include <vector>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace trallis {
@@ -39,10 +41,23 @@ void refresh_copy(const fs::path& installed, const fs::path& copy) {
     }
 }
 
+// The user's home: HOME, or without it the one the password database
+// names; empty when neither does.
+fs::path user_home() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
 fs::path home_or(const char* var, const char* fallback) {
     if (const char* v = std::getenv(var); v && *v) return v;
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/tmp") / fallback;
+    const fs::path home = user_home();
+    return home.empty() ? home : home / fallback;
 }
 
 }  // namespace

@@ -29,9 +29,10 @@ ProgramFolder resolve_program_folder(const std::filesystem::path& installed,
 ProgramFolder resolve_program_folder(const std::filesystem::path& installed,
                                      const std::filesystem::path& user_data_home, bool writable);
 
-// $XDG_DATA_HOME, else ~/.local/share.
+// $XDG_DATA_HOME, else ~/.local/share, the home being $HOME or, without it,
+// the user's home in the password database; empty when neither names one.
 std::filesystem::path user_data_home();
-// $XDG_CONFIG_HOME, else ~/.config.
+// $XDG_CONFIG_HOME, else ~/.config, likewise.
 std::filesystem::path user_config_home();
 
 }  // namespace trallis

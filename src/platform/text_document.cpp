@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/text_file.h"
+#include "platform/writer_lock.h"
 
 namespace trallis {
 
@@ -18,14 +19,13 @@ namespace {
 // copy is a second name of the file's where the folder allows it, so the
 // bytes are written once.
 bool replace_pair(const fs::path& file, const fs::path& twin, const std::string& bytes) {
-    const fs::path copy = scratch_file(file, ScratchRole::new_copy);
-    const fs::path twin_copy = scratch_file(twin, ScratchRole::new_copy);
-    // A copy left by an interrupted write may share its bytes with a file in
-    // use: it goes before anything is written through its name.
-    remove_file(copy);
-    remove_file(twin_copy);
-    if (!write_new_copy(file, bytes)) return false;
-    if (::link(copy.c_str(), twin_copy.c_str()) != 0 && !write_new_copy(twin, bytes)) {
+    const std::string token = new_scratch_token();
+    const fs::path copy = scratch_file(file, ScratchRole::new_copy, token);
+    const fs::path twin_copy = scratch_file(twin, ScratchRole::new_copy, token);
+    WriterLock lock, twin_lock;
+    if (!write_exclusive(copy, bytes, Flush::cached, nullptr, &lock)) return false;
+    if (::link(copy.c_str(), twin_copy.c_str()) != 0 &&
+        !write_exclusive(twin_copy, bytes, Flush::cached, nullptr, &twin_lock)) {
         remove_file(copy);
         return false;
     }

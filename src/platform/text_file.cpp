@@ -1,11 +1,15 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
+#include <random>
 #include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kScratchMark = "~trallis-";
+// The longest name a folder holds on the file systems the program runs on.
+constexpr std::size_t kLongestName = 255;
 
 struct RoleWord {
     ScratchRole role;
@@ -145,9 +151,10 @@ std::string read_text(const fs::path& file) {
     return bytes;
 }
 
-std::optional<std::string> read_text_checked(const fs::path& file, std::error_code* why) {
+std::optional<std::string> read_text_checked(const fs::path& file, std::error_code* why,
+                                             std::size_t limit) {
     std::string bytes;
-    if (const int err = read_whole(file, bytes); err != 0) {
+    if (const int err = read_whole(file, bytes, limit); err != 0) {
         if (why) *why = std::error_code(err, std::generic_category());
         return std::nullopt;
     }
@@ -192,11 +199,25 @@ std::vector<std::string> lines_of(const std::string& bytes) {
     return lines;
 }
 
-fs::path scratch_file(const fs::path& file, ScratchRole role) {
-    return scratch_file(file, role, static_cast<long>(::getpid()));
+std::string new_scratch_token() {
+    if (const std::string_view fixed = write_seam::fixed_token(); !fixed.empty())
+        return std::string(fixed);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::random_device random;
+    std::uint64_t bits = (static_cast<std::uint64_t>(random()) << 32) | random();
+    std::string token(16, '0');
+    for (char& c : token) {
+        c = kDigits[bits & 15];
+        bits >>= 4;
+    }
+    return token;
 }
 
-fs::path scratch_file(const fs::path& file, ScratchRole role, long writer) {
+fs::path scratch_file(const fs::path& file, ScratchRole role, std::string_view token) {
+    return scratch_file(file, role, static_cast<long>(::getpid()), token);
+}
+
+fs::path scratch_file(const fs::path& file, ScratchRole role, long writer, std::string_view token) {
     // Built as text and made a path once: each statement names its scratch
     // files anew, and every path made on the way is parsed into its parts.
     const std::string& whole = file.native();
@@ -204,10 +225,16 @@ fs::path scratch_file(const fs::path& file, ScratchRole role, long writer) {
     const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
     const std::string_view word = role_word(role);
     const std::string number = std::to_string(writer);
+    std::string tail;
+    tail.reserve(kScratchMark.size() + word.size() + number.size() + token.size() + 2);
+    tail.append(kScratchMark).append(word).append("-").append(number);
+    if (!token.empty()) tail.append("-").append(token);
+    // A long name is cut so that the hidden one still fits in a folder.
+    const std::size_t room = kLongestName - 1 - tail.size();
+    const std::size_t name_size = std::min(whole.size() - name_at, room);
     std::string scratch;
-    scratch.reserve(whole.size() + 1 + kScratchMark.size() + word.size() + 1 + number.size());
-    scratch.append(whole, 0, name_at).append(".").append(whole, name_at);
-    scratch.append(kScratchMark).append(word).append("-").append(number);
+    scratch.reserve(name_at + 1 + name_size + tail.size());
+    scratch.append(whole, 0, name_at).append(".").append(whole, name_at, name_size).append(tail);
     return fs::path(std::move(scratch));
 }
 
@@ -217,23 +244,32 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name) {
     const std::string rest = name.substr(mark + kScratchMark.size());
     const auto dash = rest.find('-');
     if (dash == std::string::npos) return std::nullopt;
-    const std::string digits = rest.substr(dash + 1);
+    std::string digits = rest.substr(dash + 1);
+    std::string token;
+    if (const auto second = digits.find('-'); second != std::string::npos) {
+        token = digits.substr(second + 1);
+        digits.resize(second);
+        if (token.size() != 16 || token.find_first_not_of("0123456789abcdef") != std::string::npos)
+            return std::nullopt;
+    }
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     for (const RoleWord& r : kRoleWords)
         if (rest.compare(0, dash, r.word) == 0 && dash == r.word.size())
-            return ScratchName{name.substr(1, mark - 1), r.role, std::stol(digits)};
+            return ScratchName{name.substr(1, mark - 1), r.role, std::stol(digits), token};
     return std::nullopt;
 }
 
-bool write_in_place(const fs::path& file, const std::string& bytes, Flush flush,
-                    std::error_code* why, WriterLock* lock) {
+bool write_exclusive(const fs::path& file, const std::string& bytes, Flush flush,
+                     std::error_code* why, WriterLock* lock) {
     if (!write_seam::may_write()) return write_failed(why, {});
-    // O_NOFOLLOW: a link planted in the name's place is never written through.
-    const int fd =
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // O_EXCL with O_NOFOLLOW: whatever stands at the name (a link, a FIFO,
+    // another user's file) is refused, never written through.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return write_failed(why, system_reason(errno));
-    if (lock) *lock = WriterLock::hold(file);
+    // Made just now under a name no one else knew: the lock is free (or the
+    // file system keeps none).
+    if (lock) *lock = WriterLock::hold(fd);
     bool ok = write_all(fd, bytes);
     if (ok && flush == Flush::flushed) {
         write_seam::note("flush", file);
@@ -246,14 +282,9 @@ bool write_in_place(const fs::path& file, const std::string& bytes, Flush flush,
         err = errno;
     }
     if (ok) return true;
-    if (lock) *lock = WriterLock();
     remove_file(file);
+    if (lock) *lock = WriterLock();
     return write_failed(why, system_reason(err));
-}
-
-bool write_new_copy(const fs::path& file, const std::string& bytes, std::error_code* why,
-                    Flush flush, WriterLock* lock) {
-    return write_in_place(scratch_file(file, ScratchRole::new_copy), bytes, flush, why, lock);
 }
 
 bool flush_folder(const fs::path& folder, std::error_code* why) {
@@ -280,8 +311,23 @@ bool rename_file(const fs::path& from, const fs::path& to, std::error_code* why)
     return ec ? write_failed(why, ec) : true;
 }
 
+bool rename_aside(const fs::path& from, const fs::path& to, std::error_code* why) {
+    if (!write_seam::may_rename()) return write_failed(why, {});
+    write_seam::note("rename", from, to);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system that cannot rename without replacing: the name is
+    // checked first.
+    if (errno != EINVAL && errno != ENOSYS) return write_failed(why, system_reason(errno));
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return write_failed(why, system_reason(EEXIST));
+    if (::rename(from.c_str(), to.c_str()) != 0) return write_failed(why, system_reason(errno));
+    return true;
+}
+
 void remove_file(const fs::path& file) {
     if (!write_seam::may_write()) return;
+    write_seam::note("remove", file);
     std::error_code ec;
     fs::remove(file, ec);
 }
@@ -290,8 +336,9 @@ namespace {
 
 bool replace_file(const fs::path& file, const std::string& bytes, std::error_code* why,
                   Flush flush) {
-    if (!write_new_copy(file, bytes, why, flush)) return false;
-    const fs::path scratch = scratch_file(file, ScratchRole::new_copy);
+    const fs::path scratch = scratch_file(file, ScratchRole::new_copy, new_scratch_token());
+    WriterLock lock;
+    if (!write_exclusive(scratch, bytes, flush, why, &lock)) return false;
     if (!rename_file(scratch, file, why)) {
         remove_file(scratch);
         return false;

@@ -26,8 +26,10 @@ std::string read_text(const std::filesystem::path& file);
 // The whole file as bytes; none when it cannot be read whole (missing,
 // unreadable, a folder, a FIFO or a device in its place), with the system's
 // reason in `why`.
+// A file longer than `limit` bytes is refused with EFBIG.
 std::optional<std::string> read_text_checked(const std::filesystem::path& file,
-                                             std::error_code* why = nullptr);
+                                             std::error_code* why = nullptr,
+                                             std::size_t limit = static_cast<std::size_t>(-1));
 // The same for a text the program cannot do without (a configuration text):
 // throws std::filesystem::filesystem_error naming the file, with the system's
 // reason, when it cannot be read, so that it is never taken for an empty text.
@@ -76,9 +78,12 @@ void check_written(bool written, const std::filesystem::path& file, std::string_
 
 // ---- the files the writers make beside a file --------------------------------
 //
-// Each is hidden and named so that no user would choose the name: "." + the
-// file's name + "~trallis-" + its role + "-" + the writer's process number,
-// as in ".lab.jcf~trallis-new-4711".
+// Each is hidden and named so that no user would choose the name, and no
+// one could guess it before it is made: "." + the file's name + "~trallis-"
+// + its role + "-" + the writer's process number + "-" + a token of 64
+// random bits, as in ".lab.jcf~trallis-new-4711-0123456789abcdef". The
+// file's name is cut short where the whole would be longer than a folder
+// allows (255 bytes). Earlier versions named them without the token.
 
 enum class ScratchRole {
     new_copy,  // the new bytes, before they replace the file
@@ -87,32 +92,34 @@ enum class ScratchRole {
     journal,   // in the program folder: names the list of a set being written
 };
 
-// The file of `role` beside `file`, of this process or of the process `writer`.
-std::filesystem::path scratch_file(const std::filesystem::path& file, ScratchRole role);
-std::filesystem::path scratch_file(const std::filesystem::path& file, ScratchRole role, long writer);
+// A new token of 16 hex digits, from the system's random source.
+std::string new_scratch_token();
+
+// The file of `role` beside `file` with `token`, of this process or of the
+// process `writer`.
+std::filesystem::path scratch_file(const std::filesystem::path& file, ScratchRole role,
+                                   std::string_view token);
+std::filesystem::path scratch_file(const std::filesystem::path& file, ScratchRole role, long writer,
+                                   std::string_view token);
 
 // What the name of a file the writers made says; none for any other name.
 struct ScratchName {
-    std::string file;  // the name of the file it belongs to, in the same folder
+    std::string file;  // the name of the file it belongs to (cut short for a long one)
     ScratchRole role;
-    long writer;       // the process number of its writer
+    long writer;        // the process number of its writer
+    std::string token;  // empty in the names of earlier versions
 };
 std::optional<ScratchName> parse_scratch_name(const std::string& name);
 
-// Writes the bytes to the new copy of `file` (scratch_file(file, new_copy)),
-// leaving the file itself alone; false (and no new copy) when they could not
-// be written, with the system's reason in `why`. With `lock`, the new copy is
-// locked from its creation on (see writer_lock.h), and stays locked while
+// Creates `file`, which must not be there yet (a link, a FIFO or any file
+// in its place is refused with EEXIST, never written through), and writes
+// the bytes into it; false (and no file) when they could not be written,
+// with the system's reason in `why`. With `lock`, the descriptor that
+// created the file holds its lock (see writer_lock.h), which stays while
 // `lock` lives.
-[[nodiscard]] bool write_new_copy(const std::filesystem::path& file, const std::string& bytes,
-                                  std::error_code* why = nullptr, Flush flush = Flush::cached,
-                                  WriterLock* lock = nullptr);
-// Writes the bytes straight into `file` (created or emptied first), for a
-// file that nothing reads before it is whole; false (and no file) when they
-// could not be written. With `lock` as above.
-[[nodiscard]] bool write_in_place(const std::filesystem::path& file, const std::string& bytes,
-                                  Flush flush, std::error_code* why = nullptr,
-                                  WriterLock* lock = nullptr);
+[[nodiscard]] bool write_exclusive(const std::filesystem::path& file, const std::string& bytes,
+                                   Flush flush, std::error_code* why = nullptr,
+                                   WriterLock* lock = nullptr);
 // Waits until the disk holds the names of `folder` as they are now (files
 // added, renamed or removed there). False when it could not; a file system
 // that answers that it cannot flush a folder (EINVAL, ENOTSUP) counts as done.
@@ -121,6 +128,10 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name);
 // file goes through here. False when it failed, with the reason in `why`.
 [[nodiscard]] bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to,
                                std::error_code* why = nullptr);
+// Renames a file to a name that must be free: false, with EEXIST in `why`,
+// when anything stands there (which stays as it is).
+[[nodiscard]] bool rename_aside(const std::filesystem::path& from, const std::filesystem::path& to,
+                                std::error_code* why = nullptr);
 // Removes a file if it is there.
 void remove_file(const std::filesystem::path& file);
 

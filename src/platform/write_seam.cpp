@@ -7,6 +7,7 @@ namespace trallis::write_seam {
 [[gnu::weak]] bool may_write() { return true; }
 [[gnu::weak]] bool may_rename() { return true; }
 [[gnu::weak]] int flush_answer(bool) { return 0; }
+[[gnu::weak]] std::string_view fixed_token() { return {}; }
 [[gnu::weak]] void note(std::string_view, const std::filesystem::path&,
                         const std::filesystem::path&) {}
 

@@ -18,8 +18,12 @@ bool may_rename();
 // Asked before each flush (of a folder when `folder`): an error number to
 // answer it with in place of the system's, or 0 to flush.
 int flush_answer(bool folder);
-// Told of each flush ("flush", the file; "flush folder", the folder) and each
-// rename ("rename", from, to), in order.
+// The token that every scratch name gets in place of a random one, so that a
+// test knows the names before they are made; empty: random tokens.
+std::string_view fixed_token();
+// Told of each flush ("flush", the file; "flush folder", the folder), each
+// rename ("rename", from, to) and each removal ("remove", the file), in
+// order, before it is done.
 void note(std::string_view what, const std::filesystem::path& path,
           const std::filesystem::path& to = {});
 

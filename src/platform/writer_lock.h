@@ -12,8 +12,11 @@ class WriterLock {
 public:
     WriterLock() = default;
     // Locks `file` (no link followed) for as long as the lock lives; an
-    // empty lock when it cannot. The lock stays with the file through renames.
+    // empty lock, with the reason in errno, when it cannot. The lock stays
+    // with the file through renames.
     static WriterLock hold(const std::filesystem::path& file);
+    // Locks the file open as `fd` (which the caller keeps and closes).
+    static WriterLock hold(int fd);
     WriterLock(WriterLock&& other) noexcept;
     WriterLock& operator=(WriterLock&& other) noexcept;
     WriterLock(const WriterLock&) = delete;
@@ -21,6 +24,8 @@ public:
     ~WriterLock();
 
     [[nodiscard]] bool held() const { return fd_ >= 0; }
+    // True when the file at `file` (no link followed) is the locked one.
+    [[nodiscard]] bool is_of(const std::filesystem::path& file) const;
 
 private:
     explicit WriterLock(int fd) : fd_(fd) {}
@@ -30,5 +35,10 @@ private:
 // True while a writer holds the lock of `file` (this process's own locks
 // count as well).
 [[nodiscard]] bool writer_lock_held(const std::filesystem::path& file);
+
+// True for the answers of a file system that keeps no locks (some network
+// and FUSE file systems): the writers go on there without them, as safe as
+// such a folder allows.
+[[nodiscard]] bool locks_unsupported(int error_number);
 
 }  // namespace trallis

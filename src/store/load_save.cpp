@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/data_source.h"
+#include "platform/file_identity.h"
 #include "platform/file_set.h"
 #include "platform/folder_lock.h"
 #include "platform/text_file.h"
@@ -69,7 +70,8 @@ struct StampedText {
 // file, with the system's reason, when it cannot be.
 std::vector<std::string> readable_lines(const fs::path& file) {
     std::error_code why;
-    const std::optional<std::string> bytes = read_text_checked(file, &why);
+    const std::optional<std::string> bytes = read_text_checked(file, &why, kLargestNetworkFile);
+    if (why == std::errc::file_too_large) throw LoadFailed(too_large_for_a_network(file));
     if (!bytes) throw LoadFailed("cannot read " + file.string() + ": " + why.message());
     return lines_of(*bytes);
 }
@@ -143,29 +145,25 @@ std::vector<std::string> text_to_save(Simulation& sim, const fs::path& file) {
     return lines;
 }
 
-// The same path, links and "." or ".." steps resolved as far as they exist.
-fs::path resolved(const fs::path& p) {
-    std::error_code ec;
-    fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
-    return ec ? fs::absolute(p).lexically_normal() : r;
-}
-
 // The file of a save (its text or its table dump) that is one of the
 // program's own files in its folder, if one is: the default text, the
-// working texts, the database and the lock.
+// working texts, the database and the lock. Known by the file itself, so
+// that no path (a link, a second mount of the folder) leads a save there.
 std::optional<fs::path> program_file_saved_over(const Simulation& sim, const fs::path& text) {
-    const fs::path folder = resolved(sim.program_folder);
     for (const fs::path& file : {text, tbl_path_for(text)}) {
-        const fs::path target = resolved(file);
-        if (target.parent_path() != folder) continue;
+        const fs::path target = link_target(file);
+        // A link loop: the save itself reports it.
+        if (target.empty()) continue;
+        const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+        const bool in_program_folder = same_file(folder, sim.program_folder);
         const std::string name = target.filename().string();
         // jconfig_tmp.jcf, jconfig_tmp1.jcf and any other numbered candidate twin.
-        if (name.rfind("jconfig_tmp", 0) == 0 && name.size() >= 15 &&
+        if (in_program_folder && name.rfind("jconfig_tmp", 0) == 0 && name.size() >= 15 &&
             name.compare(name.size() - 4, 4, ".jcf") == 0)
             return file;
         for (const char* own : {kDefaultText, kCommittedText, kRollbackText, kStatementText,
                                 kDatabaseFile, kLockFile})
-            if (name == own) return file;
+            if ((in_program_folder && name == own) || same_file(target, sim.file(own))) return file;
     }
     return std::nullopt;
 }
@@ -216,6 +214,13 @@ bool write_saved_pair(Simulation& sim, const fs::path& text,
         reason += ": its table dump would have the same name";
         return false;
     }
+    // Links that lead the text and the dump to one file.
+    const fs::path text_target = link_target(text);
+    if (!text_target.empty() &&
+        text_target.lexically_normal() == link_target(tables).lexically_normal()) {
+        reason += ": its table dump would be the same file";
+        return false;
+    }
     // A name in config/ may be a link to one of them.
     if (const auto own = program_file_saved_over(sim, text)) {
         reason += ": " + own->string() + " is one of the program's own files";
@@ -233,7 +238,7 @@ bool write_saved_pair(Simulation& sim, const fs::path& text,
         const bool staged = pair.stage_lines(text, stamped_text, &why);
         for (const std::string& left : pair.recovery_log()) sim.log->refused("Recovery", left);
         if (!staged) {
-            reason += ": " + why.message();
+            reason += ": " + failure_words(pair.failed_at(), sim.journal_folder, why);
             return false;
         }
         if (!pair.stage_lines(tables, stamped_tables, &why)) {

@@ -306,15 +306,22 @@ bool save_tables(Simulation& sim, const fs::path& file) {
 
 // ---- reading ---------------------------------------------------------------
 
+std::string too_large_for_a_network(const fs::path& file) {
+    return file.string() + " is larger than any network of six devices makes (" +
+           std::to_string(kLargestNetworkFile / (1024 * 1024)) + " MiB at most)";
+}
+
 std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std::string* error) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         set_error(error, "missing file " + file.string());
         return std::nullopt;
     }
-    const std::optional<std::string> read = read_text_checked(file, &ec);
+    const std::optional<std::string> read = read_text_checked(file, &ec, kLargestNetworkFile);
     if (!read) {
-        set_error(error, "cannot read " + file.string() + ": " + ec.message());
+        set_error(error, ec == std::errc::file_too_large
+                             ? too_large_for_a_network(file)
+                             : "cannot read " + file.string() + ": " + ec.message());
         return std::nullopt;
     }
     const std::string& bytes = *read;
@@ -344,6 +351,11 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
             for (++n; n < lines.size(); ++n) {
                 if (lines[n] == kPictureMarker) {
                     dump.picture_path = n + 1 < lines.size() ? lines[n + 1] : std::string();
+                    // Only the hot spots of a lab follow the picture's name.
+                    if (n + 2 < lines.size() && lines[n + 2] != kCoordinatesMarker)
+                        for (std::size_t after = n + 2; after < lines.size(); ++after)
+                            if (!lines[after].empty())
+                                return fail(after, "a line after the last section");
                     break;
                 }
                 if (lines[n] == kCoordinatesMarker) break;

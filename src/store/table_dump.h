@@ -78,10 +78,17 @@ struct TableDump {
     std::optional<std::string> stamp;         // of the set it was saved with
 };
 
+// The largest text or table dump that a load reads: more than any network
+// of six devices makes.
+inline constexpr std::size_t kLargestNetworkFile = 8 * 1024 * 1024;
+// The reason a load gives for a larger file.
+std::string too_large_for_a_network(const std::filesystem::path& file);
+
 // Reads and checks a dump file (a set stamp before its first section is taken
 // off into `stamp`): every line, no NUL byte, the sections that
 // every dump holds (dev_names, devmodel_info, interface_details_pmt), each
-// section once, device names present and unique. None when the file is
+// section once, device names present and unique, no line after the
+// picture's name but the hot spots, and at most kLargestNetworkFile bytes. None when the file is
 // missing or fails a check;
 // `error` (when given) then says why, for logs and tests.
 std::optional<TableDump> read_table_dump(Database& db, const std::filesystem::path& file,

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli/command_history.h"
 #include "cli/config_navigation.h"
@@ -20,6 +26,7 @@
 #include "simulation/error_boundary.h"
 #include "store/load_save.h"
 #include "support/test_program.h"
+#include "support/write_faults.h"
 
 namespace trallis {
 namespace {
@@ -175,11 +182,15 @@ TEST_F(ConsoleTest, AFailedOpeningSaysWhyAndNothingRunsUntilTheNextOpening) {
     const std::string saved_tables = read_text(fs::path(saved).replace_extension(".tbl"));
     close_simulator(sim());
     // A folder where the opening writes the new copy of a working text.
-    const fs::path in_the_way = scratch_file(sim().file("jconfig_tmp1.jcf"), ScratchRole::new_copy);
+    const std::string token = "00000000000000aa";
+    set_scratch_token(token);
+    const fs::path in_the_way =
+        scratch_file(sim().file("jconfig_tmp1.jcf"), ScratchRole::new_copy, token);
     fs::create_directory(in_the_way);
     const std::string message = open_simulator(sim());
+    set_scratch_token({});
     EXPECT_EQ(message.rfind("A file could not be read or written: ", 0), 0u) << message;
-    EXPECT_NE(message.find(std::generic_category().message(EISDIR)), std::string::npos) << message;
+    EXPECT_NE(message.find(std::generic_category().message(EEXIST)), std::string::npos) << message;
     EXPECT_EQ(read_text(sim().file("jconfig_pmt.jcf")), committed);
 
     const std::string refused = "\r\n" + std::string(kNotOpenedMessage) + "\r\n";
@@ -293,6 +304,51 @@ TEST_F(ConsoleTest, SaveConfigNeverWritesOverTheProgramsOwnFiles) {
     EXPECT_TRUE(console.text().ends_with(
         "save link\r\nUnable to save configuration\r\n[edit]\r\nuser@R1#"));
     EXPECT_TRUE(read_text(sim().file("jconfig_def.jcf")) == shipped);
+}
+
+// The same through a second mount of the program folder (a bind mount):
+// the program's own files are known by the files themselves.
+TEST_F(ConsoleTest, SaveConfigKnowsTheProgramsOwnFilesThroughASecondMount) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a mount needs root";
+    test::TempDir second;
+    // The mount lives in a mount namespace of a child of its own, gone with
+    // it; this process reaches it through the child's root.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool mounted = ::unshare(CLONE_NEWNS) == 0 &&
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             ::mount(sim().program_folder.c_str(), second.path().c_str(), nullptr,
+                                     MS_BIND, nullptr) == 0;
+        const char answer = mounted ? 'y' : 'n';
+        if (::write(ready[1], &answer, 1) != 1 || !mounted) ::_exit(1);
+        for (;;) ::pause();
+    }
+    char answer = 0;
+    const bool mounted = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+    ::close(ready[0]);
+    ::close(ready[1]);
+    const fs::path through =
+        fs::path("/proc") / std::to_string(child) / "root" / second.path().relative_path();
+    if (mounted) {
+        console.type("configure\n");
+        for (const char* own :
+             {"jconfig_def.jcf", "junos_cmds.db", "jconfig_tmp1.jcf", "trallis.lock"}) {
+            const std::string before = read_text(sim().file(own));
+            const ActionResult r = save_network(sim(), through / own);
+            EXPECT_EQ(r.message.rfind(kSaveFailedMessage, 0), 0u) << own;
+            EXPECT_NE(r.message.find("is one of the program's own files"), std::string::npos)
+                << r.message;
+            EXPECT_TRUE(read_text(sim().file(own)) == before) << own;
+        }
+        EXPECT_EQ(save_network(sim(), through / "config" / "mine.jcf").message, "");
+        EXPECT_TRUE(fs::exists(sim().file("config") / "mine.tbl"));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(mounted) << "the bind mount could not be made";
 }
 
 TEST_F(ConsoleTest, BackspaceNeverErasesThePrompt) {

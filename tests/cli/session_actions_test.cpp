@@ -19,6 +19,7 @@
 #include "store/load_save.h"
 #include "support/scripted_prompts.h"
 #include "support/test_program.h"
+#include "support/write_faults.h"
 
 namespace trallis {
 namespace {
@@ -269,12 +270,15 @@ TEST_F(SessionActions, FailedCommandsLogWhy) {
         << log.lines[0].second;
 
     // A folder where the commit writes the new copy of the committed text.
-    fs::create_directory(scratch_file(sim.file("jconfig_pmt.jcf"), ScratchRole::new_copy));
+    set_scratch_token("00000000000000aa");
+    fs::create_directory(
+        scratch_file(sim.file("jconfig_pmt.jcf"), ScratchRole::new_copy, "00000000000000aa"));
     console.type("commit\n");
+    set_scratch_token({});
     EXPECT_NE(sim.console.str().find("commit failed"), std::string::npos);
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[1].first, "commit");
-    EXPECT_NE(log.lines[1].second.find(std::generic_category().message(EISDIR)), std::string::npos)
+    EXPECT_NE(log.lines[1].second.find(std::generic_category().message(EEXIST)), std::string::npos)
         << log.lines[1].second;
 }
 

@@ -6,8 +6,10 @@
 #include "platform/text_file.h"
 #include "support/test_program.h"
 
+#include <cstdlib>
 #include <optional>
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -240,6 +242,55 @@ TEST(Startup, ASecondCopyOnTheSameFolderIsRefused) {
     EXPECT_EQ(start_up(program.path(), h.config.path(), h.data.path()).error, refusal);
     holder.kill();
     EXPECT_TRUE(start_up(program.path(), h.config.path(), h.data.path()).db);
+}
+
+// A lock that is a link (to nothing yet, or to a file elsewhere) is never
+// followed: the start is refused and makes nothing outside the folder.
+TEST(Startup, ALockThatIsALinkIsRefused) {
+    for (const bool dangling : {true, false}) {
+        test::TempDir program, elsewhere;
+        fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
+        const fs::path target = elsewhere.path() / "made.lock";
+        if (!dangling) {
+            ASSERT_TRUE(write_text(target, "theirs"));
+        }
+        fs::create_symlink(target, program.path() / "trallis.lock");
+        Homes h;
+        const StartupResult r = start_up(program.path(), h.config.path(), h.data.path());
+        EXPECT_FALSE(r.db) << dangling;
+        EXPECT_NE(r.error.find(std::generic_category().message(ELOOP)), std::string::npos)
+            << r.error;
+        EXPECT_EQ(fs::exists(target), !dangling);
+        if (!dangling) {
+            EXPECT_EQ(read_text(target), "theirs");
+        }
+    }
+}
+
+// Without HOME the user's folders lie in the home that the password
+// database names, never in a folder that all users share.
+TEST(Startup, WithoutHomeTheUsersFoldersAreInThePasswordDatabasesHome) {
+    struct KeptVariable {
+        const char* name;
+        std::optional<std::string> value;
+        explicit KeptVariable(const char* n) : name(n) {
+            if (const char* v = std::getenv(n)) value = v;
+            ::unsetenv(n);
+        }
+        ~KeptVariable() {
+            if (value) ::setenv(name, value->c_str(), 1);
+        }
+    };
+    const KeptVariable home("HOME"), data("XDG_DATA_HOME"), config("XDG_CONFIG_HOME");
+    const struct passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user_data_home(), fs::path(user->pw_dir) / ".local/share");
+    EXPECT_EQ(user_config_home(), fs::path(user->pw_dir) / ".config");
+    // Without a home at all, the start is refused.
+    test::TempDir program;
+    const StartupResult r = start_up(program.path(), {}, {});
+    EXPECT_FALSE(r.db);
+    EXPECT_NE(r.error.find("home folder is not known"), std::string::npos) << r.error;
 }
 
 }  // namespace

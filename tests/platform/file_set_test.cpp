@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/file_set.h"
 #include "platform/text_file.h"
+#include "support/other_user.h"
 #include "support/test_program.h"
 #include "support/write_faults.h"
 
@@ -20,6 +23,9 @@ namespace trallis {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The token that the writers' names carry where a test names them.
+constexpr const char* kToken = "00000000000000aa";
 
 // Every file of a folder with its bytes.
 std::map<std::string, std::string> contents(const fs::path& folder) {
@@ -65,8 +71,38 @@ TEST(FileSet, PutBackInterruptedAtEveryRename) {
         int counted = 0;
         land_and_put_back(dir.path(), {k, true}, counted);
         ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "killed at " << k;
-        recover_interrupted_writes(dir.path());
+        // Nothing is left alone: the files it puts back are the set's own.
+        EXPECT_EQ(recover_interrupted_writes(dir.path()), std::vector<std::string>{})
+            << "killed at " << k;
         EXPECT_EQ(contents(dir.path()), k == 1 ? new_files : old_files) << "killed at " << k;
+    }
+}
+
+// A set killed half landed, whose recovery cannot put an old file back (a
+// rename fails): the set's files stay as they are, with the reason for the
+// log, and a later start puts the old set back whole.
+TEST(FileSet, ARecoveryThatCannotPutAFileBackKeepsTheSet) {
+    const std::map<std::string, std::string> old_files = {{"a.jcf", "old a"}, {"a.tbl", "old t"}};
+    for (int killed_at : {3, 4}) {
+        test::TempDir dir;
+        for (const auto& [name, bytes] : old_files)
+            ASSERT_TRUE(write_text(dir.path() / name, bytes));
+        {
+            FileSet set;
+            ASSERT_TRUE(set.stage(dir.path() / "a.jcf", "new a"));
+            ASSERT_TRUE(set.stage(dir.path() / "a.tbl", "new t"));
+            set_rename_fault({killed_at, true});
+            EXPECT_FALSE(set.land());
+        }
+        const auto left = contents(dir.path());
+        set_rename_fault({1, false});
+        const std::vector<std::string> logged = recover_interrupted_writes(dir.path());
+        set_rename_fault({});
+        EXPECT_EQ(contents(dir.path()), left) << "killed at " << killed_at;
+        ASSERT_EQ(logged.size(), 1u) << "killed at " << killed_at;
+        EXPECT_NE(logged[0].find("could not put"), std::string::npos) << logged[0];
+        EXPECT_TRUE(recover_interrupted_writes(dir.path()).empty());
+        EXPECT_EQ(contents(dir.path()), old_files) << "killed at " << killed_at;
     }
 }
 
@@ -104,6 +140,7 @@ TEST(FileSet, SavedWorkIsFlushedBeforeItsRenamesAndReportedAfter) {
     ASSERT_TRUE(write_text(dir.path() / "a.jcf", "old"));
     std::vector<std::string> trace;
     set_write_trace(&trace);
+    set_scratch_token(kToken);
     {
         FileSet set(SetWriting{Flush::flushed, program.path()});
         ASSERT_TRUE(set.stage(dir.path() / "a.jcf", "new a"));
@@ -114,7 +151,7 @@ TEST(FileSet, SavedWorkIsFlushedBeforeItsRenamesAndReportedAfter) {
     const std::string folder_flush = "flush folder " + dir.path().string();
     ASSERT_FALSE(trace.empty());
     for (const char* name : {"a.jcf", "a.tbl"}) {
-        const fs::path copy = scratch_file(dir.path() / name, ScratchRole::new_copy);
+        const fs::path copy = scratch_file(dir.path() / name, ScratchRole::new_copy, kToken);
         const auto flushed = std::find(trace.begin(), trace.end(), "flush " + copy.string());
         const auto renamed = std::find(trace.begin(), trace.end(),
                                        "rename " + copy.string() + " " + (dir.path() / name).string());
@@ -142,7 +179,8 @@ TEST(FileSet, SavedWorkIsFlushedBeforeItsRenamesAndReportedAfter) {
     set_write_trace(&trace);
     ASSERT_TRUE(save_text(dir.path() / "c.dgm", "design"));
     set_write_trace(nullptr);
-    const fs::path copy = scratch_file(dir.path() / "c.dgm", ScratchRole::new_copy);
+    set_scratch_token({});
+    const fs::path copy = scratch_file(dir.path() / "c.dgm", ScratchRole::new_copy, kToken);
     EXPECT_EQ(trace, (std::vector<std::string>{
                          "flush " + copy.string(),
                          "rename " + copy.string() + " " + (dir.path() / "c.dgm").string(),
@@ -194,44 +232,87 @@ TEST(FileSet, AFolderThatCannotBeFlushedDoesNotStopASave) {
 // there, which finishes the set and leaves none of the writers' files in
 // either folder. A later set of the same names clears what a killed one left.
 TEST(FileSet, AJournaledSetIsFinishedWhereverItLies) {
-    const std::map<std::string, std::string> old_files = {{"s.jcf", "old a"}, {"s.tbl", "old t"}};
-    const std::map<std::string, std::string> new_files = {{"s.jcf", "new a"}, {"s.tbl", "new t"}};
-    auto write_set = [](const fs::path& program, const fs::path& dir,
-                        const std::map<std::string, std::string>& files) {
-        FileSet set(SetWriting{Flush::flushed, program});
-        for (const auto& [name, bytes] : files)
-            if (!set.stage(dir / name, bytes)) return false;
-        return set.replace();
-    };
-    // The renames of a set of the new files over the old ones.
-    int renames = 0;
-    {
-        test::TempDir program, dir;
-        ASSERT_TRUE(write_set(program.path(), dir.path(), old_files));
-        set_rename_fault({});
-        ASSERT_TRUE(write_set(program.path(), dir.path(), new_files));
-        renames = renames_counted();
-    }
-    ASSERT_GT(renames, 1);
-    for (bool later_save : {false, true}) {
-        for (int k = 1; k <= renames; ++k) {
+    // A short name, and the longest one a folder holds with the extension.
+    for (const std::string& base : {std::string("s"), std::string(251, 'n')}) {
+        const std::map<std::string, std::string> old_files = {{base + ".jcf", "old a"},
+                                                              {base + ".tbl", "old t"}};
+        const std::map<std::string, std::string> new_files = {{base + ".jcf", "new a"},
+                                                              {base + ".tbl", "new t"}};
+        auto write_set = [](const fs::path& program, const fs::path& dir,
+                            const std::map<std::string, std::string>& files) {
+            FileSet set(SetWriting{Flush::flushed, program});
+            for (const auto& [name, bytes] : files)
+                if (!set.stage(dir / name, bytes)) return false;
+            return set.replace();
+        };
+        // The renames of a set of the new files over the old ones.
+        int renames = 0;
+        {
             test::TempDir program, dir;
             ASSERT_TRUE(write_set(program.path(), dir.path(), old_files));
-            set_rename_fault({k, true});
-            EXPECT_FALSE(write_set(program.path(), dir.path(), new_files)) << k;
             set_rename_fault({});
-            if (later_save) {
-                ASSERT_TRUE(write_set(program.path(), dir.path(), new_files)) << k;
-                EXPECT_EQ(contents(dir.path()), new_files) << "saved again after a kill at " << k;
-            } else {
-                recover_interrupted_writes(program.path());
-                const auto found = contents(dir.path());
-                EXPECT_TRUE(found == old_files || found == new_files) << "killed at " << k;
+            ASSERT_TRUE(write_set(program.path(), dir.path(), new_files));
+            renames = renames_counted();
+        }
+        ASSERT_GT(renames, 1);
+        for (bool later_save : {false, true}) {
+            for (int k = 1; k <= renames; ++k) {
+                test::TempDir program, dir;
+                ASSERT_TRUE(write_set(program.path(), dir.path(), old_files));
+                set_rename_fault({k, true});
+                EXPECT_FALSE(write_set(program.path(), dir.path(), new_files)) << k;
+                set_rename_fault({});
+                if (later_save) {
+                    ASSERT_TRUE(write_set(program.path(), dir.path(), new_files)) << k;
+                    EXPECT_EQ(contents(dir.path()), new_files)
+                        << "saved again after a kill at " << k;
+                } else {
+                    recover_interrupted_writes(program.path());
+                    const auto found = contents(dir.path());
+                    EXPECT_TRUE(found == old_files || found == new_files) << "killed at " << k;
+                }
+                // The killed set's journal entry went with its files.
+                EXPECT_TRUE(contents(program.path()).empty()) << "killed at " << k;
             }
-            // The killed set's journal entry went with its files.
-            EXPECT_TRUE(contents(program.path()).empty()) << "killed at " << k;
         }
     }
+}
+
+// A journal entry cut short as it was written (a kill or a power cut between
+// its creation and its line end) led to no changed file: the next start
+// removes it without a word. One that another start may still need stays.
+TEST(FileSet, ACutJournalEntryGoesQuietly) {
+    test::TempDir journal;
+    const std::string list = "/nowhere/.s.jcf~trallis-set-999999-0123456789abcdef";
+    for (const std::string& bytes : {std::string(), list, list + "\r"}) {
+        const fs::path entry = journal.path() / ".e~trallis-journal-999999-0123456789abcdef";
+        ASSERT_TRUE(write_text(entry, bytes));
+        EXPECT_EQ(recover_journaled_writes(journal.path()), std::vector<std::string>{})
+            << bytes.size();
+        EXPECT_FALSE(fs::exists(entry)) << bytes.size();
+    }
+    const fs::path whole = journal.path() / ".e~trallis-journal-999999-0123456789abcdef";
+    ASSERT_TRUE(write_text(whole, list + "\r\n"));
+    EXPECT_EQ(recover_journaled_writes(journal.path()).size(), 1u);
+    EXPECT_TRUE(fs::exists(whole));
+}
+
+// A save whose journal entry cannot be written names the journal folder,
+// not the folder saved into, and changes nothing.
+TEST(FileSet, AJournalThatCannotBeWrittenIsNamed) {
+    test::TempDir dir;
+    ASSERT_TRUE(write_text(dir.path() / "a.dgm", "old"));
+    // No folder at all: its place is a file.
+    const fs::path journal = dir.path() / "journal";
+    ASSERT_TRUE(write_text(journal, ""));
+    std::error_code why;
+    fs::path where;
+    EXPECT_FALSE(save_journaled(dir.path() / "a.dgm", "new", journal, &why, &where));
+    EXPECT_EQ(where, journal);
+    EXPECT_EQ(failure_words(where, journal, why),
+              "the journal folder " + journal.string() + " cannot be written: " + why.message());
+    EXPECT_EQ(contents(dir.path()),
+              (std::map<std::string, std::string>{{"a.dgm", "old"}, {"journal", ""}}));
 }
 
 // Lists and journal entries that no writer of ours left: planted by the
@@ -256,9 +337,15 @@ TEST(FileSet, RecoveryLeavesAloneWhatNoSetOfOursWrote) {
         FileSet set;
         ASSERT_TRUE(set.stage(probe.path() / "a.jcf", mine));
         ASSERT_TRUE(set.land());
-        const auto lines = read_lines(scratch_file(probe.path() / "a.jcf", ScratchRole::set_list));
+        fs::path list;
+        for (const auto& e : fs::directory_iterator(probe.path())) {
+            const auto name = parse_scratch_name(e.path().filename().string());
+            if (name && name->role == ScratchRole::set_list) list = e.path();
+        }
+        const auto lines = read_lines(list);
         ASSERT_EQ(lines.size(), 1u);
-        digest_of_mine = lines[0].substr(std::string("added ").size(), lines[0].rfind(' ') - 6);
+        // "added DIGEST NEW-TOKEN OLD-TOKEN a.jcf"
+        digest_of_mine = lines[0].substr(6, lines[0].find(' ', 6) - 6);
     }
     const bool root = ::geteuid() == 0;
     const struct {
@@ -374,6 +461,79 @@ TEST(FileSet, ASaveOntoALinkWritesTheFileItLeadsTo) {
     EXPECT_TRUE(contents(program.path()).empty());
 }
 
+// Links in a pair's names: two paths to one name are refused (the file
+// would be put aside twice and lost), a link to a file not made yet makes
+// it, a link into another folder splits the pair, and a loop is refused
+// with the system's words for one. Nothing changes on a refusal.
+TEST(FileSet, LinksInASetsNames) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& dir, const fs::path& elsewhere)> make;
+        std::errc refused;                         // std::errc{}: saved
+        std::map<std::string, std::string> after;  // the folder's files, links read through
+    } cases[] = {
+        {"the text a link to the dump",
+         [](const fs::path& d, const fs::path&) {
+             ASSERT_TRUE(write_text(d / "l.tbl", "old t"));
+             fs::create_symlink("l.tbl", d / "l.jcf");
+         },
+         std::errc::file_exists,
+         {{"l.jcf", "old t"}, {"l.tbl", "old t"}}},
+        {"both links to one file",
+         [](const fs::path& d, const fs::path&) {
+             ASSERT_TRUE(write_text(d / "one", "old"));
+             fs::create_symlink("one", d / "l.jcf");
+             fs::create_symlink(d / "one", d / "l.tbl");
+         },
+         std::errc::file_exists,
+         {{"l.jcf", "old"}, {"l.tbl", "old"}, {"one", "old"}}},
+        // Two names of one file are two files of the folder: each is replaced.
+        {"the dump a second name of the text",
+         [](const fs::path& d, const fs::path&) {
+             ASSERT_TRUE(write_text(d / "l.jcf", "old"));
+             fs::create_hard_link(d / "l.jcf", d / "l.tbl");
+         },
+         std::errc{},
+         {{"l.jcf", "new a"}, {"l.tbl", "new t"}}},
+        {"the text a link to a file not made yet",
+         [](const fs::path& d, const fs::path&) { fs::create_symlink("made.jcf", d / "l.jcf"); },
+         std::errc{},
+         {{"l.jcf", "new a"}, {"made.jcf", "new a"}, {"l.tbl", "new t"}}},
+        {"the text a link to a file not made yet in another folder",
+         [](const fs::path& d, const fs::path& e) {
+             fs::create_symlink(e / "made.jcf", d / "l.jcf");
+         },
+         std::errc::invalid_argument,
+         {{"l.jcf", ""}}},
+        {"the text a link in a loop",
+         [](const fs::path& d, const fs::path&) {
+             fs::create_symlink("m.jcf", d / "l.jcf");
+             fs::create_symlink("l.jcf", d / "m.jcf");
+         },
+         std::errc::too_many_symbolic_link_levels,
+         {{"l.jcf", ""}, {"m.jcf", ""}}},
+    };
+    for (const auto& c : cases) {
+        test::TempDir program, dir, elsewhere;
+        c.make(dir.path(), elsewhere.path());
+        std::error_code why;
+        bool saved = false;
+        {
+            FileSet pair(SetWriting{Flush::flushed, program.path()});
+            saved = pair.stage(dir.path() / "l.jcf", "new a", &why) &&
+                    pair.stage(dir.path() / "l.tbl", "new t", &why) && pair.replace();
+        }
+        recover_journaled_writes(program.path());
+        EXPECT_EQ(saved, c.refused == std::errc{}) << c.name;
+        if (!saved) {
+            EXPECT_EQ(why, c.refused) << c.name << ": " << why.message();
+        }
+        EXPECT_EQ(contents(dir.path()), c.after) << c.name;
+        EXPECT_TRUE(contents(elsewhere.path()).empty()) << c.name;
+        EXPECT_TRUE(contents(program.path()).empty()) << c.name;
+    }
+}
+
 // A leftover counts as a running writer's only while its writer holds the
 // file's lock: a number that now belongs to another process does not keep
 // it (process 1 always runs), this process's own unfinished set does.
@@ -381,11 +541,191 @@ TEST(FileSet, ALeftoverIsKeptOnlyWhileItsWriterHoldsIt) {
     test::TempDir dir;
     const fs::path reused = dir.path() / ".a.jcf~trallis-new-1";
     ASSERT_TRUE(write_text(reused, "half"));
+    set_scratch_token(kToken);
     FileSet running;
     ASSERT_TRUE(running.stage(dir.path() / "b.jcf", "being written"));
+    set_scratch_token({});
     EXPECT_TRUE(recover_interrupted_writes(dir.path()).empty());
     EXPECT_FALSE(fs::exists(reused));
-    EXPECT_TRUE(fs::exists(scratch_file(dir.path() / "b.jcf", ScratchRole::new_copy)));
+    EXPECT_TRUE(fs::exists(scratch_file(dir.path() / "b.jcf", ScratchRole::new_copy, kToken)));
+}
+
+enum class Second { saves, starts };
+
+// Two copies of the program at once. Copy A saves a pair over an old one
+// and is held by the system before each of its renames and removals, while
+// copy B (of another program folder) saves a file into the same folder, or
+// starts on it; then A is killed or goes on. After the next start the
+// folder holds A's old pair or its new one, whole, and B's file.
+TEST(FileSet, ASecondCopyLeavesAHeldWritersSetWhole) {
+    const std::map<std::string, std::string> old_files = {{"x.jcf", "old x"}, {"x.tbl", "old t"}};
+    const std::map<std::string, std::string> new_files = {{"x.jcf", "new x"}, {"x.tbl", "new t"}};
+    for (const Second second : {Second::saves, Second::starts})
+        for (const bool killed : {true, false})
+            for (int hold = 1; hold < 40; ++hold) {
+                const std::string where =
+                    std::string(second == Second::saves ? "B saves" : "B starts") +
+                    ", A held at step " + std::to_string(hold) +
+                    (killed ? ", then killed" : ", then let go");
+                test::TempDir journal_a, journal_b, dir;
+                for (const auto& [name, bytes] : old_files)
+                    ASSERT_TRUE(write_text(dir.path() / name, bytes));
+                const pid_t a = ::fork();
+                ASSERT_GE(a, 0);
+                if (a == 0) {
+                    set_hold_point(hold);
+                    FileSet set(SetWriting{Flush::flushed, journal_a.path()});
+                    bool saved = true;
+                    for (const auto& [name, bytes] : new_files)
+                        saved = saved && set.stage(dir.path() / name, bytes);
+                    ::_exit(saved && set.replace() ? 0 : 1);
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(a, &status, WUNTRACED), a);
+                if (!WIFSTOPPED(status)) {
+                    // Every step has been held at once.
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+                    EXPECT_GT(hold, 5) << where;
+                    break;
+                }
+                if (second == Second::saves) {
+                    EXPECT_TRUE(save_journaled(dir.path() / "y.jcf", "y", journal_b.path()))
+                        << where;
+                } else {
+                    recover_journaled_writes(journal_b.path());
+                    recover_interrupted_writes(dir.path());
+                }
+                ::kill(a, killed ? SIGKILL : SIGCONT);
+                ASSERT_EQ(::waitpid(a, &status, 0), a);
+                // The next start of copy A.
+                recover_journaled_writes(journal_a.path());
+                recover_interrupted_writes(dir.path());
+                auto found = contents(dir.path());
+                if (second == Second::saves) {
+                    EXPECT_EQ(found["y.jcf"], "y") << where;
+                    found.erase("y.jcf");
+                }
+                if (killed)
+                    EXPECT_TRUE(found == old_files || found == new_files) << where;
+                else
+                    EXPECT_EQ(found, new_files) << where;
+                EXPECT_TRUE(contents(journal_a.path()).empty()) << where;
+            }
+}
+
+// A save into a folder that every user may write (mode 1777), where another
+// user has made something at one of the hidden names the save will use: a
+// FIFO, a file anyone may write, a link to a file of theirs, a folder. The
+// save never waits on it, never writes through it and leaves it as it was;
+// the folder holds the old pair or the new one, whole and the saving user's,
+// after the save and after the next start.
+TEST(FileSet, AnotherUsersFileAtAHiddenNameIsNeverWrittenThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting as another user needs root";
+    const std::map<std::string, std::string> old_files = {{"x.jcf", "old x"}, {"x.tbl", "old t"}};
+    const std::map<std::string, std::string> new_files = {{"x.jcf", "new x"}, {"x.tbl", "new t"}};
+    const auto list = [](const fs::path& dir) {
+        return scratch_file(dir / "x.jcf", ScratchRole::set_list, kToken);
+    };
+    const struct {
+        const char* what;
+        std::function<fs::path(const fs::path&)> name;
+    } names[] = {
+        {"the text's new copy",
+         [](const fs::path& d) {
+             return scratch_file(d / "x.jcf", ScratchRole::new_copy, kToken);
+         }},
+        {"the dump's new copy",
+         [](const fs::path& d) {
+             return scratch_file(d / "x.tbl", ScratchRole::new_copy, kToken);
+         }},
+        {"the text's old copy",
+         [](const fs::path& d) {
+             return scratch_file(d / "x.jcf", ScratchRole::old_copy, kToken);
+         }},
+        {"the dump's old copy",
+         [](const fs::path& d) {
+             return scratch_file(d / "x.tbl", ScratchRole::old_copy, kToken);
+         }},
+        {"the list", list},
+        {"the list's new copy",
+         [&](const fs::path& d) { return scratch_file(list(d), ScratchRole::new_copy, kToken); }},
+    };
+    enum class Kind { fifo, file, link, folder };
+    for (const Kind kind : {Kind::fifo, Kind::file, Kind::link, Kind::folder})
+        for (const auto& n : names) {
+            const std::string where = std::string(n.what) + " taken by a " +
+                                      (kind == Kind::fifo   ? "FIFO"
+                                       : kind == Kind::file ? "file"
+                                       : kind == Kind::link ? "link"
+                                                            : "folder");
+            test::TempDir top, journal;
+            fs::permissions(top.path(), fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec);
+            const fs::path shared = top.path() / "shared";
+            fs::create_directory(shared);
+            fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+            for (const auto& [name, bytes] : old_files)
+                ASSERT_TRUE(write_text(shared / name, bytes));
+            const fs::path planted = n.name(shared);
+            const fs::path theirs = shared / "theirs";
+            ASSERT_EQ(test::run_as_other_user([&] {
+                          ::umask(0);
+                          bool made = write_text(theirs, "theirs");
+                          switch (kind) {
+                              case Kind::fifo:
+                                  made = made && ::mkfifo(planted.c_str(), 0666) == 0;
+                                  break;
+                              case Kind::file: made = made && write_text(planted, "planted"); break;
+                              case Kind::link:
+                                  made = made && ::symlink(theirs.c_str(), planted.c_str()) == 0;
+                                  break;
+                              case Kind::folder:
+                                  made = made && ::mkdir(planted.c_str(), 0777) == 0;
+                                  break;
+                          }
+                          return made ? 0 : 1;
+                      }),
+                      0)
+                << where;
+            struct stat before {};
+            ASSERT_EQ(::lstat(planted.c_str(), &before), 0);
+            const auto check = [&](const std::string& when) {
+                auto found = contents(shared);
+                for (const char* name : {"x.jcf", "x.tbl"}) {
+                    struct stat st {};
+                    ASSERT_EQ(::lstat((shared / name).c_str(), &st), 0) << where << when;
+                    EXPECT_TRUE(S_ISREG(st.st_mode)) << where << when;
+                    EXPECT_EQ(st.st_uid, ::geteuid()) << where << when;
+                    EXPECT_EQ(st.st_mode & S_IWOTH, 0u) << where << when;
+                }
+                const std::map<std::string, std::string> pair = {{"x.jcf", found["x.jcf"]},
+                                                                 {"x.tbl", found["x.tbl"]}};
+                EXPECT_TRUE(pair == old_files || pair == new_files) << where << when;
+                struct stat after {};
+                ASSERT_EQ(::lstat(planted.c_str(), &after), 0) << where << when;
+                EXPECT_EQ(after.st_ino, before.st_ino) << where << when;
+                EXPECT_EQ(after.st_uid, test::kOtherUser) << where << when;
+                EXPECT_EQ(read_text(theirs), "theirs") << where << when;
+                if (kind == Kind::file) {
+                    EXPECT_EQ(read_text(planted), "planted") << where << when;
+                }
+            };
+            set_scratch_token(kToken);
+            {
+                FileSet set(SetWriting{Flush::flushed, journal.path()});
+                bool saved = true;
+                for (const auto& [name, bytes] : new_files)
+                    saved = saved && set.stage(shared / name, bytes);
+                saved = saved && set.replace();
+                EXPECT_FALSE(saved) << where;
+            }
+            set_scratch_token({});
+            check(", after the save");
+            recover_journaled_writes(journal.path());
+            recover_interrupted_writes(shared);
+            check(", after the next start");
+        }
 }
 
 }  // namespace

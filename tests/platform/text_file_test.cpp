@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include "platform/text_file.h"
+#include "support/other_user.h"
 #include "support/test_program.h"
+#include "support/write_faults.h"
 
 namespace trallis {
 namespace {
@@ -37,13 +39,18 @@ TEST(TextFile, FailedRewriteLeavesTheOldFileWhole) {
     const auto f = sub / "c.jcf";
     ASSERT_TRUE(write_lines(f, {"old", "content"}));
     // The scratch file cannot be created in a read-only folder: the rename
-    // never happens and the old file stays as it was.
+    // never happens and the old file stays as it was. The rewrite runs as a
+    // user whom the folder's mode stops (root is not one), owner of both.
+    for (const auto& p : {dir.path(), sub, f}) test::give_to_other_user(p);
     std::filesystem::permissions(sub, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    if (::access(sub.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore modes";
-    EXPECT_FALSE(write_lines(f, {"new"}));
+    const int written = test::run_as_other_user([&] {
+        if (::access(sub.c_str(), W_OK) == 0) return 2;
+        return write_lines(f, {"new"}) ? 1 : 0;
+    });
     std::filesystem::permissions(sub, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
+    EXPECT_EQ(written, 0) << "2: the folder could be written, 1: the rewrite succeeded";
     EXPECT_EQ(read_lines(f), (std::vector<std::string>{"old", "content"}));
     // No scratch file is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub),
@@ -57,31 +64,49 @@ TEST(TextFile, ScratchWrittenButNotRenamedKeepsOldFile) {
     test::TempDir dir;
     const auto f = dir.path() / "d.jcf";
     ASSERT_TRUE(write_lines(f, {"whole"}));
-    const std::filesystem::path scratch = scratch_file(f, ScratchRole::new_copy);
-    std::filesystem::create_directory(scratch);  // the scratch name is taken: the write fails
+    // The scratch name is taken: the write fails.
+    set_scratch_token("00000000000000aa");
+    std::filesystem::create_directory(scratch_file(f, ScratchRole::new_copy, "00000000000000aa"));
     EXPECT_FALSE(write_lines(f, {"half"}));
+    set_scratch_token({});
     EXPECT_EQ(read_lines(f), std::vector<std::string>{"whole"});
 }
 
 TEST(TextFile, ScratchNamesSayWhoseAndWhatTheyAre) {
+    const std::string token = "0123456789abcdef";
+    const std::string longest(255, 'n');
     const struct {
         std::filesystem::path file;
         ScratchRole role;
+        std::string token;
         std::filesystem::path scratch;
     } cases[] = {
-        {"/p/program/jconfig_tmp.jcf", ScratchRole::new_copy, "/p/program/.jconfig_tmp.jcf~trallis-new-4711"},
-        {"config/lab.tbl", ScratchRole::old_copy, "config/.lab.tbl~trallis-old-4711"},
-        {"net.jcf", ScratchRole::set_list, ".net.jcf~trallis-set-4711"},
+        {"/p/program/jconfig_tmp.jcf", ScratchRole::new_copy, token,
+         "/p/program/.jconfig_tmp.jcf~trallis-new-4711-" + token},
+        {"config/lab.tbl", ScratchRole::old_copy, token,
+         "config/.lab.tbl~trallis-old-4711-" + token},
+        {"net.jcf", ScratchRole::set_list, token, ".net.jcf~trallis-set-4711-" + token},
+        // As earlier versions named them.
+        {"net.jcf", ScratchRole::new_copy, "", ".net.jcf~trallis-new-4711"},
+        // The longest name a folder holds: cut so that its hidden one fits.
+        {"config/" + longest, ScratchRole::new_copy, token,
+         "config/." + longest.substr(0, 255 - 1 - 34) + "~trallis-new-4711-" + token},
     };
     for (const auto& c : cases) {
-        const std::filesystem::path scratch = scratch_file(c.file, c.role, 4711);
+        const std::filesystem::path scratch = scratch_file(c.file, c.role, 4711, c.token);
         EXPECT_EQ(scratch, c.scratch);
+        EXPECT_LE(scratch.filename().string().size(), 255u);
         const auto parsed = parse_scratch_name(scratch.filename().string());
         ASSERT_TRUE(parsed) << scratch;
-        EXPECT_EQ(parsed->file, c.file.filename().string());
+        EXPECT_EQ(parsed->file, c.scratch.filename().string().substr(1, parsed->file.size()));
+        EXPECT_EQ(c.file.filename().string().rfind(parsed->file, 0), 0u);
         EXPECT_EQ(parsed->role, c.role);
         EXPECT_EQ(parsed->writer, 4711);
+        EXPECT_EQ(parsed->token, c.token);
     }
+    for (const char* other : {".a.jcf~trallis-new-4711-0123", ".a.jcf~trallis-new-4711-",
+                              ".a.jcf~trallis-new-x-0123456789abcdef", "a.jcf~trallis-new-1"})
+        EXPECT_FALSE(parse_scratch_name(other)) << other;
 }
 
 // A write that fails says why in the system's words.

@@ -233,8 +233,9 @@ TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
         {"row without end", good_row + "<dev_names>\r\ndev_num : 1\r\n<description>\r\n"},
         {"row cut off by the file's end", "<dev_names>\r\ndev_num : 1\r\n"},
         {"line before any section", "dev_num : 1\r\n<dev_names>\r\n"},
-        {"not a yes/no value", "<poe_details_pmt>\r\nint_name : ge-0/0/1\r\nint_status : maybe\r\n"
-                               "max_power : 1\r\npriority : low\r\ndev_num : 1\r\n[EOR]\r\n"},
+        {"not a yes/no value",
+         "<poe_details_pmt>\r\nint_name : ge-0/0/1\r\nint_status : maybe\r\n"
+         "max_power : 1\r\npriority : low\r\ndev_num : 1\r\n[EOR]\r\n"},
         {"model we do not know",
          "<devmodel_info>\r\ndevmodel_id : 1\r\ndev_name : R1\r\ndevmodel_name : Z9\r\n[EOR]\r\n"},
         {"two rows with one host id",
@@ -248,7 +249,12 @@ TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
         {"an empty device name", "<dev_names>\r\ndev_num : 1\r\ndev_name : \r\n[EOR]\r\n"},
         {"an empty model's device name",
          "<devmodel_info>\r\ndevmodel_id : 1\r\ndev_name : \r\ndevmodel_name : PC\r\n[EOR]\r\n"},
-        {"a NUL byte", std::string("<dev_names>\r\ndev_num : 1\r\ndev_name : A\0\r\n[EOR]\r\n", 48)},
+        {"a NUL byte",
+         std::string("<dev_names>\r\ndev_num : 1\r\ndev_name : A\0\r\n[EOR]\r\n", 48)},
+        {"a line after the last section", "<description>\r\nx\r\n<netpath>\r\nn.jpg\r\njunk\r\n"},
+        // More than any network of six devices makes, in a column's name.
+        {"a file too large", "<dev_names>\r\ndev_num : 1\r\n" +
+                                 std::string(kLargestNetworkFile, 'n') + " : A\r\n[EOR]\r\n"},
     };
     fill_network(db);
     sim.network.diagram_by_hosts = true;
@@ -264,6 +270,10 @@ TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
         std::string error;
         EXPECT_FALSE(load_tables1(sim, file("bad.tbl"), &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
+        if (std::string(c.what) == "a file too large") {
+            EXPECT_NE(error.find("larger than any network of six devices"), std::string::npos)
+                << error.substr(0, 200);
+        }
         for (const auto& [table, rows] : before)
             EXPECT_EQ(test::table_rows(db, table), rows) << c.what << ": " << table;
         EXPECT_EQ(sim.network.net_description, "before") << c.what;

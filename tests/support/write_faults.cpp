@@ -1,5 +1,7 @@
 #include "support/write_faults.h"
 
+#include <csignal>
+
 #include "platform/write_seam.h"
 
 namespace trallis {
@@ -32,7 +34,25 @@ std::vector<std::string>*& write_trace() {
     return trace;
 }
 
+struct HoldPoint {
+    int nth = 0;
+    int counted = 0;
+};
+HoldPoint& hold_point() {
+    static HoldPoint hold;
+    return hold;
+}
+
+std::string& scratch_token() {
+    static std::string token;
+    return token;
+}
+
 }  // namespace
+
+void set_hold_point(int nth) { hold_point() = HoldPoint{nth, 0}; }
+
+void set_scratch_token(std::string token) { scratch_token() = std::move(token); }
 
 void set_rename_fault(RenameFault fault) { fault_state() = FaultState{fault, 0, false}; }
 
@@ -57,10 +77,18 @@ bool may_rename() {
     return false;
 }
 
+std::string_view fixed_token() { return scratch_token(); }
+
 int flush_answer(bool folder) { return folder ? flush_answers().folder : flush_answers().file; }
 
 void note(std::string_view what, const std::filesystem::path& path,
           const std::filesystem::path& to) {
+    if (what == "rename" || what == "remove") {
+        HoldPoint& hold = hold_point();
+        if (++hold.counted == hold.nth) ::raise(SIGSTOP);
+        // The trace holds the flushes and renames.
+        if (what == "remove") return;
+    }
     if (!write_trace()) return;
     std::string line = std::string(what) + " " + path.string();
     if (!to.empty()) line += " " + to.string();

@@ -29,4 +29,14 @@ void set_flush_answers(int file_error, int folder_error);
 // PATH" and "rename FROM TO"; nullptr ends it.
 void set_write_trace(std::vector<std::string>* trace);
 
+// From now on the process stops itself (SIGSTOP) just before the `nth`
+// rename or removal of the writers (0: never), as a copy of the program
+// held there by the system; its parent decides what happens next.
+void set_hold_point(int nth);
+
+// From now on every scratch name carries `token` (16 hex digits) in place of
+// a random one, so that a test can plant a file at a name before a writer
+// makes it; empty: random tokens again.
+void set_scratch_token(std::string token);
+
 }  // namespace trallis

@@ -1,0 +1,47 @@
+// What a set of files (file_set.h) writes about itself for recovery: the
+// list beside its files and the journal entry that leads to the list, and
+// their readers, which take nothing on trust.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trallis {
+
+// One file of a set, as its list names it.
+struct ListedFile {
+    std::string name;    // in the list's folder
+    std::string digest;  // what the set wrote into it
+    bool added = false;  // not there before the set landed
+    // The tokens of its new copy and its old copy; empty in the lists of
+    // earlier versions, whose names carry none.
+    std::string new_token, old_token;
+};
+
+// The most files a list names.
+inline constexpr std::size_t kMostFilesInASet = 16;
+
+// The text of a list: one line a file, "replaced" or "added", its digest,
+// its two tokens and its name.
+std::string set_list_text(const std::vector<ListedFile>& files);
+// The files of a list's text; none, with the reason in `why`, when a line
+// does not name one file of the folder with its digest (and, when
+// `with_tokens`, its tokens), or when it names no file or too many.
+std::optional<std::vector<ListedFile>> parse_set_list(std::string_view bytes, bool with_tokens,
+                                                      std::string& why);
+
+// The text of a journal entry: the list's full path and a line end, by
+// which a cut entry is told from a whole one.
+std::string journal_entry_text(const std::filesystem::path& list);
+// What a journal entry's text says.
+struct JournalEntry {
+    bool cut = false;            // written only in part: it leads nowhere
+    std::filesystem::path list;  // the list it names, when whole
+};
+// None, with the reason in `why`, when a whole entry names no list of a set.
+std::optional<JournalEntry> parse_journal_entry(std::string_view bytes, std::string& why);
+
+}  // namespace trallis
