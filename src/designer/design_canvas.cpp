@@ -129,7 +129,7 @@ std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<
         // and the rule's gap keeps it apart from its neighbours.
         CanvasLabel label{static_cast<int>(std::floor(box.x)) + kLabelPad,
                           static_cast<int>(std::floor(box.y)), end.text};
-        scene.taken.push_back(label_box(label));
+        scene.labels.push_back(label_box(label));
         labels.push_back(std::move(label));
     }
     return labels;
