@@ -479,6 +479,7 @@ void Designer::repaint() {
         canvas_.devices.push_back({static_cast<int>(r.integer(2)), static_cast<int>(r.integer(3)),
                                    r.text(0), r.text(1), kind});
     }
+    fit_names(canvas_.devices);
     place_labels();
 }
 
