@@ -129,6 +129,7 @@ trallis::designer::DesignFile two_cabled_pcs_and_a_free_one() {
     a.far_interface = b.far_interface = "Ethernet0";
     a.far_host = "PC2";
     b.far_host = "PC1";
+    a.label_x = b.label_x = 1;  // placed anew when drawn
     a.srno = 1;
     b.srno = 2;
     e.srno = 3;
