@@ -58,6 +58,7 @@ DesignFile big_design() {
                 f.far_host = "SW" + std::to_string(even ? i + 2 : i);
                 f.far_interface = "ge-0/0/0";
                 f.cable = i / 2 + 1;
+                f.label_x = 1;  // placed when drawn
             }
             dev.interfaces.push_back(f);
         }
@@ -100,6 +101,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!designer.open_design_file(file)) {
+        std::fprintf(stderr, "designer_bench: the bench design is refused\n");
+        return 1;
+    }
     const double open = median_ms(11, [&] { (void)designer.open_design_file(file); });
     std::printf("open a design of 100 devices, 2000 interfaces: %.2f ms median (bound 200)\n", open);
 

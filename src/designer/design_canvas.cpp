@@ -81,7 +81,28 @@ LabelBox icon_box(const CanvasDevice& d) {
 }
 
 LabelBox name_box(const CanvasDevice& d) {
-    return {double(d.x), double(d.y + kIconSize), double(text_width(d.host)), kTextHeight};
+    return {double(d.x), double(d.y + kIconSize), double(text_width(printed_name(d))), kTextHeight};
+}
+
+const std::string& printed_name(const CanvasDevice& d) { return d.name.empty() ? d.host : d.name; }
+
+void fit_names(std::vector<CanvasDevice>& devices) {
+    constexpr std::string_view kCut = "..";
+    constexpr int kNameGap = 2;
+    for (CanvasDevice& d : devices) {
+        d.name.clear();
+        // The room to the nearest device on the right whose icon or name
+        // shares a row with the name (one a whole spacing below reaches
+        // only under the name's foot).
+        int room = text_width(d.host);
+        for (const CanvasDevice& o : devices)
+            if (&o != &d && o.x > d.x && o.y < d.y + kDeviceSpacing && d.y < o.y + kTextHeight)
+                room = std::min(room, o.x - d.x - kNameGap);
+        if (text_width(d.host) <= room) continue;
+        std::size_t keep = d.host.size();
+        while (keep > 1 && text_width(d.host.substr(0, keep) + std::string(kCut)) > room) --keep;
+        d.name = d.host.substr(0, keep) + std::string(kCut);
+    }
 }
 
 LabelBox label_box(const CanvasLabel& l) {
@@ -129,7 +150,7 @@ std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<
         // and the rule's gap keeps it apart from its neighbours.
         CanvasLabel label{static_cast<int>(std::floor(box.x)) + kLabelPad,
                           static_cast<int>(std::floor(box.y)), end.text};
-        scene.taken.push_back(label_box(label));
+        scene.labels.push_back(label_box(label));
         labels.push_back(std::move(label));
     }
     return labels;

@@ -19,6 +19,9 @@ struct CanvasDevice {
     std::string model;
     std::string host;  // printed 30 pixels below the position
     PaletteKind kind = PaletteKind::none;
+    // The name as printed (fit_names): the host, shortened where a
+    // neighbour stands; empty for the host in full.
+    std::string name{};
 };
 
 struct CableLine {
@@ -76,6 +79,14 @@ bool too_near(double x, double y, int other_x, int other_y);
 // What a device covers on the canvas: its icon, and its name below it.
 LabelBox icon_box(const CanvasDevice& d);
 LabelBox name_box(const CanvasDevice& d);
+// The text printed below a device's icon.
+const std::string& printed_name(const CanvasDevice& d);
+
+// Shortens the printed name of each device whose name would run into a
+// device standing to its right (its icon, or the name below it), ending it
+// with ".."; the devices' places stay. Names are printed over icons, so one
+// standing just above another's icon stays whole.
+void fit_names(std::vector<CanvasDevice>& devices);
 
 // Places the labels of `canvas`, one for each entry of `ends` in its order,
 // by the label rule (label_placement.h), clear of every icon and name and of

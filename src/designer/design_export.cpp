@@ -1,5 +1,7 @@
 #include "designer/design_export.h"
 
+#include <map>
+
 #include "designer/design_catalogue.h"
 #include "platform/file_set.h"
 #include "platform/text_file.h"
@@ -241,13 +243,17 @@ std::optional<std::vector<std::string>> default_interface_block(const fs::path& 
 std::vector<std::string> configuration_skeleton(Database& db,
                                                 const std::vector<std::string>& interface_block) {
     std::vector<std::string> out;
+    // Every device's ports in one reading of the table (host names match
+    // whatever their case, as the table compares them).
+    std::map<std::string, std::vector<Port>> ports_of;
+    for (const DbRow& i : db.query("SELECT hostname, mediatype, ipadd FROM IP_Info ORDER BY rowid"))
+        ports_of[to_lower(i.text(0))].push_back({i.text(1), i.text(2)});
     for (const DbRow& d : db.query(
              "SELECT hostnames.hostname, devicetemplate.device FROM hostnames INNER JOIN "
              "devicetemplate ON devicetemplate.Sno = hostnames.devtempid ORDER BY hostnames.host_id")) {
-        std::vector<Port> ports;
-        for (const DbRow& i : db.query(
-                 "SELECT mediatype, ipadd FROM IP_Info WHERE hostname = ? ORDER BY rowid", d.text(0)))
-            ports.push_back({i.text(0), i.text(1)});
+        const auto found = ports_of.find(to_lower(d.text(0)));
+        const std::vector<Port> ports =
+            found == ports_of.end() ? std::vector<Port>{} : found->second;
         if (router_skeleton(db, d.text(1)))
             router_block(d.text(0), ports, interface_block, out);
         else
@@ -282,9 +288,12 @@ ExportFiles export_files(const fs::path& jcf) {
 
 std::optional<fs::path> export_over_design(const fs::path& design, const fs::path& jcf) {
     const ExportFiles written = export_files(jcf);
+    // A file of the export that is a link to the design, or the design
+    // under another name, would replace the design all the same: the
+    // design is what is named.
     for (const fs::path& file : {written.jcf, written.tbl, written.jpg}) {
         std::error_code ec;
-        if (file == design || fs::equivalent(file, design, ec)) return file;
+        if (file == design || fs::equivalent(file, design, ec)) return design;
     }
     return std::nullopt;
 }
@@ -301,7 +310,10 @@ bool export_design(Database& db, const fs::path& default_text, const ExportInput
     const fs::path& jpg = paths.jpg;
     // A name ending in .tbl or .jpg would put one file of the export over another.
     if (jcf == tbl || jcf == jpg) {
-        error = "The network could not be exported to " + jcf.string() + "; nothing was written";
+        error = "The network could not be exported to " + jcf.string() +
+                ": the export writes its picture and its tables beside it, in " +
+                tbl.filename().string() + " and " + jpg.filename().string() +
+                ", so its name may not end in .tbl or .jpg; nothing was written";
         return false;
     }
     const std::optional<std::string> picture =

@@ -59,8 +59,9 @@ struct ExportFiles {
 };
 ExportFiles export_files(const std::filesystem::path& jcf);
 
-// The file of an export to `jcf` (its text, table dump or picture) that
-// would replace the design file `design`, if one would.
+// The design file `design` when a file of an export to `jcf` (its text,
+// table dump or picture) would replace it, whether by its own name or by a
+// link to it.
 std::optional<std::filesystem::path> export_over_design(const std::filesystem::path& design,
                                                         const std::filesystem::path& jcf);
 // The refusal of such an export.

@@ -16,6 +16,13 @@ namespace {
 constexpr std::string_view kDeviceIndex = "<deviceindex>";
 constexpr std::string_view kDescription = "<description>";
 constexpr std::string_view kConnectors = "<connectors>";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The most devices the design area holds with no two nearer than an icon's
+// size on both axes: a grid of icons side by side.
+constexpr std::size_t kDeviceLimit =
+    static_cast<std::size_t>((kCanvasWidth - kIconSize) / kIconSize + 1) *
+    static_cast<std::size_t>((kCanvasHeight - kIconSize) / kIconSize + 1);
 
 bool is_marker(std::string_view line) {
     return line == kDeviceIndex || line == kDescription || line == kConnectors;
@@ -67,11 +74,11 @@ public:
 
     std::optional<DesignFile> read() {
         DesignFile d;
+        if (!check_bytes()) return std::nullopt;
         if (!read_devices(d) || !expect(kDeviceIndex) || !read_counters(d) ||
             !expect(kDescription))
             return std::nullopt;
-        read_description(d);
-        if (!expect(kConnectors) || !read_cables(d)) return std::nullopt;
+        if (!read_description(d) || !expect(kConnectors) || !read_cables(d)) return std::nullopt;
         if (d.devices.empty()) {
             pos_ = 0;
             return fail("the design holds no device");
@@ -81,6 +88,29 @@ public:
 
 private:
     int line() const { return static_cast<int>(pos_) + 1; }
+
+    // A NUL byte stands nowhere; a byte-order mark nowhere but in the
+    // description (which may hold any text).
+    bool check_bytes() {
+        std::size_t description = lines_.size(), connectors = lines_.size();
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (description == lines_.size() && lines_[i] == kDescription) description = i;
+            if (description < i && lines_[i] == kConnectors) {
+                connectors = i;
+                break;
+            }
+        }
+        for (pos_ = 0; pos_ < lines_.size(); ++pos_) {
+            const std::string& l = lines_[pos_];
+            if (l.find('\0') != std::string::npos) return fail("a NUL byte"), false;
+            const bool text = description < pos_ && pos_ < connectors;
+            if (!text && l.find(kByteOrderMark) != std::string::npos)
+                return fail("a byte-order mark inside the file"), false;
+        }
+        pos_ = 0;
+        return true;
+    }
+
     bool at(std::string_view marker) {
         if (pos_ < lines_.size() && lines_[pos_] == marker) {
             ++pos_;
@@ -114,10 +144,15 @@ private:
             const std::string& line = lines_[pos_];
             if (line.size() >= 2 && line.front() == '<' && line.back() == '>') {
                 model = line.substr(1, line.size() - 2);
-                if (!is_device_model(db_, model)) return fail("unknown model " + model), false;
+                if (!is_device_model(db_, model))
+                    return fail("unknown model " + shown_value(model)), false;
                 ++pos_;
             } else if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
                 if (model.empty()) return fail("a device before any model line"), false;
+                if (d.devices.size() == kDeviceLimit)
+                    return fail("more than " + std::to_string(kDeviceLimit) +
+                                " devices, more than the design area holds"),
+                           false;
                 DesignDevice dev;
                 dev.model = model;
                 dev.host = line.substr(1, line.size() - 2);
@@ -173,7 +208,7 @@ private:
         for (int& v : c) {
             std::int64_t n = 0;
             if (!take_number(n, "counter")) return false;
-            if (n < 0 || n > 32767) {
+            if (n < 0 || n > kCounterLimit) {
                 --pos_;
                 return fail("out of range: counter"), false;
             }
@@ -183,11 +218,20 @@ private:
         return true;
     }
 
-    void read_description(DesignFile& d) {
+    bool read_description(DesignFile& d) {
         std::vector<std::string> text;
-        while (pos_ < lines_.size() && lines_[pos_] != kConnectors)
-            text.push_back(unescape_marker_line(lines_[pos_++], {kConnectors}));
+        std::size_t size = 0;
+        while (pos_ < lines_.size() && lines_[pos_] != kConnectors) {
+            text.push_back(unescape_marker_line(lines_[pos_], {kConnectors}));
+            size += text.back().size() + (text.size() > 1 ? 2 : 0);
+            if (size > kDescriptionLimit)
+                return fail("the description is longer than " + std::to_string(kDescriptionLimit) +
+                            " bytes"),
+                       false;
+            ++pos_;
+        }
         d.description = join_crlf(text);
+        return true;
     }
 
     bool read_cables(DesignFile& d) {
@@ -245,6 +289,16 @@ std::vector<std::string> design_file_lines(const DesignFile& design) {
     return out;
 }
 
+std::string shown_value(const std::string& value) {
+    constexpr std::size_t kShown = 40;
+    return value.size() <= kShown ? value : value.substr(0, kShown) + "...";
+}
+
+std::string bounded_description(std::string text) {
+    if (text.size() > kDescriptionLimit) text.resize(kDescriptionLimit);
+    return text;
+}
+
 std::string design_line_error(int line, const std::string& what) {
     return line > 0 ? "line " + std::to_string(line) + ": " + what : what;
 }
@@ -253,7 +307,6 @@ std::optional<DesignFile> parse_design_file(Database& db, const std::vector<std:
                                             std::string& error) {
     // An editor may begin the file with a UTF-8 byte-order mark: it is no
     // part of the first line.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (!lines.empty() && lines.front().starts_with(kByteOrderMark)) {
         std::vector<std::string> unmarked = lines;
         unmarked.front().erase(0, kByteOrderMark.size());
@@ -274,7 +327,8 @@ struct CableEnd {
 std::string interface_error(const DesignDevice& dev, std::map<int, std::vector<CableEnd>>& cables) {
     std::set<std::string> names;
     for (const DesignInterface& i : dev.interfaces) {
-        const std::string which = "interface " + i.name + " of " + dev.host;
+        const std::string which =
+            "interface " + shown_value(i.name) + " of " + shown_value(dev.host);
         if (!names.insert(to_lower(i.name)).second) return design_line_error(i.line, which + " twice");
         if (i.cable < 0) return design_line_error(i.line + kCableLine, "a negative cable number");
         if (i.connected != (i.cable > 0))
@@ -302,15 +356,16 @@ std::string cable_error(int number, const std::vector<CableEnd>& ends) {
                                                                    : nullptr;
     if (self)
         return design_line_error(self->row->line + kFarHostLine,
-                                 cable + " joins " + *self->shown_host + " to itself");
+                                 cable + " joins " + shown_value(*self->shown_host) + " to itself");
     if (a.far_host != b.host || a.far_iface != b.iface || b.far_host != a.host ||
         b.far_iface != a.iface)
         return design_line_error(b.row->line + kFarHostLine, "the ends of " + cable + " do not name each other");
     // A connector joins interfaces of its own medium only.
     if (a.row->category != b.row->category)
         return design_line_error(b.row->line + kCategoryLine,
-                       cable + " joins interfaces of two media, " + a.row->category + " and " +
-                           b.row->category);
+                                 cable + " joins interfaces of two media, " +
+                                     shown_value(a.row->category) + " and " +
+                                     shown_value(b.row->category));
     return {};
 }
 
@@ -322,7 +377,7 @@ std::string design_consistency_error(const DesignFile& design) {
     for (const DesignDevice& dev : design.devices) {
         if (dev.host.empty()) return design_line_error(dev.line, "a device without a host name");
         if (!hosts.insert(to_lower(dev.host)).second)
-            return design_line_error(dev.line, "host name " + dev.host + " twice");
+            return design_line_error(dev.line, "host name " + shown_value(dev.host) + " twice");
         if (auto e = interface_error(dev, cables); !e.empty()) return e;
     }
     int expected = 1;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,12 +61,26 @@ struct DesignFile {
     std::vector<DesignCable> cables;
 };
 
+// The largest value of a name counter: a drop that would number past it is
+// refused, and a file holding more is.
+inline constexpr int kCounterLimit = 32767;
+// The longest description, in bytes, that a design holds.
+inline constexpr std::size_t kDescriptionLimit = 64 * 1024;
+
+// A value from a file as a message shows it: cut after a few dozen
+// characters, so that a long one leaves the message readable.
+std::string shown_value(const std::string& value);
+// `text` cut to the description's bound.
+std::string bounded_description(std::string text);
+
 // The lines of a design file.
 std::vector<std::string> design_file_lines(const DesignFile& design);
 
 // Reads the lines of a design file, its models checked against the model
 // tables of `db`; none when the file is malformed, with the reason (and the
-// line) in `error`. A byte-order mark before the first line is passed over.
+// line) in `error`. A byte-order mark before the first line is passed over;
+// one on any other line but the description's is refused, and so is a NUL
+// byte anywhere (no simulator file takes one).
 std::optional<DesignFile> parse_design_file(Database& db, const std::vector<std::string>& lines,
                                             std::string& error);
 

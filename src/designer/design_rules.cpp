@@ -1,9 +1,13 @@
 #include "designer/design_rules.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
 
 #include "designer/address_dialog.h"
 #include "designer/design_canvas.h"
+#include "designer/design_catalogue.h"
 #include "designer/device_interfaces.h"
 #include "grammar/value_checks.h"
 #include "simulation/simulation.h"
@@ -30,10 +34,11 @@ std::string address_error(const DesignInterface& i) {
 
 std::string interface_rule_error(Database& db, const DesignDevice& dev, const DesignInterface& i) {
     const auto category = interface_category(db, dev.model, i.name);
-    if (!category) return design_line_error(i.line, "not an interface of the model " + dev.model);
+    if (!category)
+        return design_line_error(i.line, "not an interface of the model " + shown_value(dev.model));
     if (*category != i.category)
-        return design_line_error(i.line + kCategoryLine,
-                                 "interface " + i.name + " is of the category " + *category);
+        return design_line_error(i.line + kCategoryLine, "interface " + shown_value(i.name) +
+                                                             " is of the category " + *category);
     return address_error(i);
 }
 
@@ -41,9 +46,11 @@ bool icon_on_canvas(int x, int y) {
     return 0 <= x && x <= kCanvasWidth - kIconSize && 0 <= y && y <= kCanvasHeight - kIconSize;
 }
 
-// A label stands on the design area (a position of 0 across means none), and
-// the sequence number counts from 1 up.
+// A label stands on the design area (a position of 0 across means none; a
+// cabled interface has one), and the sequence number counts from 1 up.
 std::string label_error(const DesignInterface& i) {
+    if (i.connected && i.label_x == 0)
+        return design_line_error(i.line + kLabelXLine, "a cabled interface without its label");
     if (i.label_x != 0 && !on_canvas(i.label_x, 0))
         return design_line_error(i.line + kLabelXLine, "a label outside the design area");
     if (i.label_x != 0 && !on_canvas(0, i.label_y))
@@ -55,9 +62,9 @@ std::string label_error(const DesignInterface& i) {
 std::string device_rule_error(Simulation& sim, const DesignDevice& dev) {
     if (!sim.db.query_one("SELECT Sno FROM devicetemplate WHERE device = ? COLLATE BINARY",
                           dev.model))
-        return design_line_error(dev.line, "unknown model " + dev.model);
+        return design_line_error(dev.line, "unknown model " + shown_value(dev.model));
     if (!host_name_allowed(sim, dev.host))
-        return design_line_error(dev.line, "host name " + dev.host + " is not valid");
+        return design_line_error(dev.line, "host name " + shown_value(dev.host) + " is not valid");
     // The window keeps every icon whole on the design area.
     if (!icon_on_canvas(dev.x, 0))
         return design_line_error(dev.line + 1, "the icon of " + dev.host +
@@ -68,6 +75,73 @@ std::string device_rule_error(Simulation& sim, const DesignDevice& dev) {
     for (const DesignInterface& i : dev.interfaces) {
         if (auto e = interface_rule_error(sim.db, dev, i); !e.empty()) return e;
         if (auto e = label_error(i); !e.empty()) return e;
+    }
+    // The window gives a J-series router its built-in ports.
+    if (!is_j_series(sim.db, dev.model)) return {};
+    for (const PortSpec& p : built_in_ports(sim.db, dev.model)) {
+        const bool held = std::any_of(dev.interfaces.begin(), dev.interfaces.end(),
+                                      [&](const DesignInterface& i) { return i.name == p.name; });
+        if (!held)
+            return design_line_error(dev.line,
+                                     shown_value(dev.host) + " lacks its built-in port " + p.name);
+    }
+    return {};
+}
+
+// No two icons nearer than an icon's size on both axes: one would hide the
+// other. (The window keeps them further apart; files of earlier versions may
+// hold devices between the two distances.)
+std::string overlap_error(const DesignFile& design) {
+    for (std::size_t a = 0; a < design.devices.size(); ++a)
+        for (std::size_t b = 0; b < a; ++b) {
+            const DesignDevice& later = design.devices[a];
+            const DesignDevice& earlier = design.devices[b];
+            if (std::abs(later.x - earlier.x) < kIconSize &&
+                std::abs(later.y - earlier.y) < kIconSize)
+                return design_line_error(later.line + 1, "the icon of " + shown_value(later.host) +
+                                                             " lies over that of " +
+                                                             shown_value(earlier.host));
+        }
+    return {};
+}
+
+// Every interface of a device has a sequence number of its own (a switch
+// numbers its ports from 1 whatever other devices hold).
+std::string sequence_error(const DesignFile& design) {
+    for (const DesignDevice& dev : design.devices) {
+        std::set<int> numbers;
+        for (const DesignInterface& i : dev.interfaces)
+            if (!numbers.insert(i.srno).second)
+                return design_line_error(i.line + kSrnoLine, "sequence number " +
+                                                                 std::to_string(i.srno) + " of " +
+                                                                 shown_value(dev.host) + " twice");
+    }
+    return {};
+}
+
+bool in_icon(const DesignDevice& d, int x, int y) {
+    return d.x <= x && x <= d.x + kIconSize && d.y <= y && y <= d.y + kIconSize;
+}
+
+// A cable runs from the icon of one of its devices to that of the other, as
+// the window draws it and moves it with them.
+std::string cable_end_error(const DesignFile& design) {
+    std::map<int, std::vector<const DesignDevice*>> ends;
+    for (const DesignDevice& dev : design.devices)
+        for (const DesignInterface& i : dev.interfaces)
+            if (i.cable > 0) ends[i.cable].push_back(&dev);
+    for (const auto& [number, devices] : ends) {
+        if (devices.size() != 2 || number > static_cast<int>(design.cables.size())) continue;
+        const DesignCable& c = design.cables[number - 1];
+        const DesignDevice& a = *devices[0];
+        const DesignDevice& b = *devices[1];
+        if ((in_icon(a, c.x1, c.y1) && in_icon(b, c.x2, c.y2)) ||
+            (in_icon(b, c.x1, c.y1) && in_icon(a, c.x2, c.y2)))
+            continue;
+        const bool first_on_one = in_icon(a, c.x1, c.y1) || in_icon(b, c.x1, c.y1);
+        return design_line_error(c.line + (first_on_one ? 1 : 0),
+                                 "an end of cable " + std::to_string(number) + " lies on neither " +
+                                     shown_value(a.host) + " nor " + shown_value(b.host));
     }
     return {};
 }
@@ -130,9 +204,11 @@ std::string design_rule_error(Simulation& sim, const DesignFile& design) {
     if (auto e = design_consistency_error(design); !e.empty()) return e;
     for (const DesignDevice& dev : design.devices)
         if (auto e = device_rule_error(sim, dev); !e.empty()) return e;
+    if (auto e = overlap_error(design); !e.empty()) return e;
+    if (auto e = sequence_error(design); !e.empty()) return e;
     for (const DesignCable& c : design.cables)
         if (auto e = cable_place_error(c); !e.empty()) return e;
-    return {};
+    return cable_end_error(design);
 }
 
 }  // namespace trallis::designer

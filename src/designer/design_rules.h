@@ -23,8 +23,11 @@ namespace trallis::designer {
 // reference rows, valid host names, icons whole on the design area, the
 // interfaces that each device's model can have with their categories,
 // address and mask pairs that the address dialog takes, labels and cable
-// ends on the design area and sequence numbers from 1 up. An address held
-// twice is found as the rows are stored (address_in_use).
+// ends on the design area, a label for each cabled interface, every
+// built-in port of a J-series router, sequence numbers from 1 up and each
+// once per device, no icon over another and cables that run from icon to
+// icon. An address held twice is found as the rows are stored
+// (address_in_use).
 std::string design_rule_error(Simulation& sim, const DesignFile& design);
 
 // Brings each device whose icon lies on the design area but whose name

@@ -28,6 +28,17 @@ constexpr std::string_view kDesignFilter = "netmap(*.dgm)|*.dgm";
 constexpr std::string_view kNoFreeInterfaces = "There are no free interfaces for this device";
 constexpr std::string_view kActionFailed = "The designer could not complete this action: ";
 
+// What a path that is neither a file nor a folder names.
+std::string special_file_kind(std::filesystem::file_type type) {
+    switch (type) {
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::character: return "a character device";
+        case fs::file_type::block: return "a block device";
+        default: return "something the designer cannot read";
+    }
+}
+
 }  // namespace
 
 // Every entry point runs inside the error boundary: a failure of the
@@ -195,6 +206,17 @@ void Designer::new_device(const std::string& model, double x, double y) {
     int& counter = kind == PaletteKind::router ? router_count_
                    : kind == PaletteKind::sw   ? switch_count_
                                               : pc_count_;
+    // A design file holds no larger number: the window never makes one.
+    if (counter >= kCounterLimit) {
+        prompts_.message(std::string("No more ") +
+                             (kind == PaletteKind::router ? "routers"
+                              : kind == PaletteKind::sw   ? "switches"
+                                                          : "PCs") +
+                             " can be named in this design: the numbering stops at " +
+                             std::to_string(kCounterLimit),
+                         "", Icon::critical);
+        return;
+    }
     const int before = counter;
     try {
         place_device(model, kind, ++counter, x, y);
@@ -479,6 +501,7 @@ void Designer::repaint() {
         canvas_.devices.push_back({static_cast<int>(r.integer(2)), static_cast<int>(r.integer(3)),
                                    r.text(0), r.text(1), kind});
     }
+    fit_names(canvas_.devices);
     place_labels();
 }
 
@@ -776,10 +799,13 @@ bool Designer::open_design_file(const fs::path& file) {
     std::string error;
     std::optional<DesignFile> design;
     std::optional<std::string> bytes;
-    if (fs::is_directory(file, ec))
+    const fs::file_type type = fs::status(file, ec).type();
+    if (type == fs::file_type::directory)
         error = "it is a folder";
-    else if (!fs::is_regular_file(file, ec))
+    else if (type == fs::file_type::not_found || type == fs::file_type::none)
         error = "the file does not exist";
+    else if (type != fs::file_type::regular)
+        error = "it is not a file but " + special_file_kind(type);
     else if (bytes = read_text_checked(file, &ec); !bytes)
         error = "it cannot be read: " + ec.message();
     else if (design = parse_design_file(sim_.db, lines_of(*bytes), error); design)

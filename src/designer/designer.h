@@ -68,7 +68,8 @@ public:
 
     // ---- description box -------------------------------------------------
     void click_description();
-    void set_description(std::string text) { description_ = std::move(text); }
+    // Longer text is cut to the bound a design file keeps.
+    void set_description(std::string text) { description_ = bounded_description(std::move(text)); }
     const std::string& description() const { return description_; }
     bool description_edited() const { return description_edited_; }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 namespace trallis::designer {
 
@@ -19,6 +20,9 @@ constexpr double kStep = 2;
 constexpr double kRingStep = 4;
 constexpr double kFarthestRing = 240;
 constexpr int kRingPoints = 24;
+// The least part of what symbols and names leave of a cable in view that
+// the labels on it leave.
+constexpr double kShownPart = 1.0 / 3;
 
 bool inside(const LabelBox& b, const LabelBox& area) {
     return b.x >= area.x && b.y >= area.y && b.x + b.w <= area.x + area.w &&
@@ -26,9 +30,9 @@ bool inside(const LabelBox& b, const LabelBox& area) {
 }
 
 bool clear(const LabelScene& scene, const LabelBox& b) {
-    return inside(b, scene.area) &&
-           std::none_of(scene.taken.begin(), scene.taken.end(),
-                        [&](const LabelBox& t) { return boxes_meet(b, t, kTakenGap); });
+    const auto meets = [&](const LabelBox& t) { return boxes_meet(b, t, kTakenGap); };
+    return inside(b, scene.area) && std::none_of(scene.taken.begin(), scene.taken.end(), meets) &&
+           std::none_of(scene.labels.begin(), scene.labels.end(), meets);
 }
 
 bool crossed_by_another(const LabelScene& scene, std::size_t own, const LabelBox& b) {
@@ -41,22 +45,16 @@ LabelBox centred(double cx, double cy, double w, double h) {
     return LabelBox{cx - w / 2, cy - h / 2, w, h};
 }
 
-}  // namespace
-
-bool boxes_meet(const LabelBox& a, const LabelBox& b, double gap) {
-    return a.x < b.x + b.w + gap && b.x < a.x + a.w + gap && a.y < b.y + b.h + gap &&
-           b.y < a.y + a.h + gap;
-}
-
-// Liang-Barsky clipping of the segment against the box.
-bool line_crosses(const LabelLine& l, const LabelBox& b) {
+// The stretch [t0, t1] of the segment (as parts of its length) within the
+// box, if any (Liang-Barsky clipping).
+std::optional<std::pair<double, double>> clipped(const LabelLine& l, const LabelBox& b) {
     double t0 = 0, t1 = 1;
     const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
     const double p[] = {-dx, dx, -dy, dy};
     const double q[] = {l.x1 - b.x, b.x + b.w - l.x1, l.y1 - b.y, b.y + b.h - l.y1};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
-            if (q[i] < 0) return false;
+            if (q[i] < 0) return std::nullopt;
             continue;
         }
         const double t = q[i] / p[i];
@@ -64,10 +62,45 @@ bool line_crosses(const LabelLine& l, const LabelBox& b) {
             t0 = std::max(t0, t);
         else
             t1 = std::min(t1, t);
-        if (t0 > t1) return false;
+        if (t0 > t1) return std::nullopt;
     }
-    return true;
+    return std::pair{t0, t1};
 }
+
+// True when, with `box` added to the labels, the labels on cable `own`
+// hide no more than half of what the symbols and names leave in view
+// (`symbols_part`: the part of the cable they cover).
+bool leaves_cable_in_view(const LabelScene& scene, std::size_t own, double symbols_part,
+                          const LabelBox& box) {
+    std::vector<LabelBox> all = scene.taken;
+    all.insert(all.end(), scene.labels.begin(), scene.labels.end());
+    all.push_back(box);
+    const double shown_part = 1 - covered_part(scene.cables[own], all);
+    return shown_part >= (1 - symbols_part) * kShownPart;
+}
+
+}  // namespace
+
+double covered_part(const LabelLine& l, const std::vector<LabelBox>& boxes) {
+    std::vector<std::pair<double, double>> spans;
+    for (const LabelBox& b : boxes)
+        if (auto s = clipped(l, b)) spans.push_back(*s);
+    std::sort(spans.begin(), spans.end());
+    double covered = 0, reach = 0;
+    for (const auto& [t0, t1] : spans) {
+        const double from = std::max(t0, reach);
+        if (t1 > from) covered += t1 - from;
+        reach = std::max(reach, t1);
+    }
+    return covered;
+}
+
+bool boxes_meet(const LabelBox& a, const LabelBox& b, double gap) {
+    return a.x < b.x + b.w + gap && b.x < a.x + a.w + gap && a.y < b.y + b.h + gap &&
+           b.y < a.y + a.h + gap;
+}
+
+bool line_crosses(const LabelLine& l, const LabelBox& b) { return clipped(l, b).has_value(); }
 
 LabelBox grown(const LabelBox& b, double by) {
     return LabelBox{b.x - by, b.y - by, b.w + 2 * by, b.h + 2 * by};
@@ -82,33 +115,64 @@ LabelBox place_port_label(const LabelScene& scene, std::size_t own, bool at_seco
     const double length = std::max(std::hypot(ex - sx, ey - sy), 1.0);
     const double ux = (ex - sx) / length, uy = (ey - sy) / length;
 
-    // 1 and 2: on the cable.
-    std::optional<LabelBox> first_clear;
-    for (double along = 0; along <= length / 2; along += kStep) {
-        const LabelBox box = centred(sx + ux * along, sy + uy * along, w, h);
-        if (!clear(scene, box)) continue;
-        if (!crossed_by_another(scene, own, box)) return box;
-        if (!first_clear) first_clear = box;
-    }
-    if (first_clear) return *first_clear;
-
-    // 3: beside it, the box's edge on the cable.
     const double nx = -uy, ny = ux;
     const double beside = (std::abs(nx) * w + std::abs(ny) * h) / 2 + kCableGap;
-    for (double along = 0; along <= length / 2; along += kStep)
-        for (const double side : {1.0, -1.0}) {
-            const LabelBox box = centred(sx + ux * along + side * nx * beside,
-                                         sy + uy * along + side * ny * beside, w, h);
-            if (clear(scene, box)) return box;
-        }
+    const auto on_cable = [&](double along) {
+        return centred(sx + ux * along, sy + uy * along, w, h);
+    };
+    const auto beside_cable = [&](double along, double side) {
+        return centred(sx + ux * along + side * nx * beside, sy + uy * along + side * ny * beside,
+                       w, h);
+    };
+    // The first place on the cable, or beside it, that passes `fits`.
+    const auto first_on = [&](auto fits) -> std::optional<LabelBox> {
+        for (double along = 0; along <= length / 2; along += kStep)
+            if (const LabelBox box = on_cable(along); clear(scene, box) && fits(box)) return box;
+        return std::nullopt;
+    };
+    const auto first_beside = [&](auto fits) -> std::optional<LabelBox> {
+        for (double along = 0; along <= length / 2; along += kStep)
+            for (const double side : {1.0, -1.0})
+                if (const LabelBox box = beside_cable(along, side); clear(scene, box) && fits(box))
+                    return box;
+        return std::nullopt;
+    };
+    const auto alone = [&](const LabelBox& box) { return !crossed_by_another(scene, own, box); };
+    const double symbols_part = covered_part(line, scene.taken);
+    const auto in_view = [&](const LabelBox& box) {
+        return leaves_cable_in_view(scene, own, symbols_part, box);
+    };
+    if (auto box = first_on([&](const LabelBox& b) { return alone(b) && in_view(b); })) return *box;
+    if (auto box = first_beside(alone)) return *box;
+    if (auto box = first_on(in_view)) return *box;
+    if (auto box = first_beside([](const LabelBox&) { return true; })) return *box;
+    if (auto box = first_on([](const LabelBox&) { return true; })) return *box;
 
-    // 4: around the end.
-    for (double r = kRingStep; r <= kFarthestRing; r += kRingStep)
-        for (int k = 0; k < kRingPoints; ++k) {
-            const double a = 2 * std::numbers::pi * k / kRingPoints;
-            const LabelBox box = centred(sx + r * std::cos(a), sy + r * std::sin(a), w, h);
-            if (clear(scene, box)) return box;
-        }
+    // 5: around the end, touching the cable and no other, then crossed by
+    // no cable, then anywhere clear.
+    const auto first_around = [&](auto fits) -> std::optional<LabelBox> {
+        for (double r = kRingStep; r <= kFarthestRing; r += kRingStep)
+            for (int k = 0; k < kRingPoints; ++k) {
+                const double a = 2 * std::numbers::pi * k / kRingPoints;
+                const LabelBox box = centred(sx + r * std::cos(a), sy + r * std::sin(a), w, h);
+                if (clear(scene, box) && fits(box)) return box;
+            }
+        return std::nullopt;
+    };
+    const auto touches_own = [&](const LabelBox& b) {
+        return line_crosses(line, grown(b, kCableGap));
+    };
+    const auto nearer_own_end = [&](const LabelBox& b) {
+        const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+        return std::hypot(cx - sx, cy - sy) <= std::hypot(cx - ex, cy - ey);
+    };
+    if (auto box = first_around([&](const LabelBox& b) {
+            return touches_own(b) && nearer_own_end(b) && alone(b) && in_view(b);
+        }))
+        return *box;
+    if (auto box = first_around([&](const LabelBox& b) { return alone(b) && !touches_own(b); }))
+        return *box;
+    if (auto box = first_around([](const LabelBox&) { return true; })) return *box;
     return centred(sx, sy, w, h);
 }
 

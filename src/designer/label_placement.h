@@ -1,8 +1,9 @@
 // Where the port label of a cable end goes, in every picture of a network
 // (the designer's canvas and export, the diagram's and the lab manual's
 // pictures): on its own cable, a little way out from its own device, clear
-// of every box already taken (symbols, names, labels placed before it) and
-// preferably crossed by no other cable. The geometry is in picture units of
+// of every box already taken (symbols, names, labels placed before it),
+// preferably crossed by no other cable and hiding no more of its cable
+// than it must. The geometry is in picture units of
 // the caller's choosing (canvas pixels, points).
 #pragma once
 
@@ -29,10 +30,14 @@ bool boxes_meet(const LabelBox& a, const LabelBox& b, double gap = 0);
 bool line_crosses(const LabelLine& l, const LabelBox& b);
 LabelBox grown(const LabelBox& b, double by);
 
+// The part (0 to 1) of the segment's length that lies within the boxes.
+double covered_part(const LabelLine& l, const std::vector<LabelBox>& boxes);
+
 // What one label is placed against.
 struct LabelScene {
     std::vector<LabelLine> cables;  // every cable of the picture
-    std::vector<LabelBox> taken;    // symbols, names and the labels placed so far
+    std::vector<LabelBox> taken;    // symbols and names
+    std::vector<LabelBox> labels;   // the labels placed so far
     // Where labels may stand (the whole box inside it).
     LabelBox area{0, 0, std::numeric_limits<double>::infinity(),
                   std::numeric_limits<double>::infinity()};
@@ -42,10 +47,18 @@ struct LabelScene {
 // end at (x1, y1), or the one at (x2, y2) when `at_second_end`. Tried in
 // turn, the first that fits wins:
 // 1. centred on the cable, going out from the end to the cable's middle,
-//    clear of the taken boxes and crossed by no other cable;
-// 2. the first of those places that is clear of the taken boxes alone;
-// 3. beside the cable, on either side, going out the same way;
-// 4. anywhere around the end, nearest first.
+//    clear of the taken boxes and the labels, crossed by no other cable,
+//    and leaving in view at least a third of the cable that the symbols
+//    and names leave (the labels on it together);
+// 2. beside the cable, its edge touching it, on either side, going out the
+//    same way, clear of the taken boxes and the labels and crossed by no
+//    other cable;
+// 3. the first place of 1 that leaves the cable so in view, though
+//    another cable crosses it; then the first of 2 so crossed;
+// 4. the first place of 1 clear of the taken boxes and labels alone;
+// 5. around the end, nearest first: touching the cable as in 1 and nearer
+//    this end than the other, then
+//    crossed by no cable, then anywhere clear.
 // When nothing is clear, the box centred on the end.
 LabelBox place_port_label(const LabelScene& scene, std::size_t own, bool at_second_end, double w,
                           double h);

@@ -125,10 +125,12 @@ void paint_design(QPainter& p, const designer::Canvas& canvas) {
         const designer::LabelBox name = designer::name_box(d);
         p.fillRect(QRectF(name.x, name.y, name.w, name.h), canvas_background());
     }
-    for (const designer::CanvasDevice& d : canvas.devices) {
+    // Names over the icons: a device just below another leaves its name
+    // whole.
+    for (const designer::CanvasDevice& d : canvas.devices)
         p.drawPixmap(d.x, d.y, device_icon(d.kind));
-        paint_text(p, d.x, d.y + designer::kIconSize, d.host);
-    }
+    for (const designer::CanvasDevice& d : canvas.devices)
+        paint_text(p, d.x, d.y + designer::kIconSize, designer::printed_name(d));
     for (const designer::CanvasLabel& l : canvas.labels) {
         const designer::LabelBox box = designer::label_box(l);
         p.fillRect(QRectF(box.x, box.y, box.w, box.h), canvas_background());

@@ -13,7 +13,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QTimer>
 
 #include "simulation/simulation.h"
@@ -133,10 +135,18 @@ frmnetdes::frmnetdes(Simulation& sim, Prompts& prompts, DialogHost& dialogs, QWi
     txtnetdes_->setObjectName("txtnetdes");
     txtnetdes_->setGeometry(0, twips(4680), twips(3135), twips(3375));
     txtnetdes_->setAcceptRichText(false);
+    // A line without blanks breaks anywhere, not in one endless layout line.
+    txtnetdes_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     txtnetdes_->viewport()->installEventFilter(this);
     connect(txtnetdes_, &QTextEdit::textChanged, this, [this] {
         if (showing_description_) return;
-        model_->set_description(to_bytes(txtnetdes_->toPlainText().replace("\n", "\r\n")));
+        const std::string typed = to_bytes(txtnetdes_->toPlainText().replace("\n", "\r\n"));
+        model_->set_description(typed);
+        // Text beyond the bound a design keeps does not stay in the box.
+        if (model_->description().size() < typed.size()) {
+            show_description();
+            txtnetdes_->moveCursor(QTextCursor::End);
+        }
     });
 
     framnetdes_ = new DesignFrame(*this);

@@ -10,11 +10,28 @@ namespace {
 
 class CablingTest : public DesignerTest {
 protected:
-    // Every label on the canvas stands on its own cable, nearer its own
-    // device's end, on the design area, and meets no icon, no name and no
-    // other label.
-    void expect_readable_labels() {
+    // Every label on the canvas stands on its own cable and is crossed by
+    // no other, nearer its own device's end, on the design area, and meets
+    // no icon, no name and no other label; the labels leave in view at
+    // least a third of what icons and names leave of each cable. Where
+    // devices crowd so that a cable has no room for its label, the label
+    // stands clear of every cable instead.
+    void expect_readable_labels(bool crowded = false) {
         const Canvas& canvas = d().canvas();
+        std::vector<LabelBox> symbols, labels;
+        for (const CanvasDevice& dev : canvas.devices) {
+            symbols.push_back(icon_box(dev));
+            symbols.push_back(name_box(dev));
+        }
+        for (const CanvasLabel& l : canvas.labels) labels.push_back(label_box(l));
+        std::vector<LabelBox> all = symbols;
+        all.insert(all.end(), labels.begin(), labels.end());
+        for (const CableLine& c : canvas.lines) {
+            const LabelLine line{double(c.x1), double(c.y1), double(c.x2), double(c.y2)};
+            EXPECT_GE(1 - covered_part(line, all), (1 - covered_part(line, symbols)) / 3)
+                << "the labels hide most of the cable " << c.x1 << "," << c.y1 << " " << c.x2 << ","
+                << c.y2;
+        }
         const auto rows = db().query(
             "SELECT hostname, mediatype, lineno, label_x, label_y FROM IP_Info "
             "WHERE connected <> 0 ORDER BY lineno, rowid");
@@ -39,9 +56,16 @@ protected:
                 EXPECT_TRUE(&other == &*label || !boxes_meet(box, label_box(other)))
                     << what << " on the label " << other.text;
             const CableLine& c = canvas.lines.at(static_cast<std::size_t>(r.integer(2)) - 1);
+            for (const CableLine& other : canvas.lines)
+                EXPECT_TRUE(&other == &c || !line_crosses({double(other.x1), double(other.y1),
+                                                           double(other.x2), double(other.y2)},
+                                                          box))
+                    << what << " lies across the cable " << other.x1 << "," << other.y1 << " "
+                    << other.x2 << "," << other.y2;
             // On the cable, or just beside it where the cable has no room.
-            EXPECT_TRUE(line_crosses({double(c.x1), double(c.y1), double(c.x2), double(c.y2)},
-                                     grown(box, 2)))
+            const bool on_own = line_crosses(
+                {double(c.x1), double(c.y1), double(c.x2), double(c.y2)}, grown(box, 2));
+            EXPECT_TRUE(on_own || crowded)
                 << what << " is not on its cable " << box.x << "," << box.y << " " << box.w
                 << " line " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
             const auto own =
@@ -53,6 +77,7 @@ protected:
             const double near_end =
                 std::min(std::hypot(c.x1 - ox, c.y1 - oy), std::hypot(c.x2 - ox, c.y2 - oy));
             const bool first_is_own = std::hypot(c.x1 - ox, c.y1 - oy) == near_end;
+            if (!on_own) continue;
             EXPECT_LE(
                 std::hypot(cx - (first_is_own ? c.x1 : c.x2), cy - (first_is_own ? c.y1 : c.y2)),
                 std::hypot(cx - (first_is_own ? c.x2 : c.x1), cy - (first_is_own ? c.y2 : c.y1)))
@@ -65,10 +90,14 @@ protected:
 // with a PC each, stay readable as the design is drawn, when a device is
 // moved next to them and when the design is opened again.
 TEST_F(CablingTest, LabelsStandClearOfIconsNamesAndEachOther) {
+    struct Move {
+        std::pair<int, int> from, to;
+    };
     struct Design {
         const char* name;
         std::function<void()> draw;
-        std::pair<int, int> moved_from, moved_to;
+        std::vector<Move> moves;
+        bool crowded = false;
     };
     const std::vector<Design> designs = {
         {"star",
@@ -84,8 +113,21 @@ TEST_F(CablingTest, LabelsStandClearOfIconsNamesAndEachOther) {
                   {std::pair{115, 215}, {135, 105}, {265, 85}, {435, 225}, {255, 345}, {395, 335}})
                  cable("Ethernet", {265, 215}, far);
          },
-         {395, 335},
-         {400, 330}},
+         {{{395, 335}, {400, 330}}}},
+        // Six routers round a switch; one is brought next to the switch,
+        // and the switch moves up among the others.
+        {"crowded star",
+         [&] {
+             place("EX3200-24T", 250, 200);
+             for (const std::pair<int, int>& at :
+                  {std::pair{100, 200}, {130, 90}, {250, 60}, {380, 90}, {420, 220}, {250, 340}})
+                 place("J2320", at.first, at.second);
+             for (const std::pair<int, int>& far :
+                  {std::pair{115, 215}, {145, 105}, {265, 75}, {395, 105}, {435, 235}, {265, 355}})
+                 cable("Ethernet", {265, 215}, far);
+         },
+         {{{115, 215}, {205, 200}}, {{265, 215}, {250, 150}}},
+         true},
         {"two routers",
          [&] {
              place("J2350", 100, 100, "", {"(empty)", "2-port Synchronous Serial PIM"});
@@ -96,29 +138,30 @@ TEST_F(CablingTest, LabelsStandClearOfIconsNamesAndEachOther) {
              cable("Ethernet", {315, 175}, {315, 315});
              cable("Ethernet", {115, 115}, {105, 275});
          },
-         {315, 315},
-         {200, 200}},
+         {{{315, 315}, {200, 200}}}},
     };
     for (const Design& design : designs) {
         SCOPED_TRACE(design.name);
         designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
         design.draw();
         ASSERT_EQ(prompts.messages, std::vector<std::string>{});
-        expect_readable_labels();
-        (void)d().press(MouseButton::left, design.moved_from.first, design.moved_from.second);
-        ASSERT_TRUE(d().mouse_move(true, design.moved_from.first + 1, design.moved_from.second));
-        d().drop("", design.moved_to.first, design.moved_to.second);
-        ASSERT_TRUE(
-            std::any_of(d().positions().begin(), d().positions().end(), [&](const PositionRow& r) {
-                return r.x == design.moved_to.first && r.y == design.moved_to.second;
-            }));
-        expect_readable_labels();
+        expect_readable_labels(design.crowded);
+        for (const Move& move : design.moves) {
+            (void)d().press(MouseButton::left, move.from.first, move.from.second);
+            ASSERT_TRUE(d().mouse_move(true, move.from.first + 1, move.from.second));
+            d().drop("", move.to.first, move.to.second);
+            ASSERT_TRUE(std::any_of(d().positions().begin(), d().positions().end(),
+                                    [&](const PositionRow& r) {
+                                        return r.x == move.to.first && r.y == move.to.second;
+                                    }));
+            expect_readable_labels(design.crowded);
+        }
         const std::string file = (program.folder() / "user" / "labels.dgm").string();
         prompts.files.push_back(file);
         d().save_design();
         designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
         ASSERT_TRUE(d().open_design_file(file));
-        expect_readable_labels();
+        expect_readable_labels(design.crowded);
     }
 }
 

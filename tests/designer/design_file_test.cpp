@@ -3,8 +3,12 @@
 // question on closing.
 #include "designer_fixture.h"
 
+#include <sys/stat.h>
+
+#include "designer/design_export.h"
 #include "platform/file_set.h"
 #include "platform/text_file.h"
+#include "store/load_save.h"
 #include "support/write_faults.h"
 
 namespace trallis::test {
@@ -238,6 +242,56 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
          "line 3: out of range: x position"},
         {"counter too large", edited(good, "<deviceindex>\r\n 2", "<deviceindex>\r\n 40000"),
          "line 234: out of range: counter"},
+        {"counter past the numbering",
+         edited(good, "<deviceindex>\r\n 2", "<deviceindex>\r\n 32768"),
+         "line 234: out of range: counter"},
+        // Bytes that no simulator file takes, and a mark that belongs before
+        // the first line only.
+        {"NUL byte in the description", edited(good, "Two lines", std::string("Two\0lines", 9)),
+         "line 238: a NUL byte"},
+        {"byte-order mark inside", edited(good, "[R2]", "\xEF\xBB\xBF[R2]"),
+         "line 230: a byte-order mark inside the file"},
+        // What the window never makes: icons over each other, cables from
+        // nowhere, devices without their own ports, numbers twice, cables
+        // without labels, more devices than the area holds.
+        {"two devices on one spot", edited(good, "[R2]\r\n 200\r\n 250", "[R2]\r\n 100\r\n 100"),
+         "line 231: the icon of R2 lies over that of R1"},
+        {"devices nearer than an icon", edited(good, "[R2]\r\n 200\r\n 250", "[R2]\r\n 129\r\n 71"),
+         "line 231: the icon of R2 lies over that of R1"},
+        {"cable end on no device",
+         edited(good, "<connectors>\r\n 110\r\n 310\r\n 110",
+                "<connectors>\r\n 250\r\n 310\r\n 110"),
+         "line 241: an end of cable 1 lies on neither R1 nor SW1"},
+        {"far cable end on no device",
+         edited(good, "<connectors>\r\n 110\r\n 310\r\n 110\r\n 110",
+                "<connectors>\r\n 110\r\n 310\r\n 110\r\n 300"),
+         "line 242: an end of cable 1 lies on neither R1 nor SW1"},
+        {"router without its built-in ports", "<J2320>\r\n[R1]\r\n 1\r\n 1\r\n" + sections,
+         "line 2: R1 lacks its built-in port ge-0/0/0"},
+        {"sequence number twice",
+         edited(good, r1_port1 + "\r\n0\r\n0\r\n2\r\n", r1_port1 + "\r\n0\r\n0\r\n1\r\n"),
+         "line 26: sequence number 1 of R1 twice"},
+        {"cabled interface without a label",
+         pc + cabled("Ethernet0", "PC2", "Ethernet0") + "[PC2]\r\n 100\r\n 1\r\n" +
+             cabled("Ethernet0", "PC1", "Ethernet0") + sections + cable_line,
+         "line 13: a cabled interface without its label"},
+        {"more devices than the area holds",
+         [] {
+             std::string many = "<PC>\r\n";
+             for (int k = 1; k <= 253; ++k) many += "[PC" + std::to_string(k) + "]\r\n 1\r\n 1\r\n";
+             return many;
+         }(),
+         "line 758: more than 252 devices, more than the design area holds"},
+        // Values that would hold the window up: a description past its
+        // bound, a name that no message could show whole.
+        {"description too long",
+         pc + pc_port("Ethernet0") + "<deviceindex>\r\n 0\r\n 0\r\n 1\r\n<description>\r\n" +
+             std::string(32 * 1024, 'x') + "\r\n" + std::string(32 * 1024, 'y') +
+             "\r\n<connectors>\r\n",
+         "line 22: the description is longer than 65536 bytes"},
+        {"model name of a megabyte",
+         "<" + std::string(1 << 20, 'J') + ">\r\n[R1]\r\n 1\r\n 1\r\n" + sections,
+         "line 1: unknown model " + std::string(40, 'J') + "..."},
     };
     // Interface names that no model gives: blanks, quotes, block words,
     // bytes that are no text, a slot or a port that no module has.
@@ -272,8 +326,42 @@ TEST_F(DesignFileTest, AMarkedFileOpensAndAFolderIsNamedAsOne) {
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(d().positions().size(), 3u);
     EXPECT_EQ(save_as("again.dgm"), good);
-    EXPECT_FALSE(d().open_design_file(program.folder() / "user"));
-    EXPECT_EQ(prompts.messages.back(), "The design file user cannot be opened: it is a folder");
+    // What the path names, when it names no file.
+    const std::string fifo = path("pipe.dgm");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, std::string> others[] = {
+        {program.folder() / "user", "user cannot be opened: it is a folder"},
+        {fifo, "pipe.dgm cannot be opened: it is not a file but a FIFO"},
+        {"/dev/zero", "zero cannot be opened: it is not a file but a character device"},
+        {path("none.dgm"), "none.dgm cannot be opened: the file does not exist"},
+    };
+    for (const auto& [file, said] : others) {
+        EXPECT_FALSE(d().open_design_file(file));
+        EXPECT_EQ(prompts.messages.back(), "The design file " + said);
+        EXPECT_EQ(d().positions().size(), 3u);
+    }
+}
+
+// Where the numbering of a kind of device ends, a drop of that kind is
+// refused: the window never saves a number that its files do not take.
+TEST_F(DesignFileTest, TheNumberingStopsWhereAFileDoes) {
+    small_design();
+    const std::string full = edited(save_as("good.dgm"), "<deviceindex>\r\n 2\r\n 1\r\n 0",
+                                    "<deviceindex>\r\n 32767\r\n 1\r\n 32766");
+    ASSERT_TRUE(write_text(path("full.dgm"), full));
+    ASSERT_TRUE(d().open_design_file(path("full.dgm")));
+    place("J2320", 400, 300);
+    EXPECT_EQ(prompts.messages.back(),
+              "No more routers can be named in this design: the numbering stops at 32767");
+    EXPECT_EQ(d().positions().size(), 3u);
+    place("PC", 400, 300);  // the last PC number
+    ASSERT_EQ(d().positions().size(), 4u);
+    EXPECT_EQ(d().positions().back().host, "PC32767");
+    const std::string saved = save_as("full2.dgm");
+    designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+    prompts.messages.clear();
+    ASSERT_TRUE(d().open_design_file(path("full2.dgm"))) << prompts.messages.front();
+    EXPECT_EQ(save_as("full3.dgm"), saved);
 }
 
 // A device whose icon lies on the design area but whose name reaches below
@@ -293,13 +381,66 @@ TEST_F(DesignFileTest, ADeviceWhoseNameReachesBeyondTheAreaIsPulledIn) {
     EXPECT_EQ(d().canvas().lines[0].y1, 389);
     EXPECT_EQ(d().canvas().lines[0].y2, 110);
     // R2 stands at (200, 250): R1 pulled up beside it would come too near.
-    ASSERT_TRUE(
-        write_text(path("near.dgm"), edited(low, "[R1]\r\n 100\r\n 395", "[R1]\r\n 210\r\n 395")));
+    ASSERT_TRUE(write_text(path("near.dgm"),
+                           edited(edited(low, "[R1]\r\n 100\r\n 395", "[R1]\r\n 210\r\n 395"),
+                                  "<connectors>\r\n 110", "<connectors>\r\n 220")));
     ASSERT_TRUE(
         write_text(path("near.dgm"), edited(read_text(path("near.dgm")), "[R2]\r\n 200\r\n 250",
                                             "[R2]\r\n 200\r\n 350")));
     ASSERT_TRUE(d().open_design_file(path("near.dgm")));
     EXPECT_EQ(d().positions()[0].y, 395);
+}
+
+// Every design the window saves or opens goes the whole way round: opened,
+// saved byte-identical and opened again, exported, and the export loaded by
+// Open Exported File.
+TEST_F(DesignFileTest, WhatOpensSavesExportsAndLoads) {
+    struct AnyPicture : PictureRenderer {
+        std::optional<std::string> bmp(const Canvas&) override { return std::string("BM"); }
+    } picture;
+    small_design();
+    const std::string window_made = save_as("window.dgm");
+    const std::string shipped = read_text(std::filesystem::path(TRALLIS_SOURCE_DIR) /
+                                          "tests/designer/expected/two_routers.dgm");
+    auto described = [&](const std::string& text) {
+        return edited(shipped, "Two routers\r\nback to back", text);
+    };
+    // Each saved as read but the one whose labels are placed anew round
+    // devices that stand elsewhere.
+    const std::vector<std::pair<std::string, std::string>> designs = {
+        {"made in the window", window_made},
+        {"shipped", shipped},
+        {"section words in the description",
+         described(
+             "<description>\r\n<deviceindex>\r\n <connectors>\r\n[R1]\r\n<PC>\r\nBegin R1\r\nEnd")},
+        {"control bytes, tabs, a lone CR and letters of other scripts",
+         described("a\x01\x7f\tb\rc\r\n\r\n\xC3\xA9t\xC3\xA9 \xE2\x82\xAC")},
+        {"a byte-order mark within the description", described("\xEF\xBB\xBFtext")},
+        {"one line of the longest description", described(std::string(kDescriptionLimit, 'w'))},
+        {"devices an icon apart, as earlier versions placed them",
+         edited(edited(shipped, "[R2]\r\n 300\r\n 100", "[R2]\r\n 130\r\n 100"),
+                "<connectors>\r\n 110\r\n 310", "<connectors>\r\n 110\r\n 140")},
+        {"the last numbers", edited(shipped, "<deviceindex>\r\n 2\r\n 0\r\n 0",
+                                    "<deviceindex>\r\n 32767\r\n 32767\r\n 32767")},
+    };
+    for (const auto& [name, bytes] : designs) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(write_text(path("round.dgm"), bytes));
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+        d().set_picture_renderer(&picture);
+        prompts.messages.clear();
+        ASSERT_TRUE(d().open_design_file(path("round.dgm"))) << prompts.messages.front();
+        const std::string saved = save_as("round2.dgm");
+        if (name.find("apart") == std::string::npos) {
+            EXPECT_EQ(saved, bytes);
+        }
+        ASSERT_TRUE(d().open_design_file(path("round2.dgm"))) << prompts.messages.front();
+        EXPECT_EQ(save_as("round3.dgm"), saved);
+        ASSERT_TRUE(d().export_to(path("round.jcf"))) << prompts.messages.front();
+        const ActionResult loaded =
+            load_network(program.sim(), path("round.jcf"), NetworkSource::designer_export);
+        EXPECT_EQ(loaded.message, "");
+    }
 }
 
 TEST_F(DesignFileTest, ClosingAsksOnlyAfterChanges) {
@@ -350,6 +491,17 @@ TEST_F(DesignFileTest, ExportNeverWritesOverTheOpenDesign) {
         EXPECT_EQ(files, std::vector<std::string>{design});
         std::filesystem::remove(path(design));
     }
+    // Through a link the refusal names the design itself.
+    const std::string bytes = save_as("net.dgm");
+    std::filesystem::create_symlink(path("net.dgm"), path("link.jcf"));
+    prompts.messages.clear();
+    prompts.files.push_back(path("link.jcf"));
+    d().export_network();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], "The export to " + path("link.jcf") + " would replace " +
+                                       path("net.dgm") +
+                                       ", the design file being read; nothing was written");
+    EXPECT_EQ(read_text(path("net.dgm")), bytes);
 }
 
 // A design save killed in a folder outside the program folder is finished

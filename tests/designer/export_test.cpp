@@ -282,6 +282,15 @@ TEST_F(ExportTest, AFailedExportSaysWhy) {
         EXPECT_NE(said.find("nothing was written"), std::string::npos) << said;
     }
     EXPECT_EQ(read_text(user("plain.txt")), "a file");
+    // A name that the picture or the tables would take as well.
+    for (const char* name : {"x.tbl", "x.jpg"}) {
+        EXPECT_FALSE(d().export_to(user(name)));
+        EXPECT_EQ(prompts.messages.back(),
+                  "The network could not be exported to " + user(name).string() +
+                      ": the export writes its picture and its tables beside it, in x.tbl and "
+                      "x.jpg, so its name may not end in .tbl or .jpg; nothing was written");
+        EXPECT_FALSE(std::filesystem::exists(user(name))) << name;
+    }
 }
 
 }  // namespace

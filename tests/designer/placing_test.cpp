@@ -227,6 +227,33 @@ TEST_F(DesignerTest, ANameStaysWholeOnTheCanvas) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM hostnames"), 4);
 }
 
+// Neighbours' names stay readable: a name that would run into the device
+// beside it is printed shortened, and the places stay where they were
+// dropped; a moved neighbour gives the name back.
+TEST_F(DesignerTest, NamesOfNeighboursDoNotRunIntoEachOther) {
+    place("PC", 100, 250, "WWWWWWWWW1");
+    place("PC", 150, 250, "MMMMMMMMM1");
+    place("PC", 100, 290, "PC3");  // under the first, a spacing below
+    const auto& devices = d().canvas().devices;
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(d().positions()[1].x, 150);
+    EXPECT_EQ(printed_name(devices[0]), "WWW..");
+    EXPECT_EQ(printed_name(devices[1]), "MMMMMMMMM1");
+    EXPECT_EQ(printed_name(devices[2]), "PC3");
+    for (const CanvasDevice& a : devices)
+        for (const CanvasDevice& b : devices)
+            if (&a != &b) {
+                EXPECT_FALSE(boxes_meet(name_box(a), name_box(b))) << a.host << " " << b.host;
+                // An icon a spacing below meets the foot of a name only.
+                EXPECT_TRUE(!boxes_meet(name_box(a), icon_box(b)) || b.y - a.y == kDeviceSpacing)
+                    << a.host << " " << b.host;
+            }
+    (void)d().press(MouseButton::left, 160, 260);
+    ASSERT_TRUE(d().mouse_move(true, 161, 260));
+    d().drop("", 300, 250);
+    EXPECT_EQ(printed_name(d().canvas().devices[0]), "WWWWWWWWW1");
+}
+
 TEST_F(DesignerTest, InterfacesOfEachKind) {
     place("PC", 100, 100);
     place("J2350", 200, 100, "", {"(empty)", "2-port Synchronous Serial PIM"});

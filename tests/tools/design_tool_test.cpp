@@ -95,7 +95,8 @@ TEST(DesignTool, RefusesAMalformedDesign) {
 }
 
 // Refusals in the program's own words, on the error output: a folder given
-// as the design, a program folder that is missing or is a file.
+// as the design, a program folder that is missing or is a file, an option
+// without its value.
 TEST(DesignTool, SmallRefusalsSayTheCause) {
     if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
     TempDir dir;
@@ -116,6 +117,9 @@ TEST(DesignTool, SmallRefusalsSayTheCause) {
         {"--program-folder '" + (dir.path() / "file").string() + "'" + design + out, "",
          "trallis-design: the program folder " + (dir.path() / "file").string() +
              " is not a folder\n"},
+        {design + out + " --program-folder", "",
+         "trallis-design: --program-folder needs the program folder\n"},
+        {design + " --export", "", "trallis-design: --export needs the file to export to\n"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(run(tool + c.arguments, dir.path() / "run"), 0) << c.arguments;

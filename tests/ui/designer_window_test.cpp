@@ -129,6 +129,7 @@ trallis::designer::DesignFile two_cabled_pcs_and_a_free_one() {
     a.far_interface = b.far_interface = "Ethernet0";
     a.far_host = "PC2";
     b.far_host = "PC1";
+    a.label_x = b.label_x = 1;  // placed anew when drawn
     a.srno = 1;
     b.srno = 2;
     e.srno = 3;
@@ -298,6 +299,11 @@ private slots:
         QCOMPARE(w.description_box()->toPlainText(), QString());
         QTest::keyClicks(w.description_box(), "Lab one");
         QCOMPARE(w.model().description(), std::string("Lab one"));
+        // Text past the bound a design file keeps is cut, in the box as well.
+        const auto limit = static_cast<qsizetype>(trallis::designer::kDescriptionLimit);
+        w.description_box()->setPlainText(QString(limit + 10, 'x'));
+        QCOMPARE(w.model().description().size(), trallis::designer::kDescriptionLimit);
+        QCOMPARE(w.description_box()->toPlainText().size(), limit);
     }
 
     // The dialogs as a user works them: what a button or Enter does, and

@@ -67,9 +67,12 @@ int main(int argc, char** argv) {
     std::optional<fs::path> folder_arg, design, out;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--program-folder" && i + 1 < argc)
+        if ((arg == "--program-folder" || arg == "--export") && i + 1 == argc)
+            return usage(arg + (arg == "--export" ? " needs the file to export to"
+                                                  : " needs the program folder"));
+        if (arg == "--program-folder")
             folder_arg = argv[++i];
-        else if (arg == "--export" && i + 1 < argc)
+        else if (arg == "--export")
             out = argv[++i];
         else if (!design && !arg.starts_with("--"))
             design = arg;
