@@ -20,10 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string at(int blanks, std::string_view text) {
-    return std::string(static_cast<std::size_t>(blanks), ' ') + std::string(text);
-}
-
 bool unassigned(const std::string& address) {
     return address.empty() || address == "UA" || address == "NA";
 }
@@ -68,44 +64,44 @@ void router_interface(const std::vector<std::string>& block, const Port& p,
 
 void router_block(const std::string& host, const std::vector<Port>& ports,
                   const std::vector<std::string>& interface_block, std::vector<std::string>& out) {
-    out.push_back(at(0, "Begin " + host));
-    out.push_back(at(5, "Begin system"));
-    out.push_back(at(10, "backup-router = unassigned"));
-    out.push_back(at(10, "hostname = " + host));
-    out.push_back(at(10, "domain-name = unassigned"));
-    out.push_back(at(10, "name-server = unassigned"));
-    out.push_back(at(10, "Begin root-authentication"));
-    out.push_back(at(15, "encrypted-password = unassigned"));
-    out.push_back(at(10, "End"));
-    out.push_back(at(5, "End"));
-    out.push_back(at(5, "Begin interfaces"));
-    out.push_back(at(10, "Begin fxp0"));
-    out.push_back(at(15, "speed = unassigned"));
-    out.push_back(at(15, "Begin unit 0"));
-    out.push_back(at(20, "Begin family inet"));
-    out.push_back(at(25, "address = unassigned"));
-    out.push_back(at(20, "End"));
-    out.push_back(at(15, "End"));
-    out.push_back(at(10, "End"));
+    out.push_back(indented(0, "Begin " + host));
+    out.push_back(indented(5, "Begin system"));
+    out.push_back(indented(10, "backup-router = unassigned"));
+    out.push_back(indented(10, "hostname = " + host));
+    out.push_back(indented(10, "domain-name = unassigned"));
+    out.push_back(indented(10, "name-server = unassigned"));
+    out.push_back(indented(10, "Begin root-authentication"));
+    out.push_back(indented(15, "encrypted-password = unassigned"));
+    out.push_back(indented(10, "End"));
+    out.push_back(indented(5, "End"));
+    out.push_back(indented(5, "Begin interfaces"));
+    out.push_back(indented(10, "Begin fxp0"));
+    out.push_back(indented(15, "speed = unassigned"));
+    out.push_back(indented(15, "Begin unit 0"));
+    out.push_back(indented(20, "Begin family inet"));
+    out.push_back(indented(25, "address = unassigned"));
+    out.push_back(indented(20, "End"));
+    out.push_back(indented(15, "End"));
+    out.push_back(indented(10, "End"));
     for (const Port& p : ports) router_interface(interface_block, p, out);
-    out.push_back(at(5, "End"));
-    out.push_back(at(5, "Begin protocols"));
+    out.push_back(indented(5, "End"));
+    out.push_back(indented(5, "Begin protocols"));
     for (const char* protocol : {"rip", "ospf", "bgp"}) {
-        out.push_back(at(10, std::string("Begin ") + protocol));
-        out.push_back(at(10, "End"));
+        out.push_back(indented(10, std::string("Begin ") + protocol));
+        out.push_back(indented(10, "End"));
     }
-    out.push_back(at(5, "End"));
-    out.push_back(at(5, "Begin policy-options"));
-    out.push_back(at(5, "End"));
-    out.push_back(at(0, "End"));
+    out.push_back(indented(5, "End"));
+    out.push_back(indented(5, "Begin policy-options"));
+    out.push_back(indented(5, "End"));
+    out.push_back(indented(0, "End"));
 }
 
 void unit_with_address(int blanks, std::vector<std::string>& out) {
-    out.push_back(at(blanks, "Begin unit 0"));
-    out.push_back(at(blanks + 5, "Begin family inet"));
-    out.push_back(at(blanks + 10, "address = unassigned"));
-    out.push_back(at(blanks + 5, "End"));
-    out.push_back(at(blanks, "End"));
+    out.push_back(indented(blanks, "Begin unit 0"));
+    out.push_back(indented(blanks + 5, "Begin family inet"));
+    out.push_back(indented(blanks + 10, "address = unassigned"));
+    out.push_back(indented(blanks + 5, "End"));
+    out.push_back(indented(blanks, "End"));
 }
 
 void switch_port(const Port& p, std::vector<std::string>& out) {
@@ -116,20 +112,20 @@ void switch_port(const Port& p, std::vector<std::string>& out) {
 
 void switch_block(const std::string& host, const std::vector<Port>& ports,
                   std::vector<std::string>& out) {
-    out.push_back(at(0, "Begin " + host));
-    out.push_back(at(5, "Begin system"));
-    out.push_back(at(10, "hostname = " + host));
-    out.push_back(at(5, "End"));
-    out.push_back(at(5, "Begin interfaces"));
+    out.push_back(indented(0, "Begin " + host));
+    out.push_back(indented(5, "Begin system"));
+    out.push_back(indented(10, "hostname = " + host));
+    out.push_back(indented(5, "End"));
+    out.push_back(indented(5, "Begin interfaces"));
     for (const Port& p : ports) switch_port(p, out);
-    out.push_back(at(10, "Begin vlan"));
+    out.push_back(indented(10, "Begin vlan"));
     unit_with_address(15, out);
-    out.push_back(at(10, "End"));
-    out.push_back(at(10, "Begin me0"));
+    out.push_back(indented(10, "End"));
+    out.push_back(indented(10, "Begin me0"));
     unit_with_address(15, out);
-    out.push_back(at(10, "End"));
-    out.push_back(at(5, "End"));
-    out.push_back(at(0, "End"));
+    out.push_back(indented(10, "End"));
+    out.push_back(indented(5, "End"));
+    out.push_back(indented(0, "End"));
 }
 
 // Routers and the PC get the router's blocks; the switches their own.

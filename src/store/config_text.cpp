@@ -75,6 +75,10 @@ std::string indentation(std::string_view line) {
     return std::string(line.substr(0, pos == std::string_view::npos ? line.size() : pos));
 }
 
+std::string indented(std::size_t blanks, std::string_view text) {
+    return std::string(blanks, ' ') + std::string(text);
+}
+
 BlockSearch search_block(const std::vector<std::string>& lines, std::string_view device,
                          std::string_view path) {
     BlockSearch r;

@@ -38,6 +38,8 @@ std::string variable_name(std::string_view line);
 std::string variable_value(std::string_view line);
 // The blanks that a line starts with.
 std::string indentation(std::string_view line);
+// A line of the text: `text` after `blanks` blanks.
+std::string indented(std::size_t blanks, std::string_view text);
 
 // ---- the path search ------------------------------------------------------
 
