@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "designer/design_canvas.h"
@@ -108,8 +109,9 @@ public:
     DesignFile current_design();
 
 private:
-    template <typename F>
-    bool guarded(F&& action, bool redraw = true);
+    static constexpr std::string_view kDesignFilter = "netmap(*.dgm)|*.dgm";
+
+    bool guarded(const std::function<void()>& action, bool redraw = true);
     // The boundary as the dialogs take it.
     ActionBoundary boundary();
     void reset_state();
@@ -118,8 +120,7 @@ private:
     void new_device(const std::string& model, double x, double y);
     // Names, records and draws a new device; `counter` holds the proposal's
     // number.
-    void place_device(const std::string& model, PaletteKind kind, int& counter, double x,
-                      double y);
+    void place_device(const std::string& model, PaletteKind kind, int& counter, double x, double y);
     std::string accepted_host_name(const std::string& answer);
     void start_cable(const std::string& connector, double x, double y);
     void pick_far_end(double x, double y);

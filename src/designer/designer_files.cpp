@@ -1,0 +1,210 @@
+// The designer's design files: the design as a file holds it, Save and
+// Open, and the check that the design was saved.
+#include "designer/designer.h"
+
+#include <algorithm>
+#include <map>
+
+#include "designer/design_rules.h"
+#include "designer/device_interfaces.h"
+#include "platform/file_set.h"
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+#include "simulation/save_path.h"
+#include "simulation/simulation.h"
+
+namespace trallis::designer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a path that is neither a file nor a folder names.
+std::string special_file_kind(std::filesystem::file_type type) {
+    switch (type) {
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::character: return "a character device";
+        case fs::file_type::block: return "a block device";
+        default: return "something the designer cannot read";
+    }
+}
+
+}  // namespace
+
+// ---- design files --------------------------------------------------------------
+
+DesignFile Designer::current_design() {
+    DesignFile d;
+    std::map<std::string, std::size_t> index;
+    for (const DbRow& r : sim_.db.query(
+             "SELECT devicetemplate.device, hostnames.hostname, hostnames.xpos, hostnames.ypos "
+             "FROM devicetemplate INNER JOIN hostnames ON devicetemplate.Sno = hostnames.devtempid "
+             "ORDER BY hostnames.host_id")) {
+        index[to_lower(r.text(1))] = d.devices.size();
+        d.devices.push_back({r.text(0),
+                             r.text(1),
+                             static_cast<int>(r.integer(2)),
+                             static_cast<int>(r.integer(3)),
+                             {}});
+    }
+    for (const DbRow& r : sim_.db.query(
+             "SELECT mediatype, ipadd, maskadd, connected, todevice, tointerface, lineno, "
+             "media_cat, label_x, label_y, Srno, hostname FROM IP_Info ORDER BY rowid")) {
+        auto it = index.find(to_lower(r.text(11)));
+        if (it == index.end()) continue;
+        DesignInterface i;
+        i.name = r.text(0);
+        i.address = r.text(1).empty() ? "UA" : r.text(1);
+        i.mask = r.text(2).empty() ? "UA" : r.text(2);
+        i.connected = r.flag(3);
+        i.far_host = r.text(4);
+        i.far_interface = r.text(5);
+        i.cable = static_cast<int>(r.integer(6));
+        i.category = r.text(7);
+        i.label_x = static_cast<int>(r.integer(8));
+        i.label_y = static_cast<int>(r.integer(9));
+        i.srno = static_cast<int>(r.integer(10));
+        d.devices[it->second].interfaces.push_back(std::move(i));
+    }
+    d.counters = std::array<int, 3>{router_count_, switch_count_, pc_count_};
+    d.description = description_;
+    for (const CableLine& l : canvas_.lines) d.cables.push_back({l.x1, l.x2, l.y1, l.y2, l.colour});
+    return d;
+}
+
+void Designer::take_snapshot() { snapshot_ = design_file_lines(current_design()); }
+
+bool Designer::network_saved() {
+    return snapshot_ && *snapshot_ == design_file_lines(current_design());
+}
+
+bool Designer::write_design(const std::string& path) {
+    // Journaled, so that a save cut off in any folder is finished at the next start.
+    std::error_code why;
+    fs::path failed_at;
+    if (!save_journaled(path, crlf_lines(design_file_lines(current_design())), sim_.journal_folder,
+                        &why, &failed_at)) {
+        prompts_.message("The design could not be saved to " + path + ": " +
+                             failure_words(failed_at, sim_.journal_folder, why),
+                         "", Icon::critical);
+        return false;
+    }
+    design_path_ = path;
+    take_snapshot();
+    return true;
+}
+
+void Designer::save_design() {
+    guarded([&] {
+        give_up_cable();
+        // A design file names at least one device: the reader refuses any other.
+        if (!network_designed_ || !has_devices()) {
+            prompts_.message("No Network has been designed to save", "", Icon::critical);
+            return;
+        }
+        const std::string path = choose_save_path(prompts_, design_save_choice());
+        if (!path.empty()) write_design(path);
+    });
+}
+
+std::string Designer::store_design(const DesignFile& design) {
+    Transaction t(sim_.db);
+    pgmexit();
+    for (const DesignDevice& dev : design.devices) {
+        auto sno = sim_.db.query_one(
+            "SELECT Sno FROM devicetemplate WHERE device = ? COLLATE BINARY ORDER BY rowid",
+            dev.model);
+        sim_.db.run("INSERT INTO hostnames (hostname, xpos, ypos, devtempid) VALUES (?, ?, ?, ?)",
+                    dev.host, dev.x, dev.y, sno->integer(0));
+        for (const DesignInterface& i : dev.interfaces) {
+            if (auto e = stored_address_error(sim_.db, dev, i); !e.empty()) return e;
+            sim_.db.run(
+                "INSERT INTO IP_Info (mediatype, ipadd, maskadd, hostname, connected, "
+                "todevice, tointerface, lineno, media_cat, label_x, label_y, Srno) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                i.name, i.address, i.mask, dev.host, i.connected ? 1 : 0, i.far_host,
+                i.far_interface, i.cable, i.category, i.label_x, i.label_y, i.srno);
+        }
+    }
+    // The switches of the design, and only they, keep or get a MAC address.
+    std::vector<std::string> switches;
+    for (const DesignDevice& dev : design.devices)
+        if (kind_of_model(sim_.db, dev.model) == PaletteKind::sw) switches.push_back(dev.host);
+    for (const DbRow& r : sim_.db.query("SELECT dev_name FROM switch_macaddr")) {
+        const bool kept = std::any_of(switches.begin(), switches.end(),
+                                      [&](const std::string& s) { return iequals(s, r.text(0)); });
+        if (!kept) sim_.db.run("DELETE FROM switch_macaddr WHERE dev_name = ?", r.text(0));
+    }
+    for (const std::string& s : switches) ensure_switch_mac(sim_.db, sim_.random, s);
+    t.commit();
+    return {};
+}
+
+void Designer::apply_design(const DesignFile& design, const std::string& path) {
+    cable_drawing_ = moving_device_ = move_armed_ = false;
+    design_path_ = path;
+    network_designed_ = description_edited_ = true;
+    canvas_.lines.clear();
+    for (const DesignCable& c : design.cables)
+        canvas_.lines.push_back({c.x1, c.y1, c.x2, c.y2, static_cast<std::uint32_t>(c.colour), 1});
+    positions_.clear();
+    for (const DesignDevice& dev : design.devices)
+        positions_.push_back({dev.x, dev.y, dev.model, dev.host});
+    if (design.counters) {
+        router_count_ = (*design.counters)[0];
+        switch_count_ = (*design.counters)[1];
+        pc_count_ = (*design.counters)[2];
+    }
+    description_ = design.description.value_or("");
+    // The placeholder may also stand as an empty line and then the text with
+    // capitals: either form means the network has no description.
+    if (description_.empty() || description_ == kDescriptionPlaceholder ||
+        description_ == "\r\nPlease enter the Description of the Network here") {
+        description_ = std::string(kDescriptionPlaceholder);
+        description_edited_ = false;
+    }
+    repaint();
+    take_snapshot();
+}
+
+bool Designer::open_design_file(const fs::path& file) {
+    std::error_code ec;
+    std::string error;
+    std::optional<DesignFile> design;
+    std::optional<std::string> bytes;
+    const fs::file_type type = fs::status(file, ec).type();
+    if (type == fs::file_type::directory)
+        error = "it is a folder";
+    else if (type == fs::file_type::not_found || type == fs::file_type::none)
+        error = "the file does not exist";
+    else if (type != fs::file_type::regular)
+        error = "it is not a file but " + special_file_kind(type);
+    else if (bytes = read_text_checked(file, &ec); !bytes)
+        error = "it cannot be read: " + ec.message();
+    else if (design = parse_design_file(sim_.db, lines_of(*bytes), error); design)
+        error = design_rule_error(sim_, *design);
+    if (error.empty()) {
+        pull_in_names(*design);
+        error = store_design(*design);
+    }
+    if (!error.empty()) {
+        prompts_.message("The design file " + file.filename().string() +
+                             " cannot be opened: " + error,
+                         "", Icon::critical);
+        return false;
+    }
+    apply_design(*design, file.string());
+    return true;
+}
+
+void Designer::open_design() {
+    guarded([&] {
+        give_up_cable();
+        const std::string path = prompts_.choose_file(
+            {"Open Network File", std::string(kDesignFilter), user_folder(), false, ""});
+        if (!path.empty()) open_design_file(path);
+    });
+}
+
+}  // namespace trallis::designer
