@@ -11,6 +11,12 @@ FileIdentity file_identity(const std::filesystem::path& file) {
             static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
 }
 
+bool is_file(const std::filesystem::path& p, Links links) {
+    struct stat st {};
+    const int rc = links == Links::followed ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
+    return rc == 0 && S_ISREG(st.st_mode);
+}
+
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     struct stat sa {};
     struct stat sb {};

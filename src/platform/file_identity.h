@@ -16,6 +16,12 @@ struct FileIdentity {
 
 FileIdentity file_identity(const std::filesystem::path& file);
 
+// True when `p` names a regular file, through any links (with
+// `Links::not_followed`, only when it is one itself and no link); false for
+// a folder, a device, a broken link or nothing.
+enum class Links { followed, not_followed };
+bool is_file(const std::filesystem::path& p, Links links = Links::followed);
+
 // True when `a` and `b` are one file (or folder), by its device and inode,
 // whatever paths lead to it (links, a second mount of a folder); false when
 // either is missing.

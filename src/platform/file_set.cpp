@@ -42,11 +42,6 @@ std::string new_set_id() {
     return hex(static_cast<std::uint64_t>(ns)) + hex(bits);
 }
 
-bool is_file(const fs::path& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // The folder of a path, "." for a bare name.
 fs::path folder_of(const fs::path& p) {
     return p.parent_path().empty() ? fs::path(".") : p.parent_path();
@@ -442,9 +437,7 @@ void FileSet::end_journal_entry() {
 
 bool FileSet::stage_lines(const fs::path& file, const std::vector<std::string>& lines,
                           std::error_code* why) {
-    std::string bytes;
-    for (const std::string& l : lines) bytes += l + "\r\n";
-    return stage(file, bytes, why);
+    return stage(file, crlf_lines(lines), why);
 }
 
 bool FileSet::land() {
@@ -453,7 +446,7 @@ bool FileSet::land() {
     for (Member& m : members_) {
         m.had_old = is_there(m.file);
         // Only files are replaced: a folder or anything else in the way stays.
-        if (m.had_old && !is_file(m.file))
+        if (m.had_old && !is_file(m.file, Links::not_followed))
             return fail(m.file, std::make_error_code(std::errc::is_a_directory), &failure_);
         listed.push_back(
             ListedFile{m.file.filename().string(), m.digest, !m.had_old, m.new_token, m.old_token});

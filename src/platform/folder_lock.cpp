@@ -1,7 +1,6 @@
 #include "platform/folder_lock.h"
 
 #include <cerrno>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,22 +24,6 @@ FolderLock FolderLock::take(const std::filesystem::path& folder) {
         return {-1, std::error_code(err, std::generic_category())};
     }
     return {fd, {}};
-}
-
-FolderLock::FolderLock(FolderLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-        error_ = other.error_;
-    }
-    return *this;
-}
-
-FolderLock::~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
 }
 
 bool FolderLock::in_use() const {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/owned_fd.h"
+
 namespace trallis {
 
 // The file that carries the lock; it stays in the folder, empty.
@@ -17,13 +19,7 @@ public:
     // Tries to take the lock of `folder`, without waiting.
     [[nodiscard]] static FolderLock take(const std::filesystem::path& folder);
 
-    FolderLock(FolderLock&& other) noexcept;
-    FolderLock& operator=(FolderLock&& other) noexcept;
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock();
-
-    [[nodiscard]] bool held() const { return fd_ >= 0; }
+    [[nodiscard]] bool held() const { return fd_.open(); }
     // Another process (or another lock of this one) holds the folder.
     [[nodiscard]] bool in_use() const;
     // Why the lock was not taken; empty when it was.
@@ -31,7 +27,7 @@ public:
 
 private:
     FolderLock(int fd, std::error_code error) : fd_(fd), error_(error) {}
-    int fd_ = -1;
+    OwnedFd fd_;
     std::error_code error_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/writer_lock.h"
 
 #include <cerrno>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -47,22 +46,9 @@ WriterLock WriterLock::hold(int fd) {
 bool WriterLock::is_of(const std::filesystem::path& file) const {
     struct stat held_file {};
     struct stat named {};
-    return fd_ >= 0 && ::fstat(fd_, &held_file) == 0 && ::lstat(file.c_str(), &named) == 0 &&
-           held_file.st_dev == named.st_dev && held_file.st_ino == named.st_ino;
-}
-
-WriterLock::WriterLock(WriterLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-WriterLock::~WriterLock() {
-    if (fd_ >= 0) ::close(fd_);
+    return fd_.open() && ::fstat(fd_.get(), &held_file) == 0 &&
+           ::lstat(file.c_str(), &named) == 0 && held_file.st_dev == named.st_dev &&
+           held_file.st_ino == named.st_ino;
 }
 
 bool locks_unsupported(int error_number) {

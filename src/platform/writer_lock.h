@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "platform/owned_fd.h"
+
 namespace trallis {
 
 class WriterLock {
@@ -17,19 +19,14 @@ public:
     static WriterLock hold(const std::filesystem::path& file);
     // Locks the file open as `fd` (which the caller keeps and closes).
     static WriterLock hold(int fd);
-    WriterLock(WriterLock&& other) noexcept;
-    WriterLock& operator=(WriterLock&& other) noexcept;
-    WriterLock(const WriterLock&) = delete;
-    WriterLock& operator=(const WriterLock&) = delete;
-    ~WriterLock();
 
-    [[nodiscard]] bool held() const { return fd_ >= 0; }
+    [[nodiscard]] bool held() const { return fd_.open(); }
     // True when the file at `file` (no link followed) is the locked one.
     [[nodiscard]] bool is_of(const std::filesystem::path& file) const;
 
 private:
     explicit WriterLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    OwnedFd fd_;
 };
 
 // True while a writer holds the lock of `file` (this process's own locks

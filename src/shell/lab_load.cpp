@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/file_identity.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "shell/lab_index.h"
@@ -12,15 +13,6 @@
 namespace trallis {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool is_file(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
-
-}  // namespace
 
 fs::path lab_text_path(const fs::path& program_folder, std::string_view value) {
     fs::path path = program_folder;

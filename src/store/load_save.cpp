@@ -182,11 +182,6 @@ void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)
     sim.statement.delete_confirm_pending = false;
 }
 
-bool is_file(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
-
 }  // namespace
 
 bool copy_to_working_files(Simulation& sim, const fs::path& source, std::error_code* why) {
