@@ -77,7 +77,7 @@ ActionResult load_lab(Simulation& sim, Prompts& prompts, std::string_view title)
     ActionResult result = run_guarded(sim, "Load Lab", [&] {
         return with_prompt_line(sim, trallis::load_lab(sim, title));
     });
-    const bool missing = result.message == kLabPathMissingMessage;
+    const bool missing = result.refused() && result.kind == FailureKind::missing;
     show(prompts, result, missing ? kLabPathMissingTitle : "",
          result.refused() ? Icon::critical : Icon::information);
     return result;

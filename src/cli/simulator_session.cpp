@@ -86,10 +86,11 @@ ActionResult open_simulator_steps(Simulation& sim) {
     std::vector<std::string> default_lines;
     if (auto refusal = default_text_refusal(sim, default_lines)) return *refusal;
     try {
+        if (const Outcome<void> copied = write_working_files(sim, default_lines); !copied)
+            throw fs::filesystem_error("cannot copy " + std::string(kDefaultText) +
+                                           " to the working texts",
+                                       sim.program_folder, copied.failure().error);
         std::error_code why;
-        if (!write_working_files(sim, default_lines, &why))
-            throw fs::filesystem_error("cannot copy " + std::string(kDefaultText) + " to the working texts",
-                                       sim.program_folder, why);
         reset_to_default_network(sim.db);
         read_device_list(sim);
         clear_configuration_tables(sim.db);

@@ -172,7 +172,7 @@ bool Designer::open_design_file(const fs::path& file) {
     std::error_code ec;
     std::string error;
     std::optional<DesignFile> design;
-    std::optional<std::string> bytes;
+    Outcome<std::string> bytes = std::string();
     const fs::file_type type = fs::status(file, ec).type();
     if (type == fs::file_type::directory)
         error = "it is a folder";
@@ -180,8 +180,8 @@ bool Designer::open_design_file(const fs::path& file) {
         error = "the file does not exist";
     else if (type != fs::file_type::regular)
         error = "it is not a file but " + special_file_kind(type);
-    else if (bytes = read_text_checked(file, &ec); !bytes)
-        error = "it cannot be read: " + ec.message();
+    else if (bytes = read_text_checked(file); !bytes)
+        error = "it cannot be read: " + bytes.failure().reason;
     else if (design = parse_design_file(sim_.db, lines_of(*bytes), error); design)
         error = design_rule_error(sim_, *design);
     if (error.empty()) {

@@ -93,7 +93,7 @@ bool write_data_source_entry(const fs::path& config_home, const fs::path& progra
     // it would drop the settings the user made there.
     std::error_code missing;
     const bool there = fs::exists(fs::symlink_status(file, missing));
-    const std::optional<std::string> bytes = there ? read_text_checked(file) : std::string();
+    const Outcome<std::string> bytes = there ? read_text_checked(file) : std::string();
     if (!bytes) return false;
     IniFile ini = IniFile::parse(*bytes);
     const std::string src = kDataSourceName;

@@ -59,6 +59,12 @@ bool own_regular(const fs::path& p) {
     return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
+// `failure` with `what` put before its reason.
+Failure explained(Failure failure, std::string_view what) {
+    failure.reason.insert(0, what);
+    return failure;
+}
+
 // What a set wrote into a file, as its list records it: the bytes' length
 // and a 64-bit FNV-1a hash of them, as "HASH-LENGTH". Recovery removes or
 // replaces a visible file only when it holds these bytes, so a list that
@@ -88,22 +94,17 @@ bool holds_digest(const fs::path& file, const std::string& digest) {
     } catch (const std::exception&) {
         return false;
     }
-    const std::optional<std::string> bytes = read_own_file(file, size);
+    const Outcome<std::string> bytes = read_own_file(file, size);
     return bytes && digest_of(*bytes) == digest;
 }
 
-// The files of a list; none, with the reason in `why`, when the list is not
-// one that a set of ours wrote: not a regular file of the running user, too
-// long, or not a list (set_records.h).
-std::optional<std::vector<ListedFile>> read_set_list(const fs::path& list, bool with_tokens,
-                                                     std::string& why) {
-    std::error_code ec;
-    const std::optional<std::string> bytes = read_own_file(list, kListLimit, &ec);
-    if (!bytes) {
-        why = "cannot be read as a list of ours: " + ec.message();
-        return std::nullopt;
-    }
-    return parse_set_list(*bytes, with_tokens, why);
+// The files of a list; a failure when the list is not one that a set of
+// ours wrote: not a regular file of the running user, too long, or not a
+// list (set_records.h).
+Outcome<std::vector<ListedFile>> read_set_list(const fs::path& list, bool with_tokens) {
+    const Outcome<std::string> bytes = read_own_file(list, kListLimit);
+    if (!bytes) return explained(bytes.failure(), "cannot be read as a list of ours: ");
+    return parse_set_list(*bytes, with_tokens);
 }
 
 // What one recovery did not touch, and why, for the log.
@@ -121,11 +122,10 @@ struct SetAside {
 // a step that failed, which a later start tries again).
 bool finish_set(const fs::path& folder, const fs::path& list, const ScratchName& name,
                 const SetAside& set_aside) {
-    std::string why;
     const bool with_tokens = !name.token.empty();
-    const auto files = read_set_list(list, with_tokens, why);
+    const auto files = read_set_list(list, with_tokens);
     if (!files) {
-        set_aside(list, why);
+        set_aside(list, files.failure().reason);
         return false;
     }
     // A set's list is named after its first file.
@@ -222,16 +222,12 @@ std::vector<fs::path> stopped_journal_entries(const fs::path& journal_folder) {
     return entries;
 }
 
-// What a journal entry says; none, with the reason in `why`, when the
-// entry is not one of ours or names no list of a set.
-std::optional<JournalEntry> read_journal_entry(const fs::path& entry, std::string& why) {
-    std::error_code ec;
-    const std::optional<std::string> bytes = read_own_file(entry, kEntryLimit, &ec);
-    if (!bytes) {
-        why = "cannot be read as a journal entry of ours: " + ec.message();
-        return std::nullopt;
-    }
-    return parse_journal_entry(*bytes, why);
+// What a journal entry says; a failure when the entry is not one of ours or
+// names no list of a set.
+Outcome<JournalEntry> read_journal_entry(const fs::path& entry) {
+    const Outcome<std::string> bytes = read_own_file(entry, kEntryLimit);
+    if (!bytes) return explained(bytes.failure(), "cannot be read as a journal entry of ours: ");
+    return parse_journal_entry(*bytes);
 }
 
 bool reachable_folder(const fs::path& folder) {
@@ -247,10 +243,9 @@ void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std
 // later start.
 bool follow_entry(const fs::path& entry, const fs::path& from_folder,
                   std::vector<std::string>& reasons) {
-    std::string why;
-    const auto read = read_journal_entry(entry, why);
+    const auto read = read_journal_entry(entry);
     if (!read) {
-        SetAside{reasons}(entry, why);
+        SetAside{reasons}(entry, read.failure().reason);
         return false;
     }
     // A cut entry was written before any file of its set changed.
@@ -313,8 +308,7 @@ void recover_folder(const fs::path& folder, bool follow_journal,
 // running left for sets in `folder`, once `folder` has been recovered.
 void drop_finished_entries(const fs::path& journal_folder, const fs::path& folder) {
     for (const fs::path& entry : stopped_journal_entries(journal_folder)) {
-        std::string why;
-        const auto read = read_journal_entry(entry, why);
+        const auto read = read_journal_entry(entry);
         if (read && !read->cut && same_file(read->list.parent_path(), folder)) remove_file(entry);
     }
 }

@@ -40,14 +40,15 @@ std::string set_list_text(const std::vector<ListedFile>& files) {
     return crlf_lines(lines);
 }
 
-std::optional<std::vector<ListedFile>> parse_set_list(std::string_view bytes, bool with_tokens,
-                                                      std::string& why) {
+Outcome<std::vector<ListedFile>> parse_set_list(std::string_view bytes, bool with_tokens) {
+    const auto malformed = [](std::string why) {
+        return Failure::of(FailureKind::malformed, std::move(why));
+    };
     std::vector<ListedFile> files;
     for (const std::string& line : lines_of(std::string(bytes))) {
         const bool added = line.rfind(kAdded, 0) == 0;
         if (!added && line.rfind(kReplaced, 0) != 0) {
-            why = "holds a line that names no file of a set";
-            return std::nullopt;
+            return malformed("holds a line that names no file of a set");
         }
         std::string rest = line.substr(added ? kAdded.size() : kReplaced.size());
         ListedFile f;
@@ -61,8 +62,7 @@ std::optional<std::vector<ListedFile>> parse_set_list(std::string_view bytes, bo
         if (!digest || digest->empty() || !plain_name(rest) ||
             (with_tokens && (!new_token || !old_token || !is_token(*new_token) ||
                              !is_token(*old_token) || *new_token == *old_token))) {
-            why = "names a file without what the set wrote into it";
-            return std::nullopt;
+            return malformed("names a file without what the set wrote into it");
         }
         f.digest = *digest;
         f.name = rest;
@@ -71,23 +71,18 @@ std::optional<std::vector<ListedFile>> parse_set_list(std::string_view bytes, bo
             f.old_token = *old_token;
         }
         for (const ListedFile& before : files)
-            if (before.name == f.name) {
-                why = "names " + f.name + " twice";
-                return std::nullopt;
-            }
+            if (before.name == f.name) return malformed("names " + f.name + " twice");
         files.push_back(std::move(f));
         if (files.size() > kMostFilesInASet) break;
     }
-    if (files.empty() || files.size() > kMostFilesInASet) {
-        why = files.empty() ? "names no file" : "names too many files";
-        return std::nullopt;
-    }
+    if (files.empty() || files.size() > kMostFilesInASet)
+        return malformed(files.empty() ? "names no file" : "names too many files");
     return files;
 }
 
 std::string journal_entry_text(const fs::path& list) { return list.string() + "\r\n"; }
 
-std::optional<JournalEntry> parse_journal_entry(std::string_view bytes, std::string& why) {
+Outcome<JournalEntry> parse_journal_entry(std::string_view bytes) {
     // An entry is written whole in one step; a kill or a power cut between
     // its creation and its line end leaves one shorter.
     if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n") return JournalEntry{true, {}};
@@ -96,10 +91,8 @@ std::optional<JournalEntry> parse_journal_entry(std::string_view bytes, std::str
     const auto name = parse_scratch_name(list.filename().string());
     if (line.find('\n') != std::string_view::npos || line.find('\0') != std::string_view::npos ||
         !list.is_absolute() || list.lexically_normal() != list || !name ||
-        name->role != ScratchRole::set_list) {
-        why = "names no list of a set";
-        return std::nullopt;
-    }
+        name->role != ScratchRole::set_list)
+        return Failure::of(FailureKind::malformed, "names no list of a set");
     return JournalEntry{false, list};
 }
 

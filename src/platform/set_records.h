@@ -4,10 +4,11 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/outcome.h"
 
 namespace trallis {
 
@@ -27,11 +28,10 @@ inline constexpr std::size_t kMostFilesInASet = 16;
 // The text of a list: one line a file, "replaced" or "added", its digest,
 // its two tokens and its name.
 std::string set_list_text(const std::vector<ListedFile>& files);
-// The files of a list's text; none, with the reason in `why`, when a line
-// does not name one file of the folder with its digest (and, when
-// `with_tokens`, its tokens), or when it names no file or too many.
-std::optional<std::vector<ListedFile>> parse_set_list(std::string_view bytes, bool with_tokens,
-                                                      std::string& why);
+// The files of a list's text; malformed, with the reason, when a line does
+// not name one file of the folder with its digest (and, when `with_tokens`,
+// its tokens), or when it names no file or too many.
+Outcome<std::vector<ListedFile>> parse_set_list(std::string_view bytes, bool with_tokens);
 
 // The text of a journal entry: the list's full path and a line end, by
 // which a cut entry is told from a whole one.
@@ -41,7 +41,7 @@ struct JournalEntry {
     bool cut = false;            // written only in part: it leads nowhere
     std::filesystem::path list;  // the list it names, when whole
 };
-// None, with the reason in `why`, when a whole entry names no list of a set.
-std::optional<JournalEntry> parse_journal_entry(std::string_view bytes, std::string& why);
+// Malformed, with the reason, when a whole entry names no list of a set.
+Outcome<JournalEntry> parse_journal_entry(std::string_view bytes);
 
 }  // namespace trallis

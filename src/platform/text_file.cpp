@@ -143,6 +143,16 @@ int read_whole(const fs::path& file, std::string& bytes,
     return err;
 }
 
+// A read that read_whole, `own_only` or not, gave up with `err`: a file too
+// long (and with `own_only` a link or another user's file) is refused by the
+// readers' own rule; the rest is the system's answer.
+Failure read_failure(int err, bool own_only = false) {
+    Failure failure = Failure::of_system(std::error_code(err, std::generic_category()));
+    if (err == EFBIG || (own_only && (err == ELOOP || err == EPERM)))
+        failure.kind = FailureKind::refused;
+    return failure;
+}
+
 }  // namespace
 
 std::string read_text(const fs::path& file) {
@@ -151,20 +161,15 @@ std::string read_text(const fs::path& file) {
     return bytes;
 }
 
-std::optional<std::string> read_text_checked(const fs::path& file, std::error_code* why,
-                                             std::size_t limit) {
+Outcome<std::string> read_text_checked(const fs::path& file, std::size_t limit) {
     std::string bytes;
-    if (const int err = read_whole(file, bytes, limit); err != 0) {
-        if (why) *why = std::error_code(err, std::generic_category());
-        return std::nullopt;
-    }
+    if (const int err = read_whole(file, bytes, limit); err != 0) return read_failure(err);
     return bytes;
 }
 
 std::string read_text_strict(const fs::path& file) {
-    std::error_code why;
-    std::optional<std::string> bytes = read_text_checked(file, &why);
-    if (!bytes) throw fs::filesystem_error("cannot read", file, why);
+    Outcome<std::string> bytes = read_text_checked(file);
+    if (!bytes) throw fs::filesystem_error("cannot read", file, bytes.failure().error);
     return std::move(*bytes);
 }
 
@@ -172,13 +177,10 @@ std::vector<std::string> read_lines_strict(const fs::path& file) {
     return lines_of(read_text_strict(file));
 }
 
-std::optional<std::string> read_own_file(const fs::path& file, std::size_t limit,
-                                         std::error_code* why) {
+Outcome<std::string> read_own_file(const fs::path& file, std::size_t limit) {
     std::string bytes;
-    if (const int err = read_whole(file, bytes, limit, true); err != 0) {
-        if (why) *why = std::error_code(err, std::generic_category());
-        return std::nullopt;
-    }
+    if (const int err = read_whole(file, bytes, limit, true); err != 0)
+        return read_failure(err, true);
     return bytes;
 }
 
@@ -376,6 +378,10 @@ void check_written(bool written, const fs::path& file, std::string_view reason) 
     std::string what = "cannot write";
     if (!reason.empty()) what.append(": ").append(reason);
     throw fs::filesystem_error(what, file, std::make_error_code(std::errc::io_error));
+}
+
+void check_written(const Outcome<void>& written, const fs::path& file) {
+    check_written(written.ok(), file, written.ok() ? std::string_view() : written.failure().reason);
 }
 
 std::string join_crlf(const std::vector<std::string>& lines) {

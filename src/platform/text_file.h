@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace trallis {
 
 class WriterLock;
@@ -23,23 +25,21 @@ std::vector<std::string> read_lines(const std::filesystem::path& file);
 std::vector<std::string> lines_of(const std::string& bytes);
 // The whole file as bytes; empty when missing.
 std::string read_text(const std::filesystem::path& file);
-// The whole file as bytes; none when it cannot be read whole (missing,
-// unreadable, a folder, a FIFO or a device in its place), with the system's
-// reason in `why`.
-// A file longer than `limit` bytes is refused with EFBIG.
-std::optional<std::string> read_text_checked(const std::filesystem::path& file,
-                                             std::error_code* why = nullptr,
-                                             std::size_t limit = static_cast<std::size_t>(-1));
+// The whole file as bytes, or why it cannot be read whole: missing, or the
+// system's answer (unreadable, a folder, a FIFO or a device in its place).
+// A file longer than `limit` bytes is refused (EFBIG in Failure::error).
+Outcome<std::string> read_text_checked(const std::filesystem::path& file,
+                                       std::size_t limit = static_cast<std::size_t>(-1));
 // The same for a text the program cannot do without (a configuration text):
 // throws std::filesystem::filesystem_error naming the file, with the system's
 // reason, when it cannot be read, so that it is never taken for an empty text.
 std::string read_text_strict(const std::filesystem::path& file);
 std::vector<std::string> read_lines_strict(const std::filesystem::path& file);
 // The whole file as bytes when it is a regular file of the running user, no
-// link, and at most `limit` bytes long; none otherwise, with the reason in
-// `why` (ELOOP for a link, EPERM for another user's file, EFBIG when longer).
-std::optional<std::string> read_own_file(const std::filesystem::path& file, std::size_t limit,
-                                         std::error_code* why = nullptr);
+// link, and at most `limit` bytes long; refused otherwise (with ELOOP in
+// Failure::error for a link, EPERM for another user's file, EFBIG when
+// longer), or as read_text_checked fails.
+Outcome<std::string> read_own_file(const std::filesystem::path& file, std::size_t limit);
 
 // The lines, each followed by CR LF, as a file holds them.
 std::string crlf_lines(const std::vector<std::string>& lines);
@@ -75,6 +75,7 @@ enum class Flush { cached, flushed };
 // when there is one, when a write reported failure, so that the command that
 // wrote it fails as a whole.
 void check_written(bool written, const std::filesystem::path& file, std::string_view reason = {});
+void check_written(const Outcome<void>& written, const std::filesystem::path& file);
 
 // ---- the files the writers make beside a file --------------------------------
 //

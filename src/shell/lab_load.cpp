@@ -1,7 +1,5 @@
 #include "shell/lab_load.h"
 
-#include <system_error>
-
 #include "platform/file_identity.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
@@ -32,17 +30,19 @@ fs::path lab_text_path(const fs::path& program_folder, std::string_view value) {
 ActionResult load_lab(Simulation& sim, std::string_view title) {
     // The designer writes the same device tables while it is open.
     if (sim.window.designer_open) return {kDesignerOpenMessage, "the network designer is open"};
-    std::error_code unread;
-    const auto index = read_text_checked(sim.file(std::string(kLabLoadIndex)), &unread);
+    const auto index = read_text_checked(sim.file(std::string(kLabLoadIndex)));
+    // Without its index a lab's path cannot be found either.
     if (!index)
-        return {kLabPathMissingMessage, "cannot read the lab index " +
-                                            sim.file(std::string(kLabLoadIndex)).string() + ": " +
-                                            unread.message()};
+        return {kLabPathMissingMessage,
+                "cannot read the lab index " + sim.file(std::string(kLabLoadIndex)).string() +
+                    ": " + index.failure().reason,
+                FailureKind::missing};
     const std::string value = lab_config_path(lines_of(*index), title);
     const fs::path text = lab_text_path(sim.program_folder, value);
     if (text.empty() || !is_file(text) || !is_file(fs::path(text).replace_extension(".tbl")))
-        return {kLabPathMissingMessage, "no whole lab at \"" + value + "\" for \"" +
-                                            std::string(title) + "\""};
+        return {kLabPathMissingMessage,
+                "no whole lab at \"" + value + "\" for \"" + std::string(title) + "\"",
+                FailureKind::missing};
     ActionResult result = load_network(sim, text, NetworkSource::lab);
     if (result.refused()) return result;
     return {kLabLoadedMessage, ""};

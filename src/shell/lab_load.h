@@ -34,8 +34,9 @@ inline constexpr const char* kDesignerOpenMessage =
 // network's picture and hot spots are the lab's, and the diagram places its
 // devices by those hot spots. Refused, changing nothing, with
 // kDesignerOpenMessage while the designer is open, kLabPathMissingMessage
-// when the lab index names no whole lab (text and table dump) for the title,
-// and otherwise as the network load refuses.
+// (of the kind FailureKind::missing) when the lab index cannot be read or
+// names no whole lab (text and table dump) for the title, and otherwise as
+// the network load refuses.
 [[nodiscard]] ActionResult load_lab(Simulation& sim, std::string_view title);
 
 }  // namespace trallis

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/outcome.h"
+
 namespace trallis {
 
 struct ActionResult {
@@ -13,8 +15,16 @@ struct ActionResult {
     // Why the action was refused or failed, in the system's words; "" when it
     // went through or was cancelled. Written to the log, never shown.
     std::string reason;
+    // What kind of failure refused it, when it was refused (the program's
+    // own rule unless an outside cause said otherwise).
+    FailureKind kind = FailureKind::refused;
 
     [[nodiscard]] bool refused() const { return !reason.empty(); }
+
+    // Refused with `message` because of `failure`, whose reason goes to the log.
+    static ActionResult failed(std::string message, const Failure& failure) {
+        return {std::move(message), failure.reason, failure.kind};
+    }
 };
 
 }  // namespace trallis

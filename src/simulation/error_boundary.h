@@ -22,7 +22,9 @@ inline constexpr const char* kFileUnusable = "A file could not be read or writte
 
 // Runs `action` (returning nothing, or the ActionResult of its own refusals).
 // A database or file error that stops it becomes a result whose message
-// names what failed, with the system's words as its reason. Whatever the
+// names what failed, with the system's words as its reason, of the kind
+// database or system (a file error thrown inside a command is the system's
+// answer, whatever it was). Whatever the
 // action had begun is undone by its own transactions and text snapshots as
 // the error passes through them; a rollback that failed on the way adds its
 // own reason. A refusal, the action's own or an error, is written to sim.log
@@ -36,11 +38,11 @@ template <typename Action>
         else
             result = action();
     } catch (const DatabaseError& e) {
-        result = {std::string(kDatabaseUnreadable) + e.what(), e.what()};
+        result = {std::string(kDatabaseUnreadable) + e.what(), e.what(), FailureKind::database};
     } catch (const std::filesystem::filesystem_error& e) {
-        result = {std::string(kFileUnusable) + e.what(), e.what()};
+        result = {std::string(kFileUnusable) + e.what(), e.what(), FailureKind::system};
     } catch (const std::ios_base::failure& e) {
-        result = {std::string(kFileUnusable) + e.what(), e.what()};
+        result = {std::string(kFileUnusable) + e.what(), e.what(), FailureKind::system};
     }
     if (const std::string failed = sim.db.take_failed_rollback(); !failed.empty()) {
         if (result.refused())

@@ -275,19 +275,18 @@ void user_devicenames_find(Simulation& sim) {
     }
 }
 
-bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines,
-                           std::string& reason) {
+Outcome<void> write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines) {
     TextSnapshot texts;
     texts.keep(sim.file(kCandidateText));
     texts.keep(sim.file(kScratchText));
     std::error_code why;
     if (write_lines(sim.file(kScratchText), lines, &why) &&
         write_lines(sim.file(kCandidateText), lines, &why))
-        return true;
-    reason = why.message();
-    std::string not_restored;
-    if (!texts.restore(not_restored)) reason += "; " + not_restored;
-    return false;
+        return {};
+    Failure failure = Failure::of_system(why);
+    if (const Outcome<void> restored = texts.restore(); !restored)
+        failure.reason += "; " + restored.failure().reason;
+    return failure;
 }
 
 bool stage_candidate_texts(Simulation& sim, FileSet& texts, const std::vector<std::string>& lines) {

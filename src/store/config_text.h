@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace trallis {
 
 struct Simulation;
@@ -116,11 +118,10 @@ std::string interface_speed(const std::vector<std::string>& lines, std::string_v
 void user_devicenames_find(Simulation& sim);
 
 // Writes `lines` into the candidate text and its scratch twin, or into
-// neither: false, with both as they were, when one could not be written;
-// `reason` then gives the system's words, and names any text that could not
-// be put back as it was.
-[[nodiscard]] bool write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines,
-                                         std::string& reason);
+// neither: fails, with both as they were, when one could not be written; the
+// reason gives the system's words, and names any text that could not be put
+// back as it was.
+Outcome<void> write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines);
 // Stages `lines` for the candidate text and its scratch twin in `texts`, for
 // an operation that replaces them together with other files or tables.
 [[nodiscard]] bool stage_candidate_texts(Simulation& sim, FileSet& texts,

@@ -251,9 +251,7 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         // The rows that the block's statements wrote go back with its text.
         Transaction t(sim.db);
         static_cast<void>(reset_block_rows(sim, level, kept));
-        std::string why;
-        const bool written = write_candidate_texts(sim, lines, why);
-        check_written(written, sim.file(kCandidateText), why);
+        check_written(write_candidate_texts(sim, lines), sim.file(kCandidateText));
         t.commit();
         take_host_name(sim, lines);
         if (top) sim.config.config_changed = true;
@@ -313,9 +311,8 @@ void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,
     const std::string indent = indentation(lines[statement]);
     lines[statement] = indent + trim(lines[statement]);
     lines.insert(lines.begin() + static_cast<long>(statement), indent + comment);
-    std::string why;
-    const bool written = write_candidate_texts(sim, drop_replaced_comments(lines), why);
-    check_written(written, sim.file(kCandidateText), why);
+    check_written(write_candidate_texts(sim, drop_replaced_comments(lines)),
+                  sim.file(kCandidateText));
     sim.statement.cmd_output.clear();
     if (top) sim.config.config_changed = true;
 }

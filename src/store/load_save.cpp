@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/data_source.h"
+#include "platform/database.h"
 #include "platform/file_identity.h"
 #include "platform/file_set.h"
 #include "platform/folder_lock.h"
@@ -69,10 +70,10 @@ struct StampedText {
 // The lines of a file that must be read whole; throws LoadFailed naming the
 // file, with the system's reason, when it cannot be.
 std::vector<std::string> readable_lines(const fs::path& file) {
-    std::error_code why;
-    const std::optional<std::string> bytes = read_text_checked(file, &why, kLargestNetworkFile);
-    if (why == std::errc::file_too_large) throw LoadFailed(too_large_for_a_network(file));
-    if (!bytes) throw LoadFailed("cannot read " + file.string() + ": " + why.message());
+    const Outcome<std::string> bytes = read_text_checked(file, kLargestNetworkFile);
+    if (!bytes && bytes.failure().kind == FailureKind::refused)
+        throw LoadFailed(too_large_for_a_network(file));
+    if (!bytes) throw LoadFailed("cannot read " + file.string() + ": " + bytes.failure().reason);
     return lines_of(*bytes);
 }
 
@@ -184,43 +185,45 @@ void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)
 
 }  // namespace
 
-bool copy_to_working_files(Simulation& sim, const fs::path& source, std::error_code* why) {
-    const std::optional<std::string> bytes = read_text_checked(source, why);
-    return bytes && write_working_files(sim, lines_of(*bytes), why);
+Outcome<void> copy_to_working_files(Simulation& sim, const fs::path& source) {
+    const Outcome<std::string> bytes = read_text_checked(source);
+    if (!bytes) return bytes.failure();
+    return write_working_files(sim, lines_of(*bytes));
 }
 
-bool write_working_files(Simulation& sim, const std::vector<std::string>& lines, std::error_code* why) {
+Outcome<void> write_working_files(Simulation& sim, const std::vector<std::string>& lines) {
     FileSet texts;
-    if (!stage_working_files(sim, texts, lines, why)) return false;
-    if (texts.replace()) return true;
+    std::error_code why;
+    if (!stage_working_files(sim, texts, lines, &why)) return Failure::of_system(why);
+    if (texts.replace()) return {};
     // Only writing the new copies needs space; the renames that failed here
     // give no reason of their own.
-    if (why) *why = std::make_error_code(std::errc::io_error);
-    return false;
+    return Failure::of_system(std::make_error_code(std::errc::io_error));
 }
 
-bool write_saved_pair(Simulation& sim, const fs::path& text,
-                      const std::vector<std::string>& text_lines, SavedTables tables_of,
-                      std::string& reason) {
+Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
+                               const std::vector<std::string>& text_lines, SavedTables tables_of) {
     const fs::path tables = tbl_path_for(text);
-    reason = "cannot write " + text.string();
+    const std::string cannot = "cannot write " + text.string();
+    const auto refused = [&](const std::string& why) {
+        return Failure::of(FailureKind::refused, cannot + ": " + why);
+    };
     // A name ending in .tbl would put the dump over the text.
-    if (tables == text) {
-        reason += ": its table dump would have the same name";
-        return false;
-    }
+    if (tables == text) return refused("its table dump would have the same name");
     // Links that lead the text and the dump to one file.
     const fs::path text_target = link_target(text);
     if (!text_target.empty() &&
-        text_target.lexically_normal() == link_target(tables).lexically_normal()) {
-        reason += ": its table dump would be the same file";
-        return false;
-    }
+        text_target.lexically_normal() == link_target(tables).lexically_normal())
+        return refused("its table dump would be the same file");
     // A name in config/ may be a link to one of them.
-    if (const auto own = program_file_saved_over(sim, text)) {
-        reason += ": " + own->string() + " is one of the program's own files";
-        return false;
-    }
+    if (const auto own = program_file_saved_over(sim, text))
+        return refused(own->string() + " is one of the program's own files");
+    // A step of the system that failed, `why` in words.
+    const auto failed = [&](std::error_code error, const std::string& why) {
+        Failure failure = Failure::of_system(error);
+        failure.reason = cannot + ": " + why;
+        return failure;
+    };
     try {
         // Saved work: journaled where every start looks, and on the disk
         // before the save reports success.
@@ -232,29 +235,26 @@ bool write_saved_pair(Simulation& sim, const fs::path& text,
         std::error_code why;
         const bool staged = pair.stage_lines(text, stamped_text, &why);
         for (const std::string& left : pair.recovery_log()) sim.log->refused("Recovery", left);
-        if (!staged) {
-            reason += ": " + failure_words(pair.failed_at(), sim.journal_folder, why);
-            return false;
-        }
+        if (!staged) return failed(why, failure_words(pair.failed_at(), sim.journal_folder, why));
         if (!pair.stage_lines(tables, stamped_tables, &why)) {
-            reason += ": " + why.message();
+            std::string words = why.message();
             // A text saved over a link is written where the link leads;
             // its table dump must lie beside it.
             if (why == std::errc::invalid_argument)
-                reason += " (" + text.string() + " is a link into another folder than " +
-                          tables.string() + ")";
-            return false;
+                words += " (" + text.string() + " is a link into another folder than " +
+                         tables.string() + ")";
+            return failed(why, words);
         }
-        if (!pair.replace()) {
-            reason += ": the files could not be put in place: " + pair.failure().message();
-            return false;
-        }
+        if (!pair.replace())
+            return failed(pair.failure(),
+                          "the files could not be put in place: " + pair.failure().message());
+    } catch (const DatabaseError& e) {
+        return Failure::of(FailureKind::database, cannot + ": " + e.what());
     } catch (const std::exception& e) {
-        reason += ": " + std::string(e.what());
-        return false;
+        return Failure::of(FailureKind::system, cannot + ": " + e.what());
     }
     note_tables_saved(sim);
-    return true;
+    return {};
 }
 
 ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
@@ -354,11 +354,10 @@ std::optional<ActionResult> save_refusal(const Simulation& sim, const fs::path& 
 ActionResult save_network(Simulation& sim, const fs::path& text) {
     if (auto refusal = save_refusal(sim, text)) return *refusal;
     // The committed text with the committed tables.
-    std::string reason;
     try {
-        if (!write_saved_pair(sim, text, text_to_save(sim, sim.file(kCommittedText)),
-                              SavedTables::committed, reason))
-            return {kSaveFailedMessage, reason};
+        const Outcome<void> saved = write_saved_pair(
+            sim, text, text_to_save(sim, sim.file(kCommittedText)), SavedTables::committed);
+        if (!saved) return ActionResult::failed(kSaveFailedMessage, saved.failure());
     } catch (const LoadFailed& e) {
         return {kSaveFailedMessage, "nothing was written to " + text.string() + ": " + e.what()};
     }
@@ -467,11 +466,11 @@ void save_check(Simulation& sim, const std::string& command_line) {
     }
     // The candidate text with the candidate tables: what the learner typed,
     // committed or not, loads back whole.
-    std::string reason;
-    if (!write_saved_pair(sim, sim.file("config") / (words[1] + ".jcf"), lines,
-                          SavedTables::candidate, reason)) {
+    const Outcome<void> saved = write_saved_pair(sim, sim.file("config") / (words[1] + ".jcf"),
+                                                 lines, SavedTables::candidate);
+    if (!saved) {
         sim.statement.cmd_output = kSaveFailedMessage;
-        sim.log->refused("save", reason);
+        sim.log->refused("save", saved.failure().reason);
         return;
     }
     sim.config.config_changed = true;

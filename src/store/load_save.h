@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/outcome.h"
 #include "simulation/action_result.h"
 #include "store/table_dump.h"
 
@@ -25,21 +26,21 @@ struct Simulation;
 // Makes one configuration text the committed text, the candidate, its
 // scratch twin and the rollback copy at once (jconfig_pmt.jcf,
 // jconfig_tmp.jcf, jconfig_tmp1.jcf, jconfig_roolback.jcf).
-// False when the source cannot be read or a copy cannot be written, with
-// the system's reason in `why`; the working files are then as they were.
-[[nodiscard]] bool copy_to_working_files(Simulation& sim, const std::filesystem::path& source,
-                                         std::error_code* why = nullptr);
+// Fails when the source cannot be read or a copy cannot be written, with
+// the system's answer; the working files are then as they were.
+Outcome<void> copy_to_working_files(Simulation& sim, const std::filesystem::path& source);
 // The same with the lines of a text already read.
-[[nodiscard]] bool write_working_files(Simulation& sim, const std::vector<std::string>& lines,
-                                       std::error_code* why = nullptr);
+Outcome<void> write_working_files(Simulation& sim, const std::vector<std::string>& lines);
 
 // Writes a saved configuration as one set: `text_lines` into `text` and the
 // dump of the committed or candidate tables into the .tbl beside it, both
-// stamped alike, journaled and flushed as saved work. False, with `reason`
-// set and both files as they were, when they could not be written.
-[[nodiscard]] bool write_saved_pair(Simulation& sim, const std::filesystem::path& text,
-                                    const std::vector<std::string>& text_lines,
-                                    SavedTables tables_of, std::string& reason);
+// stamped alike, journaled and flushed as saved work. Fails, with both files
+// as they were, when they could not be written (a system failure, or the
+// database's) or may not be (refused: the dump would be the text, or one is
+// a file of the program's own); the reason begins "cannot write " and the
+// text's name.
+Outcome<void> write_saved_pair(Simulation& sim, const std::filesystem::path& text,
+                               const std::vector<std::string>& text_lines, SavedTables tables_of);
 
 // The message of every failed network load of a window.
 inline constexpr const char* kLoadFailedMessage = "Error while loading maximum five devices allowed";

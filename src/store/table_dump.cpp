@@ -317,11 +317,11 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
         set_error(error, "missing file " + file.string());
         return std::nullopt;
     }
-    const std::optional<std::string> read = read_text_checked(file, &ec, kLargestNetworkFile);
+    const Outcome<std::string> read = read_text_checked(file, kLargestNetworkFile);
     if (!read) {
-        set_error(error, ec == std::errc::file_too_large
+        set_error(error, read.failure().kind == FailureKind::refused
                              ? too_large_for_a_network(file)
-                             : "cannot read " + file.string() + ": " + ec.message());
+                             : "cannot read " + file.string() + ": " + read.failure().reason);
         return std::nullopt;
     }
     const std::string& bytes = *read;

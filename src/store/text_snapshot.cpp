@@ -16,8 +16,9 @@ void TextSnapshot::keep(const fs::path& file) {
         files_.emplace_back(file, std::nullopt);
 }
 
-bool TextSnapshot::restore(std::string& reason) const {
-    reason.clear();
+Outcome<void> TextSnapshot::restore() const {
+    std::string reason;
+    std::error_code last;
     for (const auto& [file, bytes] : files_) {
         std::error_code ec;
         if (bytes) {
@@ -30,8 +31,12 @@ bool TextSnapshot::restore(std::string& reason) const {
         }
         if (!reason.empty()) reason += "; ";
         reason += "cannot put back " + file.string() + ": " + ec.message();
+        last = ec;
     }
-    return reason.empty();
+    if (reason.empty()) return {};
+    Failure failure = Failure::of_system(last);
+    failure.reason = reason;
+    return failure;
 }
 
 }  // namespace trallis

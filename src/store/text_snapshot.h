@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace trallis {
 
 class TextSnapshot {
@@ -15,9 +17,9 @@ public:
     // Records the current bytes of the file (or that it is missing).
     void keep(const std::filesystem::path& file);
     // Writes every kept file back as it was (removes those that were missing).
-    // False when one could not be put back; `reason` then names each such
-    // file with the system's words. The others are put back all the same.
-    [[nodiscard]] bool restore(std::string& reason) const;
+    // Fails when one could not be put back, with a reason that names each
+    // such file with the system's words. The others are put back all the same.
+    Outcome<void> restore() const;
 
 private:
     std::vector<std::pair<std::filesystem::path, std::optional<std::string>>> files_;

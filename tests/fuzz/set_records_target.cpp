@@ -18,10 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace trallis::fuzz;
     const std::string_view bytes = as_text(data, size);
     for (const bool with_tokens : {true, false}) {
-        std::string why;
-        const auto files = parse_set_list(bytes, with_tokens, why);
+        const auto files = parse_set_list(bytes, with_tokens);
         if (!files) {
-            require(!why.empty(), "a list refused says why");
+            require(!files.failure().reason.empty(), "a list refused says why");
             continue;
         }
         require(!files->empty() && files->size() <= kMostFilesInASet, "a list names 1 to 16 files");
@@ -36,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 require((*files)[j].name != f.name, "no file is listed twice");
         }
         if (with_tokens) {
-            std::string again_why;
-            const auto again = parse_set_list(set_list_text(*files), true, again_why);
+            const auto again = parse_set_list(set_list_text(*files), true);
             require(again && again->size() == files->size(), "a list written out reads again");
             for (std::size_t i = 0; again && i < again->size(); ++i)
                 require((*again)[i].name == (*files)[i].name &&
@@ -48,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "a list written out reads the same");
         }
     }
-    std::string why;
-    const auto entry = parse_journal_entry(bytes, why);
+    const auto entry = parse_journal_entry(bytes);
     if (!entry) {
-        require(!why.empty(), "an entry refused says why");
+        require(!entry.failure().reason.empty(), "an entry refused says why");
         return 0;
     }
     if (entry->cut) {
@@ -62,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "an entry names a plain absolute path");
     const auto name = parse_scratch_name(entry->list.filename().string());
     require(name && name->role == ScratchRole::set_list, "an entry names a list");
-    const auto again = parse_journal_entry(journal_entry_text(entry->list), why);
+    const auto again = parse_journal_entry(journal_entry_text(entry->list));
     require(again && !again->cut && again->list == entry->list,
             "an entry written out reads the same");
     return 0;

@@ -304,8 +304,9 @@ TEST_F(ConfigTextTest, AFailedWriteSaysWhyAndWhatItCouldNotPutBack) {
     for (const bool stops : {false, true}) {
         SCOPED_TRACE(stops);
         set_rename_fault({2, stops});
-        std::string reason;
-        EXPECT_FALSE(write_candidate_texts(sim(), changed, reason));
+        const Outcome<void> written = write_candidate_texts(sim(), changed);
+        EXPECT_FALSE(written);
+        const std::string reason = written ? "" : written.failure().reason;
         set_rename_fault({});
         const std::string io_error = std::make_error_code(std::errc::io_error).message();
         EXPECT_EQ(reason.rfind(io_error, 0), 0u) << reason;

@@ -1,0 +1,103 @@
+// What a function that can fail for a reason outside the program (a file,
+// the disk, the database) returns: its value, or the Failure that stopped
+// it, with the kind of failure and its reason in words. Callers decide by
+// the kind (a missing lab is told from an unreadable one that way) and show
+// or log the reason; they never compare message texts.
+#pragma once
+
+#include <cassert>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+namespace trallis {
+
+enum class FailureKind {
+    missing,    // the file (or what it names) is not there
+    refused,    // refused by the program's own rule (a link, another user's file, too long)
+    system,     // the system refused a read or a write; Failure::error holds its answer
+    malformed,  // there and readable, but not what it must hold
+    database,   // the command database could not be read or written
+};
+
+struct Failure {
+    FailureKind kind = FailureKind::system;
+    // In words, for the log or a message ("No space left on device",
+    // "names no file").
+    std::string reason;
+    // The system's answer, for the kinds it gives; empty otherwise.
+    std::error_code error;
+
+    // The failure of a step the system answered `error` (an I/O error when
+    // it gave none): missing for ENOENT, otherwise a system failure; its
+    // reason is the system's words.
+    static Failure of_system(std::error_code error);
+    // A failure of the program's own rule or of a content, in words.
+    static Failure of(FailureKind kind, std::string reason) {
+        return {kind, std::move(reason), {}};
+    }
+};
+
+inline Failure Failure::of_system(std::error_code error) {
+    if (!error) error = std::make_error_code(std::errc::io_error);
+    const FailureKind kind =
+        error == std::errc::no_such_file_or_directory ? FailureKind::missing : FailureKind::system;
+    return {kind, error.message(), error};
+}
+
+// A value of T, or the failure that stopped it.
+template <typename T>
+class [[nodiscard]] Outcome {
+public:
+    Outcome(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Outcome(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+
+    [[nodiscard]] bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    [[nodiscard]] T& value() {
+        assert(ok());
+        return std::get<0>(state_);
+    }
+    [[nodiscard]] const T& value() const {
+        assert(ok());
+        return std::get<0>(state_);
+    }
+    T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+
+    // Only when !ok().
+    [[nodiscard]] const Failure& failure() const {
+        assert(!ok());
+        return std::get<1>(state_);
+    }
+
+private:
+    std::variant<T, Failure> state_;
+};
+
+// An action that either went through or failed.
+template <>
+class [[nodiscard]] Outcome<void> {
+public:
+    Outcome() = default;
+    Outcome(Failure failure) : failure_(std::move(failure)) {}
+
+    [[nodiscard]] bool ok() const { return !failure_; }
+    explicit operator bool() const { return ok(); }
+
+    // Only when !ok().
+    [[nodiscard]] const Failure& failure() const {
+        assert(!ok());
+        return *failure_;
+    }
+
+private:
+    std::optional<Failure> failure_;
+};
+
+}  // namespace trallis
