@@ -90,14 +90,14 @@ ActionResult open_simulator_steps(Simulation& sim) {
             throw fs::filesystem_error("cannot copy " + std::string(kDefaultText) +
                                            " to the working texts",
                                        sim.program_folder, copied.failure().error);
-        std::error_code why;
         reset_to_default_network(sim.db);
         read_device_list(sim);
         clear_configuration_tables(sim.db);
         give_default_models(sim.db);
         set_rollback_rows_to_committed(sim.db);
-        if (!clear_statement_text(sim, &why))
-            throw fs::filesystem_error("cannot write", sim.file(kStatementText), why);
+        if (const Outcome<void> cleared = clear_statement_text(sim); !cleared)
+            throw fs::filesystem_error("cannot write", sim.file(kStatementText),
+                                       cleared.failure().error);
         user_devicenames_find(sim);
     } catch (const OpeningFailed&) {
         return {kOpeningFailedMessage, "the device list holds more than " +

@@ -337,14 +337,13 @@ bool export_design(Database& db, const fs::path& default_text, const ExportInput
     std::vector<std::string> text = configuration_skeleton(db, *interface_block);
     text.insert(text.begin(), set_stamp_line(files.id()));
 
-    std::error_code why;
-    const bool staged = files.stage_lines(jcf, text, &why) && files.stage(jpg, *picture, &why) &&
-                        files.stage_lines(tbl, tables, &why);
-    if (!staged || !files.land()) {
-        error =
-            "The network could not be exported to " + jcf.string() + ": " +
-            failure_words(files.failed_at(), in.journal_folder, staged ? files.failure() : why) +
-            "; nothing was written";
+    Outcome<void> written = files.stage_lines(jcf, text);
+    if (written) written = files.stage(jpg, *picture);
+    if (written) written = files.stage_lines(tbl, tables);
+    if (written) written = files.land();
+    if (!written) {
+        error = "The network could not be exported to " + jcf.string() + ": " +
+                failure_words(written.failure(), in.journal_folder) + "; nothing was written";
         return false;
     }
     t.commit();

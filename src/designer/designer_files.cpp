@@ -81,12 +81,11 @@ bool Designer::network_saved() {
 
 bool Designer::write_design(const std::string& path) {
     // Journaled, so that a save cut off in any folder is finished at the next start.
-    std::error_code why;
-    fs::path failed_at;
-    if (!save_journaled(path, crlf_lines(design_file_lines(current_design())), sim_.journal_folder,
-                        &why, &failed_at)) {
+    const Outcome<void> saved =
+        save_journaled(path, crlf_lines(design_file_lines(current_design())), sim_.journal_folder);
+    if (!saved) {
         prompts_.message("The design could not be saved to " + path + ": " +
-                             failure_words(failed_at, sim_.journal_folder, why),
+                             failure_words(saved.failure(), sim_.journal_folder),
                          "", Icon::critical);
         return false;
     }

@@ -48,7 +48,7 @@ bool IniFile::save(const fs::path& file) const {
     }
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    return write_lines(file, lines);
+    return write_lines(file, lines).ok();
 }
 
 std::string IniFile::get(const std::string& section, const std::string& key) const {

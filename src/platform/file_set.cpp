@@ -181,8 +181,8 @@ bool finish_set(const fs::path& folder, const fs::path& list, const ScratchName&
                 failed = std::make_error_code(std::errc::io_error);
             else
                 fs::remove(step.to, failed);
-        } else {
-            (void)rename_file(step.from, step.to, &failed);
+        } else if (const Outcome<void> renamed = rename_file(step.from, step.to); !renamed) {
+            failed = renamed.failure().error;
         }
         if (failed) {
             set_aside(list, "could not put " + (step.from.empty() ? step.to : step.from).string() +
@@ -329,31 +329,40 @@ FileSet::~FileSet() {
     }
 }
 
-bool FileSet::fail(const fs::path& where, std::error_code reason, std::error_code* why) {
-    failed_at_ = where;
-    if (why) *why = reason ? reason : std::make_error_code(std::errc::io_error);
-    return false;
+namespace {
+
+// A failed step of a set: `failed` (or the system's `reason`), about `where`.
+Failure failed_at(const fs::path& where, Outcome<void> failed) {
+    Failure failure = failed.failure();
+    failure.file = where;
+    return failure;
+}
+Failure failed_at(const fs::path& where, std::error_code reason) {
+    return failed_at(where, Failure::of_system(reason));
 }
 
-bool FileSet::write_list(const fs::path& list, const std::string& bytes) {
+}  // namespace
+
+Outcome<void> FileSet::write_list(const fs::path& list, const std::string& bytes) {
     // Written beside its place and renamed into it, locked from its
     // creation: a list is whole whenever it stands under its name.
     const fs::path copy = scratch_file(list, ScratchRole::new_copy, list_token_);
     WriterLock lock;
-    std::error_code why;
-    if (!write_exclusive(copy, bytes, writing_.flush, &why, &lock))
-        return fail(copy, why, &failure_);
-    if (!rename_aside(copy, list, &why)) {
+    if (Outcome<void> written = write_exclusive(copy, bytes, writing_.flush, &lock); !written)
+        return failed_at(copy, written);
+    if (Outcome<void> renamed = rename_aside(copy, list); !renamed) {
         remove_file(copy);
-        return fail(list, why, &failure_);
+        return failed_at(list, renamed);
     }
     locks_.push_back(std::move(lock));
-    if (writing_.flush == Flush::cached || flush_folder(list.parent_path(), &why)) return true;
+    if (writing_.flush == Flush::cached) return {};
+    Outcome<void> flushed = flush_folder(list.parent_path());
+    if (flushed) return {};
     remove_file(list);
-    return fail(list.parent_path(), why, &failure_);
+    return failed_at(list.parent_path(), flushed);
 }
 
-fs::path link_target(const fs::path& file, std::error_code* why) {
+Outcome<fs::path> link_target(const fs::path& file) {
     // As the system follows links: 40 at most, a relative one from the
     // folder of the link. A link to nothing yet leads to the file it names.
     fs::path at = file;
@@ -363,45 +372,42 @@ fs::path link_target(const fs::path& file, std::error_code* why) {
         std::error_code ec;
         const fs::path to = fs::read_symlink(at, ec);
         if (!ec && hops == 40) ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-        if (ec) {
-            if (why) *why = ec;
-            return {};
-        }
+        if (ec) return Failure::of_system(ec);
         at = to.is_absolute() ? to : at.parent_path() / to;
     }
 }
 
-bool FileSet::stage(const fs::path& given, const std::string& bytes, std::error_code* why) {
+Outcome<void> FileSet::stage(const fs::path& given, const std::string& bytes) {
     assert(!landed_);
     // A file saved over a link is the file the link leads to; the link stays.
-    std::error_code unfollowed;
-    const fs::path file = link_target(given, &unfollowed);
-    if (file.empty()) return fail(given, unfollowed, why);
+    const Outcome<fs::path> target = link_target(given);
+    if (!target) return failed_at(given, target.failure().error);
+    const fs::path& file = *target;
+    if (file.empty()) return failed_at(given, std::error_code());
     for (const Member& m : members_) {
         // Two paths to one name (a link to another file of the set, two
         // links to one file) would put that file aside twice, and lose it.
         // Two names of one file (hard links) are two files of the folder.
         if (m.file == file || (m.file.filename() == file.filename() &&
                                same_file(folder_of(m.file), folder_of(file))))
-            return fail(given, std::make_error_code(std::errc::file_exists), why);
+            return failed_at(given, std::make_error_code(std::errc::file_exists));
     }
     // Every file of a set lies in one folder (the list names them there).
     if (!members_.empty() && !same_file(folder_of(file), folder_of(members_.front().file)))
-        return fail(given, std::make_error_code(std::errc::invalid_argument), why);
-    if (members_.empty() && journal_entry_.empty() && !writing_.journal_folder.empty() &&
-        !begin_journal_entry(file, why))
-        return false;
+        return failed_at(given, std::make_error_code(std::errc::invalid_argument));
+    if (members_.empty() && journal_entry_.empty() && !writing_.journal_folder.empty())
+        if (Outcome<void> noted = begin_journal_entry(file); !noted) return noted;
     Member m{file, digest_of(bytes), new_scratch_token(), new_scratch_token()};
     WriterLock lock;
-    std::error_code failed;
-    if (!write_exclusive(m.new_copy(), bytes, writing_.flush, &failed, &lock))
-        return fail(m.new_copy(), failed, why);
+    if (Outcome<void> written = write_exclusive(m.new_copy(), bytes, writing_.flush, &lock);
+        !written)
+        return failed_at(m.new_copy(), written);
     members_.push_back(std::move(m));
     locks_.push_back(std::move(lock));
-    return true;
+    return {};
 }
 
-bool FileSet::begin_journal_entry(const fs::path& first, std::error_code* why) {
+Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
     const fs::path folder = fs::absolute(first).parent_path();
     // Sets of this process never overlap in a folder: what is there of the
     // writers' files now belongs to writers that stopped.
@@ -411,15 +417,17 @@ bool FileSet::begin_journal_entry(const fs::path& first, std::error_code* why) {
         scratch_file(writing_.journal_folder / id_, ScratchRole::journal, new_scratch_token());
     const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list, list_token_);
     WriterLock lock;
-    std::error_code failed;
-    if (!write_exclusive(entry, journal_entry_text(list), writing_.flush, &failed, &lock))
-        return fail(writing_.journal_folder, failed, why);
+    if (Outcome<void> written =
+            write_exclusive(entry, journal_entry_text(list), writing_.flush, &lock);
+        !written)
+        return failed_at(writing_.journal_folder, written);
     locks_.push_back(std::move(lock));
     journal_entry_ = entry;
     // The entry stands on the disk before any file of the set changes.
-    if (writing_.flush == Flush::cached || flush_folder(writing_.journal_folder, &failed))
-        return true;
-    return fail(writing_.journal_folder, failed, why);
+    if (writing_.flush == Flush::cached) return {};
+    Outcome<void> flushed = flush_folder(writing_.journal_folder);
+    if (flushed) return {};
+    return failed_at(writing_.journal_folder, flushed);
 }
 
 void FileSet::end_journal_entry() {
@@ -429,27 +437,39 @@ void FileSet::end_journal_entry() {
     locks_.clear();
 }
 
-bool FileSet::stage_lines(const fs::path& file, const std::vector<std::string>& lines,
-                          std::error_code* why) {
-    return stage(file, crlf_lines(lines), why);
+Outcome<void> FileSet::stage_lines(const fs::path& file, const std::vector<std::string>& lines) {
+    return stage(file, crlf_lines(lines));
 }
 
-bool FileSet::land() {
+Outcome<void> FileSet::land() {
     assert(!landed_ && !members_.empty());
     std::vector<ListedFile> listed;
     for (Member& m : members_) {
         m.had_old = is_there(m.file);
         // Only files are replaced: a folder or anything else in the way stays.
         if (m.had_old && !is_file(m.file, Links::not_followed))
-            return fail(m.file, std::make_error_code(std::errc::is_a_directory), &failure_);
+            return failed_at(m.file, std::make_error_code(std::errc::is_a_directory));
         listed.push_back(
             ListedFile{m.file.filename().string(), m.digest, !m.had_old, m.new_token, m.old_token});
     }
     const fs::path list = scratch_file(members_.front().file, ScratchRole::set_list, list_token_);
     // Flushed, the list and the new copies stand on the disk before any rename.
-    if (!write_list(list, set_list_text(listed))) return false;
+    if (Outcome<void> listed_set = write_list(list, set_list_text(listed)); !listed_set)
+        return listed_set;
     list_ = list;
     landed_ = true;
+    Outcome<void> placed = put_in_place();
+    if (placed && writing_.flush == Flush::flushed) {
+        const fs::path folder = members_.front().file.parent_path();
+        if (Outcome<void> flushed = flush_folder(folder); !flushed)
+            placed = failed_at(folder, flushed);
+    }
+    if (placed) return {};
+    put_back();
+    return placed;
+}
+
+Outcome<void> FileSet::put_in_place() {
     for (Member& m : members_) {
         if (m.had_old) {
             // The old file is held from before it is put aside: a recovery
@@ -462,41 +482,27 @@ bool FileSet::land() {
             if (!held_already) {
                 held = WriterLock::hold(m.file);
                 // Another writer's file (a set of a running copy) stays as it is.
-                if (const int err = errno; !held.held() && !locks_unsupported(err)) {
-                    fail(m.file, std::error_code(err, std::generic_category()), &failure_);
-                    break;
-                }
+                if (const int err = errno; !held.held() && !locks_unsupported(err))
+                    return failed_at(m.file, std::error_code(err, std::generic_category()));
             }
-            if (!rename_aside(m.file, m.old_copy(), &failure_)) {
-                failed_at_ = m.file;
-                break;
-            }
+            if (Outcome<void> aside = rename_aside(m.file, m.old_copy()); !aside)
+                return failed_at(m.file, aside);
             m.old_aside = true;
             if (held.held()) {
                 // Checked once it stands under its new name: the file held
                 // is the one put aside.
                 const bool same = held.is_of(m.old_copy());
                 locks_.push_back(std::move(held));
-                if (!same) {
-                    fail(m.file, std::make_error_code(std::errc::resource_unavailable_try_again),
-                         &failure_);
-                    break;
-                }
+                if (!same)
+                    return failed_at(
+                        m.file, std::make_error_code(std::errc::resource_unavailable_try_again));
             }
         }
-        if (!rename_file(m.new_copy(), m.file, &failure_)) {
-            failed_at_ = m.file;
-            break;
-        }
+        if (Outcome<void> renamed = rename_file(m.new_copy(), m.file); !renamed)
+            return failed_at(m.file, renamed);
         m.new_in_place = true;
     }
-    if (members_.back().new_in_place &&
-        (writing_.flush == Flush::cached ||
-         flush_folder(members_.front().file.parent_path(), &failure_)))
-        return true;
-    if (members_.back().new_in_place) failed_at_ = members_.front().file.parent_path();
-    put_back();
-    return false;
+    return {};
 }
 
 void FileSet::keep() {
@@ -535,10 +541,10 @@ void FileSet::put_back() {
     end_journal_entry();
 }
 
-bool FileSet::replace() {
-    if (!land()) return false;
-    keep();
-    return true;
+Outcome<void> FileSet::replace() {
+    Outcome<void> landed = land();
+    if (landed) keep();
+    return landed;
 }
 
 void FileSet::drop_new_copies() {
@@ -552,22 +558,18 @@ std::vector<std::string> recover_interrupted_writes(const fs::path& folder) {
     return reasons;
 }
 
-std::string failure_words(const fs::path& failed_at, const fs::path& journal_folder,
-                          std::error_code why) {
-    if (!journal_folder.empty() && failed_at == journal_folder)
+std::string failure_words(const Failure& failure, const fs::path& journal_folder) {
+    if (!journal_folder.empty() && failure.file == journal_folder)
         return "the journal folder " + journal_folder.string() +
-               " cannot be written: " + why.message();
-    return why.message();
+               " cannot be written: " + failure.reason;
+    return failure.reason;
 }
 
-bool save_journaled(const fs::path& file, const std::string& bytes, const fs::path& journal_folder,
-                    std::error_code* why, fs::path* where) {
+Outcome<void> save_journaled(const fs::path& file, const std::string& bytes,
+                             const fs::path& journal_folder) {
     FileSet set(SetWriting{Flush::flushed, journal_folder});
-    const bool staged = set.stage(file, bytes, why);
-    if (staged && set.replace()) return true;
-    if (where) *where = set.failed_at();
-    if (why && staged) *why = set.failure();
-    return false;
+    if (Outcome<void> staged = set.stage(file, bytes); !staged) return staged;
+    return set.replace();
 }
 
 std::vector<std::string> recover_journaled_writes(const fs::path& journal_folder) {

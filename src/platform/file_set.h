@@ -28,6 +28,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/outcome.h"
 #include "platform/text_file.h"
 #include "platform/writer_lock.h"
 
@@ -55,8 +56,9 @@ public:
     [[nodiscard]] const std::string& id() const { return id_; }
 
     // Writes the new bytes of `file` beside it, into a new copy that no one
-    // else could have made; false when they could not be written, with the
-    // system's reason in `why`. A `file` that is a link stands for the file
+    // else could have made; fails with the system's answer, about the file
+    // or folder of the step that failed, when they could not be written. A
+    // `file` that is a link stands for the file
     // it leads to, made or not yet (the link stays); a link loop is refused
     // with the system's error for one. Every file of a set lies in the
     // folder of the first: a file elsewhere is refused (invalid argument),
@@ -64,37 +66,27 @@ public:
     // journaled set first finishes what stopped writers left in that folder
     // (so a save clears the dead leftovers of its names) and notes itself in
     // the journal.
-    [[nodiscard]] bool stage(const std::filesystem::path& file, const std::string& bytes,
-                             std::error_code* why = nullptr);
+    Outcome<void> stage(const std::filesystem::path& file, const std::string& bytes);
     // The same with lines, each followed by CR LF.
-    [[nodiscard]] bool stage_lines(const std::filesystem::path& file,
-                                   const std::vector<std::string>& lines,
-                                   std::error_code* why = nullptr);
+    Outcome<void> stage_lines(const std::filesystem::path& file,
+                              const std::vector<std::string>& lines);
 
     // Puts every staged file in place, keeping the old files until keep() or
-    // put_back(). False when a step failed: the old files are back then.
-    [[nodiscard]] bool land();
+    // put_back(). Fails when a step failed (with the system's answer, an I/O
+    // error when it gave none, about the file or folder of that step): the
+    // old files are back then.
+    Outcome<void> land();
     // The new files stay; the old copies and the list go.
     void keep();
     // Every file as it was before land(), by renames only.
     void put_back();
 
     // land() and keep() at once.
-    [[nodiscard]] bool replace();
+    Outcome<void> replace();
 
     // What the recovery of the set's folder, when the first file was staged,
     // left alone and why, for the log.
     [[nodiscard]] const std::vector<std::string>& recovery_log() const { return recovery_log_; }
-
-    // The file or folder that the last failed step was about: a file of the
-    // set, its new copy, its list, or the journal folder.
-    [[nodiscard]] const std::filesystem::path& failed_at() const { return failed_at_; }
-
-    // Why the last land() failed, in the system's words (an I/O error when
-    // the system gave no reason).
-    [[nodiscard]] std::error_code failure() const {
-        return failure_ ? failure_ : std::make_error_code(std::errc::io_error);
-    }
 
 private:
     struct Member {
@@ -111,11 +103,10 @@ private:
             return scratch_file(file, ScratchRole::old_copy, old_token);
         }
     };
-    bool fail(const std::filesystem::path& where, std::error_code reason, std::error_code* why);
     void drop_new_copies();
-    [[nodiscard]] bool write_list(const std::filesystem::path& list, const std::string& bytes);
-    [[nodiscard]] bool begin_journal_entry(const std::filesystem::path& first,
-                                           std::error_code* why);
+    Outcome<void> write_list(const std::filesystem::path& list, const std::string& bytes);
+    Outcome<void> begin_journal_entry(const std::filesystem::path& first);
+    Outcome<void> put_in_place();
     void end_journal_entry();
 
     SetWriting writing_;
@@ -128,31 +119,24 @@ private:
     // moment it stood under its name.
     std::vector<WriterLock> locks_;
     bool landed_ = false;
-    std::error_code failure_;
-    std::filesystem::path failed_at_;
     std::vector<std::string> recovery_log_;
 };
 
 // The file a link leads to (through every link on the way, made or not
-// yet), or `file` itself when it is no link; empty, with the system's
-// reason in `why`, when the links cannot be followed (a loop).
-std::filesystem::path link_target(const std::filesystem::path& file,
-                                  std::error_code* why = nullptr);
+// yet), or `file` itself when it is no link; fails with the system's answer
+// when the links cannot be followed (a loop).
+Outcome<std::filesystem::path> link_target(const std::filesystem::path& file);
 
-// The reason of a failed step in words for a message: the system's, named
-// after the journal folder when the step that failed was the journal
-// entry's (the folder saved into may well be writable).
-std::string failure_words(const std::filesystem::path& failed_at,
-                          const std::filesystem::path& journal_folder, std::error_code why);
+// The reason of a failed step of a set in words for a message: the
+// system's, named after the journal folder when the step that failed was
+// the journal entry's (the folder saved into may well be writable).
+std::string failure_words(const Failure& failure, const std::filesystem::path& journal_folder);
 
 // One file written as saved work: a set of one, journaled in
-// `journal_folder` and on the disk before it reports success. False, with
-// the reason in `why` and the old file in place, when it could not be
-// written, and in `where` the file or folder the failed step was about.
-[[nodiscard]] bool save_journaled(const std::filesystem::path& file, const std::string& bytes,
-                                  const std::filesystem::path& journal_folder,
-                                  std::error_code* why = nullptr,
-                                  std::filesystem::path* where = nullptr);
+// `journal_folder` and on the disk before it reports success. Fails as a
+// set's step fails, with the old file in place, when it could not be written.
+Outcome<void> save_journaled(const std::filesystem::path& file, const std::string& bytes,
+                             const std::filesystem::path& journal_folder);
 
 // Finishes in `folder` (not its subfolders) what writers that are no longer
 // running left: a set that was landing is put back or kept as above (and so

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cassert>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -29,6 +30,9 @@ struct Failure {
     std::string reason;
     // The system's answer, for the kinds it gives; empty otherwise.
     std::error_code error;
+    // The file or folder it is about, where one step of several failed
+    // (a file of a set, its list, the journal folder); empty otherwise.
+    std::filesystem::path file;
 
     // The failure of a step the system answered `error` (an I/O error when
     // it gave none): missing for ENOENT, otherwise a system failure; its
@@ -36,7 +40,7 @@ struct Failure {
     static Failure of_system(std::error_code error);
     // A failure of the program's own rule or of a content, in words.
     static Failure of(FailureKind kind, std::string reason) {
-        return {kind, std::move(reason), {}};
+        return {kind, std::move(reason), {}, {}};
     }
 };
 
@@ -44,7 +48,7 @@ inline Failure Failure::of_system(std::error_code error) {
     if (!error) error = std::make_error_code(std::errc::io_error);
     const FailureKind kind =
         error == std::errc::no_such_file_or_directory ? FailureKind::missing : FailureKind::system;
-    return {kind, error.message(), error};
+    return {kind, error.message(), error, {}};
 }
 
 // A value of T, or the failure that stopped it.

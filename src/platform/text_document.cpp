@@ -23,9 +23,9 @@ bool replace_pair(const fs::path& file, const fs::path& twin, const std::string&
     const fs::path copy = scratch_file(file, ScratchRole::new_copy, token);
     const fs::path twin_copy = scratch_file(twin, ScratchRole::new_copy, token);
     WriterLock lock, twin_lock;
-    if (!write_exclusive(copy, bytes, Flush::cached, nullptr, &lock)) return false;
+    if (!write_exclusive(copy, bytes, Flush::cached, &lock)) return false;
     if (::link(copy.c_str(), twin_copy.c_str()) != 0 &&
-        !write_exclusive(twin_copy, bytes, Flush::cached, nullptr, &twin_lock)) {
+        !write_exclusive(twin_copy, bytes, Flush::cached, &twin_lock)) {
         remove_file(copy);
         return false;
     }
@@ -34,7 +34,7 @@ bool replace_pair(const fs::path& file, const fs::path& twin, const std::string&
         remove_file(copy);
         return false;
     }
-    if (rename_file(copy, file)) return true;
+    if (rename_file(copy, file).ok()) return true;
     remove_file(copy);
     // The twin holds the file's bytes again, those the file kept.
     if (::link(file.c_str(), twin_copy.c_str()) == 0 && !rename_file(twin_copy, twin))

@@ -43,12 +43,8 @@ std::string_view role_word(ScratchRole role) {
     return {};
 }
 
-// A failed write: records the reason (an I/O error when the system gave
-// none) for a caller that asked for it.
-bool write_failed(std::error_code* why, std::error_code reason) {
-    if (why) *why = reason ? reason : std::make_error_code(std::errc::io_error);
-    return false;
-}
+// A failed write, with the system's reason (an I/O error when it gave none).
+Failure write_failed(std::error_code reason) { return Failure::of_system(reason); }
 
 std::error_code system_reason(int err) {
     return err ? std::error_code(err, std::generic_category()) : std::error_code();
@@ -262,13 +258,13 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name) {
     return std::nullopt;
 }
 
-bool write_exclusive(const fs::path& file, const std::string& bytes, Flush flush,
-                     std::error_code* why, WriterLock* lock) {
-    if (!write_seam::may_write()) return write_failed(why, {});
+Outcome<void> write_exclusive(const fs::path& file, const std::string& bytes, Flush flush,
+                              WriterLock* lock) {
+    if (!write_seam::may_write()) return write_failed({});
     // O_EXCL with O_NOFOLLOW: whatever stands at the name (a link, a FIFO,
     // another user's file) is refused, never written through.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return write_failed(why, system_reason(errno));
+    if (fd < 0) return write_failed(system_reason(errno));
     // Made just now under a name no one else knew: the lock is free (or the
     // file system keeps none).
     if (lock) *lock = WriterLock::hold(fd);
@@ -283,48 +279,48 @@ bool write_exclusive(const fs::path& file, const std::string& bytes, Flush flush
         ok = false;
         err = errno;
     }
-    if (ok) return true;
+    if (ok) return {};
     remove_file(file);
     if (lock) *lock = WriterLock();
-    return write_failed(why, system_reason(err));
+    return write_failed(system_reason(err));
 }
 
-bool flush_folder(const fs::path& folder, std::error_code* why) {
-    if (!write_seam::may_write()) return write_failed(why, {});
+Outcome<void> flush_folder(const fs::path& folder) {
+    if (!write_seam::may_write()) return write_failed({});
     const fs::path dir = folder.empty() ? fs::path(".") : folder;
     write_seam::note("flush folder", dir);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return write_failed(why, system_reason(errno));
+    if (fd < 0) return write_failed(system_reason(errno));
     const bool ok = sync_fd(fd, true);
     const int err = errno;
     ::close(fd);
     // Some file systems (shared folders of virtual machines, some network and
     // FUSE file systems) cannot flush a folder and say so: the renames are
     // then as safe as they can make them.
-    if (ok || err == EINVAL || err == ENOTSUP) return true;
-    return write_failed(why, system_reason(err));
+    if (ok || err == EINVAL || err == ENOTSUP) return {};
+    return write_failed(system_reason(err));
 }
 
-bool rename_file(const fs::path& from, const fs::path& to, std::error_code* why) {
-    if (!write_seam::may_rename()) return write_failed(why, {});
+Outcome<void> rename_file(const fs::path& from, const fs::path& to) {
+    if (!write_seam::may_rename()) return write_failed({});
     write_seam::note("rename", from, to);
     std::error_code ec;
     fs::rename(from, to, ec);
-    return ec ? write_failed(why, ec) : true;
+    if (ec) return write_failed(ec);
+    return {};
 }
 
-bool rename_aside(const fs::path& from, const fs::path& to, std::error_code* why) {
-    if (!write_seam::may_rename()) return write_failed(why, {});
+Outcome<void> rename_aside(const fs::path& from, const fs::path& to) {
+    if (!write_seam::may_rename()) return write_failed({});
     write_seam::note("rename", from, to);
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     // A file system that cannot rename without replacing: the name is
     // checked first.
-    if (errno != EINVAL && errno != ENOSYS) return write_failed(why, system_reason(errno));
+    if (errno != EINVAL && errno != ENOSYS) return write_failed(system_reason(errno));
     struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) return write_failed(why, system_reason(EEXIST));
-    if (::rename(from.c_str(), to.c_str()) != 0) return write_failed(why, system_reason(errno));
-    return true;
+    if (::lstat(to.c_str(), &st) == 0) return write_failed(system_reason(EEXIST));
+    if (::rename(from.c_str(), to.c_str()) != 0) return write_failed(system_reason(errno));
+    return {};
 }
 
 void remove_file(const fs::path& file) {
@@ -336,40 +332,42 @@ void remove_file(const fs::path& file) {
 
 namespace {
 
-bool replace_file(const fs::path& file, const std::string& bytes, std::error_code* why,
-                  Flush flush) {
+Outcome<void> replace_file(const fs::path& file, const std::string& bytes, Flush flush) {
     const fs::path scratch = scratch_file(file, ScratchRole::new_copy, new_scratch_token());
     WriterLock lock;
-    if (!write_exclusive(scratch, bytes, flush, why, &lock)) return false;
-    if (!rename_file(scratch, file, why)) {
+    if (Outcome<void> written = write_exclusive(scratch, bytes, flush, &lock); !written)
+        return written;
+    if (Outcome<void> renamed = rename_file(scratch, file); !renamed) {
         remove_file(scratch);
-        return false;
+        return renamed;
     }
     // The new file stands either way; only a flushed write waits for its name.
-    return flush == Flush::cached || flush_folder(file.parent_path(), why);
+    if (flush == Flush::cached) return {};
+    return flush_folder(file.parent_path());
 }
 
 }  // namespace
 
-bool write_text(const fs::path& file, const std::string& bytes, std::error_code* why) {
-    return replace_file(file, bytes, why, Flush::cached);
+Outcome<void> write_text(const fs::path& file, const std::string& bytes) {
+    return replace_file(file, bytes, Flush::cached);
 }
 
-bool write_lines(const fs::path& file, const std::vector<std::string>& lines, std::error_code* why) {
-    return write_text(file, crlf_lines(lines), why);
+Outcome<void> write_lines(const fs::path& file, const std::vector<std::string>& lines) {
+    return write_text(file, crlf_lines(lines));
 }
 
-bool save_text(const fs::path& file, const std::string& bytes, std::error_code* why) {
-    return replace_file(file, bytes, why, Flush::flushed);
+Outcome<void> save_text(const fs::path& file, const std::string& bytes) {
+    return replace_file(file, bytes, Flush::flushed);
 }
 
-bool save_lines(const fs::path& file, const std::vector<std::string>& lines, std::error_code* why) {
-    return save_text(file, crlf_lines(lines), why);
+Outcome<void> save_lines(const fs::path& file, const std::vector<std::string>& lines) {
+    return save_text(file, crlf_lines(lines));
 }
 
-bool copy_text_file(const fs::path& from, const fs::path& to) {
+Outcome<void> copy_text_file(const fs::path& from, const fs::path& to) {
     std::error_code ec;
-    if (!fs::is_regular_file(from, ec)) return false;
+    if (!fs::is_regular_file(from, ec))
+        return Failure::of(FailureKind::missing, "no file " + from.string());
     return write_text(to, read_text(from));
 }
 

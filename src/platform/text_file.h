@@ -52,24 +52,17 @@ std::string crlf_lines(const std::vector<std::string>& lines);
 enum class Flush { cached, flushed };
 
 // Writes the lines, each followed by CR LF, replacing the file atomically.
-// Returns false when the file could not be written (the old file stays);
-// `why` then gets the system's reason ("No space left on device").
-[[nodiscard]] bool write_lines(const std::filesystem::path& file,
-                               const std::vector<std::string>& lines,
-                               std::error_code* why = nullptr);
+// Fails with the system's answer ("No space left on device") when the file
+// could not be written; the old file stays.
+Outcome<void> write_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // Writes the bytes as they are, replacing the file atomically.
-[[nodiscard]] bool write_text(const std::filesystem::path& file, const std::string& bytes,
-                              std::error_code* why = nullptr);
-// The same, flushed: true only once the disk holds the new file under its name.
-[[nodiscard]] bool save_text(const std::filesystem::path& file, const std::string& bytes,
-                             std::error_code* why = nullptr);
-[[nodiscard]] bool save_lines(const std::filesystem::path& file,
-                              const std::vector<std::string>& lines,
-                              std::error_code* why = nullptr);
-// Copies a file over another atomically; false when the source is missing
-// or the copy could not be written.
-[[nodiscard]] bool copy_text_file(const std::filesystem::path& from,
-                                  const std::filesystem::path& to);
+Outcome<void> write_text(const std::filesystem::path& file, const std::string& bytes);
+// The same, flushed: done only once the disk holds the new file under its name.
+Outcome<void> save_text(const std::filesystem::path& file, const std::string& bytes);
+Outcome<void> save_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// Copies a file over another atomically; missing when the source is no
+// file, or as write_text fails.
+Outcome<void> copy_text_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Throws std::filesystem::filesystem_error naming `file`, and the `reason`
 // when there is one, when a write reported failure, so that the command that
@@ -114,25 +107,21 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name);
 
 // Creates `file`, which must not be there yet (a link, a FIFO or any file
 // in its place is refused with EEXIST, never written through), and writes
-// the bytes into it; false (and no file) when they could not be written,
-// with the system's reason in `why`. With `lock`, the descriptor that
-// created the file holds its lock (see writer_lock.h), which stays while
-// `lock` lives.
-[[nodiscard]] bool write_exclusive(const std::filesystem::path& file, const std::string& bytes,
-                                   Flush flush, std::error_code* why = nullptr,
-                                   WriterLock* lock = nullptr);
+// the bytes into it; fails (leaving no file) with the system's answer when
+// they could not be written. With `lock`, the descriptor that created the
+// file holds its lock (see writer_lock.h), which stays while `lock` lives.
+Outcome<void> write_exclusive(const std::filesystem::path& file, const std::string& bytes,
+                              Flush flush, WriterLock* lock = nullptr);
 // Waits until the disk holds the names of `folder` as they are now (files
-// added, renamed or removed there). False when it could not; a file system
+// added, renamed or removed there). Fails when it could not; a file system
 // that answers that it cannot flush a folder (EINVAL, ENOTSUP) counts as done.
-[[nodiscard]] bool flush_folder(const std::filesystem::path& folder, std::error_code* why = nullptr);
+Outcome<void> flush_folder(const std::filesystem::path& folder);
 // Renames a file, replacing `to`: every rename by which the writers replace a
-// file goes through here. False when it failed, with the reason in `why`.
-[[nodiscard]] bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to,
-                               std::error_code* why = nullptr);
-// Renames a file to a name that must be free: false, with EEXIST in `why`,
-// when anything stands there (which stays as it is).
-[[nodiscard]] bool rename_aside(const std::filesystem::path& from, const std::filesystem::path& to,
-                                std::error_code* why = nullptr);
+// file goes through here. Fails with the system's answer.
+Outcome<void> rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames a file to a name that must be free: fails with EEXIST when
+// anything stands there (which stays as it is).
+Outcome<void> rename_aside(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes a file if it is there.
 void remove_file(const std::filesystem::path& file);
 

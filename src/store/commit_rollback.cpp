@@ -59,10 +59,11 @@ void commit_check(Simulation& sim, const std::string& command_line) {
         // put in place just before the tables commit, and a failure of either
         // puts the old texts back by renames, which need no space.
         FileSet texts;
-        std::error_code why;
-        if (!texts.stage_lines(rollback_copy, read_lines_strict(committed), &why) ||
-            !texts.stage_lines(committed, read_lines_strict(candidate), &why))
-            throw std::runtime_error("cannot write the configuration text: " + why.message());
+        Outcome<void> staged = texts.stage_lines(rollback_copy, read_lines_strict(committed));
+        if (staged) staged = texts.stage_lines(committed, read_lines_strict(candidate));
+        if (!staged)
+            throw std::runtime_error("cannot write the configuration text: " +
+                                     staged.failure().reason);
         Transaction t(sim.db);
         for (auto family : kFamilies) {
             copy_table(sim.db, member(family, "_pmt"), member(family, "_roll"));

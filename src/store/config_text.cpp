@@ -279,19 +279,20 @@ Outcome<void> write_candidate_texts(Simulation& sim, const std::vector<std::stri
     TextSnapshot texts;
     texts.keep(sim.file(kCandidateText));
     texts.keep(sim.file(kScratchText));
-    std::error_code why;
-    if (write_lines(sim.file(kScratchText), lines, &why) &&
-        write_lines(sim.file(kCandidateText), lines, &why))
-        return {};
-    Failure failure = Failure::of_system(why);
+    Outcome<void> written = write_lines(sim.file(kScratchText), lines);
+    if (written) written = write_lines(sim.file(kCandidateText), lines);
+    if (written) return {};
+    Failure failure = written.failure();
     if (const Outcome<void> restored = texts.restore(); !restored)
         failure.reason += "; " + restored.failure().reason;
     return failure;
 }
 
-bool stage_candidate_texts(Simulation& sim, FileSet& texts, const std::vector<std::string>& lines) {
-    return texts.stage_lines(sim.file(kCandidateText), lines) &&
-           texts.stage_lines(sim.file(kScratchText), lines);
+Outcome<void> stage_candidate_texts(Simulation& sim, FileSet& texts,
+                                    const std::vector<std::string>& lines) {
+    Outcome<void> staged = texts.stage_lines(sim.file(kCandidateText), lines);
+    if (staged) staged = texts.stage_lines(sim.file(kScratchText), lines);
+    return staged;
 }
 
 const std::vector<std::string>& candidate_lines(Simulation& sim) {

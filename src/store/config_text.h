@@ -124,8 +124,8 @@ void user_devicenames_find(Simulation& sim);
 Outcome<void> write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines);
 // Stages `lines` for the candidate text and its scratch twin in `texts`, for
 // an operation that replaces them together with other files or tables.
-[[nodiscard]] bool stage_candidate_texts(Simulation& sim, FileSet& texts,
-                                         const std::vector<std::string>& lines);
+Outcome<void> stage_candidate_texts(Simulation& sim, FileSet& texts,
+                                    const std::vector<std::string>& lines);
 
 // ---- the candidate text in memory --------------------------------------------
 

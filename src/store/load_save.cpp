@@ -103,12 +103,11 @@ struct LoadUndo {
 
 // The working texts of the program folder, each to hold `lines`; the
 // rollback copy too, so that no text of a network before remains.
-[[nodiscard]] bool stage_working_files(Simulation& sim, FileSet& texts,
-                                       const std::vector<std::string>& lines,
-                                       std::error_code* why = nullptr) {
+Outcome<void> stage_working_files(Simulation& sim, FileSet& texts,
+                                  const std::vector<std::string>& lines) {
     for (const char* name : {kCommittedText, kCandidateText, kScratchText, kRollbackText})
-        if (!texts.stage_lines(sim.file(name), lines, why)) return false;
-    return true;
+        if (Outcome<void> staged = texts.stage_lines(sim.file(name), lines); !staged) return staged;
+    return {};
 }
 
 // An STP row for every device that the loaded tables give none (an export,
@@ -152,9 +151,10 @@ std::vector<std::string> text_to_save(Simulation& sim, const fs::path& file) {
 // that no path (a link, a second mount of the folder) leads a save there.
 std::optional<fs::path> program_file_saved_over(const Simulation& sim, const fs::path& text) {
     for (const fs::path& file : {text, tbl_path_for(text)}) {
-        const fs::path target = link_target(file);
+        const Outcome<fs::path> followed = link_target(file);
         // A link loop: the save itself reports it.
-        if (target.empty()) continue;
+        if (!followed || followed->empty()) continue;
+        const fs::path& target = *followed;
         const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
         const bool in_program_folder = same_file(folder, sim.program_folder);
         const std::string name = target.filename().string();
@@ -193,8 +193,7 @@ Outcome<void> copy_to_working_files(Simulation& sim, const fs::path& source) {
 
 Outcome<void> write_working_files(Simulation& sim, const std::vector<std::string>& lines) {
     FileSet texts;
-    std::error_code why;
-    if (!stage_working_files(sim, texts, lines, &why)) return Failure::of_system(why);
+    if (Outcome<void> staged = stage_working_files(sim, texts, lines); !staged) return staged;
     if (texts.replace()) return {};
     // Only writing the new copies needs space; the renames that failed here
     // give no reason of their own.
@@ -211,17 +210,17 @@ Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
     // A name ending in .tbl would put the dump over the text.
     if (tables == text) return refused("its table dump would have the same name");
     // Links that lead the text and the dump to one file.
-    const fs::path text_target = link_target(text);
-    if (!text_target.empty() &&
-        text_target.lexically_normal() == link_target(tables).lexically_normal())
+    const Outcome<fs::path> text_target = link_target(text);
+    const Outcome<fs::path> tables_target = link_target(tables);
+    if (text_target && !text_target->empty() && tables_target &&
+        text_target->lexically_normal() == tables_target->lexically_normal())
         return refused("its table dump would be the same file");
     // A name in config/ may be a link to one of them.
     if (const auto own = program_file_saved_over(sim, text))
         return refused(own->string() + " is one of the program's own files");
-    // A step of the system that failed, `why` in words.
-    const auto failed = [&](std::error_code error, const std::string& why) {
-        Failure failure = Failure::of_system(error);
-        failure.reason = cannot + ": " + why;
+    // A step of the set that failed, told in `words`.
+    const auto failed = [&](Failure failure, const std::string& words) {
+        failure.reason = cannot + ": " + words;
         return failure;
     };
     try {
@@ -232,22 +231,22 @@ Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
         stamped_text.insert(stamped_text.end(), text_lines.begin(), text_lines.end());
         std::vector<std::string> stamped_tables = saved_table_lines(sim, tables_of);
         stamped_tables.insert(stamped_tables.begin(), set_stamp_line(pair.id()));
-        std::error_code why;
-        const bool staged = pair.stage_lines(text, stamped_text, &why);
+        const Outcome<void> staged = pair.stage_lines(text, stamped_text);
         for (const std::string& left : pair.recovery_log()) sim.log->refused("Recovery", left);
-        if (!staged) return failed(why, failure_words(pair.failed_at(), sim.journal_folder, why));
-        if (!pair.stage_lines(tables, stamped_tables, &why)) {
-            std::string words = why.message();
+        if (!staged)
+            return failed(staged.failure(), failure_words(staged.failure(), sim.journal_folder));
+        if (const Outcome<void> beside = pair.stage_lines(tables, stamped_tables); !beside) {
+            std::string words = beside.failure().reason;
             // A text saved over a link is written where the link leads;
             // its table dump must lie beside it.
-            if (why == std::errc::invalid_argument)
+            if (beside.failure().error == std::errc::invalid_argument)
                 words += " (" + text.string() + " is a link into another folder than " +
                          tables.string() + ")";
-            return failed(why, words);
+            return failed(beside.failure(), words);
         }
-        if (!pair.replace())
-            return failed(pair.failure(),
-                          "the files could not be put in place: " + pair.failure().message());
+        if (const Outcome<void> placed = pair.replace(); !placed)
+            return failed(placed.failure(),
+                          "the files could not be put in place: " + placed.failure().reason);
     } catch (const DatabaseError& e) {
         return Failure::of(FailureKind::database, cannot + ": " + e.what());
     } catch (const std::exception& e) {

@@ -125,9 +125,9 @@ void create_current_config(Simulation& sim) {
     sim.statement.statement_text = std::move(out);
 }
 
-bool clear_statement_text(Simulation& sim, std::error_code* why) {
+Outcome<void> clear_statement_text(Simulation& sim) {
     sim.statement.statement_text.clear();
-    return write_text(sim.file(kStatementText), "", why);
+    return write_text(sim.file(kStatementText), "");
 }
 
 void show_check(Simulation& sim, const std::string& typed_line) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/outcome.h"
 #include "simulation/simulation.h"
 
 namespace trallis {
@@ -33,9 +34,9 @@ void AddStatement(Simulation& sim, const std::string& search_string);
 // collected. An empty hierarchy leaves the last rendering in place.
 void create_current_config(Simulation& sim);
 
-// Forgets the last rendering and empties config_stmt.txt. False when the
-// file could not be written, with the system's reason in `why`.
-[[nodiscard]] bool clear_statement_text(Simulation& sim, std::error_code* why = nullptr);
+// Forgets the last rendering and empties config_stmt.txt; fails with the
+// system's answer when the file could not be written.
+Outcome<void> clear_statement_text(Simulation& sim);
 
 // Configuration-mode `show`: the last rendered hierarchy, whole at "[edit]",
 // from the current edit level down below it; "Command Not Found" when the

@@ -22,7 +22,9 @@ Outcome<void> TextSnapshot::restore() const {
     for (const auto& [file, bytes] : files_) {
         std::error_code ec;
         if (bytes) {
-            if (write_text(file, *bytes, &ec)) continue;
+            const Outcome<void> written = write_text(file, *bytes);
+            if (written) continue;
+            ec = written.failure().error;
         } else {
             // A file that was missing is removed again; one gone already is fine.
             if (!fs::is_regular_file(file, ec)) continue;

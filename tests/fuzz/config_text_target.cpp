@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Simulation& sim = fuzz::program().sim();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const auto folder = sim.file("user");
-    fuzz::require(write_text(folder / "f.jcf", text), "text written");
+    fuzz::require(write_text(folder / "f.jcf", text).ok(), "text written");
     // The same dump for every input; no load writes it.
-    static const bool dump_written = copy_text_file(TRALLIS_FUZZ_DUMP, folder / "f.tbl");
+    static const bool dump_written = copy_text_file(TRALLIS_FUZZ_DUMP, folder / "f.tbl").ok();
     fuzz::require(dump_written, "dump written");
-    fuzz::require(write_text(sim.file("f.jcf"), text), "text written");
+    fuzz::require(write_text(sim.file("f.jcf"), text).ok(), "text written");
     // The network as the last load left it: read again only after a load
     // that was accepted.
     auto network = fuzz::network_digest(sim);

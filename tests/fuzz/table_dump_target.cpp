@@ -15,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Simulation& sim = fuzz::program().sim();
     const auto folder = sim.file("config");
     // The same text for every input; no load writes it.
-    static const bool text_written = copy_text_file(sim.file("jconfig_def.jcf"), folder / "f.jcf");
+    static const bool text_written =
+        copy_text_file(sim.file("jconfig_def.jcf"), folder / "f.jcf").ok();
     fuzz::require(text_written, "text written");
-    fuzz::require(write_text(folder / "f.tbl", std::string(reinterpret_cast<const char*>(data), size)),
-                  "dump written");
+    fuzz::require(
+        write_text(folder / "f.tbl", std::string(reinterpret_cast<const char*>(data), size)).ok(),
+        "dump written");
     const auto before = fuzz::network_digest(sim);
     const ActionResult r = load_network(sim, folder / "f.jcf", NetworkSource::saved_config);
     if (!r.message.empty()) {

@@ -204,7 +204,7 @@ TEST(FileSet, AFolderThatCannotBeFlushedDoesNotStopASave) {
         ASSERT_TRUE(write_text(dir.path() / "a.dgm", "old"));
         ASSERT_TRUE(write_text(dir.path() / "s.jcf", "old"));
         set_flush_answers(c.file_error, c.folder_error);
-        const bool design_saved = save_text(dir.path() / "a.dgm", "new");
+        const bool design_saved = save_text(dir.path() / "a.dgm", "new").ok();
         bool pair_saved = false;
         {
             FileSet set(SetWriting{Flush::flushed, program.path()});
@@ -243,7 +243,7 @@ TEST(FileSet, AJournaledSetIsFinishedWhereverItLies) {
             FileSet set(SetWriting{Flush::flushed, program});
             for (const auto& [name, bytes] : files)
                 if (!set.stage(dir / name, bytes)) return false;
-            return set.replace();
+            return set.replace().ok();
         };
         // The renames of a set of the new files over the old ones.
         int renames = 0;
@@ -305,12 +305,12 @@ TEST(FileSet, AJournalThatCannotBeWrittenIsNamed) {
     // No folder at all: its place is a file.
     const fs::path journal = dir.path() / "journal";
     ASSERT_TRUE(write_text(journal, ""));
-    std::error_code why;
-    fs::path where;
-    EXPECT_FALSE(save_journaled(dir.path() / "a.dgm", "new", journal, &why, &where));
-    EXPECT_EQ(where, journal);
-    EXPECT_EQ(failure_words(where, journal, why),
-              "the journal folder " + journal.string() + " cannot be written: " + why.message());
+    const Outcome<void> saved = save_journaled(dir.path() / "a.dgm", "new", journal);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.failure().file, journal);
+    EXPECT_EQ(failure_words(saved.failure(), journal),
+              "the journal folder " + journal.string() +
+                  " cannot be written: " + saved.failure().error.message());
     EXPECT_EQ(contents(dir.path()),
               (std::map<std::string, std::string>{{"a.dgm", "old"}, {"journal", ""}}));
 }
@@ -450,10 +450,10 @@ TEST(FileSet, ASaveOntoALinkWritesTheFileItLeadsTo) {
     fs::create_symlink(elsewhere.path() / "real.dgm", dir.path() / "s.jcf");
     {
         FileSet pair(SetWriting{Flush::flushed, program.path()});
-        std::error_code why;
-        ASSERT_TRUE(pair.stage(dir.path() / "s.jcf", "text", &why));
-        EXPECT_FALSE(pair.stage(dir.path() / "s.tbl", "tables", &why));
-        EXPECT_EQ(why, std::errc::invalid_argument);
+        ASSERT_TRUE(pair.stage(dir.path() / "s.jcf", "text"));
+        const Outcome<void> beside = pair.stage(dir.path() / "s.tbl", "tables");
+        ASSERT_FALSE(beside);
+        EXPECT_EQ(beside.failure().error, std::errc::invalid_argument);
     }
     EXPECT_EQ(read_text(elsewhere.path() / "real.dgm"), "new");
     EXPECT_FALSE(fs::exists(dir.path() / "s.tbl"));
@@ -520,8 +520,10 @@ TEST(FileSet, LinksInASetsNames) {
         bool saved = false;
         {
             FileSet pair(SetWriting{Flush::flushed, program.path()});
-            saved = pair.stage(dir.path() / "l.jcf", "new a", &why) &&
-                    pair.stage(dir.path() / "l.tbl", "new t", &why) && pair.replace();
+            Outcome<void> staged = pair.stage(dir.path() / "l.jcf", "new a");
+            if (staged) staged = pair.stage(dir.path() / "l.tbl", "new t");
+            if (!staged) why = staged.failure().error;
+            saved = staged && pair.replace();
         }
         recover_journaled_writes(program.path());
         EXPECT_EQ(saved, c.refused == std::errc{}) << c.name;
@@ -671,7 +673,7 @@ TEST(FileSet, AnotherUsersFileAtAHiddenNameIsNeverWrittenThrough) {
             const fs::path theirs = shared / "theirs";
             ASSERT_EQ(test::run_as_other_user([&] {
                           ::umask(0);
-                          bool made = write_text(theirs, "theirs");
+                          bool made = write_text(theirs, "theirs").ok();
                           switch (kind) {
                               case Kind::fifo:
                                   made = made && ::mkfifo(planted.c_str(), 0666) == 0;

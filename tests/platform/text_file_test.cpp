@@ -121,10 +121,39 @@ TEST(TextFile, AFailedWriteGivesTheSystemsReason) {
         {dir.path() / "folder", std::errc::is_a_directory},
     };
     for (const auto& c : cases) {
-        std::error_code why;
-        EXPECT_FALSE(write_text(c.file, "x", &why)) << c.file;
+        const Outcome<void> written = write_text(c.file, "x");
+        EXPECT_FALSE(written) << c.file;
+        const std::error_code why = written ? std::error_code() : written.failure().error;
         EXPECT_EQ(why, c.reason) << c.file << ": " << why.message();
     }
+}
+
+// A read that fails says what kind of failure stopped it: a caller tells a
+// missing file from one it may not read, or one the system refused.
+TEST(TextFile, AFailedReadSaysItsKind) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    ASSERT_TRUE(write_text(dir.path() / "long", "0123456789"));
+    std::filesystem::create_symlink(dir.path() / "long", dir.path() / "link");
+    const struct {
+        const char* name;
+        Outcome<std::string> read;
+        FailureKind kind;
+    } cases[] = {
+        {"missing", read_text_checked(dir.path() / "none"), FailureKind::missing},
+        {"too long", read_text_checked(dir.path() / "long", 4), FailureKind::refused},
+        {"a folder", read_text_checked(dir.path() / "folder"), FailureKind::system},
+        {"own file through a link", read_own_file(dir.path() / "link", 64), FailureKind::refused},
+        {"own file missing", read_own_file(dir.path() / "none", 64), FailureKind::missing},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.read) << c.name;
+        EXPECT_EQ(c.read.failure().kind, c.kind) << c.name << ": " << c.read.failure().reason;
+        EXPECT_EQ(c.read.failure().reason, c.read.failure().error.message()) << c.name;
+    }
+    const Outcome<std::string> whole = read_own_file(dir.path() / "long", 64);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(*whole, "0123456789");
 }
 
 TEST(TextFile, MissingFileReadsEmpty) {
