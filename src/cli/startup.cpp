@@ -15,16 +15,16 @@ namespace {
 
 // Takes the lock of one running copy on `folder`. When it cannot be taken,
 // `refusal` says why for the user (naming the folder); otherwise it is "".
-FolderLock lock_program_folder(const fs::path& folder, std::string& refusal) {
-    FolderLock lock = FolderLock::take(folder);
-    if (lock.in_use())
-        refusal = "Another copy of the program is already working in the folder " + folder.string() +
-                  ". Close it before starting this one.";
-    else if (!lock.held())
-        refusal = "The folder " + folder.string() + " cannot be locked for this copy of the program: " +
-                  lock.error().message() + ".";
-    else
+Outcome<FolderLock> lock_program_folder(const fs::path& folder, std::string& refusal) {
+    Outcome<FolderLock> lock = FolderLock::take(folder);
+    if (lock)
         refusal.clear();
+    else if (folder_in_use(lock.failure()))
+        refusal = "Another copy of the program is already working in the folder " +
+                  folder.string() + ". Close it before starting this one.";
+    else
+        refusal = "The folder " + folder.string() +
+                  " cannot be locked for this copy of the program: " + lock.failure().reason + ".";
     return lock;
 }
 
@@ -55,8 +55,8 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         return result;
     }
     // Held from here on; every failed start below lets it go with `lock`.
-    FolderLock lock = lock_program_folder(result.program_folder, result.error);
-    if (!lock.held()) return result;
+    Outcome<FolderLock> lock = lock_program_folder(result.program_folder, result.error);
+    if (!lock) return result;
     // Whatever a stopped writer left there, whichever process has its
     // number now.
     for (const char* sub : {"", "config", "user"})
@@ -99,7 +99,7 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         result.error = cannot + ": " + e.what() + ".";
         result.db.reset();
     }
-    if (result.db) result.lock = std::move(lock);
+    if (result.db) result.lock = std::move(*lock);
     return result;
 }
 

@@ -5,8 +5,7 @@
 #pragma once
 
 #include <filesystem>
-#include <system_error>
-
+#include "platform/outcome.h"
 #include "platform/owned_fd.h"
 
 namespace trallis {
@@ -16,19 +15,19 @@ inline constexpr const char* kLockFile = "trallis.lock";
 
 class FolderLock {
 public:
-    // Tries to take the lock of `folder`, without waiting.
-    [[nodiscard]] static FolderLock take(const std::filesystem::path& folder);
+    // Tries to take the lock of `folder`, without waiting; fails with the
+    // system's answer when it cannot (see folder_in_use).
+    static Outcome<FolderLock> take(const std::filesystem::path& folder);
 
     [[nodiscard]] bool held() const { return fd_.open(); }
-    // Another process (or another lock of this one) holds the folder.
-    [[nodiscard]] bool in_use() const;
-    // Why the lock was not taken; empty when it was.
-    [[nodiscard]] const std::error_code& error() const { return error_; }
 
 private:
-    FolderLock(int fd, std::error_code error) : fd_(fd), error_(error) {}
+    explicit FolderLock(int fd) : fd_(fd) {}
     OwnedFd fd_;
-    std::error_code error_;
 };
+
+// True when a lock was not taken because another process (or another lock
+// of this one) holds the folder.
+[[nodiscard]] bool folder_in_use(const Failure& failure);
 
 }  // namespace trallis

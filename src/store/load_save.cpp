@@ -272,9 +272,9 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     std::optional<TableDump> dump;
     try {
         // Read and check both files whole before anything changes.
-        std::string reason;
-        dump = read_table_dump(sim.db, tbl_path_for(chosen), &reason);
-        if (!dump) throw LoadFailed(reason);
+        Outcome<TableDump> read = read_table_dump(sim.db, tbl_path_for(chosen));
+        if (!read) throw LoadFailed(read.failure().reason);
+        dump = std::move(*read);
         const auto names = dump_device_names(*dump);
         if (names.empty() || names.size() > devices.size())
             throw LoadFailed("the table dump names " + std::to_string(names.size()) +
@@ -384,12 +384,11 @@ std::optional<TableDump> saved_candidate_tables(Database& db, const fs::path& te
     // A dump of another save is no part of this one.
     std::vector<std::string> first = readable_lines(tables);
     if (!same_set(stamp, take_set_stamp(first))) return std::nullopt;
-    std::string reason;
-    std::optional<TableDump> dump = read_table_dump(db, tables, &reason);
-    if (!dump) throw LoadFailed(reason);
+    Outcome<TableDump> dump = read_table_dump(db, tables);
+    if (!dump) throw LoadFailed(dump.failure().reason);
     if (!same_devices(db, *dump))
         throw LoadFailed(tables.filename().string() + " names other devices than the network's");
-    return dump;
+    return std::move(*dump);
 }
 
 }  // namespace

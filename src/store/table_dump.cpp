@@ -164,11 +164,6 @@ std::string value_text(const DbRow& row, std::size_t pos, ColumnKind kind) {
 
 std::string quoted_name(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
-bool set_error(std::string* error, const std::string& what) {
-    if (error) *error = what;
-    return false;
-}
-
 // The switch families after a load: their committed rows are the dump's (none
 // when it has no section of them), and the candidate rows the same.
 void load_switch_families(Database& db, const TableDump& dump) {
@@ -216,13 +211,11 @@ std::string dump_fault(const TableDump& dump, const std::vector<std::vector<Colu
     return {};
 }
 
-std::optional<TableDump> whole_dump(TableDump dump,
-                                    const std::vector<std::vector<ColumnInfo>>& layouts,
-                                    const fs::path& file, std::string* error) {
+Outcome<TableDump> whole_dump(TableDump dump, const std::vector<std::vector<ColumnInfo>>& layouts,
+                              const fs::path& file) {
     const std::string fault = dump_fault(dump, layouts);
     if (fault.empty()) return dump;
-    set_error(error, file.filename().string() + ": " + fault);
-    return std::nullopt;
+    return Failure::of(FailureKind::malformed, file.filename().string() + ": " + fault);
 }
 
 }  // namespace
@@ -311,24 +304,23 @@ std::string too_large_for_a_network(const fs::path& file) {
            std::to_string(kLargestNetworkFile / (1024 * 1024)) + " MiB at most)";
 }
 
-std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std::string* error) {
+Outcome<TableDump> read_table_dump(Database& db, const fs::path& file) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        set_error(error, "missing file " + file.string());
-        return std::nullopt;
-    }
-    const Outcome<std::string> read = read_text_checked(file, kLargestNetworkFile);
+    if (!fs::is_regular_file(file, ec))
+        return Failure::of(FailureKind::missing, "missing file " + file.string());
+    Outcome<std::string> read = read_text_checked(file, kLargestNetworkFile);
     if (!read) {
-        set_error(error, read.failure().kind == FailureKind::refused
+        Failure failure = read.failure();
+        failure.reason = failure.kind == FailureKind::refused
                              ? too_large_for_a_network(file)
-                             : "cannot read " + file.string() + ": " + read.failure().reason);
-        return std::nullopt;
+                             : "cannot read " + file.string() + ": " + failure.reason;
+        return failure;
     }
     const std::string& bytes = *read;
-    if (bytes.find('\0') != std::string::npos) {
-        set_error(error, file.filename().string() + ": a NUL byte");
-        return std::nullopt;
-    }
+    const auto malformed = [&](const std::string& what) {
+        return Failure::of(FailureKind::malformed, file.filename().string() + what);
+    };
+    if (bytes.find('\0') != std::string::npos) return malformed(": a NUL byte");
     std::vector<std::string> lines = lines_of(bytes);
 
     TableDump dump;
@@ -338,8 +330,7 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
     std::vector<std::vector<ColumnInfo>> layouts;
     std::vector<std::string> values;  // of the row being collected
     auto fail = [&](std::size_t n, const std::string& what) {
-        set_error(error, file.filename().string() + " line " + std::to_string(n + first_line) + ": " + what);
-        return std::nullopt;
+        return malformed(" line " + std::to_string(n + first_line) + ": " + what);
     };
 
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -364,7 +355,7 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
                 first = false;
             }
             dump.description = std::move(text);
-            return whole_dump(std::move(dump), layouts, file, error);
+            return whole_dump(std::move(dump), layouts, file);
         }
         if (line.size() >= 2 && line.front() == '<' && line.back() == '>') {
             if (!values.empty()) return fail(n, "row without [EOR]");
@@ -395,7 +386,7 @@ std::optional<TableDump> read_table_dump(Database& db, const fs::path& file, std
         values.push_back(std::move(value));
     }
     if (!values.empty()) return fail(lines.size(), "row without [EOR] at the end of the file");
-    return whole_dump(std::move(dump), layouts, file, error);
+    return whole_dump(std::move(dump), layouts, file);
 }
 
 namespace {
@@ -480,16 +471,16 @@ void apply_dump_trailer(Simulation& sim, const TableDump& dump) {
     check_hostnames_saved(sim);
 }
 
-bool load_tables1(Simulation& sim, const fs::path& file, std::string* error) {
-    auto dump = read_table_dump(sim.db, file, error);
-    if (!dump) return false;
+Outcome<void> load_tables1(Simulation& sim, const fs::path& file) {
+    Outcome<TableDump> dump = read_table_dump(sim.db, file);
+    if (!dump) return dump.failure();
     try {
         apply_table_dump(sim.db, *dump);
     } catch (const std::exception& e) {
-        return set_error(error, e.what());
+        return Failure::of(FailureKind::database, e.what());
     }
     apply_dump_trailer(sim, *dump);
-    return true;
+    return {};
 }
 
 void fill_device_table_from_models(Database& db) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "platform/outcome.h"
 
 namespace trallis {
 
@@ -88,11 +89,10 @@ std::string too_large_for_a_network(const std::filesystem::path& file);
 // off into `stamp`): every line, no NUL byte, the sections that
 // every dump holds (dev_names, devmodel_info, interface_details_pmt), each
 // section once, device names present and unique, no line after the
-// picture's name but the hot spots, and at most kLargestNetworkFile bytes. None when the file is
-// missing or fails a check;
-// `error` (when given) then says why, for logs and tests.
-std::optional<TableDump> read_table_dump(Database& db, const std::filesystem::path& file,
-                                         std::string* error = nullptr);
+// picture's name but the hot spots, and at most kLargestNetworkFile bytes.
+// Fails, saying why, when the file is missing, cannot be read, is too long
+// (refused) or fails a check (malformed).
+Outcome<TableDump> read_table_dump(Database& db, const std::filesystem::path& file);
 
 // The device names of a checked dump, in its order.
 std::vector<std::string> dump_device_names(const TableDump& dump);
@@ -119,10 +119,9 @@ void apply_dump_to_candidates(Database& db, const TableDump& dump);
 // diagram_by_hosts from the hostnames table.
 void apply_dump_trailer(Simulation& sim, const TableDump& dump);
 
-// The whole load of one dump file, all or nothing. False when the file is
-// missing or malformed or the database refused it; nothing is changed then.
-bool load_tables1(Simulation& sim, const std::filesystem::path& file,
-                  std::string* error = nullptr);
+// The whole load of one dump file, all or nothing. Fails as read_table_dump
+// does, or when the database refused it; nothing is changed then.
+Outcome<void> load_tables1(Simulation& sim, const std::filesystem::path& file);
 
 // Gives each device of dev_names without a devmodel_info row the default
 // router model (default_router_model), then rebuilds Device from devmodel_info (kind from the

@@ -31,8 +31,8 @@ public:
         if (::pipe(ready) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            const FolderLock lock = FolderLock::take(folder);
-            const char taken = lock.held() ? 'y' : 'n';
+            const Outcome<FolderLock> lock = FolderLock::take(folder);
+            const char taken = lock && lock->held() ? 'y' : 'n';
             if (::write(ready[1], &taken, 1) != 1) ::_exit(1);
             for (;;) ::pause();
         }

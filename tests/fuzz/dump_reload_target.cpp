@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // without one, so that it cannot grow from input to input.
     sim.network.net_description.clear();
     const std::uint64_t before = table_digest(p.db());
-    std::string error;
-    if (!load_tables1(sim, file, &error)) {
+    if (!load_tables1(sim, file)) {
         require(table_digest(p.db()) == before, "a refused dump leaves every table as it was");
         return 0;
     }
@@ -33,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(save_tables(sim, again), "the loaded tables are written");
     const std::uint64_t loaded = table_digest(p.db());
     sim.network.net_description.clear();
-    require(load_tables1(sim, again, &error), "a dump the program wrote is accepted");
+    require(load_tables1(sim, again).ok(), "a dump the program wrote is accepted");
     require(table_digest(p.db()) == loaded, "loading the written dump changes no table");
     return 0;
 }

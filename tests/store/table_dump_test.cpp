@@ -107,8 +107,8 @@ TEST_F(TableDumpTest, DumpReadsBackIdentically) {
     sim.network.net_description.clear();
     sim.network.net_picture_path.clear();
     sim.network.diagram_by_hosts = false;
-    std::string error;
-    ASSERT_TRUE(load_tables1(sim, file("net.tbl"), &error)) << error;
+    const Outcome<void> loaded = load_tables1(sim, file("net.tbl"));
+    ASSERT_TRUE(loaded) << loaded.failure().reason;
 
     for (const auto& t : kDumped) EXPECT_EQ(test::table_rows(db, t), saved.at(t)) << t;
     EXPECT_EQ(sim.network.net_description, "Two routers\r\nand a switch\r\n\r\nlast line");
@@ -267,8 +267,9 @@ TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
                                      ? c.text
                                      : with_required_sections(c.text);
         ASSERT_TRUE(write_text(file("bad.tbl"), text));
-        std::string error;
-        EXPECT_FALSE(load_tables1(sim, file("bad.tbl"), &error)) << c.what;
+        const Outcome<void> loaded = load_tables1(sim, file("bad.tbl"));
+        EXPECT_FALSE(loaded) << c.what;
+        const std::string error = loaded ? "" : loaded.failure().reason;
         EXPECT_FALSE(error.empty()) << c.what;
         if (std::string(c.what) == "a file too large") {
             EXPECT_NE(error.find("larger than any network of six devices"), std::string::npos)

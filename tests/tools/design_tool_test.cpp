@@ -164,8 +164,8 @@ TEST(DesignTool, NeitherToolStartsOnAFolderAnotherCopyHolds) {
     TempDir dir;
     const fs::path program = dir.path() / "program";
     fs::copy(built_program_folder(), program, fs::copy_options::recursive);
-    const FolderLock running = FolderLock::take(program);
-    ASSERT_TRUE(running.held());
+    const Outcome<FolderLock> running = FolderLock::take(program);
+    ASSERT_TRUE(running && running->held());
     ASSERT_TRUE(write_text(dir.path() / "keys", "configure\n"));
     const std::string commands[] = {
         "'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +

@@ -72,8 +72,11 @@ bool read_network(const std::filesystem::path& dump_file, const std::filesystem:
     auto db = Database::open_or_create(":memory:");
     db->exec_script(read_text(schema));
     db->exec_script(read_text(model_rows));
-    const auto dump = read_table_dump(*db, dump_file, &error);
-    if (!dump) return false;
+    const auto dump = read_table_dump(*db, dump_file);
+    if (!dump) {
+        error = dump.failure().reason;
+        return false;
+    }
     const auto lines = read_lines(dump_file);
     const auto spots = read_hotspots(lines);
     std::map<std::string, std::string> names_by_num;
