@@ -1,8 +1,8 @@
 // What a function that can fail for a reason outside the program (a file,
 // the disk, the database) returns: its value, or the Failure that stopped
 // it, with the kind of failure and its reason in words. Callers decide by
-// the kind (a missing lab is told from an unreadable one that way) and show
-// or log the reason; they never compare message texts.
+// the kind (Load Lab tells a lab it cannot find from its other refusals that
+// way) and show or log the reason; they never compare message texts.
 #pragma once
 
 #include <cassert>
