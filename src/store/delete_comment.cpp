@@ -198,11 +198,17 @@ std::string host_name_in(Simulation& sim, const std::vector<std::string>& lines)
     return name;
 }
 
+// Whether another device of the network carries `name` as its host name.
+bool carried_by_another(const Simulation& sim, const std::string& name) {
+    for (const auto& row : sim.network.dev_list)
+        if (!row[0].empty() && row[0] != sim.device.cur_devname && row[1] == name) return true;
+    return false;
+}
+
 // The device list, the active device's host name and the prompt follow the
 // host name that a reset put back into the text, at once, as they follow the
 // host-name statement.
-void take_host_name(Simulation& sim, const std::vector<std::string>& lines) {
-    const std::string name = host_name_in(sim, lines);
+void take_host_name(Simulation& sim, const std::string& name) {
     if (name.empty() || name == "unassigned") return;
     for (auto& row : sim.network.dev_list) {
         if (row[0].empty() || row[0] != sim.device.cur_devname || row[1] == name) continue;
@@ -246,14 +252,24 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         t.commit();
         if (!has_rows) sim.statement.cmd_output = kNothingToReset;
     } else {
+        const std::string host_before = host_name_in(sim, lines);
         const std::vector<std::vector<std::string>> kept =
             reset_to_defaults(sim, lines, s.device_line, begin, end);
+        // The host name put back must be free in the network, as the
+        // host-name statement requires: two devices of one name would make
+        // the prompt, ping and telnet by name ambiguous.
+        const std::string host_after = host_name_in(sim, lines);
+        if (host_after != host_before && carried_by_another(sim, host_after)) {
+            sim.statement.cmd_output = "Hostname already assigned";
+            check_written(clear_statement_text(sim), sim.file(kStatementText));
+            return;
+        }
         // The rows that the block's statements wrote go back with its text.
         Transaction t(sim.db);
         static_cast<void>(reset_block_rows(sim, level, kept));
         check_written(write_candidate_texts(sim, lines), sim.file(kCandidateText));
         t.commit();
-        take_host_name(sim, lines);
+        take_host_name(sim, host_after);
         if (top) sim.config.config_changed = true;
         if (kept.size() == 1)
             sim.statement.cmd_output = kKeptOneWarning;
