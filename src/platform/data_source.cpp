@@ -39,7 +39,7 @@ IniFile IniFile::parse(const std::string& bytes) {
     return ini;
 }
 
-bool IniFile::save(const fs::path& file) const {
+Outcome<void> IniFile::save(const fs::path& file) const {
     std::vector<std::string> lines;
     for (const auto& s : sections) {
         if (!lines.empty()) lines.emplace_back();
@@ -48,7 +48,7 @@ bool IniFile::save(const fs::path& file) const {
     }
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    return write_lines(file, lines).ok();
+    return write_lines(file, lines);
 }
 
 std::string IniFile::get(const std::string& section, const std::string& key) const {
@@ -87,14 +87,14 @@ fs::path data_source_file(const fs::path& config_home) {
     return config_home / "trallis" / "odbc.ini";
 }
 
-bool write_data_source_entry(const fs::path& config_home, const fs::path& program_folder) {
+Outcome<void> write_data_source_entry(const fs::path& config_home, const fs::path& program_folder) {
     const fs::path file = data_source_file(config_home);
     // An entry that is there but cannot be read is left as it is: rewriting
     // it would drop the settings the user made there.
     std::error_code missing;
     const bool there = fs::exists(fs::symlink_status(file, missing));
     const Outcome<std::string> bytes = there ? read_text_checked(file) : std::string();
-    if (!bytes) return false;
+    if (!bytes) return bytes.failure();
     IniFile ini = IniFile::parse(*bytes);
     const std::string src = kDataSourceName;
     ini.set(src, "DBQ", (program_folder / kDatabaseFile).string());
@@ -120,9 +120,10 @@ bool write_data_source_entry(const fs::path& config_home, const fs::path& progra
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!ini.save(file)) return false;
+    if (Outcome<void> saved = ini.save(file); !saved) return saved;
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-    return !ec;
+    if (ec) return Failure::of_system(ec);
+    return {};
 }
 
 }  // namespace trallis

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace trallis {
 
 // A small INI document: sections of name=value pairs, in file order.
@@ -20,7 +22,7 @@ struct IniFile {
     static IniFile load(const std::filesystem::path& file);
     // The document that `bytes` hold.
     static IniFile parse(const std::string& bytes);
-    [[nodiscard]] bool save(const std::filesystem::path& file) const;
+    Outcome<void> save(const std::filesystem::path& file) const;
     // The value or "" when absent.
     std::string get(const std::string& section, const std::string& key) const;
     bool has(const std::string& section, const std::string& key) const;
@@ -37,8 +39,9 @@ std::filesystem::path data_source_file(const std::filesystem::path& config_home)
 // connection password is a setting: kept when the user's file has one,
 // otherwise taken from the program folder's shipped `datasource.ini`. The
 // file and its folder are readable by the user alone.
-// False when it could not be written; start-up goes on then, with a warning.
-[[nodiscard]] bool write_data_source_entry(const std::filesystem::path& config_home,
-                                           const std::filesystem::path& program_folder);
+// A failure when it could not be written; start-up goes on then, with a
+// warning.
+Outcome<void> write_data_source_entry(const std::filesystem::path& config_home,
+                                      const std::filesystem::path& program_folder);
 
 }  // namespace trallis

@@ -18,28 +18,31 @@ namespace {
 // Replaces `file` and `twin` with `bytes`, the twin first. The twin's new
 // copy is a second name of the file's where the folder allows it, so the
 // bytes are written once.
-bool replace_pair(const fs::path& file, const fs::path& twin, const std::string& bytes) {
+Outcome<void> replace_pair(const fs::path& file, const fs::path& twin, const std::string& bytes) {
     const std::string token = new_scratch_token();
     const fs::path copy = scratch_file(file, ScratchRole::new_copy, token);
     const fs::path twin_copy = scratch_file(twin, ScratchRole::new_copy, token);
     WriterLock lock, twin_lock;
-    if (!write_exclusive(copy, bytes, Flush::cached, &lock)) return false;
-    if (::link(copy.c_str(), twin_copy.c_str()) != 0 &&
-        !write_exclusive(twin_copy, bytes, Flush::cached, &twin_lock)) {
-        remove_file(copy);
-        return false;
+    if (Outcome<void> made = write_exclusive(copy, bytes, Flush::cached, &lock); !made) return made;
+    if (::link(copy.c_str(), twin_copy.c_str()) != 0) {
+        if (Outcome<void> made = write_exclusive(twin_copy, bytes, Flush::cached, &twin_lock);
+            !made) {
+            remove_file(copy);
+            return made;
+        }
     }
-    if (!rename_file(twin_copy, twin)) {
+    if (Outcome<void> renamed = rename_file(twin_copy, twin); !renamed) {
         remove_file(twin_copy);
         remove_file(copy);
-        return false;
+        return renamed;
     }
-    if (rename_file(copy, file).ok()) return true;
+    Outcome<void> placed = rename_file(copy, file);
+    if (placed) return placed;
     remove_file(copy);
     // The twin holds the file's bytes again, those the file kept.
     if (::link(file.c_str(), twin_copy.c_str()) == 0 && !rename_file(twin_copy, twin))
         remove_file(twin_copy);
-    return false;
+    return placed;
 }
 
 }  // namespace
@@ -96,15 +99,16 @@ bool TextDocument::changes_the_file() const {
     return false;
 }
 
-bool TextDocument::write(const fs::path& file, const fs::path& twin) {
-    if (undo_.empty()) return true;
+Outcome<void> TextDocument::write(const fs::path& file, const fs::path& twin) {
+    if (undo_.empty()) return {};
     if (changes_the_file() || file_identity(file) != identity_) {
-        if (!replace_pair(file, twin, crlf_lines(lines_))) return false;
+        if (Outcome<void> replaced = replace_pair(file, twin, crlf_lines(lines_)); !replaced)
+            return replaced;
         file_holds_lines_ = true;
         identity_ = file_identity(file);
     }
     undo_.clear();
-    return true;
+    return {};
 }
 
 }  // namespace trallis

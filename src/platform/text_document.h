@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file_identity.h"
+#include "platform/outcome.h"
 
 namespace trallis {
 
@@ -32,9 +33,9 @@ public:
     void take_back();
 
     // Writes the lines into `file` and `twin` unless `file` holds their bytes
-    // already. False when the files could not be replaced: both are as they
-    // were then, and the edits wait still.
-    [[nodiscard]] bool write(const std::filesystem::path& file, const std::filesystem::path& twin);
+    // already. A failure when the files could not be replaced: both are as
+    // they were then, and the edits wait still.
+    Outcome<void> write(const std::filesystem::path& file, const std::filesystem::path& twin);
 
 private:
     struct Undo {

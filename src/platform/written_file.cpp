@@ -21,19 +21,19 @@ bool WrittenFile::holds(const std::filesystem::path& file,
     return known_ && equals_joined(bytes_, pieces) && file_identity(file) == identity_;
 }
 
-bool WrittenFile::write(const std::filesystem::path& file,
-                        std::initializer_list<std::string_view> pieces) {
-    if (holds(file, pieces)) return true;
+Outcome<void> WrittenFile::write(const std::filesystem::path& file,
+                                 std::initializer_list<std::string_view> pieces) {
+    if (holds(file, pieces)) return {};
     known_ = false;
     std::size_t size = 0;
     for (std::string_view piece : pieces) size += piece.size();
     bytes_.clear();
     bytes_.reserve(size);
     for (std::string_view piece : pieces) bytes_ += piece;
-    if (!write_text(file, bytes_)) return false;
+    if (Outcome<void> written = write_text(file, bytes_); !written) return written;
     identity_ = file_identity(file);
     known_ = identity_.size >= 0;
-    return true;
+    return {};
 }
 
 }  // namespace trallis

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/file_identity.h"
+#include "platform/outcome.h"
 
 namespace trallis {
 
@@ -21,10 +22,10 @@ public:
     [[nodiscard]] bool holds(const std::filesystem::path& file,
                              std::initializer_list<std::string_view> pieces) const;
     // Writes the pieces joined through a scratch file and a rename unless the
-    // file holds them already. False when the write failed (the old file
-    // stays, and the record no longer vouches for it).
-    [[nodiscard]] bool write(const std::filesystem::path& file,
-                             std::initializer_list<std::string_view> pieces);
+    // file holds them already. A failure when the write failed (the old
+    // file stays, and the record no longer vouches for it).
+    Outcome<void> write(const std::filesystem::path& file,
+                        std::initializer_list<std::string_view> pieces);
 
 private:
     std::string bytes_;  // capacity kept from write to write

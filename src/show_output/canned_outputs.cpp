@@ -76,7 +76,7 @@ std::vector<std::string> canned_headings(const std::vector<std::string>& lines) 
     return out;
 }
 
-bool write_last_output(Simulation& sim, const std::string& text) {
+Outcome<void> write_last_output(Simulation& sim, const std::string& text) {
     // A repeated output leaves the file alone.
     return sim.statement.last_output_file.write(sim.file(kLastOutput), {text, kCrLf});
 }

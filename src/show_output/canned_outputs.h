@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace trallis {
 
 struct Simulation;
@@ -35,7 +37,8 @@ std::string fill_canned_line(Simulation& sim, const std::vector<std::string>& ca
 // The headings of a canned-output file's lines, in file order.
 std::vector<std::string> canned_headings(const std::vector<std::string>& lines);
 
-// Writes show_op.txt: the text and one line end; false when it cannot be written.
-[[nodiscard]] bool write_last_output(Simulation& sim, const std::string& text);
+// Writes show_op.txt: the text and one line end; a failure when it cannot be
+// written.
+Outcome<void> write_last_output(Simulation& sim, const std::string& text);
 
 }  // namespace trallis

@@ -291,10 +291,10 @@ void note_tables_saved(Simulation& sim) {
     if (sim.network.diagram_by_hosts) sim.network.net_table_path.clear();
 }
 
-bool save_tables(Simulation& sim, const fs::path& file) {
-    if (!write_lines(file, saved_table_lines(sim))) return false;
+Outcome<void> save_tables(Simulation& sim, const fs::path& file) {
+    if (Outcome<void> written = write_lines(file, saved_table_lines(sim)); !written) return written;
     note_tables_saved(sim);
-    return true;
+    return {};
 }
 
 // ---- reading ---------------------------------------------------------------

@@ -59,9 +59,9 @@ std::vector<std::string> saved_table_lines(Simulation& sim,
 // Once that dump is written: a network drawn by host positions needs no
 // hot-spot file, so net_table_path is emptied while diagram_by_hosts.
 void note_tables_saved(Simulation& sim);
-// Both, into one file (a dump without the text that goes with it). False
-// when the file could not be written.
-[[nodiscard]] bool save_tables(Simulation& sim, const std::filesystem::path& file);
+// Both, into one file (a dump without the text that goes with it). A
+// failure when the file could not be written.
+Outcome<void> save_tables(Simulation& sim, const std::filesystem::path& file);
 
 // ---- reading ---------------------------------------------------------------
 

@@ -47,7 +47,7 @@ std::string console_state(const Simulation& sim) {
 const fs::path& default_dump() {
     static const fs::path file = [] {
         const fs::path f = program().folder() / "fuzz_default.tbl";
-        require(save_tables(program().sim(), f), "the default network's dump is written");
+        require(save_tables(program().sim(), f).ok(), "the default network's dump is written");
         return f;
     }();
     return file;

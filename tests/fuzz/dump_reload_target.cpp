@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const auto again = p.folder() / "fuzz_again.tbl";
-    require(save_tables(sim, again), "the loaded tables are written");
+    require(save_tables(sim, again).ok(), "the loaded tables are written");
     const std::uint64_t loaded = table_digest(p.db());
     sim.network.net_description.clear();
     require(load_tables1(sim, again).ok(), "a dump the program wrote is accepted");
