@@ -299,31 +299,31 @@ std::string export_over_design_message(const fs::path& jcf, const fs::path& desi
            ", the design file being read; nothing was written";
 }
 
-bool export_design(Database& db, const fs::path& default_text, const ExportInput& in,
-                   PictureRenderer* renderer, const fs::path& jcf, std::string& error) {
+Outcome<void> export_design(Database& db, const fs::path& default_text, const ExportInput& in,
+                            PictureRenderer* renderer, const fs::path& jcf) {
     const ExportFiles paths = export_files(jcf);
     const fs::path& tbl = paths.tbl;
     const fs::path& jpg = paths.jpg;
     // A name ending in .tbl or .jpg would put one file of the export over another.
     if (jcf == tbl || jcf == jpg) {
-        error = "The network could not be exported to " + jcf.string() +
-                ": the export writes its picture and its tables beside it, in " +
-                tbl.filename().string() + " and " + jpg.filename().string() +
-                ", so its name may not end in .tbl or .jpg; nothing was written";
-        return false;
+        return Failure::of(FailureKind::refused,
+                           "The network could not be exported to " + jcf.string() +
+                               ": the export writes its picture and its tables beside it, in " +
+                               tbl.filename().string() + " and " + jpg.filename().string() +
+                               ", so its name may not end in .tbl or .jpg; nothing was written");
     }
     const std::optional<std::string> picture =
         renderer ? renderer->bmp(export_picture(in.canvas)) : std::nullopt;
     if (!picture) {
-        error = "The network picture could not be drawn; nothing was exported";
-        return false;
+        return Failure::of(FailureKind::system,
+                           "The network picture could not be drawn; nothing was exported");
     }
     const std::optional<std::vector<std::string>> interface_block =
         default_interface_block(default_text);
     if (!interface_block) {
-        error = "The default configuration " + default_text.string() +
-                " could not be read; nothing was exported";
-        return false;
+        return Failure::of(FailureKind::system, "The default configuration " +
+                                                    default_text.string() +
+                                                    " could not be read; nothing was exported");
     }
     Transaction t(db);
     rebuild_devices(db);
@@ -342,13 +342,15 @@ bool export_design(Database& db, const fs::path& default_text, const ExportInput
     if (written) written = files.stage_lines(tbl, tables);
     if (written) written = files.land();
     if (!written) {
-        error = "The network could not be exported to " + jcf.string() + ": " +
-                failure_words(written.failure(), in.journal_folder) + "; nothing was written";
-        return false;
+        Failure failure = written.failure();
+        failure.reason = "The network could not be exported to " + jcf.string() + ": " +
+                         failure_words(written.failure(), in.journal_folder) +
+                         "; nothing was written";
+        return failure;
     }
     t.commit();
     files.keep();
-    return true;
+    return {};
 }
 
 }  // namespace trallis::designer

@@ -10,6 +10,7 @@
 
 #include "designer/design_canvas.h"
 #include "platform/database.h"
+#include "platform/outcome.h"
 
 namespace trallis::designer {
 
@@ -71,10 +72,10 @@ std::string export_over_design_message(const std::filesystem::path& jcf,
 // Rebuilds dev_names, devmodel_info, interface_details_pmt and
 // poe_details_pmt from the design and writes the three files, on the disk
 // before it returns, the routers' interface blocks after the one in
-// `default_text`. All or nothing: false with the reason in `error`, and then
-// no file and no table changed.
-[[nodiscard]] bool export_design(Database& db, const std::filesystem::path& default_text,
-                                 const ExportInput& in, PictureRenderer* renderer,
-                                 const std::filesystem::path& jcf, std::string& error);
+// `default_text`. All or nothing: a failure with the message to show, and
+// then no file and no table changed.
+Outcome<void> export_design(Database& db, const std::filesystem::path& default_text,
+                            const ExportInput& in, PictureRenderer* renderer,
+                            const std::filesystem::path& jcf);
 
 }  // namespace trallis::designer

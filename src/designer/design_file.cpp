@@ -303,16 +303,20 @@ std::string design_line_error(int line, const std::string& what) {
     return line > 0 ? "line " + std::to_string(line) + ": " + what : what;
 }
 
-std::optional<DesignFile> parse_design_file(Database& db, const std::vector<std::string>& lines,
-                                            std::string& error) {
+Outcome<DesignFile> parse_design_file(Database& db, const std::vector<std::string>& lines) {
+    std::string error;
+    std::optional<DesignFile> design;
     // An editor may begin the file with a UTF-8 byte-order mark: it is no
     // part of the first line.
     if (!lines.empty() && lines.front().starts_with(kByteOrderMark)) {
         std::vector<std::string> unmarked = lines;
         unmarked.front().erase(0, kByteOrderMark.size());
-        return Reader(db, unmarked, error).read();
+        design = Reader(db, unmarked, error).read();
+    } else {
+        design = Reader(db, lines, error).read();
     }
-    return Reader(db, lines, error).read();
+    if (!design) return Failure::of(FailureKind::malformed, error);
+    return std::move(*design);
 }
 
 namespace {

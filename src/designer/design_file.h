@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "platform/outcome.h"
 
 namespace trallis::designer {
 
@@ -77,12 +78,11 @@ std::string bounded_description(std::string text);
 std::vector<std::string> design_file_lines(const DesignFile& design);
 
 // Reads the lines of a design file, its models checked against the model
-// tables of `db`; none when the file is malformed, with the reason (and the
-// line) in `error`. A byte-order mark before the first line is passed over;
+// tables of `db`; a malformed failure when the file is malformed, with the
+// reason (and the line). A byte-order mark before the first line is passed over;
 // one on any other line but the description's is refused, and so is a NUL
 // byte anywhere (no simulator file takes one).
-std::optional<DesignFile> parse_design_file(Database& db, const std::vector<std::string>& lines,
-                                            std::string& error);
+Outcome<DesignFile> parse_design_file(Database& db, const std::vector<std::string>& lines);
 
 // "line N: what" for a line of a design read from a file (line > 0), the
 // bare reason otherwise.

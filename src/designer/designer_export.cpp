@@ -49,10 +49,10 @@ bool Designer::export_to(const fs::path& jcf) {
     ExportInput in{canvas_, std::nullopt, sim_.journal_folder};
     if (description_edited_ && description_ != kDescriptionPlaceholder)
         in.description = description_;
-    std::string error;
-    const bool ok = export_design(sim_.db, sim_.file(kDefaultText), in, renderer_, jcf, error);
-    if (!ok) {
-        prompts_.message(error, "", Icon::critical);
+    const Outcome<void> exported =
+        export_design(sim_.db, sim_.file(kDefaultText), in, renderer_, jcf);
+    if (!exported) {
+        prompts_.message(exported.failure().reason, "", Icon::critical);
         return false;
     }
     const auto devices = sim_.db.query_one("SELECT COUNT(*) FROM hostnames");

@@ -181,8 +181,12 @@ bool Designer::open_design_file(const fs::path& file) {
         error = "it is not a file but " + special_file_kind(type);
     else if (bytes = read_text_checked(file); !bytes)
         error = "it cannot be read: " + bytes.failure().reason;
-    else if (design = parse_design_file(sim_.db, lines_of(*bytes), error); design)
+    else if (Outcome<DesignFile> parsed = parse_design_file(sim_.db, lines_of(*bytes)); !parsed)
+        error = parsed.failure().reason;
+    else {
+        design = std::move(*parsed);
         error = design_rule_error(sim_, *design);
+    }
     if (error.empty()) {
         pull_in_names(*design);
         error = store_design(*design);

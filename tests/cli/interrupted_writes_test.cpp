@@ -118,9 +118,9 @@ bool save_config(Program& p, const fs::path& text) {
 bool export_design(Program& p, const fs::path& text) {
     const designer::Canvas canvas;
     BmpOfNothing picture;
-    std::string error;
     return designer::export_design(p.db(), p.folder() / kDefaultText,
-                                   {canvas, std::nullopt, p.folder()}, &picture, text, error);
+                                   {canvas, std::nullopt, p.folder()}, &picture, text)
+        .ok();
 }
 
 const std::vector<Writer>& writers() {

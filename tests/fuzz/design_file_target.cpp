@@ -26,11 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto file = p.folder() / "fuzz_input.dgm";
     write_input(file, as_text(data, size));
-    std::string error;
-    if (const auto parsed = parse_design_file(p.db(), read_lines(file), error)) {
+    if (const auto parsed = parse_design_file(p.db(), read_lines(file))) {
         const auto lines = design_file_lines(*parsed);
-        const auto again = parse_design_file(p.db(), lines, error);
-        require(again.has_value(), "a design written by the program reads again");
+        const auto again = parse_design_file(p.db(), lines);
+        require(again.ok(), "a design written by the program reads again");
         require(design_file_lines(*again) == lines, "a written design reads as the same design");
     }
 
