@@ -14,18 +14,18 @@ namespace fs = std::filesystem;
 namespace {
 
 // Takes the lock of one running copy on `folder`. When it cannot be taken,
-// `refusal` says why for the user (naming the folder); otherwise it is "".
-Outcome<FolderLock> lock_program_folder(const fs::path& folder, std::string& refusal) {
+// the failure's reason says why for the user (naming the folder).
+Outcome<FolderLock> lock_program_folder(const fs::path& folder) {
     Outcome<FolderLock> lock = FolderLock::take(folder);
-    if (lock)
-        refusal.clear();
-    else if (folder_in_use(lock.failure()))
-        refusal = "Another copy of the program is already working in the folder " +
-                  folder.string() + ". Close it before starting this one.";
+    if (lock) return lock;
+    Failure refusal = lock.failure();
+    if (folder_in_use(refusal))
+        refusal.reason = "Another copy of the program is already working in the folder " +
+                         folder.string() + ". Close it before starting this one.";
     else
-        refusal = "The folder " + folder.string() +
-                  " cannot be locked for this copy of the program: " + lock.failure().reason + ".";
-    return lock;
+        refusal.reason = "The folder " + folder.string() +
+                         " cannot be locked for this copy of the program: " + refusal.reason + ".";
+    return refusal;
 }
 
 }  // namespace
@@ -55,8 +55,11 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         return result;
     }
     // Held from here on; every failed start below lets it go with `lock`.
-    Outcome<FolderLock> lock = lock_program_folder(result.program_folder, result.error);
-    if (!lock) return result;
+    Outcome<FolderLock> lock = lock_program_folder(result.program_folder);
+    if (!lock) {
+        result.error = lock.failure().reason;
+        return result;
+    }
     // Whatever a stopped writer left there, whichever process has its
     // number now.
     for (const char* sub : {"", "config", "user"})
