@@ -31,12 +31,14 @@ struct Scope {
     // The level's word at `pos`; empty when the level is shorter.
     std::string word(std::size_t pos) const { return pos < level.size() ? level[pos] : ""; }
     // Runs `sql` for the device, narrowed to the interface in `column` when
-    // the level names one.
-    void run(const std::string& sql, std::string_view column = {}) {
+    // the level names one. `values` are bound before the device, to the
+    // parameters of its SET clause.
+    template <typename... Values>
+    void run(const std::string& sql, std::string_view column = {}, const Values&... values) {
         if (interface.empty() || column.empty())
-            db().run(sql, dev);
+            db().run(sql, values..., dev);
         else
-            db().run(sql + " AND " + std::string(column) + " = ?", dev, interface);
+            db().run(sql + " AND " + std::string(column) + " = ?", values..., dev, interface);
     }
     // Runs `sql` (its first parameter the device) for the device, narrowed
     // to the rows whose `column` is the level's word at `pos` when the level
@@ -77,16 +79,18 @@ void interface_address(Scope& s) {
         return;
     }
     const std::string none(no_address(s));
-    s.run("UPDATE interface_details_temp SET interface_ip = '" + none + "', interface_mask = '" +
-              none + "' WHERE dev_num = ?",
-          "interface_name");
+    s.run(
+        "UPDATE interface_details_temp SET interface_ip = ?, interface_mask = ? "
+        "WHERE dev_num = ?",
+        "interface_name", none, none);
     // The far ends' rows know the address too.
-    const std::string far_ends = "UPDATE interface_details_temp SET next_interface_ip = '" + none +
-                                 "', next_interface_mask = '" + none + "' WHERE next_dev = ?";
+    const std::string far_ends =
+        "UPDATE interface_details_temp SET next_interface_ip = ?, next_interface_mask = ? "
+        "WHERE next_dev = ?";
     if (s.interface.empty())
-        s.db().run(far_ends, s.device());
+        s.db().run(far_ends, none, none, s.device());
     else
-        s.db().run(far_ends + " AND next_interface_name = ?", s.device(), s.interface);
+        s.db().run(far_ends + " AND next_interface_name = ?", none, none, s.device(), s.interface);
     // The routed VLAN interface keeps its address with the VLAN.
     if (s.interface.empty() || iequals(s.interface, "vlan"))
         s.run(
