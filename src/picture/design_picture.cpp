@@ -98,18 +98,30 @@ QPixmap connector_icon(int size) {
 namespace {
 
 // Prints one line of text with its top-left corner at (x, y), within the
-// width that the designer gives the text (condensed where the font at hand
-// runs wider than that).
+// width that the designer gives the text: condensed where the font at hand
+// runs wider than that, and squeezed to it where no condensed face brings it
+// within (the ink, not only the advance, is measured on the painter's device).
 void paint_text(QPainter& p, int x, int y, const std::string& text) {
     const QString shown = QString::fromStdString(text);
     const int room = designer::text_width(text);
     static const QFont canvas = canvas_font();
     QFont font = canvas;
-    const int wide = QFontMetrics(font).horizontalAdvance(shown);
-    if (wide > room) font.setStretch(std::max(1, 100 * room / wide));
+    const auto ink_width = [&](const QFont& f) {
+        const QFontMetrics m(f, p.device());
+        return std::max(m.horizontalAdvance(shown), m.boundingRect(shown).right() + 1);
+    };
+    int wide = ink_width(font);
+    if (wide > room) {
+        font.setStretch(std::max(1, 100 * room / wide));
+        wide = ink_width(font);
+    }
+    p.save();
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(x, y + QFontMetrics(font).ascent(), shown);
+    p.translate(x, y);
+    if (wide > room) p.scale(double(room) / wide, 1.0);
+    p.drawText(0, QFontMetrics(font, p.device()).ascent(), shown);
+    p.restore();
 }
 
 }  // namespace
