@@ -59,10 +59,6 @@ JoinedLine split_joined_line(const std::string& line) {
     return joined;
 }
 
-bool is_bracket_word(const Simulation& sim, int level) {
-    return level > 0 && level == sim.statement.bracket_word_level;
-}
-
 std::string word_text(int bracket_word_level, const std::string& bracket_word_text, int level,
                       const std::string& word) {
     return level > 0 && level == bracket_word_level ? bracket_word_text : word;

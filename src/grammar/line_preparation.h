@@ -41,9 +41,6 @@ struct JoinedLine {
 };
 JoinedLine split_joined_line(const std::string& line);
 
-// Whether the word of grammar level `level` (cmd_words[level - 1]) is the word
-// made from the statement's bracket group (sim.statement.bracket_word_level).
-bool is_bracket_word(const Simulation& sim, int level);
 // The text that `word`, the word of level `level`, stands for: the word made
 // from the bracket group stands for the group as typed; every other word for
 // itself, whatever its letters spell ("AEROSPACE" is a name like any other).

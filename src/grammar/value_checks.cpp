@@ -317,6 +317,12 @@ std::optional<std::uint64_t> digits_value(std::string_view value) {
     return n;
 }
 
+std::optional<std::int64_t> whole_number(std::string_view value) {
+    const auto n = digits_value(value);
+    if (!n || *n > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return static_cast<std::int64_t>(*n);
+}
+
 bool number_check(std::string_view value) {
     if (value.empty()) return false;
     for (char ch : value)

@@ -47,6 +47,10 @@ inline constexpr const char* kReservedGroupName = "UA is reserved, give the grou
 // 64-bit value, which lies outside every range the checks use.
 std::optional<std::uint64_t> digits_value(std::string_view value);
 
+// The number that a digit string spells when it fits a table value (a signed
+// 64-bit integer); none for any other text.
+std::optional<std::int64_t> whole_number(std::string_view value);
+
 // The area number of an area id as "<area-id>" accepts it: "N" or "0.0.0.N"
 // (both N); none for any other text.
 std::optional<std::int64_t> area_id_number(std::string_view value);

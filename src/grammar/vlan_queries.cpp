@@ -9,15 +9,6 @@
 
 namespace trallis {
 
-namespace {
-// The number a whole-number text spells, when it fits a table value.
-std::optional<std::int64_t> whole_number(const std::string& value) {
-    auto n = digits_value(value);
-    if (!n || *n > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
-    return static_cast<std::int64_t>(*n);
-}
-}  // namespace
-
 bool vlan_id_exists(Simulation& sim, const std::string& value) {
     auto id = whole_number(value);
     if (!id) return false;

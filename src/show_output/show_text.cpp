@@ -17,11 +17,6 @@ std::string padded(std::string_view value, std::size_t width) {
     return out;
 }
 
-void append_line(std::string& out, std::string_view line) {
-    if (!out.empty()) out += kCrLf;
-    out += line;
-}
-
 std::string hardware_model(Simulation& sim) {
     auto row = sim.db.query_one(
         "SELECT devmodel_info.devmodel_name FROM devmodel_info "

@@ -26,9 +26,6 @@ void append_indented(std::string& out, std::size_t indent, const Pieces&... piec
     out += kCrLf;
 }
 
-// Appends a line end, then `line`, unless `out` is empty (then `line` alone).
-void append_line(std::string& out, std::string_view line);
-
 // The hardware model of the active device from devmodel_info; the default
 // router model (default_router_model) for a device without a row.
 std::string hardware_model(Simulation& sim);

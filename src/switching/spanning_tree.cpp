@@ -156,12 +156,6 @@ void compute_vstp_topology(Simulation& sim, std::int64_t vlan_id) {
     write_rows(sim.db, "tempvstp", elect_spanning_tree(bridges).rows, vlan_id);
 }
 
-std::int64_t get_stp_dev_num(Simulation& sim, const std::string& dev_name) {
-    auto row = sim.db.query_one("SELECT dev_num FROM stp_details_pmt WHERE dev_name = ? ORDER BY rowid",
-                                dev_name);
-    return row ? row->integer(std::size_t{0}) : 0;
-}
-
 std::string get_switch_mac_address(Simulation& sim, const std::string& dev_name) {
     auto row = sim.db.query_one("SELECT mac_addr FROM switch_macaddr WHERE dev_name = ? ORDER BY rowid",
                                 dev_name);
@@ -178,19 +172,13 @@ std::int64_t get_stp_port_priority(Simulation& sim, const std::string& int_name)
 
 bool neighbor_in_vstp_vlan(Simulation& sim, const std::vector<InterfaceRow>& device_rows,
                            const std::string& int_name) {
-    auto vlan = digits_value(sim.statement.cmd_words[4]);
-    if (!vlan || *vlan > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    const auto vlan = whole_number(sim.statement.cmd_words[4]);
+    if (!vlan) return false;
     const InterfaceRow* far = find_interface(device_rows, int_name);
     if (!far) return false;
     return sim.db
         .query_one("SELECT 1 FROM vstp_details_pmt WHERE dev_name = ? AND vlan_id = ?",
-                   far->next_dev, static_cast<std::int64_t>(*vlan))
-        .has_value();
-}
-
-bool vlan_interface_member_exists(Simulation& sim, std::int64_t dev_ref, const std::string& int_name) {
-    return sim.db
-        .query_one("SELECT 1 FROM vlan_interfacedet_pmt WHERE dev_ref = ? AND int_name = ?", dev_ref, int_name)
+                   far->next_dev, *vlan)
         .has_value();
 }
 

@@ -36,8 +36,6 @@ void compute_vstp_topology(Simulation& sim, std::int64_t vlan_id);
 
 // ---- lookups ----------------------------------------------------------------
 
-// dev_num of the device's committed STP row; 0 when it has none.
-[[nodiscard]] std::int64_t get_stp_dev_num(Simulation& sim, const std::string& dev_name);
 // The device's base MAC address from switch_macaddr; "" when it has none.
 [[nodiscard]] std::string get_switch_mac_address(Simulation& sim, const std::string& dev_name);
 // The active device's committed port priority of the interface (its own row,
@@ -48,8 +46,5 @@ void compute_vstp_topology(Simulation& sim, std::int64_t vlan_id);
 [[nodiscard]] bool neighbor_in_vstp_vlan(Simulation& sim,
                                          const std::vector<InterfaceRow>& device_rows,
                                          const std::string& int_name);
-// Whether the interface of the device belongs to a VLAN (committed rows).
-[[nodiscard]] bool vlan_interface_member_exists(Simulation& sim, std::int64_t dev_ref,
-                                                const std::string& int_name);
 
 }  // namespace trallis

@@ -35,9 +35,7 @@ std::string stp_port_line(const std::string& int_name, std::int64_t priority,
 
 std::string show_vstp_interface_table(Simulation& sim) {
     const std::string& typed = sim.statement.cmd_words[4];
-    const auto digits = digits_value(typed);
-    const std::int64_t vlan =
-        digits && *digits <= static_cast<std::uint64_t>(INT64_MAX) ? static_cast<std::int64_t>(*digits) : -1;
+    const std::int64_t vlan = whole_number(typed).value_or(-1);
     const std::vector<InterfaceRow> ports =
         device_number_interfaces(sim.db, current_device_number(sim));
     const std::string mac = get_switch_mac_address(sim, sim.device.cur_devname);

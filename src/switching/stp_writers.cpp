@@ -25,12 +25,6 @@ constexpr auto kBridgeSettings = std::to_array<Setting>({
     {"max-age", "max_age"},
 });
 
-std::optional<DbValue> whole(const std::string& text) {
-    auto n = digits_value(text);
-    if (!n || *n > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
-    return DbValue{static_cast<std::int64_t>(*n)};
-}
-
 // The device's candidate bridge row, added with its number and name when a
 // loaded network left it none, so that the statement is never lost.
 void ensure_bridge_row(Simulation& sim, std::int64_t dev_num) {
@@ -55,7 +49,7 @@ std::optional<std::pair<std::string_view, DbValue>> port_setting(const std::stri
     if (keyword == "no-root-port") return std::pair{std::string_view("norootport"), DbValue{std::int64_t{1}}};
     if (keyword == "mode") return std::pair{std::string_view("mode"), DbValue{value}};
     if (keyword == "priority") {
-        if (auto v = whole(value)) return std::pair{std::string_view("port_priority"), *v};
+        if (auto v = whole_number(value)) return std::pair{std::string_view("port_priority"), DbValue{*v}};
     }
     return std::nullopt;
 }
@@ -82,7 +76,7 @@ void set_stp_parameter(Simulation& sim) {
     const std::int64_t dev_num = current_device_number(sim);
     for (const auto& s : kBridgeSettings)
         if (w[2] == s.keyword) {
-            if (auto value = whole(w[3])) set_bridge(sim, dev_num, s.column, *value);
+            if (auto value = whole_number(w[3])) set_bridge(sim, dev_num, s.column, DbValue{*value});
             return;
         }
     if (w[2] == "disable") set_bridge(sim, dev_num, "stp_status", DbValue{std::int64_t{1}});

@@ -27,12 +27,6 @@ constexpr auto kVlanColumns = std::to_array<VlanColumn>({
     {"vlan-range", "vlan_range"},
 });
 
-std::optional<std::int64_t> whole(const std::string& text) {
-    auto n = digits_value(text);
-    if (!n || *n > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
-    return static_cast<std::int64_t>(*n);
-}
-
 // The VLAN's row of the device, when it has one (names without regard to case).
 std::optional<DbRow> vlan_row(Simulation& sim, const std::string& name, std::int64_t dev) {
     return sim.db.query_one(
@@ -42,7 +36,7 @@ std::optional<DbRow> vlan_row(Simulation& sim, const std::string& name, std::int
 }
 
 void set_vlan_id(Simulation& sim, const std::string& name, std::int64_t dev, const std::string& value) {
-    const auto id = whole(value);
+    const auto id = whole_number(value);
     if (!id) return;  // the value check lets digits only through
     std::optional<std::int64_t> previous;
     if (auto row = vlan_row(sim, name, dev)) {
@@ -125,7 +119,7 @@ void set_vlan_interface_member(Simulation& sim) {
 void set_vlan_unit_address(Simulation& sim) {
     const auto& w = sim.statement.cmd_words;
     if (w[6] != "address" || w[1] != "vlan") return;
-    const auto unit = whole(w[3]);
+    const auto unit = whole_number(w[3]);
     if (!unit) return;
     const std::string address = w[7].substr(0, w[7].find('/'));
     sim.db.run(

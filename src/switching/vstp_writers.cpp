@@ -25,12 +25,6 @@ struct Setting {
     DbValue value;
 };
 
-std::optional<DbValue> whole(const std::string& text) {
-    auto n = digits_value(text);
-    if (!n || *n > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
-    return DbValue{static_cast<std::int64_t>(*n)};
-}
-
 // The VLAN word "all" in any letters, as the value check accepts it.
 bool all_vlans(const std::string& vlan_word) { return iequals(vlan_word, "all"); }
 
@@ -42,9 +36,9 @@ std::vector<DbRow> vlan_rows(Simulation& sim, const std::string& vlan_word) {
     const std::string select = "SELECT vlan_id, vlan_name FROM vstp_details_temp WHERE dev_num = ?";
     if (all_vlans(vlan_word)) return sim.db.query(select + " ORDER BY rowid", dev);
     if (number_check(vlan_word)) {
-        auto id = whole(vlan_word);
+        const auto id = whole_number(vlan_word);
         if (!id) return {};
-        return sim.db.query(select + " AND vlan_id = ? ORDER BY rowid", dev, std::get<std::int64_t>(*id));
+        return sim.db.query(select + " AND vlan_id = ? ORDER BY rowid", dev, *id);
     }
     return sim.db.query(select + " AND vlan_name = ? ORDER BY rowid", dev, vlan_word);
 }
@@ -56,23 +50,23 @@ std::optional<Setting> bridge_setting(const std::string& keyword, const std::str
     else if (keyword == "forward-delay") column = "forward_delay";
     else if (keyword == "max-age") column = "max_age";
     else return std::nullopt;
-    auto v = whole(value);
+    const auto v = whole_number(value);
     if (!v) return std::nullopt;
-    return Setting{column, *v};
+    return Setting{column, DbValue{*v}};
 }
 
 std::optional<Setting> port_setting(const std::string& keyword, const std::string& value) {
     if (keyword == "bpdu-timeout-action" && (value == "block" || value == "log"))
         return Setting{value == "block" ? "block" : "log", DbValue{value}};
     if (keyword == "cost") {
-        if (auto v = whole(value)) return Setting{"cost", *v};
+        if (auto v = whole_number(value)) return Setting{"cost", DbValue{*v}};
     }
     if (keyword == "disable") return Setting{"int_status", DbValue{std::int64_t{1}}};
     if (keyword == "edge") return Setting{"edge", DbValue{std::string("edge")}};
     if (keyword == "mode") return Setting{"mode", DbValue{value}};
     if (keyword == "no-root-port") return Setting{"norootport", DbValue{std::string("no-root-port")}};
     if (keyword == "priority") {
-        if (auto v = whole(value)) return Setting{"port_priority", *v};
+        if (auto v = whole_number(value)) return Setting{"port_priority", DbValue{*v}};
     }
     return std::nullopt;
 }

@@ -46,11 +46,15 @@ struct TextVerbs : ::testing::Test {
 // ---- delete ---------------------------------------------------------------
 
 TEST_F(TextVerbs, DeleteAsksOnlyWhenAlone) {
+    Lines edited = defaults;
+    edited[find(edited, "          hostname = R1")] = "          hostname = Edge";
+    set_candidate(edited);
     for (const char* banner : {"[edit]", "[edit interfaces ge-0/0/0]"}) {
         sim.prompt.edit_banner = banner;
         delete_check(sim, "delete");
         EXPECT_EQ(sim.statement.cmd_output, "Delete everything under this level? [yes/no] (no) ");
-        EXPECT_EQ(sim.statement.cmd_output.size(), 50u);
+        // The question alone deletes nothing: the answer decides.
+        EXPECT_EQ(candidate(), edited);
         delete_check(sim, "delete interfaces");
         EXPECT_EQ(sim.statement.cmd_output, "Command not found");
     }
