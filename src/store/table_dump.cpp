@@ -471,18 +471,6 @@ void apply_dump_trailer(Simulation& sim, const TableDump& dump) {
     check_hostnames_saved(sim);
 }
 
-Outcome<void> load_tables1(Simulation& sim, const fs::path& file) {
-    Outcome<TableDump> dump = read_table_dump(sim.db, file);
-    if (!dump) return dump.failure();
-    try {
-        apply_table_dump(sim.db, *dump);
-    } catch (const std::exception& e) {
-        return Failure::of(FailureKind::database, e.what());
-    }
-    apply_dump_trailer(sim, *dump);
-    return {};
-}
-
 void fill_device_table_from_models(Database& db) {
     // A device that the dump gives no model row is a router of the model that
     // the opening network's routers have, never a model the network before

@@ -119,10 +119,6 @@ void apply_dump_to_candidates(Database& db, const TableDump& dump);
 // diagram_by_hosts from the hostnames table.
 void apply_dump_trailer(Simulation& sim, const TableDump& dump);
 
-// The whole load of one dump file, all or nothing. Fails as read_table_dump
-// does, or when the database refused it; nothing is changed then.
-Outcome<void> load_tables1(Simulation& sim, const std::filesystem::path& file);
-
 // Gives each device of dev_names without a devmodel_info row the default
 // router model (default_router_model), then rebuilds Device from devmodel_info (kind from the
 // model). Throws DatabaseError for a model that is not one of ours.

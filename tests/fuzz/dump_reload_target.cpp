@@ -1,4 +1,5 @@
-// The table dump reader (.tbl) fed any bytes as a dump file.
+// The table dump reader (.tbl) fed any bytes as a dump file, loaded as a
+// saved network is.
 //
 // A refused dump leaves every table as it was. An accepted one changes the
 // tables to what a dump of them reads back as: the dump that the program
@@ -11,6 +12,7 @@
 #include "fuzz_support.h"
 #include "simulation/simulation.h"
 #include "store/table_dump.h"
+#include "support/saved_dump.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace trallis;
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // without one, so that it cannot grow from input to input.
     sim.network.net_description.clear();
     const std::uint64_t before = table_digest(p.db());
-    if (!load_tables1(sim, file)) {
+    if (test::load_saved_dump(sim, file).refused()) {
         require(table_digest(p.db()) == before, "a refused dump leaves every table as it was");
         return 0;
     }
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(save_tables(sim, again).ok(), "the loaded tables are written");
     const std::uint64_t loaded = table_digest(p.db());
     sim.network.net_description.clear();
-    require(load_tables1(sim, again).ok(), "a dump the program wrote is accepted");
+    require(!test::load_saved_dump(sim, again).refused(), "a dump the program wrote is accepted");
     require(table_digest(p.db()) == loaded, "loading the written dump changes no table");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/text_file.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
+#include "support/saved_dump.h"
 #include "support/test_program.h"
 #include "store_fixture.h"
 
@@ -107,8 +108,8 @@ TEST_F(TableDumpTest, DumpReadsBackIdentically) {
     sim.network.net_description.clear();
     sim.network.net_picture_path.clear();
     sim.network.diagram_by_hosts = false;
-    const Outcome<void> loaded = load_tables1(sim, file("net.tbl"));
-    ASSERT_TRUE(loaded) << loaded.failure().reason;
+    const ActionResult loaded = test::load_saved_dump(sim, file("net.tbl"));
+    ASSERT_FALSE(loaded.refused()) << loaded.reason;
 
     for (const auto& t : kDumped) EXPECT_EQ(test::table_rows(db, t), saved.at(t)) << t;
     EXPECT_EQ(sim.network.net_description, "Two routers\r\nand a switch\r\n\r\nlast line");
@@ -151,7 +152,7 @@ TEST_F(TableDumpTest, WrittenFormat) {
     EXPECT_EQ(text.find("<tempstp"), std::string::npos);
 
     // Loading it empties hostnames and draws the diagram from the hot-spot file.
-    ASSERT_TRUE(load_tables1(sim, file("f.tbl")));
+    ASSERT_FALSE(test::load_saved_dump(sim, file("f.tbl")).refused());
     EXPECT_TRUE(test::table_rows(db, "hostnames").empty());
     EXPECT_FALSE(sim.network.diagram_by_hosts);
 }
@@ -170,7 +171,7 @@ TEST_F(TableDumpTest, LoadSetsCandidatesDeviceTableAndEmptiesTablesWithoutSectio
         "<area_pmt>\r\n<interface_details_pmt>\r\n"
         "<switch_macaddr>\r\nmac_addr : 00:1f:12:00:00:01\r\ndev_name : B\r\n[EOR]\r\n"
         "<description>\r\n \r\n"));
-    ASSERT_TRUE(load_tables1(sim, file("export.tbl")));
+    ASSERT_FALSE(test::load_saved_dump(sim, file("export.tbl")).refused());
     EXPECT_EQ(test::table_rows(db, "Device"),
               (std::vector<std::string>{"1|J2350|A", "2|EX3200-24T|B", "3|PC|C"}));
     // A section without rows empties its table, and the candidate with it.
@@ -197,7 +198,7 @@ TEST_F(TableDumpTest, ReadingStopsAtTheHotSpotLines) {
         "<description>\r\nLab one\r\nsecond line\r\n<dev_coordinates>\r\n"
         "R9,10,10,50,50\r\n<netpath>\r\nnot/this.jpg\r\n"));
     sim.network.net_picture_path = "kept.jpg";
-    ASSERT_TRUE(load_tables1(sim, file("lab.tbl")));
+    ASSERT_FALSE(test::load_saved_dump(sim, file("lab.tbl")).refused());
     EXPECT_EQ(sim.network.net_description, "Lab one\r\nsecond line");
     EXPECT_EQ(sim.network.net_picture_path, "kept.jpg");
     EXPECT_EQ(test::table_rows(db, "dev_names"), (std::vector<std::string>{"1|R9"}));
@@ -210,7 +211,7 @@ TEST_F(TableDumpTest, ADeviceWithoutAModelRowTakesTheOpeningNetworksRouterModel)
     ASSERT_TRUE(write_text(file("lab.tbl"),
                            "<devmodel_info>\r\n<interface_details_pmt>\r\n"
                            "<dev_names>\r\ndev_num : 1\r\ndev_name : R9\r\n[EOR]\r\n"));
-    ASSERT_TRUE(load_tables1(sim, file("lab.tbl")));
+    ASSERT_FALSE(test::load_saved_dump(sim, file("lab.tbl")).refused());
     EXPECT_EQ(test::table_rows(db, "devmodel_info"), (std::vector<std::string>{"1|R9|J2350"}));
     EXPECT_EQ(test::table_rows(db, "Device"), (std::vector<std::string>{"1|J2350|R9"}));
 }
@@ -267,9 +268,9 @@ TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
                                      ? c.text
                                      : with_required_sections(c.text);
         ASSERT_TRUE(write_text(file("bad.tbl"), text));
-        const Outcome<void> loaded = load_tables1(sim, file("bad.tbl"));
-        EXPECT_FALSE(loaded) << c.what;
-        const std::string error = loaded ? "" : loaded.failure().reason;
+        const ActionResult loaded = test::load_saved_dump(sim, file("bad.tbl"));
+        EXPECT_TRUE(loaded.refused()) << c.what;
+        const std::string error = loaded.reason;
         EXPECT_FALSE(error.empty()) << c.what;
         if (std::string(c.what) == "a file too large") {
             EXPECT_NE(error.find("larger than any network of six devices"), std::string::npos)
@@ -282,7 +283,7 @@ TEST_F(TableDumpTest, UnknownSectionOrMalformedLineFailsAndChangesNothing) {
         EXPECT_EQ(sim.network.net_table_path, "before.tbl") << c.what;
         EXPECT_TRUE(sim.network.diagram_by_hosts) << c.what;
     }
-    EXPECT_FALSE(load_tables1(sim, file("missing.tbl")));
+    EXPECT_TRUE(test::load_saved_dump(sim, file("missing.tbl")).refused());
 }
 
 TEST(TableDumpPaths, CompanionDumpPath) {
