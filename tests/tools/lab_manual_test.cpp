@@ -179,7 +179,7 @@ public:
         const auto words = split_at_blanks(line.command);
         if (!words.empty() && words[0] == "telnet" && !telnet_from_) telnet_from_ = here_;
         if (words.size() == 4 && words[0] == "set" && words[1] == "system" &&
-            words[2] == "host-name" && !telnet_from_)
+            words[2] == "host-name")
             renamed_[words[3]] = device_of(line.host);
     }
 
