@@ -1,13 +1,19 @@
 // The lab manual followed as a learner follows it, one test per lab, the rows
 // read from the manual's own text source: the lab is loaded as Load Lab loads
-// it; every line that the manual shows at a prompt is typed at that prompt, on
-// the device that the prompt names (reached with the network diagram's device
-// pick); every other console line of the lab is a line that the console must
-// answer with, in the order shown.
+// it; every line that the manual shows at a prompt is typed at that prompt,
+// and the device is chosen by the manual's own reading rule: a prompt of
+// another device than the one the manual was last at is reached with the
+// network diagram's device pick, except after a `telnet`, whose prompts are
+// typed at as they stand until the prompt of the device the telnet began on
+// comes back; the answer to a question of the console is typed after it;
+// every other console line of the lab is a line that the console must answer
+// with, in the order shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -80,10 +86,10 @@ class Learner {
 public:
     explicit Learner(Simulation& sim) : sim_(sim), console_(sim) {}
 
-    // The network diagram's device pick, when the prompt names another host.
-    void go_to(const std::string& host) {
-        if (sim_.prompt.prompt_user_host == "user@" + host) return;
-        session::select_device(sim_, prompts_, host);
+    // The network diagram's device pick.
+    void pick(const std::string& device) {
+        const ActionResult picked = session::select_device(sim_, prompts_, device);
+        EXPECT_FALSE(picked.refused()) << device << ": " << picked.message;
     }
 
     // Types a command at the prompt and waits out a ping or telnet. A line
@@ -146,6 +152,80 @@ private:
     std::size_t next_ = 0;
 };
 
+// The manual's reading rule for the prompt lines: which device a prompt line
+// stands on, and whether the learner picks it in the network diagram first.
+class PromptReading {
+public:
+    explicit PromptReading(std::string first_device) : here_(std::move(first_device)) {}
+
+    // The device to pick before the line, or "" when the line is typed at
+    // the console's prompt as it stands. A bare prompt is the console's
+    // answer and is never picked; inside a telnet nothing is picked, and
+    // the telnet ends where the prompt of its first device comes back.
+    std::string before(const labdocs::PromptLine& line) {
+        const std::string device = device_of(line.host);
+        if (telnet_from_) {
+            if (device == *telnet_from_) telnet_from_.reset();
+            return "";
+        }
+        if (line.command.empty() || device == here_) return "";
+        here_ = device;
+        return device;
+    }
+
+    // What the typed line changes of the reading: a telnet begins there, a
+    // new host name names the same device.
+    void after(const labdocs::PromptLine& line) {
+        const auto words = split_at_blanks(line.command);
+        if (!words.empty() && words[0] == "telnet" && !telnet_from_) telnet_from_ = here_;
+        if (words.size() == 4 && words[0] == "set" && words[1] == "system" &&
+            words[2] == "host-name")
+            renamed_[words[3]] = device_of(line.host);
+    }
+
+private:
+    std::string device_of(const std::string& host) const {
+        const auto it = renamed_.find(host);
+        return it == renamed_.end() ? host : it->second;
+    }
+
+    std::string here_;
+    std::optional<std::string> telnet_from_;
+    std::map<std::string, std::string> renamed_;  // a host name a lab gives, its device
+};
+
+// The reading rule itself, on lines like the manual's.
+TEST(PromptReadingRule, AnotherDevicesPromptIsPickedButOneReachedByTelnetIsNot) {
+    struct Step {
+        const char* line;
+        const char* picked;  // "" for none
+    };
+    const std::vector<std::vector<Step>> cases = {
+        {{"user@R1>show version", ""}, {"user@R2>configure", "R2"}, {"user@R2#commit", ""},
+         {"user@R1>ping 10.0.12.2", "R1"}},
+        {{"user@R1>telnet 10.0.12.2", ""}, {"user@R2>show system users", ""},
+         {"user@R2>quit", ""}, {"user@R1>", ""}, {"user@R2>show version", "R2"}},
+        // A telnet that ends without a bare prompt line: the next line of
+        // the first device is typed at as it stands.
+        {{"user@R1>telnet 10.0.12.2", ""}, {"user@R2>quit", ""}, {"user@R1>show version", ""},
+         {"user@R3>show version", "R3"}},
+        // A new host name names the same device.
+        {{"user@R1#set system host-name Edge1", ""}, {"user@Edge1#commit", ""},
+         {"user@Edge1>show version", ""}, {"user@R2>configure", "R2"}},
+        // A bare prompt is the console's answer, not a place to go.
+        {{"user@R1>show version", ""}, {"user@R2>", ""}},
+    };
+    for (const auto& steps : cases) {
+        PromptReading reading("R1");
+        for (const Step& step : steps) {
+            const auto line = labdocs::prompt_line(step.line);
+            ASSERT_TRUE(line) << step.line;
+            EXPECT_EQ(reading.before(*line), step.picked) << step.line;
+            if (!line->command.empty()) reading.after(*line);
+        }
+    }
+}
+
 class LabManual : public ::testing::TestWithParam<ManualLab> {};
 
 TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
@@ -159,21 +239,38 @@ TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
     ASSERT_FALSE(loaded.refused()) << lab.title << ": " << loaded.message;
 
     Learner learner(sim);
+    ASSERT_TRUE(sim.prompt.prompt_user_host.starts_with("user@"));
+    PromptReading reading(sim.prompt.prompt_user_host.substr(5));
     std::string typed;  // the manual's last prompt line with a command
     const std::vector<std::string>& lines = lab.console_lines;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         const auto at = labdocs::prompt_line(line);
+        if (at) {
+            const std::string device = reading.before(*at);
+            if (!device.empty()) learner.pick(device);
+        }
         if (at && at->command.empty()) {
             EXPECT_EQ(sim.prompt.cli_prompt, at->prompt) << lab.title << ": the prompt after \"" << typed << "\"";
             continue;
         }
+        if (const auto reply = at ? std::nullopt : labdocs::reply_line(line)) {
+            ASSERT_FALSE(typed.empty()) << lab.title << ": \"" << line << "\" answers no typed line";
+            EXPECT_TRUE(learner.find(without_trailing_blanks(reply->question)))
+                << lab.title << ": after \"" << typed << "\" the console asks no\n    | "
+                << reply->question << "\nbut answers:\n" << as_listing(learner.answer());
+            typed = line;
+            learner.type(reply->answer);
+            EXPECT_EQ(learner.answer().front(), line)
+                << lab.title << ": the console shows the answer otherwise";
+            continue;
+        }
         if (at) {
-            learner.go_to(at->host);
             ASSERT_EQ(sim.prompt.cli_prompt, at->prompt)
                 << lab.title << ": \"" << line << "\" is typed at another prompt";
             typed = line;
             learner.type(at->command);
+            reading.after(*at);
             // A "?" is a key that shows the help at once; the console does
             // not print it.
             const std::string echo = at->command.ends_with("?")

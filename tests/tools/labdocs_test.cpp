@@ -239,6 +239,20 @@ TEST_F(LabDocs, PagesBreakWhereABookWouldBreakThem) {
         if (i.kind == Block::Kind::console) typed_lines.push_back(i.typed);
     EXPECT_EQ(typed_lines, (std::vector<bool>{true, false, false}));
 
+    // The answer to the console's question is typed: in bold after it.
+    const auto reply = read_manual_source(
+        write_source("# A | A\n> user@R1#delete\n"
+                     "> Delete everything under this level? [yes/no] (no) yes\n"
+                     "> [edit]\n"),
+        error);
+    const auto answered = write_manual_pdf(*reply, dir_.path() / "out.pdf", error);
+    ASSERT_TRUE(answered) << error;
+    std::vector<std::pair<bool, std::size_t>> bold_from;
+    for (const PlacedItem& i : answered->pages.back())
+        if (i.kind == Block::Kind::console) bold_from.emplace_back(i.typed, i.typed_from);
+    EXPECT_EQ(bold_from, (std::vector<std::pair<bool, std::size_t>>{
+                             {true, 0}, {true, std::string_view("Delete everything under this level? [yes/no] (no) ").size()}, {false, 0}}));
+
     const auto typed =
         read_manual_source(write_source("# A | A\n> user@R1>show " + output + "\n"), error);
     EXPECT_FALSE(write_manual_pdf(*typed, dir_.path() / "out.pdf", error));
@@ -386,6 +400,35 @@ TEST(ManualSource, APromptLineIsWhatIsTypedAtThatPrompt) {
         EXPECT_EQ(p->prompt, c.prompt) << c.line;
         EXPECT_EQ(p->host, c.host) << c.line;
         EXPECT_EQ(p->command, c.command) << c.line;
+    }
+}
+
+// A line that answers the console's question holds the question and the
+// answer typed after it; a question still waiting, or one in running words,
+// is output.
+TEST(ManualSource, AReplyLineIsTheAnswerTypedAfterTheQuestion) {
+    struct Case {
+        const char* line;
+        bool is_reply;
+        const char* question;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"Delete everything under this level? [yes/no] (no) yes", true,
+         "Delete everything under this level? [yes/no] (no) ", "yes"},
+        {"Delete everything under this level? [yes/no] (no) no", true,
+         "Delete everything under this level? [yes/no] (no) ", "no"},
+        {"Delete everything under this level? [yes/no] (no)", false, "", ""},
+        {"Delete everything under this level? [yes/no] (no) ", false, "", ""},
+        {"Exit with uncommitted changes? [yes,no] (yes) no thanks", false, "", ""},
+        {"commit complete", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto r = reply_line(c.line);
+        ASSERT_EQ(r.has_value(), c.is_reply) << c.line;
+        if (!r) continue;
+        EXPECT_EQ(r->question, c.question) << c.line;
+        EXPECT_EQ(r->answer, c.answer) << c.line;
     }
 }
 
@@ -684,6 +727,44 @@ TEST_F(LabDocs, EveryLabsPictureHoldsAnAddressOfEachLinkItsTextNames) {
         }
     }
     EXPECT_GT(links, 0u);
+}
+
+// A PC's address stands under the PC, below its name, with the port labels
+// at the picture's own size and at the larger sizes that the manual gives
+// the pictures of PCs (up to 10 points); no two addresses come so near that
+// they read as one line, and the addresses of PCs whose names share a row
+// share a row too.
+TEST_F(LabDocs, EveryPcsAddressStandsUnderItsPcApartFromTheOthers) {
+    std::size_t pc_addresses = 0;
+    for (const LabPicture& lab : lab_pictures()) {
+        for (const double points : {kPortPoints, 9.0, 10.0}) {
+            SCOPED_TRACE(lab.title + " at " + std::to_string(points) + " points");
+            const NetworkPicture pic = with_port_points(lab.picture, points);
+            for (std::size_t i = 0; i < pic.addresses.size(); ++i) {
+                const AddressLabel& a = pic.addresses[i];
+                for (std::size_t j = i + 1; j < pic.addresses.size(); ++j) {
+                    const PictureBox& b = pic.addresses[j].box;
+                    const double apart = std::max({b.x - (a.box.x + a.box.w),
+                                                   a.box.x - (b.x + b.w), b.y - (a.box.y + a.box.h),
+                                                   a.box.y - (b.y + b.h)});
+                    EXPECT_GE(apart, 8) << a.text << " and " << pic.addresses[j].text;
+                }
+                if (!a.of_device) continue;
+                ++pc_addresses;
+                const PictureDevice& pc = pic.devices[a.device];
+                const double centre = a.box.x + a.box.w / 2;
+                EXPECT_GE(a.box.y, pc.label.y + pc.label.h) << a.text << " is not below " << pc.name;
+                EXPECT_TRUE(centre >= pc.symbol.x && centre <= pc.symbol.x + pc.symbol.w)
+                    << a.text << " is not under " << pc.name;
+                for (const AddressLabel& other : pic.addresses) {
+                    if (other.of_device && pic.devices[other.device].label.y == pc.label.y) {
+                        EXPECT_EQ(other.box.y, a.box.y) << a.text << " and " << other.text;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(pc_addresses, 0u);
 }
 
 }  // namespace

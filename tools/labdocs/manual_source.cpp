@@ -141,6 +141,18 @@ std::optional<PromptLine> prompt_line(std::string_view line) {
                       trim(line.substr(mark + 1))};
 }
 
+std::optional<ReplyLine> reply_line(std::string_view line) {
+    const std::size_t choices = line.find("? [");
+    if (choices == std::string_view::npos) return std::nullopt;
+    const std::size_t fallback = line.find("] (", choices);
+    if (fallback == std::string_view::npos) return std::nullopt;
+    const std::size_t end = line.find(") ", fallback);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view answer = line.substr(end + 2);
+    if (answer.empty() || answer.find(' ') != std::string_view::npos) return std::nullopt;
+    return ReplyLine{std::string(line.substr(0, end + 2)), std::string(answer)};
+}
+
 RunningText running_text(std::string_view marked) {
     RunningText out;
     std::size_t open = std::string::npos;

@@ -11,7 +11,10 @@
 //                          real router's has a blank after the mark) is what
 //                          the learner types at that prompt (a bare prompt is
 //                          the prompt expected there) and must fit on one
-//                          line; any other line is
+//                          line; a line that answers a question of the
+//                          console, "QUESTION? [yes/no] (no) yes", shows the
+//                          question and the answer typed after it; any other
+//                          line is
 //                          expected output of the line typed before it, and a
 //                          long one wraps with a continuation mark
 //   | CELL | CELL |        a row of a table (the first row is its header)
@@ -79,6 +82,19 @@ struct PromptLine {
 
 // The prompt line that a console line is, or none when it is output.
 std::optional<PromptLine> prompt_line(std::string_view line);
+
+// A console line that answers a question of the console: the question as the
+// console prints it, "Delete everything under this level? [yes/no] (no) ",
+// then the word typed after it.
+struct ReplyLine {
+    std::string question;  // up to and with the blank after the default answer
+    std::string answer;    // "yes"
+};
+
+// The reply line that a console line is: one whose question ends in its
+// choices and its default answer, "? [yes/no] (no) ", with one word after
+// them; none for any other line.
+std::optional<ReplyLine> reply_line(std::string_view line);
 
 // Running text with the backquotes of its code spans taken out, and where
 // each span lies in what is left (from, to), in order.

@@ -282,29 +282,53 @@ Box place_midway(const designer::LabelScene& scene, std::size_t own, double w, d
     return centred(mx, my, w, h);
 }
 
-// A PC's address: under its name, else above, right or left of the PC and
-// its name, crossed by no cable; else the nearest clear place around it.
-Box place_by_device(const designer::LabelScene& scene, const PictureDevice& d, double w, double h) {
+// Two addresses stand at least this far apart, so that they never read as
+// one line.
+constexpr double kAddressGap = 16;
+
+// Where a PC's address stands first: centred under the PC's name.
+Box under_name(const PictureDevice& d, double w, double h) {
+    return Box{d.label.x + d.label.w / 2 - w / 2, d.label.y + d.label.h + 3, w, h};
+}
+
+// A PC's address: under its name, moved sideways by `lean` first and then
+// as little as clears it of what stands there, as far as keeps it under the
+// PC; else above, right or left of the PC and its name, crossed by no
+// cable; else the nearest clear place around it.
+Box place_by_device(const designer::LabelScene& scene, const std::vector<Box>& addresses,
+                    const PictureDevice& d, double w, double h, double lean) {
     const double left = std::min(d.symbol.x, d.label.x), top = std::min(d.symbol.y, d.label.y);
     const double right = std::max(d.symbol.x + d.symbol.w, d.label.x + d.label.w);
     const double bottom = std::max(d.symbol.y + d.symbol.h, d.label.y + d.label.h);
     const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const auto free = [&](const Box& b) {
+        return clear_of(scene, b) && !crossed(scene, b, scene.cables.size()) &&
+               std::none_of(addresses.begin(), addresses.end(),
+                            [&](const Box& a) { return boxes_meet(a, b, kAddressGap); });
+    };
+    const Box under = under_name(d, w, h);
+    for (double off = 0; off <= d.symbol.w; off += 1)
+        for (const double sign : {1.0, -1.0}) {
+            const double shift = lean + sign * off;
+            if (std::abs(shift) > d.symbol.w / 2) continue;
+            const Box b{under.x + shift, under.y, w, h};
+            if (free(b)) return b;
+        }
     const Box candidates[] = {
-        {d.label.x + d.label.w / 2 - w / 2, d.label.y + d.label.h + 3, w, h},
         {cx - w / 2, top - h - 3, w, h},
         {right + 4, cy - h / 2, w, h},
         {left - w - 4, cy - h / 2, w, h},
     };
     for (const Box& b : candidates)
-        if (clear_of(scene, b) && !crossed(scene, b, scene.cables.size())) return b;
+        if (free(b)) return b;
     for (double r = 4; r <= 200; r += 4)
         for (int k = 0; k < 24; ++k) {
             const double a = 2 * M_PI * k / 24;
             const Box b = centred(cx + (r + (right - left) / 2) * std::cos(a),
                                   cy + (r + (bottom - top) / 2) * std::sin(a), w, h);
-            if (clear_of(scene, b) && !crossed(scene, b, scene.cables.size())) return b;
+            if (free(b)) return b;
         }
-    return candidates[0];
+    return under;
 }
 
 // Places every port label, cable by cable, each end in turn: on its own
@@ -331,11 +355,33 @@ void place_port_labels(NetworkPicture& pic,
             pic.labels.push_back(PortLabel{port, box, index, second});
         }
     }
-    for (AddressLabel& a : pic.addresses) {
-        const auto [w, h] = text_size(measure, a.text, font.c_str());
-        a.box = a.of_device ? place_by_device(scene, pic.devices[a.device], w + 4, h)
-                            : place_midway(scene, a.cable, w + 4, h);
+    // Two PCs' addresses that would stand too near each other under their
+    // names lean apart, each by half the room that is missing.
+    std::vector<Box> first(pic.addresses.size());
+    std::vector<double> lean(pic.addresses.size(), 0);
+    for (std::size_t i = 0; i < pic.addresses.size(); ++i) {
+        const auto [w, h] = text_size(measure, pic.addresses[i].text, font.c_str());
+        first[i] = under_name(pic.devices[pic.addresses[i].device], w + 4, h);
+    }
+    for (std::size_t i = 0; i < pic.addresses.size(); ++i)
+        for (std::size_t j = 0; j < pic.addresses.size(); ++j) {
+            if (!pic.addresses[i].of_device || !pic.addresses[j].of_device) continue;
+            const Box& left = first[i];
+            const Box& right = first[j];
+            if (std::abs(left.y - right.y) > 0.5 || left.x >= right.x) continue;
+            const double missing = left.x + left.w + kAddressGap - right.x;
+            if (missing <= 0) continue;
+            lean[i] = std::min(lean[i], -missing / 2 - 0.5);
+            lean[j] = std::max(lean[j], missing / 2 + 0.5);
+        }
+    std::vector<Box> addresses;
+    for (std::size_t i = 0; i < pic.addresses.size(); ++i) {
+        AddressLabel& a = pic.addresses[i];
+        a.box = a.of_device ? place_by_device(scene, addresses, pic.devices[a.device],
+                                              first[i].w, first[i].h, lean[i])
+                            : place_midway(scene, a.cable, first[i].w, first[i].h);
         scene.taken.push_back(a.box);
+        addresses.push_back(a.box);
     }
     cairo_destroy(measure);
     cairo_surface_destroy(scratch);

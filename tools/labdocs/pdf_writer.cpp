@@ -429,12 +429,16 @@ private:
         struct Line {
             std::string text;
             bool typed = false, continued = false;
+            std::size_t typed_from = 0;  // where the typed text begins
         };
         std::vector<Line> lines;
         for (const std::string_view line : split(text, '\n')) {
             // A bare prompt is the prompt the console shows there: output.
+            // The answer to a question of the console is typed after it.
             const auto prompt = prompt_line(line);
-            const bool typed = prompt && !prompt->command.empty();
+            const auto reply = prompt ? std::nullopt : reply_line(line);
+            const bool typed = (prompt && !prompt->command.empty()) || reply;
+            const std::size_t typed_from = reply ? reply->question.size() : 0;
             if (typed && line.size() > fits) {
                 fail("a typed command does not fit on one line: " + std::string(line));
                 return;
@@ -448,7 +452,8 @@ private:
                     const std::size_t blank = rest.rfind(' ', room - 1);
                     cut = blank != std::string_view::npos && blank > room / 2 ? blank + 1 : room;
                 }
-                lines.push_back(Line{std::string(rest.substr(0, cut)), typed, continued});
+                lines.push_back(
+                    Line{std::string(rest.substr(0, cut)), typed, continued, typed_from});
                 rest = rest.substr(cut);
                 continued = true;
             } while (!rest.empty());
@@ -459,7 +464,11 @@ private:
             const std::string shown = l.continued ? std::string(kContinuation) + l.text : l.text;
             Layout layout = make_layout(shown, font.c_str(), -1);
             PangoAttrList* attrs = pango_attr_list_new();
-            if (l.typed) pango_attr_list_insert(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+            if (l.typed) {
+                PangoAttribute* bold = pango_attr_weight_new(PANGO_WEIGHT_BOLD);
+                bold->start_index = static_cast<guint>(l.typed_from);
+                pango_attr_list_insert(attrs, bold);
+            }
             if (l.continued) {
                 PangoAttribute* mark = pango_attr_foreground_new(0x8000, 0x8000, 0x9000);
                 mark->end_index = static_cast<guint>(kContinuation.size());
@@ -473,6 +482,7 @@ private:
             item.what.kind = Block::Kind::console;
             item.what.code_size = kCodeFontSize;
             item.what.typed = l.typed;
+            item.what.typed_from = l.typed_from;
             item.space_before = top_line ? 6 : 0;
             item.height =
                 line_height + (top_line ? kCodePad : 0) + (bottom_line ? kCodePad + 2 : 0);

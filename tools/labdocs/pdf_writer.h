@@ -56,6 +56,7 @@ struct PlacedItem {
     double port_label_size = 0;  // of a network's port labels, in printed points
     double code_size = 0;  // for code lines
     bool typed = false;    // a code line in bold: what the learner types
+    std::size_t typed_from = 0;  // where on the line the bold, typed text begins
     std::string text;      // for lines of running text: the line's words
 };
 
