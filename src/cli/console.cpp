@@ -75,11 +75,10 @@ std::string take_typed_line(Simulation& sim) {
 // `quit` on a device reached by telnet: the console goes back to the device
 // the telnet started from, whose login rows go.
 void end_telnet(Simulation& sim) {
-    sim.telnet.telnet_active = false;
+    close_telnet_session(sim);
     switch_console_device(sim, sim.telnet.telnet_origin_devname, sim.telnet.telnet_origin_hostname,
                           CliMode::Operational);
     sim.statement.cmd_output = "Connection closed.";
-    sim.db.run("DELETE FROM userlogin_info WHERE user_name = ?", sim.telnet.telnet_origin_hostname);
 }
 
 void enter_configuration_mode(Simulation& sim) {

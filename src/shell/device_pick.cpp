@@ -41,9 +41,10 @@ std::optional<std::string> select_console_device(Simulation& sim, std::string_vi
 
     // Commands act on the device named, and the prompt shows its host name,
     // which a configured host-name statement may have made differ.
+    // A pick ends a telnet session as its `quit` would.
+    close_telnet_session(sim);
     switch_console_device(sim, row->at(0), row->at(1).empty() ? row->at(0) : row->at(1),
                           CliMode::Operational);
-    sim.telnet.telnet_active = false;
     sim.statement.delete_confirm_pending = false;
     return "\r\n" + sim.prompt.cli_prompt;
 }

@@ -20,4 +20,10 @@ void switch_console_device(Simulation& sim, std::string dev_name, std::string ho
     sim.prompt.enter_mode(mode);
 }
 
+void close_telnet_session(Simulation& sim) {
+    if (!sim.telnet.telnet_active) return;
+    sim.telnet.telnet_active = false;
+    sim.db.run("DELETE FROM userlogin_info WHERE user_name = ?", sim.telnet.telnet_origin_hostname);
+}
+
 }  // namespace trallis

@@ -18,4 +18,8 @@ struct Simulation;
 void switch_console_device(Simulation& sim, std::string dev_name, std::string host_name,
                            CliMode mode);
 
+// Ends an open telnet session, as its `quit` or a pick of another device
+// does: the far device no longer lists the origin's login.
+void close_telnet_session(Simulation& sim);
+
 }  // namespace trallis
