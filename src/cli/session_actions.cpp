@@ -74,9 +74,10 @@ ActionResult save_config(Simulation& sim, Prompts& prompts) {
             });
         return chosen.empty() ? ActionResult{} : save_network(sim, chosen);
     });
-    // A save the system refused (a folder that cannot be written) says why.
+    // A save that failed for an outside reason (a folder that cannot be
+    // written) says why; the program's own refusals say it already.
     ActionResult shown = result;
-    if (result.refused() && result.kind == FailureKind::system)
+    if (result.refused() && result.kind != FailureKind::refused)
         shown.message += "\r\n" + result.reason;
     show(prompts, shown, "", Icon::none);
     return result;
