@@ -24,7 +24,10 @@ TEST(OwnFiles, RefusedByNameOrByAnyPathThatLeadsThere) {
     const Simulation& sim = p.sim();
     const fs::path folder = p.folder();
     TempDir config_home;
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = before ? before : "";
     ASSERT_EQ(setenv("XDG_CONFIG_HOME", config_home.path().c_str(), 1), 0);
+    fs::create_directories(data_source_file(config_home.path()).parent_path());
     ASSERT_TRUE(write_text(data_source_file(config_home.path()), "[plovek]\n"));
     fs::create_directory_symlink(folder, config_home.path() / "again");
     fs::create_symlink(folder / "jconfig_def.jcf", folder / "user" / "def.jcf");
@@ -72,7 +75,10 @@ TEST(OwnFiles, RefusedByNameOrByAnyPathThatLeadsThere) {
     EXPECT_EQ(own_file_refusal(folder / "junos_cmds.db"),
               "Unable to save configuration: " + (folder / "junos_cmds.db").string() +
                   " is one of the program's own files");
-    unsetenv("XDG_CONFIG_HOME");
+    if (before)
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

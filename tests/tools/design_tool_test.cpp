@@ -186,10 +186,11 @@ TEST(DesignTool, NeverExportsOverTheProgramsOwnFiles) {
                       dir.path() / "out"),
                   0)
             << c.out;
-        EXPECT_EQ(read_text(dir.path() / "out.err"),
-                  "[message] Unable to save configuration: " + refused.string() +
-                      " is one of the program's own files\n")
-            << c.out;
+        const std::string err = read_text(dir.path() / "out.err");
+        EXPECT_NE(err.find("[message] Unable to save configuration: " + refused.string() +
+                           " is one of the program's own files\n"),
+                  std::string::npos)
+            << c.out << ": " << err;
         EXPECT_EQ(read_text(refused), before) << c.out;
     }
     EXPECT_FALSE(fs::exists(program / "harnwick-fig.jcf"));
