@@ -390,6 +390,40 @@ private slots:
         designer->close();
     }
 
+    // The main window's close while the designer holds unsaved work asks the
+    // designer's question after the exit question; No to exit asks nothing
+    // more and keeps the design.
+    void exitAsksAboutTheDesignersUnsavedWork() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        trallis::Simulation& sim = p.sim();
+        write_one_pc_design(sim.file("user/one.dgm"));
+        trallis::test::ScriptedDialogs dialogs;
+        frmMain main(sim, dialogs);
+        main.show();
+        main.mnuopendes_Click();
+        trallis::ui::frmnetdes* designer = main.designer();
+        QVERIFY(designer->model().open_design_file(sim.file("user/one.dgm")));
+        designer->model().set_description("draft");
+        const auto questions = [&] {
+            QStringList asked;
+            for (const auto& shown : dialogs.shown)
+                if (shown.kind == "question") asked << shown.text;
+            dialogs.shown.clear();
+            return asked;
+        };
+        dialogs.answers = {false};
+        main.close();
+        QCOMPARE(questions(), QStringList{"Do you want to exit?"});
+        QVERIFY(designer->isVisible());
+        // Yes to exit, No to the save: the design goes with the run.
+        dialogs.answers = {true, false};
+        main.close();
+        QCOMPARE(questions(),
+                 (QStringList{"Do you want to exit?", "Do you want to save the network"}));
+        QVERIFY(!designer->isVisible());
+    }
+
     // Only Exit ends the run: a window of its own closing, the last one with
     // the simulator's, does not take the simulator with it.
     void closingAStrayWindowEndsNothing() {
