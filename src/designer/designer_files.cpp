@@ -130,7 +130,8 @@ void Designer::save_design() {
             prompts_.message("No Network has been designed to save", "", Icon::critical);
             return;
         }
-        const std::string path = choose_save_path(prompts_, design_save_choice(), own_file_refused());
+        const std::string path =
+            choose_save_path(prompts_, design_save_choice(), own_file_refused());
         if (!path.empty()) write_design(path);
     });
 }

@@ -33,7 +33,6 @@ using WrittenFiles = std::function<std::vector<std::string>(const std::string&)>
 // that will not be.
 [[nodiscard]] std::string choose_save_path(
     Prompts& prompts, const FileChoice& choice,
-    const std::function<bool(const std::string&)>& refused = {},
-    const WrittenFiles& written = {});
+    const std::function<bool(const std::string&)>& refused = {}, const WrittenFiles& written = {});
 
 }  // namespace trallis

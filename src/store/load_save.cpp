@@ -319,7 +319,7 @@ std::optional<ActionResult> save_refusal(const Simulation& sim, const fs::path& 
         return ActionResult{kNotOpenedMessage, "the last opening of the simulator failed"};
     if (const auto own = own_file_among(sim, {text, tbl_path_for(text)}))
         return ActionResult{own_file_refusal(*own), "nothing was written: " + own->string() +
-                                " is one of the program's own files"};
+                                                        " is one of the program's own files"};
     return std::nullopt;
 }
 

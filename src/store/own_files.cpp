@@ -23,14 +23,28 @@ namespace {
 // the default network's picture are read by the layers above; their names
 // stand here as those layers spell them.
 constexpr std::array<std::string_view, 19> kOwnNames = {
-    kDefaultText,        kCommittedText,   kCandidateText, kScratchText,
-    kRollbackText,       kStatementText,   kDatabaseFile,  "junos_cmds.db-journal",
-    "junos_cmds.db-wal", "junos_cmds.db-shm", kLockFile,   "datasource.ini",
-    "harnwick-fig.jpg",  "harnwick-fig.tbl", "labs-sim.txt", "loadlabs.txt",
-    "lab_basic_network.txt", "show_config.txt", "show_op.txt",
+    kDefaultText,
+    kCommittedText,
+    kCandidateText,
+    kScratchText,
+    kRollbackText,
+    kStatementText,
+    kDatabaseFile,
+    "junos_cmds.db-journal",
+    "junos_cmds.db-wal",
+    "junos_cmds.db-shm",
+    kLockFile,
+    "datasource.ini",
+    "harnwick-fig.jpg",
+    "harnwick-fig.tbl",
+    "labs-sim.txt",
+    "loadlabs.txt",
+    "lab_basic_network.txt",
+    "show_config.txt",
+    "show_op.txt",
 };
 
-// The program folder's folders whose every file is the program's.
+// The program folder's folders whose files (those there now) are the program's.
 constexpr std::array<std::string_view, 2> kOwnFolders = {"labs", "help"};
 
 bool numbered_candidate_twin(const std::string& name) {
@@ -54,7 +68,7 @@ bool own_file(const Simulation& sim, const fs::path& file) {
     const Outcome<fs::path> followed = link_target(file);
     // A link loop: the save itself reports it.
     if (!followed || followed->empty()) return false;
-    const fs::path target = fs::absolute(*followed).lexically_normal();
+    const fs::path target = fs::absolute(*followed);
     const fs::path folder = target.parent_path();
     const bool in_program_folder = same_file(folder, sim.program_folder);
     const std::string name = target.filename().string();

@@ -2,12 +2,12 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QShortcut>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "cli/session_actions.h"
 #include "platform/text_file.h"
