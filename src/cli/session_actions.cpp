@@ -1,6 +1,7 @@
 #include "cli/session_actions.h"
 
 #include <string>
+#include <vector>
 
 #include "cli/console.h"
 #include "shell/device_pick.h"
@@ -10,6 +11,7 @@
 #include "simulation/save_path.h"
 #include "simulation/simulation.h"
 #include "store/load_save.h"
+#include "store/table_dump.h"
 
 namespace trallis::session {
 
@@ -66,10 +68,18 @@ ActionResult save_config(Simulation& sim, Prompts& prompts) {
         // A file that the save refuses is refused before any replace question.
         const std::string chosen = choose_save_path(
             prompts, config_file_choice(sim, "Save Config As", "config", true),
-            [&](const std::string& path) { return save_refusal(sim, path).has_value(); });
+            [&](const std::string& path) { return save_refusal(sim, path).has_value(); },
+            [](const std::string& path) {
+                return std::vector<std::string>{path, tbl_path_for(path).string()};
+            });
         return chosen.empty() ? ActionResult{} : save_network(sim, chosen);
     });
-    show(prompts, result, "", Icon::none);
+    // A save that failed for an outside reason (a folder that cannot be
+    // written) says why; the program's own refusals say it already.
+    ActionResult shown = result;
+    if (result.refused() && result.kind != FailureKind::refused)
+        shown.message += "\r\n" + result.reason;
+    show(prompts, shown, "", Icon::none);
     return result;
 }
 

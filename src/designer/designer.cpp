@@ -244,27 +244,14 @@ bool Designer::close(bool cancel_exit) {
             pgmexit();
             return;
         }
-        // A name answered with blanks or refused marks the network designed
-        // without making a device: an empty design never saved asks nothing.
-        if (!network_designed_ || network_saved() || (!snapshot_ && !has_devices())) {
-            closes = true;
-            return;
-        }
-        switch (prompts_.ask("Do you want to save the network", "Save the Network?", Icon::question,
-                             Buttons::yes_no_cancel)) {
-            case Answer::yes: {
-                const std::string path = choose_save_path(prompts_, design_save_choice());
-                // A cancelled or failed save keeps the window and its design.
-                if (path.empty() || !write_design(path)) return;
+        switch (settle_unsaved_design()) {
+            case Unsaved::none: closes = true; return;
+            case Unsaved::kept: return;
+            case Unsaved::saved:
+            case Unsaved::discarded:
                 pgmexit();
                 closes = true;
                 return;
-            }
-            case Answer::no:
-                pgmexit();
-                closes = true;
-                return;
-            default: return;
         }
     });
     return closes;

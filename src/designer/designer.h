@@ -148,6 +148,14 @@ private:
     // The dialog of Save and of the exit question's save.
     FileChoice design_save_choice() const;
     bool write_design(const std::string& path);
+    // The refusal of a design saved over one of the program's own files,
+    // before the replace question.
+    std::function<bool(const std::string&)> own_file_refused() const;
+    // Asks whether to save a design with unsaved work, as Exit and Open do:
+    // none unsaved (nothing asked), saved (Yes), to be discarded (No), or
+    // kept (Cancel, or a save that was cancelled or failed).
+    enum class Unsaved { none, saved, discarded, kept };
+    Unsaved settle_unsaved_design();
     void take_snapshot();
     bool has_devices();
     // True (and the message shown) when there is no device to export.

@@ -2,14 +2,28 @@
 // table dump and picture that Open Exported File loads.
 #include "designer/designer.h"
 
+#include <string>
+#include <vector>
+
 #include "designer/design_export.h"
 #include "simulation/save_path.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
+#include "store/own_files.h"
 
 namespace trallis::designer {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The text, the table dump and the picture of an export.
+std::vector<fs::path> written_by_export(const fs::path& jcf) {
+    const ExportFiles files = export_files(jcf);
+    return {files.jcf, files.tbl, files.jpg};
+}
+
+}  // namespace
 
 // ---- export ------------------------------------------------------------------
 
@@ -17,12 +31,20 @@ void Designer::export_network() {
     guarded([&] {
         give_up_cable();
         if (nothing_to_export()) return;
-        // An export over the open design file is refused before any replace question.
+        // An export over the open design file or one of the program's own
+        // files is refused before any replace question, which is asked when
+        // any of the three files is there.
         const std::string path = choose_save_path(
             prompts_, {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true, "jcf"},
             [&](const std::string& jcf) {
-                return !design_path_.empty() &&
-                       export_over_design(fs::absolute(design_path_), fs::absolute(jcf));
+                return own_file_among(sim_, written_by_export(jcf)).has_value() ||
+                       (!design_path_.empty() &&
+                        export_over_design(fs::absolute(design_path_), fs::absolute(jcf)));
+            },
+            [](const std::string& jcf) {
+                std::vector<std::string> files;
+                for (const fs::path& f : written_by_export(jcf)) files.push_back(f.string());
+                return files;
             });
         if (!path.empty()) export_to(path);
     });
@@ -39,6 +61,10 @@ bool Designer::nothing_to_export() {
 
 bool Designer::export_to(const fs::path& jcf) {
     if (nothing_to_export()) return false;
+    if (const auto own = own_file_among(sim_, written_by_export(jcf))) {
+        prompts_.message(own_file_refusal(*own), "", Icon::critical);
+        return false;
+    }
     // The open design file stays a design file.
     if (!design_path_.empty()) {
         if (const auto over = export_over_design(fs::absolute(design_path_), fs::absolute(jcf))) {

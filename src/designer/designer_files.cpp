@@ -12,6 +12,7 @@
 #include "platform/text_util.h"
 #include "simulation/save_path.h"
 #include "simulation/simulation.h"
+#include "store/own_files.h"
 
 namespace trallis::designer {
 
@@ -80,6 +81,10 @@ bool Designer::network_saved() {
 }
 
 bool Designer::write_design(const std::string& path) {
+    if (const auto own = own_file_among(sim_, {path})) {
+        prompts_.message(own_file_refusal(*own), "", Icon::critical);
+        return false;
+    }
     // Journaled, so that a save cut off in any folder is finished at the next start.
     const Outcome<void> saved =
         save_journaled(path, crlf_lines(design_file_lines(current_design())), sim_.journal_folder);
@@ -94,6 +99,29 @@ bool Designer::write_design(const std::string& path) {
     return true;
 }
 
+std::function<bool(const std::string&)> Designer::own_file_refused() const {
+    return [this](const std::string& path) { return own_file_among(sim_, {path}).has_value(); };
+}
+
+Designer::Unsaved Designer::settle_unsaved_design() {
+    // A name answered with blanks or refused marks the network designed
+    // without making a device: an empty design never saved asks nothing.
+    if (!network_designed_ || network_saved() || (!snapshot_ && !has_devices()))
+        return Unsaved::none;
+    switch (prompts_.ask("Do you want to save the network", "Save the Network?", Icon::question,
+                         Buttons::yes_no_cancel)) {
+        case Answer::yes: {
+            const std::string path =
+                choose_save_path(prompts_, design_save_choice(), own_file_refused());
+            // A cancelled or failed save keeps the design.
+            if (path.empty() || !write_design(path)) return Unsaved::kept;
+            return Unsaved::saved;
+        }
+        case Answer::no: return Unsaved::discarded;
+        default: return Unsaved::kept;
+    }
+}
+
 void Designer::save_design() {
     guarded([&] {
         give_up_cable();
@@ -102,7 +130,8 @@ void Designer::save_design() {
             prompts_.message("No Network has been designed to save", "", Icon::critical);
             return;
         }
-        const std::string path = choose_save_path(prompts_, design_save_choice());
+        const std::string path =
+            choose_save_path(prompts_, design_save_choice(), own_file_refused());
         if (!path.empty()) write_design(path);
     });
 }
@@ -204,6 +233,8 @@ bool Designer::open_design_file(const fs::path& file) {
 void Designer::open_design() {
     guarded([&] {
         give_up_cable();
+        // The design open now is not replaced without the question of Exit.
+        if (settle_unsaved_design() == Unsaved::kept) return;
         const std::string path = prompts_.choose_file(
             {"Open Network File", std::string(kDesignFilter), user_folder(), false, ""});
         if (!path.empty()) open_design_file(path);

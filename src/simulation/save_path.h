@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "simulation/prompts.h"
 
@@ -18,15 +19,20 @@ namespace trallis {
 [[nodiscard]] std::string with_default_extension(const std::string& path,
                                                  std::string_view extension);
 
+// The files that a save to a chosen path writes (the path itself first).
+using WrittenFiles = std::function<std::vector<std::string>(const std::string&)>;
+
 // Asks for a file to save with `choice` and gives the path to write: the
 // chosen one with `choice.default_extension` added. The dialog asks no
-// question of its own; when the path to write names a file that exists, the
-// question whether to replace it is asked here, once. Empty when the dialog
-// is cancelled or the file is not to be replaced. A path that `refused` says
-// the save will refuse is given back without the question: its refusal is
-// the answer, and no file is offered for replacing that will not be.
+// question of its own; when any file that the save writes (`written` of the
+// path, or the path alone) exists, the question whether to replace it is
+// asked here, once, naming the first that exists; No leaves them all. Empty
+// when the dialog is cancelled or the files are not to be replaced. A path
+// that `refused` says the save will refuse is given back without the
+// question: its refusal is the answer, and no file is offered for replacing
+// that will not be.
 [[nodiscard]] std::string choose_save_path(
     Prompts& prompts, const FileChoice& choice,
-    const std::function<bool(const std::string&)>& refused = {});
+    const std::function<bool(const std::string&)>& refused = {}, const WrittenFiles& written = {});
 
 }  // namespace trallis

@@ -5,11 +5,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/data_source.h"
 #include "platform/database.h"
 #include "platform/file_identity.h"
 #include "platform/file_set.h"
-#include "platform/folder_lock.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/console_device.h"
@@ -19,6 +17,7 @@
 #include "store/config_text.h"
 #include "store/config_text_shape.h"
 #include "store/file_names.h"
+#include "store/own_files.h"
 #include "store/set_stamp.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
@@ -145,30 +144,6 @@ std::vector<std::string> text_to_save(Simulation& sim, const fs::path& file) {
     return lines;
 }
 
-// The file of a save (its text or its table dump) that is one of the
-// program's own files in its folder, if one is: the default text, the
-// working texts, the database and the lock. Known by the file itself, so
-// that no path (a link, a second mount of the folder) leads a save there.
-std::optional<fs::path> program_file_saved_over(const Simulation& sim, const fs::path& text) {
-    for (const fs::path& file : {text, tbl_path_for(text)}) {
-        const Outcome<fs::path> followed = link_target(file);
-        // A link loop: the save itself reports it.
-        if (!followed || followed->empty()) continue;
-        const fs::path& target = *followed;
-        const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-        const bool in_program_folder = same_file(folder, sim.program_folder);
-        const std::string name = target.filename().string();
-        // jconfig_tmp.jcf, jconfig_tmp1.jcf and any other numbered candidate twin.
-        if (in_program_folder && name.rfind("jconfig_tmp", 0) == 0 && name.size() >= 15 &&
-            name.compare(name.size() - 4, 4, ".jcf") == 0)
-            return file;
-        for (const char* own : {kDefaultText, kCommittedText, kRollbackText, kStatementText,
-                                kDatabaseFile, kLockFile})
-            if ((in_program_folder && name == own) || same_file(target, sim.file(own))) return file;
-    }
-    return std::nullopt;
-}
-
 // The console after a load: the first device, operational mode, under the
 // host names of the loaded text.
 void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)& devices) {
@@ -216,7 +191,7 @@ Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
         text_target->lexically_normal() == tables_target->lexically_normal())
         return refused("its table dump would be the same file");
     // A name in config/ may be a link to one of them.
-    if (const auto own = program_file_saved_over(sim, text))
+    if (const auto own = own_file_among(sim, {text, tables}))
         return refused(own->string() + " is one of the program's own files");
     // A step of the set that failed, told in `words`.
     const auto failed = [&](Failure failure, const std::string& words) {
@@ -342,11 +317,9 @@ std::optional<ActionResult> save_refusal(const Simulation& sim, const fs::path& 
     // work the learner never saved.
     if (sim.config.opening_failed)
         return ActionResult{kNotOpenedMessage, "the last opening of the simulator failed"};
-    if (const auto own = program_file_saved_over(sim, text))
-        return ActionResult{std::string(kSaveFailedMessage) + ": " + own->string() +
-                                " is one of the program's own files",
-                            "nothing was written: " + own->string() +
-                                " is one of the program's own files"};
+    if (const auto own = own_file_among(sim, {text, tbl_path_for(text)}))
+        return ActionResult{own_file_refusal(*own), "nothing was written: " + own->string() +
+                                                        " is one of the program's own files"};
     return std::nullopt;
 }
 

@@ -102,6 +102,7 @@ void DesignerDialogs::choose_modules(SlotDialog& model) {
         WindowPrompts over_dialog(prompts_, dialog);
         if (model.accept(over_dialog)) dialog.accept();
     });
+    keep_in_view(dialog);
     dialog.exec();
 }
 
@@ -127,6 +128,7 @@ void DesignerDialogs::pick_interface(InterfacePicker& picker) {
     QObject::connect(select, &QPushButton::clicked, &dialog, [&] {
         if (picker.select(selected_row(list))) dialog.accept();
     });
+    keep_in_view(dialog);
     dialog.exec();
 }
 
@@ -187,6 +189,7 @@ void DesignerDialogs::assign_addresses(AddressDialog& model) {
         }
         if (model.focus_address()) address->setFocus();
     });
+    keep_in_view(dialog);
     dialog.exec();
 }
 
@@ -213,6 +216,7 @@ void DesignerDialogs::show_properties(const DeviceProperties& properties) {
     auto* close = new QPushButton("Close", &dialog);
     layout->addWidget(close, 3, 3);
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    keep_in_view(dialog);
     dialog.exec();
 }
 
@@ -238,6 +242,7 @@ void DesignerDialogs::remove_connections(RemoveConnectionDialog& model) {
                      });
     QObject::connect(button("cmdclose", "Close", &dialog, row), &QPushButton::clicked, &dialog,
                      &QDialog::accept);
+    keep_in_view(dialog);
     dialog.exec();
 }
 

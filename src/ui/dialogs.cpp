@@ -84,10 +84,20 @@ std::string WindowPrompts::choose_file(const FileChoice& choice) {
     return target().choose_file(choice);
 }
 
+void keep_in_view(QWidget& box) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &box || !w->isVisible() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            continue;
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        return;
+    }
+}
+
 QString application_title() { return QStringLiteral("trallis"); }
 
 void MessageBoxPrompts::message(const std::string& text, const std::string& title, Icon icon) {
     QMessageBox box(qt_icon(icon), title_or_program(title), q(text), QMessageBox::Ok, box_parent());
+    keep_in_view(box);
     box.exec();
 }
 
@@ -95,6 +105,7 @@ Answer MessageBoxPrompts::ask(const std::string& text, const std::string& title,
                               Buttons buttons) {
     QMessageBox box(qt_icon(icon), title_or_program(title), q(text), qt_buttons(buttons),
                     box_parent());
+    keep_in_view(box);
     switch (box.exec()) {
         case QMessageBox::Yes: return Answer::yes;
         case QMessageBox::No: return Answer::no;
@@ -106,16 +117,20 @@ Answer MessageBoxPrompts::ask(const std::string& text, const std::string& title,
 std::optional<std::string> MessageBoxPrompts::input(const std::string& prompt,
                                                     const std::string& title,
                                                     const std::string& proposal) {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(box_parent(), q(title), q(prompt),
-                                                 QLineEdit::Normal, q(proposal), &ok);
-    if (!ok) return std::nullopt;
-    return answer.toStdString();
+    QInputDialog dialog(box_parent());
+    dialog.setWindowTitle(q(title));
+    dialog.setLabelText(q(prompt));
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setTextValue(q(proposal));
+    keep_in_view(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
 }
 
 std::string MessageBoxPrompts::choose_file(const FileChoice& choice) {
     QFileDialog dialog(box_parent(), q(choice.title), q(choice.folder), qt_filter(choice.filter));
     dialog.setObjectName("file_dialog");
+    keep_in_view(dialog);
     if (choice.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

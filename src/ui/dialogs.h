@@ -15,6 +15,11 @@ namespace trallis::ui {
 // The title of message boxes that have none of their own.
 QString application_title();
 
+// Keeps a box or dialog about to open on top when a window of the program is
+// kept on top (a manual's Always On Top): else it would open behind that
+// window and take the keys unseen.
+void keep_in_view(QWidget& box);
+
 // Real boxes, each over the window that asks: `owner`'s window, or the modal
 // dialog open over it, from whose buttons the question comes. Without an
 // owner a box opens over the active window.

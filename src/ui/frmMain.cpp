@@ -33,6 +33,15 @@ namespace {
 // The separator across the top edge is drawn 3 pixels wide at every size.
 constexpr int kLine1Thickness = 3;
 
+// Shows a window that was hidden or minimised as it was before: normal or
+// maximised, in front and taking the keys.
+void bring_back(QWidget& window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 }  // namespace
 
 frmMain::frmMain(Simulation& sim, Prompts& prompts, QWidget* parent)
@@ -169,7 +178,7 @@ void frmMain::open_simulator(bool router_variant, const QString& caption) {
     connect(simulator_.get(), &frmRoutSim::closed, this, [this] {
         // The lab manual closes with the simulator window.
         if (labs_) labs_->close();
-        show();
+        bring_back(*this);
     });
     connect(simulator_.get(), &frmRoutSim::lab_manual_requested, this,
             &frmMain::simulator_lab_manual);
@@ -205,7 +214,7 @@ void frmMain::mnuopendes_Click() {
     designer_.reset();
     designer_ = std::make_unique<frmnetdes>(sim_, prompts_, *designer_host_);
     if (designer_dialogs_) designer_dialogs_->set_parent(designer_.get());
-    connect(designer_.get(), &frmnetdes::closed, this, &QWidget::show);
+    connect(designer_.get(), &frmnetdes::closed, this, [this] { bring_back(*this); });
     hide();
     designer_->show();
 }
@@ -271,6 +280,12 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // An open designer asks about its unsaved design first; its Cancel keeps
+    // the run going.
+    if (designer_ && designer_->isVisible() && !designer_->close()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Ends the run at once: windows still open go without their closing steps.
     QCoreApplication::exit(0);
@@ -285,6 +300,8 @@ frmHelp* frmMain::help_window() const { return help_; }
 
 frmRoutSim* frmMain::show_simulator() {
     if (!simulator_ || !simulator_->isVisible()) mnuNetSim_Click();
+    // A minimised simulator comes up as well.
+    bring_back(*simulator_);
     simulator_->raise();
     return simulator_.get();
 }

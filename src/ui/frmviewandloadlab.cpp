@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "cli/session_actions.h"
 #include "platform/text_file.h"
@@ -47,7 +48,9 @@ frmviewandloadlab::frmviewandloadlab(frmMain& main, Simulation& sim, Prompts& pr
     txtlabname_->setObjectName("txtlabname");
     txtlabname_->setReadOnly(true);
     txtlabname_->setFrameShape(QFrame::NoFrame);
-    txtlabname_->setGeometry(twips(1080), twips(360), twips(4815), twips(495));
+    // As wide as the note below and room for three lines: the longest lab
+    // names take two.
+    txtlabname_->setGeometry(twips(1080), twips(300), twips(5895), twips(960));
     QFont bold(QStringLiteral("Arial"));
     bold.setPointSizeF(9.75);
     bold.setBold(true);
@@ -74,6 +77,10 @@ frmviewandloadlab::frmviewandloadlab(frmMain& main, Simulation& sim, Prompts& pr
     connect(make_button(this, "cmdcancel", "&Cancel", 4200), &QPushButton::clicked, this,
             &frmviewandloadlab::cmdcancel_Click);
 
+    // Escape is Cancel, as in a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &frmviewandloadlab::cmdcancel_Click);
+
     ProgressBar1_ = new QProgressBar(this);
     ProgressBar1_->setObjectName("ProgressBar1");
     ProgressBar1_->setGeometry(0, twips(3120), twips(3255), twips(375));
@@ -86,6 +93,13 @@ frmviewandloadlab::frmviewandloadlab(frmMain& main, Simulation& sim, Prompts& pr
 void frmviewandloadlab::cmdviewlab_Click() { show_lab_in_manual(); }
 
 void frmviewandloadlab::cmdloadlab_Click() {
+    // The simulator's opening empties the tables that the designer's design
+    // lives in: while the designer is open the load is refused before it,
+    // with the load's own refusal, and the design stays whole.
+    if (sim_.window.designer_open) {
+        (void)session::load_lab(sim_, prompts_, main_.selected_lab().toStdString());
+        return;
+    }
     // The simulator opens first (with a fresh simulation when it was closed),
     // also when the lab then cannot be found.
     frmRoutSim* simulator = main_.show_simulator();

@@ -81,5 +81,25 @@ TEST_F(ChooseSavePath, ReplacingTheFileOfTheWholeNameIsAskedAbout) {
     EXPECT_EQ(read_text(in_folder("mylab.jcf")), "kept\r\n");
 }
 
+TEST_F(ChooseSavePath, AnyFileOfTheSaveThatIsThereIsAskedAbout) {
+    ASSERT_TRUE(write_text(in_folder("mylab.tbl"), "kept\r\n"));
+    const WrittenFiles pair = [](const std::string& jcf) {
+        return std::vector<std::string>{jcf, jcf.substr(0, jcf.size() - 4) + ".tbl"};
+    };
+    prompts.files = {in_folder("mylab")};
+    prompts.answers = {Answer::no};
+    EXPECT_EQ(choose_save_path(prompts, choice(), {}, pair), "");
+    EXPECT_EQ(prompts.questions,
+              std::vector<std::string>{"mylab.tbl already exists.\r\nDo you want to replace it?"});
+    // With the text there too the question names the text.
+    ASSERT_TRUE(write_text(in_folder("mylab.jcf"), "kept\r\n"));
+    prompts.questions.clear();
+    prompts.files = {in_folder("mylab")};
+    prompts.answers = {Answer::yes};
+    EXPECT_EQ(choose_save_path(prompts, choice(), {}, pair), in_folder("mylab.jcf"));
+    EXPECT_EQ(prompts.questions,
+              std::vector<std::string>{"mylab.jcf already exists.\r\nDo you want to replace it?"});
+}
+
 }  // namespace
 }  // namespace trallis

@@ -159,6 +159,43 @@ TEST(DesignTool, NeverExportsOverTheDesignItReads) {
     }
 }
 
+// An export onto a file the program ships or keeps in its folder is refused
+// with the message of a refused save, and every file stays as it was.
+TEST(DesignTool, NeverExportsOverTheProgramsOwnFiles) {
+    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
+    TempDir dir;
+    const fs::path program = dir.path() / "program";
+    fs::copy(built_program_folder(), program, fs::copy_options::recursive);
+    const struct {
+        const char* out;      // the export's path in the program folder
+        const char* refused;  // the file its refusal names
+    } cases[] = {
+        {"jconfig_def.jcf", "jconfig_def.jcf"},
+        {"junos_cmds.db", "junos_cmds.db"},
+        {"harnwick-fig.jcf", "harnwick-fig.tbl"},
+        {"loadlabs.txt", "loadlabs.txt"},
+        {"help/index.htm", "help/index.htm"},
+        {"labs/router_chain.jcf", "labs/router_chain.jcf"},
+    };
+    for (const auto& c : cases) {
+        const fs::path refused = program / c.refused;
+        const std::string before = read_text(refused);
+        EXPECT_NE(run("'" + (build_folder() / "trallis-design").string() + "' --program-folder '" +
+                          program.string() + "' '" + expected("two_routers.dgm").string() +
+                          "' --export '" + (program / c.out).string() + "'",
+                      dir.path() / "out"),
+                  0)
+            << c.out;
+        const std::string err = read_text(dir.path() / "out.err");
+        EXPECT_NE(err.find("[message] Unable to save configuration: " + refused.string() +
+                           " is one of the program's own files\n"),
+                  std::string::npos)
+            << c.out << ": " << err;
+        EXPECT_EQ(read_text(refused), before) << c.out;
+    }
+    EXPECT_FALSE(fs::exists(program / "harnwick-fig.jcf"));
+}
+
 TEST(DesignTool, NeitherToolStartsOnAFolderAnotherCopyHolds) {
     if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
     TempDir dir;

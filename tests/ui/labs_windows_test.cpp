@@ -291,6 +291,47 @@ private slots:
         QVERIFY(labs->isVisible());
     }
 
+    // A lab load brings a minimised simulator up; closing the simulator
+    // brings the main window back as it was before it hid, not minimised.
+    void minimisedWindowsComeBack() {
+        OpenProgram app;
+        app.w.show();
+        frmLabs* labs = app.lab_manual();
+        app.w.showMinimized();
+        labs->TreeView1_NodeClick(node(labs->tree(), "Lab 1: The command line"));
+        labs->view_and_load()->cmdloadlab_Click();
+        frmRoutSim* simulator = app.w.simulator();
+        QVERIFY(simulator && simulator->isVisible());
+        QVERIFY(!app.w.isVisible());
+        simulator->showMinimized();
+        labs->TreeView1_NodeClick(node(labs->tree(), "Lab 1: The command line"));
+        labs->view_and_load()->cmdloadlab_Click();
+        QVERIFY(!simulator->isMinimized());
+        QVERIFY(simulator->isVisible());
+        simulator->close();
+        QVERIFY(app.w.isVisible());
+        QVERIFY(!app.w.isMinimized());
+    }
+
+    // Escape is Cancel; the longest lab names stand whole in the title.
+    void viewAndLoadWindowTakesEscapeAndShowsTheWholeName() {
+        OpenProgram app;
+        frmLabs* labs = app.lab_manual();
+        for (const QString title : {"Lab 2: Addresses, commit and rollback",
+                                    "Lab 4: A policy that exports routes to RIP"}) {
+            labs->TreeView1_NodeClick(node(labs->tree(), title));
+            frmviewandloadlab* view = labs->view_and_load();
+            QVERIFY(view && view->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+            QPlainTextEdit* box = view->title_box();
+            QCOMPARE(box->toPlainText(), "Lab Exercise- " + title);
+            QCOMPARE(box->verticalScrollBar()->maximum(), 0);
+            QTest::keyClick(view, Qt::Key_Escape);
+            QTRY_VERIFY(!labs->view_and_load());
+            QVERIFY(labs->isVisible());
+        }
+    }
+
     void networkingEssentialsChapterAndTopic() {
         OpenProgram app;
         app.w.mnunetess_Click();

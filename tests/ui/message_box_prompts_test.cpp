@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
+#include <vector>
 
 #include "simulation/save_path.h"
 #include "ui/dialogs.h"
@@ -49,6 +50,33 @@ private slots:
         prompts.message("Lab has been loaded", "", Icon::information);
         QCOMPARE(title, QString("trallis"));
         QCOMPARE(icon, QMessageBox::Information);
+    }
+
+    // While a window is kept on top (a manual's Always On Top), every box and
+    // dialog is kept on top too, so that none opens behind it; without one,
+    // none is.
+    void boxesStayAboveAWindowKeptOnTop() {
+        QWidget window;
+        window.show();
+        for (const bool on_top : {false, true}) {
+            QWidget manual(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+            if (on_top) manual.show();
+            trallis::ui::MessageBoxPrompts prompts(&window);
+            std::vector<bool> kept;
+            const auto note = [&](QWidget& w) {
+                kept.push_back(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+                static_cast<QDialog&>(w).reject();
+            };
+            work_next_box(note);
+            prompts.message("Unable to save configuration", "", Icon::critical);
+            work_next_box(note);
+            (void)prompts.ask("Replace?", "", Icon::warning, Buttons::yes_no);
+            work_next_box(note);
+            (void)prompts.input("Name", "", "R1");
+            work_next_box(note);
+            (void)prompts.choose_file({"Save Config As", "jconfig(*.jcf)", ".", true, "jcf"});
+            QCOMPARE(kept, std::vector<bool>(4, on_top));
+        }
     }
 
     // A window's box opens over it, or over the modal dialog open over it,

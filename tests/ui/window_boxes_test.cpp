@@ -14,12 +14,18 @@
 #include <filesystem>
 #include <functional>
 
+#include <QTreeWidget>
+
+#include "designer/design_file.h"
+#include "designer/designer.h"
 #include "platform/text_file.h"
 #include "support/test_program.h"
 #include "ui/dialogs.h"
+#include "ui/frmLabs.h"
 #include "ui/frmMain.h"
 #include "ui/frmRoutSim.h"
 #include "ui/frmnetdes.h"
+#include "ui/frmviewandloadlab.h"
 #include "ui_support.h"
 
 using trallis::ui::frmMain;
@@ -48,6 +54,62 @@ void choose(QWidget& w, const QString& path) {
 }
 
 QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// What the next modal window was: a box's text, or "dialog" for any other,
+// which is closed with Escape.
+void note_next(QString& seen, QMessageBox::StandardButton press) {
+    work_next([&seen, press](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        if (!box) {
+            seen = "dialog";
+            static_cast<QDialog&>(w).reject();
+            return;
+        }
+        seen = box->text();
+        if (QAbstractButton* button = box->button(press))
+            button->click();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+}
+
+// A file dialog in which `path` is chosen, then the box that follows.
+void choose_then_note(const fs::path& path, QString& seen, QMessageBox::StandardButton press) {
+    work_next([path, &seen, press](QWidget& w) {
+        if (!qobject_cast<QFileDialog*>(&w)) {
+            seen = "not a file dialog";
+            QTest::keyClick(&w, Qt::Key_Escape);
+            return;
+        }
+        choose(w, q(path));
+        note_next(seen, press);
+    });
+}
+
+// One PC in the designer, saved as `file`.
+void write_one_pc_design(const fs::path& file) {
+    using namespace trallis::designer;
+    DesignInterface e;
+    e.name = "Ethernet0";
+    e.category = "Ethernet";
+    e.srno = 1;
+    DesignFile d;
+    d.devices = {{"PC", "PC1", 100, 100, {e}}};
+    d.counters = std::array<int, 3>{0, 0, 1};
+    d.description = std::string(kDescriptionPlaceholder);
+    QVERIFY(trallis::write_lines(file, design_file_lines(d)));
+}
+
+// The bytes of a file, "" when there is none.
+QByteArray bytes_of(const fs::path& file) {
+    QFile f(q(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QTreeWidgetItem* lab_node(QTreeWidget* tree, const QString& text) {
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
 
 }  // namespace
 
@@ -150,6 +212,216 @@ private slots:
             QVERIFY2(!main.isVisible(), c.what);
             window->close();
         }
+    }
+
+    // The designer's Save and Export onto a file the program ships or keeps
+    // in its folder: refused with Save Config's words before any replace
+    // question, and the file stays as it was.
+    void theDesignerNeverWritesOverTheProgramsOwnFiles() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        trallis::Simulation& sim = p.sim();
+        write_one_pc_design(sim.file("user/one.dgm"));
+        trallis::ui::MessageBoxPrompts boxes;
+        frmMain main(sim, boxes);
+        main.show();
+        main.mnuopendes_Click();
+        trallis::ui::frmnetdes* designer = main.designer();
+        QVERIFY(designer);
+        QVERIFY(designer->model().open_design_file(sim.file("user/one.dgm")));
+
+        const struct {
+            const char* entry;
+            const char* chosen;   // in the program folder
+            const char* refused;  // the file the refusal names
+        } cases[] = {
+            {"mnusconfig", "jconfig_def.jcf", "jconfig_def.jcf"},
+            {"mnusconfig", "jconfig_pmt.jcf", "jconfig_pmt.jcf"},
+            {"mnusconfig", "junos_cmds.db", "junos_cmds.db"},
+            {"mnusconfig", "trallis.lock", "trallis.lock"},
+            {"mnusconfig", "datasource.ini", "datasource.ini"},
+            {"mnusconfig", "harnwick-fig.tbl", "harnwick-fig.tbl"},
+            {"mnusconfig", "loadlabs.txt", "loadlabs.txt"},
+            {"mnusconfig", "labs/router_chain.jcf", "labs/router_chain.jcf"},
+            {"mnusconfig", "help/index.htm", "help/index.htm"},
+            {"mnuexport", "jconfig_def.jcf", "jconfig_def.jcf"},
+            {"mnuexport", "junos_cmds.db", "junos_cmds.db"},
+            {"mnuexport", "harnwick-fig", "harnwick-fig.tbl"},
+            {"mnuexport", "labs/router_chain.jcf", "labs/router_chain.jcf"},
+            {"mnuexport", "help/index.htm", "help/index.htm"},
+        };
+        for (const auto& c : cases) {
+            const fs::path refused = sim.file(c.refused);
+            const QByteArray before = bytes_of(refused);
+            const QByteArray picture = bytes_of(sim.file("harnwick-fig.jpg"));
+            QString seen;
+            choose_then_note(sim.file(c.chosen), seen, QMessageBox::Ok);
+            designer->findChild<QAction*>(c.entry)->trigger();
+            const QString what = QString(c.entry) + " " + c.chosen + ": " + seen;
+            QVERIFY2(seen == q("Unable to save configuration: " + refused.string() +
+                               " is one of the program's own files"),
+                     qPrintable(what));
+            QVERIFY2(bytes_of(refused) == before, qPrintable(what));
+            QVERIFY2(bytes_of(sim.file("harnwick-fig.jpg")) == picture, qPrintable(what));
+        }
+        QVERIFY(!fs::exists(sim.file("harnwick-fig.jcf")));
+        QVERIFY(!fs::exists(sim.file("harnwick-fig.dgm")));
+        // The design is still the designer's to save elsewhere.
+        QVERIFY(designer->isVisible());
+        QVERIFY(designer->model().network_saved());
+        designer->close();
+    }
+
+    // Save Config where only the table dump of the name is there: the
+    // question names it, and No leaves it.
+    void saveConfigAsksAboutATableDumpThatIsThereAlone() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        trallis::Simulation& sim = p.sim();
+        QVERIFY(trallis::write_text(sim.file("config/onlytbl.tbl"), "mine\n"));
+        trallis::ui::MessageBoxPrompts boxes;
+        frmMain main(sim, boxes);
+        main.show();
+        main.mnuNetSim_Click();
+        QString seen;
+        choose_then_note(sim.file("config/onlytbl"), seen, QMessageBox::No);
+        main.simulator()->findChild<QPushButton*>("cmdSaveConfig")->click();
+        QCOMPARE(seen, QString("onlytbl.tbl already exists.\r\nDo you want to replace it?"));
+        QCOMPARE(trallis::read_text(sim.file("config/onlytbl.tbl")), std::string("mine\n"));
+        QVERIFY(!fs::exists(sim.file("config/onlytbl.jcf")));
+        main.simulator()->close();
+    }
+
+    // Load Lab while the designer holds a design: refused before the
+    // simulator opens, and the design can still be saved.
+    void loadLabBesideTheDesignerLeavesTheDesignWhole() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        trallis::Simulation& sim = p.sim();
+        write_one_pc_design(sim.file("user/one.dgm"));
+        trallis::ui::MessageBoxPrompts boxes;
+        frmMain main(sim, boxes);
+        main.show();
+        main.mnujunos_Click();
+        trallis::ui::frmLabs* labs = main.lab_manual();
+        QVERIFY(labs);
+        main.mnuopendes_Click();
+        trallis::ui::frmnetdes* designer = main.designer();
+        QVERIFY(designer->model().open_design_file(sim.file("user/one.dgm")));
+        // Unsaved work: the description.
+        designer->model().set_description("draft");
+
+        labs->TreeView1_NodeClick(lab_node(labs->tree(), "Lab 1: The command line"));
+        trallis::ui::frmviewandloadlab* view = labs->view_and_load();
+        QVERIFY(view);
+        QString seen;
+        note_next(seen, QMessageBox::Ok);
+        view->cmdloadlab_Click();
+        QCOMPARE(seen, QString("Close the Network Designer before loading a lab"));
+        QVERIFY(!main.simulator() || !main.simulator()->isVisible());
+        QVERIFY(!main.isVisible());
+        QVERIFY(designer->isVisible());
+        QCOMPARE(p.db().query_one("SELECT COUNT(*) FROM hostnames")->integer(0), 1);
+
+        work_next([&](QWidget& w) { choose(w, q(sim.file("user/kept.dgm"))); });
+        designer->findChild<QAction*>("mnusconfig")->trigger();
+        QVERIFY(designer->model().network_saved());
+        const std::string kept = trallis::read_text(sim.file("user/kept.dgm"));
+        QVERIFY(kept.find("PC1") != std::string::npos);
+        QVERIFY(kept.find("draft") != std::string::npos);
+        designer->close();
+    }
+
+    // Open over a design with unsaved work asks Exit's question: Cancel keeps
+    // the design, No opens the other one in its place, Yes saves first.
+    void openOverAnUnsavedDesignAsks() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        trallis::Simulation& sim = p.sim();
+        write_one_pc_design(sim.file("user/one.dgm"));
+        trallis::ui::MessageBoxPrompts boxes;
+        frmMain main(sim, boxes);
+        main.show();
+        main.mnuopendes_Click();
+        trallis::ui::frmnetdes* designer = main.designer();
+        QVERIFY(designer->model().open_design_file(sim.file("user/one.dgm")));
+        QAction* open = designer->findChild<QAction*>("mnuoconfig");
+
+        designer->model().set_description("draft");
+        QString seen;
+        note_next(seen, QMessageBox::Cancel);
+        open->trigger();
+        QCOMPARE(seen, QString("Do you want to save the network"));
+        QCOMPARE(designer->model().description(), std::string("draft"));
+
+        seen.clear();
+        work_next([&](QWidget& w) {
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            seen = box ? box->text() : QString("dialog");
+            if (!box) return static_cast<QDialog&>(w).reject();
+            box->button(QMessageBox::No)->click();
+            work_next([&](QWidget& d) { choose(d, q(sim.file("user/one.dgm"))); });
+        });
+        open->trigger();
+        QCOMPARE(seen, QString("Do you want to save the network"));
+        QVERIFY(designer->model().description() != "draft");
+        QVERIFY(designer->model().network_saved());
+
+        designer->model().set_description("draft");
+        QString saved;
+        seen.clear();
+        work_next([&](QWidget& w) {
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            seen = box ? box->text() : QString("dialog");
+            if (!box) return static_cast<QDialog&>(w).reject();
+            box->button(QMessageBox::Yes)->click();
+            work_next([&](QWidget& d) {
+                choose(d, q(sim.file("user/draft.dgm")));
+                // The open dialog that follows is cancelled: the design stays.
+                note_next(saved, QMessageBox::Ok);
+            });
+        });
+        open->trigger();
+        QCOMPARE(seen, QString("Do you want to save the network"));
+        QCOMPARE(saved, QString("dialog"));
+        QVERIFY(trallis::read_text(sim.file("user/draft.dgm")).find("draft") != std::string::npos);
+        QCOMPARE(designer->model().description(), std::string("draft"));
+        QVERIFY(designer->model().network_saved());
+        designer->close();
+    }
+
+    // The main window's close while the designer holds unsaved work asks the
+    // designer's question after the exit question; No to exit asks nothing
+    // more and keeps the design.
+    void exitAsksAboutTheDesignersUnsavedWork() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        trallis::Simulation& sim = p.sim();
+        write_one_pc_design(sim.file("user/one.dgm"));
+        trallis::test::ScriptedDialogs dialogs;
+        frmMain main(sim, dialogs);
+        main.show();
+        main.mnuopendes_Click();
+        trallis::ui::frmnetdes* designer = main.designer();
+        QVERIFY(designer->model().open_design_file(sim.file("user/one.dgm")));
+        designer->model().set_description("draft");
+        const auto questions = [&] {
+            QStringList asked;
+            for (const auto& shown : dialogs.shown)
+                if (shown.kind == "question") asked << shown.text;
+            dialogs.shown.clear();
+            return asked;
+        };
+        dialogs.answers = {false};
+        main.close();
+        QCOMPARE(questions(), QStringList{"Do you want to exit?"});
+        QVERIFY(designer->isVisible());
+        // Yes to exit, No to the save: the design goes with the run.
+        dialogs.answers = {true, false};
+        main.close();
+        QCOMPARE(questions(),
+                 (QStringList{"Do you want to exit?", "Do you want to save the network"}));
+        QVERIFY(!designer->isVisible());
     }
 
     // Only Exit ends the run: a window of its own closing, the last one with
