@@ -48,6 +48,10 @@ public:
     void load_lab(const std::string& title) {
         ASSERT_FALSE(session::load_lab(sim(), prompts_, title).refused()) << title;
     }
+    ActionResult load_config(const fs::path& file) {
+        prompts_.files.push_back(file.string());
+        return session::load_config(sim(), prompts_);
+    }
     void select(const std::string& device) {
         ASSERT_FALSE(session::select_device(sim(), prompts_, device).refused()) << device;
     }
@@ -294,6 +298,36 @@ TEST(HostNames, AStepWhoseWriteFailsChangesNothing) {
             expect_one_name_per_device(s, "after the failed step", false);
         }
     }
+}
+
+// A saved text changed by hand so that two devices carry one host name:
+// neither `load override` nor Load Config takes it, and nothing changes.
+TEST(HostNames, ATextGivingTwoDevicesOneNameIsNotLoaded) {
+    Session s;
+    s.load_lab("Lab 3: Static routes along a chain");
+    s.line("configure");
+    s.line("save w");
+    const fs::path saved = s.sim().file("config") / "w.jcf";
+    auto lines = read_lines(saved);
+    std::size_t renamed = 0;
+    for (std::string& l : lines)
+        if (trim(l) == "hostname = R3") {
+            l = "          hostname = R1";
+            ++renamed;
+        }
+    ASSERT_EQ(renamed, 1u);
+    ASSERT_TRUE(write_lines(saved, lines));
+    s.line("set system host-name Core");
+    const State before = state_of(s.sim());
+    EXPECT_NE(s.line("load override w").find("Hostname already assigned"), std::string::npos);
+    EXPECT_TRUE(state_of(s.sim()) == before);
+    s.line("exit");
+    const State operational = state_of(s.sim());
+    const ActionResult loaded = s.load_config(saved);
+    EXPECT_TRUE(loaded.refused());
+    EXPECT_NE(loaded.reason.find("host name R1"), std::string::npos) << loaded.reason;
+    EXPECT_TRUE(state_of(s.sim()) == operational);
+    expect_one_name_per_device(s, "after the refused loads", false);
 }
 
 }  // namespace
