@@ -1,5 +1,7 @@
 #include "cli/console.h"
 
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "cli/command_history.h"
@@ -17,6 +19,7 @@
 #include "simulation/console_device.h"
 #include "simulation/simulation.h"
 #include "store/delete_comment.h"
+#include "store/host_names.h"
 
 namespace trallis {
 
@@ -73,11 +76,15 @@ std::string take_typed_line(Simulation& sim) {
 }
 
 // `quit` on a device reached by telnet: the console goes back to the device
-// the telnet started from, whose login rows go.
+// the telnet started from, under the name it holds now (a rollback or a
+// `load override` during the session may have renamed it); its login rows go
+// by the name they were written with.
 void end_telnet(Simulation& sim) {
     close_telnet_session(sim);
-    switch_console_device(sim, sim.telnet.telnet_origin_devname, sim.telnet.telnet_origin_hostname,
-                          CliMode::Operational);
+    std::string origin_host = sim.telnet.telnet_origin_hostname;
+    for (const auto& row : sim.network.dev_list)
+        if (!row[0].empty() && row[0] == sim.telnet.telnet_origin_devname) origin_host = row[1];
+    switch_console_device(sim, sim.telnet.telnet_origin_devname, origin_host, CliMode::Operational);
     sim.statement.cmd_output = "Connection closed.";
 }
 
@@ -196,7 +203,16 @@ const std::string& Console::text() const { return sim_.console.str(); }
 template <typename Action>
 void Console::guarded(Action&& action) {
     const ActionResult result = run_guarded(sim_, "Console", std::forward<Action>(action));
-    if (result.refused()) show_failure(result.message);
+    if (!result.refused()) return;
+    if (sim_.config.opening_failed) return show_failure(result.message);
+    // The texts are back as they were before the failed line: the names that
+    // the prompt and the device list show follow them back.
+    try {
+        host_names_follow_text(sim_);
+    } catch (const std::exception& e) {
+        sim_.log->refused("Console", std::string("the host names could not be read again: ") + e.what());
+    }
+    show_failure(result.message);
 }
 
 void Console::show_failure(const std::string& message) {

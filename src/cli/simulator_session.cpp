@@ -10,6 +10,7 @@
 #include "simulation/error_boundary.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
+#include "store/host_names.h"
 #include "store/config_text_shape.h"
 #include "store/load_save.h"
 #include "store/statement_hierarchy.h"
@@ -98,7 +99,7 @@ ActionResult open_simulator_steps(Simulation& sim) {
         if (const Outcome<void> cleared = clear_statement_text(sim); !cleared)
             throw fs::filesystem_error("cannot write", sim.file(kStatementText),
                                        cleared.failure().error);
-        user_devicenames_find(sim);
+        host_names_follow_text(sim);
     } catch (const OpeningFailed&) {
         return {kOpeningFailedMessage, "the device list holds more than " +
                                            std::to_string(sim.network.dev_list.size()) +
@@ -112,7 +113,6 @@ ActionResult open_simulator_steps(Simulation& sim) {
     sim.observer->clock_shown(clock_text(sim.clock.now()));
     sim.config.config_changed = false;
     sim.config.config_loaded = false;
-    sim.config.config_rolled_back = false;
     sim.config.committed_once = false;
     sim.network.poe_guard_band = 0;
     sim.network.poe_management.clear();

@@ -13,6 +13,7 @@
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
+#include "store/host_names.h"
 #include "store/statement_hierarchy.h"
 
 namespace trallis {
@@ -261,8 +262,9 @@ std::size_t network_devices(Simulation& sim) {
 
 // The host-name statement: the new name must be free in the network. A
 // refusal puts back the changed flag as it was before the walk (the candidate
-// text's edits are never written).
-bool set_host_name(Simulation& sim, const std::string& name, bool changed_before) {
+// text's edits are never written). The device list and the prompt take the
+// new name once the text holding it is written.
+bool host_name_free(Simulation& sim, const std::string& name, bool changed_before) {
     const std::size_t n = network_devices(sim);
     for (std::size_t i = 0; i < n; ++i)
         if (sim.network.dev_list[i][1] == name &&
@@ -270,13 +272,6 @@ bool set_host_name(Simulation& sim, const std::string& name, bool changed_before
             sim.statement.cmd_output = "Hostname already assigned";
             sim.config.config_changed = changed_before;
             return false;
-        }
-    for (std::size_t i = 0; i < n; ++i)
-        if (sim.network.dev_list[i][1] == sim.device.cur_hostname) {
-            sim.network.dev_list[i][1] = name;
-            sim.device.cur_hostname = name;
-            if (!sim.telnet.telnet_active) sim.prompt.set_prompt_host(name);
-            break;
         }
     return true;
 }
@@ -313,7 +308,7 @@ bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
         // "system host-name") names no host: the last word would be the
         // keyword itself.
         if (!sim.statement.cmd_words[2].empty() &&
-            !set_host_name(sim, words.back(), changed_before))
+            !host_name_free(sim, words.back(), changed_before))
             return false;
     } else {
         result = run_statement_handlers(sim, changed_before);
@@ -322,6 +317,9 @@ bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
     // The statement's edits of the candidate text, written once, before what
     // the closing steps write.
     if (result) save_candidate_text(sim);
+    // A statement under "system" may have given the device another name: the
+    // device list and the prompt follow the text as written.
+    if (result && iequals(sim.statement.cmd_words[0], "system")) host_names_follow_text(sim);
 
     // Closing steps.
     run_show_output(sim);

@@ -159,8 +159,6 @@ struct ConfigState {
     bool config_changed = false;
     bool committed_once = false;
     bool config_loaded = false;
-    // A rollback since the last commit: that commit refreshes the host names.
-    bool config_rolled_back = false;
     // The last opening of the simulator window failed: no network stands to
     // take a line, a load or a device pick until the next opening.
     bool opening_failed = false;

@@ -11,6 +11,7 @@
 #include "simulation/console_device.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
+#include "store/host_names.h"
 #include "store/table_families.h"
 
 namespace trallis {
@@ -25,18 +26,9 @@ bool at_top_with_verb_alone(const Simulation& sim, const std::string& command_li
 // under the host name that the new committed text gives it. The console stays
 // in configuration mode at the top, where the commit was typed.
 void refresh_after_loaded_commit(Simulation& sim) {
-    user_devicenames_find(sim);
+    host_names_follow_text(sim);
     switch_console_device(sim, sim.network.dev_list[0][0], sim.network.dev_list[0][1],
                           CliMode::Configuration);
-}
-
-// After a commit of a rolled-back text: the host names follow the new
-// committed text; the current device stays current.
-void refresh_after_rolled_back_commit(Simulation& sim) {
-    user_devicenames_find(sim);
-    for (const auto& row : sim.network.dev_list)
-        if (!row[0].empty() && row[0] == sim.device.cur_devname) sim.device.cur_hostname = row[1];
-    sim.prompt.set_prompt_host(sim.device.cur_hostname);
 }
 
 }  // namespace
@@ -79,13 +71,8 @@ void commit_check(Simulation& sim, const std::string& command_line) {
         return;
     }
     sim.statement.cmd_output = "commit complete";
-    if (sim.config.config_loaded) {
-        refresh_after_loaded_commit(sim);
-    } else if (sim.config.config_rolled_back) {
-        refresh_after_rolled_back_commit(sim);
-    }
+    if (sim.config.config_loaded) refresh_after_loaded_commit(sim);
     sim.config.config_loaded = false;
-    sim.config.config_rolled_back = false;
     sim.config.committed_once = true;
 }
 
@@ -99,9 +86,15 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
         return;
     }
     try {
+        const std::vector<std::string> lines = read_lines_strict(sim.file(kRollbackText));
+        // The names go back with the text: two devices of one name are refused.
+        if (!shared_host_name_in(sim, lines).empty()) {
+            sim.statement.cmd_output = "Hostname already assigned";
+            return;
+        }
         // Texts first, put in place only with the tables, as commit does.
         FileSet texts;
-        if (!stage_candidate_texts(sim, texts, read_lines_strict(sim.file(kRollbackText))))
+        if (!stage_candidate_texts(sim, texts, lines))
             throw std::runtime_error("cannot write the configuration text");
         Transaction t(sim.db);
         // Whole rows, the routing mark of the interface rows included, so that
@@ -119,7 +112,7 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
         return;
     }
     sim.config.config_changed = true;
-    sim.config.config_rolled_back = true;
+    host_names_follow_text(sim);
     sim.statement.cmd_output = "rollback complete";
 }
 

@@ -254,27 +254,6 @@ std::string interface_speed(const std::vector<std::string>& lines, std::string_v
     return v.empty() ? "unassigned" : v;
 }
 
-void user_devicenames_find(Simulation& sim) {
-    const std::vector<std::string> lines = read_lines_strict(sim.file(kCommittedText));
-    for (auto& row : sim.network.dev_list) {
-        if (row[0].empty()) continue;
-        const BlockSearch s = search_block(lines, row[0], "system");
-        if (!s.found()) continue;
-        for (std::size_t j = s.target + 1; j < lines.size(); ++j) {
-            const LineKind k = line_kind(lines[j]);
-            if (k == LineKind::block || k == LineKind::end) {
-                row[1] = row[0];
-                break;
-            }
-            if (k != LineKind::variable || lines[j].find('=') == std::string::npos) continue;
-            if (variable_name(lines[j]) == "hostname") {
-                row[1] = variable_value(lines[j]);
-                break;
-            }
-        }
-    }
-}
-
 Outcome<void> write_candidate_texts(Simulation& sim, const std::vector<std::string>& lines) {
     TextSnapshot texts;
     texts.keep(sim.file(kCandidateText));

@@ -113,10 +113,6 @@ std::string get_interface_speed(Simulation& sim, const std::string& interface_na
 std::string interface_speed(const std::vector<std::string>& lines, std::string_view device,
                             std::string_view interface_name);
 
-// Column 1 of dev_list := each device's configured host name in the committed
-// text (the device name when its block "system" names none).
-void user_devicenames_find(Simulation& sim);
-
 // Writes `lines` into the candidate text and its scratch twin, or into
 // neither: fails, with both as they were, when one could not be written; the
 // reason gives the system's words, and names any text that could not be put

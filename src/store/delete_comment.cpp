@@ -1,6 +1,7 @@
 #include "store/delete_comment.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "grammar/line_preparation.h"
@@ -10,6 +11,7 @@
 #include "simulation/simulation.h"
 #include "store/block_rows.h"
 #include "store/config_text.h"
+#include "store/host_names.h"
 #include "store/statement_hierarchy.h"
 #include "store/switch_port_text.h"
 
@@ -100,9 +102,9 @@ std::vector<std::string> switch_defaults() {
 // or a PC's those of the default text's first device, whose interface block
 // the export gives every router port. None for a device of no known kind.
 std::map<std::string, std::vector<std::string>> kind_defaults_of(
-    Simulation& sim, const std::vector<std::string>& default_text) {
+    Simulation& sim, const std::optional<StoredDevice>& stored,
+    const std::vector<std::string>& default_text) {
     std::map<std::string, std::vector<std::string>> out;
-    const auto stored = stored_device(sim.db, sim.device.cur_devname);
     if (!stored) return out;
     const bool is_switch = stored->kind == DeviceKind::Switch;
     const std::vector<std::string> lines = is_switch ? switch_defaults() : default_text;
@@ -123,18 +125,28 @@ std::map<std::string, std::vector<std::string>> kind_defaults_of(
     return out;
 }
 
+// Whether a new device of `kind` holds the block at `path` whole, so that a
+// line there without a default value is one such a device lacks: a switch's
+// "system" holds its host name alone (the domain name, the name server and
+// the backup router are statements added to it).
+bool lacked_by_new_device(DeviceKind kind, const std::vector<std::string>& path) {
+    return kind == DeviceKind::Switch && path.size() == 1 && iequals(path[0], "system");
+}
+
 // Resets the variable lines between `begin` and `end` (a block of the device
 // block at `device_line`) to their default values and drops the comment lines
 // among them. A line is paired with the default line of the same device,
 // block path and name (the n-th with the n-th), else with its kind's; a line
-// with neither keeps its value, and its block path is returned.
+// with neither keeps its value, and its block path is returned, unless a new
+// device of its kind lacks it: then it goes.
 std::vector<std::vector<std::string>> reset_to_defaults(Simulation& sim,
                                                         std::vector<std::string>& lines,
                                                         std::size_t device_line, std::size_t begin,
                                                         std::size_t end) {
     const std::vector<std::string> default_text = read_lines_strict(sim.file(kDefaultText));
     const auto defaults = default_lines_of(default_text, sim.device.cur_devname);
-    const auto kind_defaults = kind_defaults_of(sim, default_text);
+    const auto stored = stored_device(sim.db, sim.device.cur_devname);
+    const auto kind_defaults = kind_defaults_of(sim, stored, default_text);
     const auto default_line = [&](const std::string& key, const std::string& kind,
                                   std::size_t n) -> const std::string* {
         for (const auto* table : {&defaults, &kind_defaults}) {
@@ -156,6 +168,8 @@ std::vector<std::vector<std::string>> reset_to_defaults(Simulation& sim,
         const std::string key = variable_key(path, name);
         if (const std::string* line = default_line(key, kind_key(path, name), used[key]++))
             lines[j] = indentation(lines[j]) + trim(*line);
+        else if (stored && lacked_by_new_device(stored->kind, path))
+            drop[j] = true;
         else
             kept.push_back(path);
     });
@@ -184,40 +198,11 @@ std::vector<std::string> drop_replaced_comments(const std::vector<std::string>& 
     return out;
 }
 
-// The host name of the active device in `lines`; empty without one.
-std::string host_name_in(Simulation& sim, const std::vector<std::string>& lines) {
-    const BlockSearch s = search_block(lines, sim.device.cur_devname, "");
-    if (s.device_line == BlockSearch::npos) return {};
-    std::string name;
-    walk_device_block(
-        lines, s.device_line, [&](std::size_t j, const std::vector<std::string>& path) {
-            if (name.empty() && path.size() == 1 && iequals(path[0], "system") &&
-                line_kind(lines[j]) == LineKind::variable && variable_name(lines[j]) == "hostname")
-                name = variable_value(lines[j]);
-        });
-    return name;
-}
-
 // Whether another device of the network carries `name` as its host name.
 bool carried_by_another(const Simulation& sim, const std::string& name) {
     for (const auto& row : sim.network.dev_list)
         if (!row[0].empty() && row[0] != sim.device.cur_devname && row[1] == name) return true;
     return false;
-}
-
-// The device list, the active device's host name and the prompt follow the
-// host name that a reset put back into the text, at once, as they follow the
-// host-name statement.
-void take_host_name(Simulation& sim, const std::string& name) {
-    if (name.empty() || name == "unassigned") return;
-    for (auto& row : sim.network.dev_list) {
-        if (row[0].empty() || row[0] != sim.device.cur_devname || row[1] == name) continue;
-        const bool active = row[1] == sim.device.cur_hostname;
-        row[1] = name;
-        if (!active) continue;
-        sim.device.cur_hostname = name;
-        if (!sim.telnet.telnet_active) sim.prompt.set_prompt_host(name);
-    }
 }
 
 }  // namespace
@@ -228,6 +213,8 @@ void delete_check(Simulation& sim, const std::string& cmd_typed) {
 }
 
 void delete_config(Simulation& sim, const std::string& search_string, const std::string& banner) {
+    // Cleared first: a failure here leaves the level as it was.
+    check_written(clear_statement_text(sim), sim.file(kStatementText));
     std::vector<std::string> lines = candidate_lines(sim);
     const bool top = banner == "[edit]";
     const BlockSearch s = search_block(lines, sim.device.cur_devname, top ? "" : search_string);
@@ -252,16 +239,15 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         t.commit();
         if (!has_rows) sim.statement.cmd_output = kNothingToReset;
     } else {
-        const std::string host_before = host_name_in(sim, lines);
+        const std::string host_before = text_host_name(lines, sim.device.cur_devname);
         const std::vector<std::vector<std::string>> kept =
             reset_to_defaults(sim, lines, s.device_line, begin, end);
         // The host name put back must be free in the network, as the
         // host-name statement requires: two devices of one name would make
         // the prompt, ping and telnet by name ambiguous.
-        const std::string host_after = host_name_in(sim, lines);
+        const std::string host_after = text_host_name(lines, sim.device.cur_devname);
         if (host_after != host_before && carried_by_another(sim, host_after)) {
             sim.statement.cmd_output = "Hostname already assigned";
-            check_written(clear_statement_text(sim), sim.file(kStatementText));
             return;
         }
         // The rows that the block's statements wrote go back with its text.
@@ -269,14 +255,13 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         static_cast<void>(reset_block_rows(sim, level, kept));
         check_written(write_candidate_texts(sim, lines), sim.file(kCandidateText));
         t.commit();
-        take_host_name(sim, host_after);
+        host_names_follow_text(sim);
         if (top) sim.config.config_changed = true;
         if (kept.size() == 1)
             sim.statement.cmd_output = kKeptOneWarning;
         else if (kept.size() > 1)
             sim.statement.cmd_output = "warning: " + std::to_string(kept.size()) + kKeptManyWarning;
     }
-    check_written(clear_statement_text(sim), sim.file(kStatementText));
 }
 
 void comment_insert(Simulation& sim, const std::string& cmd_hirarchy,

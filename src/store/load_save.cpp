@@ -15,6 +15,7 @@
 #include "simulation/simulation.h"
 #include "simulation/window_buttons.h"
 #include "store/config_text.h"
+#include "store/host_names.h"
 #include "store/config_text_shape.h"
 #include "store/file_names.h"
 #include "store/own_files.h"
@@ -149,7 +150,7 @@ std::vector<std::string> text_to_save(Simulation& sim, const fs::path& file) {
 void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)& devices) {
     end_reach_progress(sim);
     sim.network.dev_list = devices;
-    user_devicenames_find(sim);
+    host_names_follow_text(sim);
     // The console is back in operational mode as a whole: no banner of the
     // replaced configuration above the ">" prompt, and no delete question of
     // it left waiting for an answer.
@@ -257,6 +258,10 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         const StampedText text = whole_text(chosen, names);
         if (!same_set(text.stamp, dump->stamp))
             throw LoadFailed(chosen.filename().string() + " and its table dump are of two saves");
+        if (const std::string shared = shared_host_name(text_host_names(text.lines, names));
+            !shared.empty())
+            throw LoadFailed(chosen.filename().string() + " gives two devices the host name " +
+                             shared);
 
         // The new texts are written before any table changes and put in place
         // just before the tables commit; a failure puts the old ones back.
@@ -303,7 +308,6 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     // A loaded network starts as the opening's does: the learner has
     // committed nothing of it that rollback could go back to.
     sim.config.committed_once = false;
-    sim.config.config_rolled_back = false;
     // The diagram window places an exported network's devices by the
     // designer's host positions.
     // A lab's devices are found by the hot spots of its table dump instead.
@@ -387,6 +391,13 @@ void load_check(Simulation& sim, const std::string& command_line) {
     }
     try {
         const StampedText text = whole_text(source, current_devices(sim.db));
+        // Two devices of one name are refused, as the host-name statement
+        // refuses them.
+        if (!shared_host_name_in(sim, text.lines).empty()) {
+            sim.statement.cmd_output = "Hostname already assigned";
+            sim.log->refused("load", source.string() + " gives two devices one host name");
+            return;
+        }
         const std::optional<TableDump> tables = saved_candidate_tables(sim.db, source, text.stamp);
         // The text, and the candidate tables saved with it, in one unit.
         FileSet texts;
@@ -406,6 +417,7 @@ void load_check(Simulation& sim, const std::string& command_line) {
         return;
     }
     sim.config.config_changed = true;
+    host_names_follow_text(sim);
     sim.statement.cmd_output = "load complete";
     sim.config.config_loaded = true;
 }

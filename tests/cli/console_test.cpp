@@ -724,6 +724,8 @@ TEST_F(ConsoleTest, QuitAfterTelnetReturnsToTheOriginAndDeletesItsLogins) {
     sim().telnet.telnet_origin_devname = "R1";
     // The origin's host name differs from its device name.
     sim().telnet.telnet_origin_hostname = "Core1";
+    for (auto& row : sim().network.dev_list)
+        if (row[0] == "R1") row[1] = "Core1";
     sim().device.cur_devname = "R2";
     sim().device.cur_hostname = "R2";
     sim().device.dev_type = DeviceKind::Switch;

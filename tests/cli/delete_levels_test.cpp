@@ -147,16 +147,19 @@ const std::map<std::string, std::vector<std::string>>& statements() {
          {"system host-name Relay",
           "system domain-name lab.test",
           "system name-server 10.9.9.9",
+          "system backup-router 10.9.9.8",
           "system root-authentication encrypted-password x1y2",
           "interfaces ge-0/0/1 description uplink",
           "interfaces ge-0/0/1 disable",
           "interfaces ge-0/0/1 speed 100m",
+          "interfaces ge-0/0/1 serial-options clock-rate 2.048mhz",
           "interfaces ge-0/0/1 unit 0 bandwidth 10m",
           "interfaces ge-0/0/1 unit 0 family inet address 10.77.0.1/24",
           "routing-options autonomous-system 65000",
           "routing-options static route 10.66.0.0/24 next-hop 10.77.0.2",
           "routing-options static route 10.65.0.0/24 next-hop 10.77.0.2",
           "protocols ospf area 0.0.0.7 interface ge-0/0/1",
+          "protocols ospf area 0.0.0.7 interface ge-0/0/1 neighbor <nexthop_address>",
           "protocols ospf area 0.0.0.7 stub",
           "protocols rip group relg neighbor ge-0/0/1 import relp",
           "protocols rip group relg export relp",
@@ -164,17 +167,20 @@ const std::map<std::string, std::vector<std::string>>& statements() {
           "protocols bgp group relg neighbor <nexthop_address> peer-as 65002",
           "policy-options policy-statement relp term t1 from protocol rip",
           "policy-options policy-statement relp term t1 to protocol ospf",
-          "policy-options policy-statement relp term t1 then accept"}},
+          "policy-options policy-statement relp term t1 then accept",
+          "policy-options policy-statement relp then accept"}},
         {"pc",
          {"system host-name Relay", "system domain-name lab.test",
           "system root-authentication encrypted-password x1y2", "interfaces Ethernet0 disable",
           "interfaces Ethernet0 unit 0 family inet address 10.77.0.1/24"}},
         {"switch",
-         {"system host-name Relay", "system root-authentication encrypted-password x1y2",
+         {"system host-name Relay", "system domain-name lab.test", "system name-server 10.9.9.9",
+          "system backup-router 10.9.9.8", "system root-authentication encrypted-password x1y2",
           "interfaces ge-0/0/5 description uplink", "interfaces ge-0/0/5 disable",
           "interfaces ge-0/0/5 ether-options speed 100m",
           "interfaces ge-0/0/5 unit 0 family ethernet-switching port-mode access",
           "interfaces ge-0/0/5 unit 0 family ethernet-switching vlan members sales",
+          "interfaces ge-0/0/5 unit 0 family inet address 10.89.0.1/24",
           "interfaces vlan unit 10 family inet address 10.88.0.1/24", "vlans lab2 vlan-id 30",
           "vlans lab2 description second", "vlans sales description first",
           "protocols stp bridge-priority 4096", "protocols stp interface ge-0/0/5 edge",
@@ -322,20 +328,6 @@ std::size_t kept_lines(const std::string& answer) {
     return std::stoul(answer.substr(at + 9));
 }
 
-// The lines of `after` that `before` lacks, each as often as it is extra;
-// empty when `after` holds every line of `before` as often.
-std::vector<std::string> extra_lines(const std::string& before, const std::string& after) {
-    std::map<std::string, int> count;
-    for (const auto& l : split(after, '\n')) ++count[std::string(l)];
-    for (const auto& l : split(before, '\n')) --count[std::string(l)];
-    std::vector<std::string> extra;
-    for (const auto& [l, n] : count) {
-        if (n < 0) return {"missing: " + l};
-        for (int i = 0; i < n; ++i) extra.push_back(l);
-    }
-    return extra;
-}
-
 // Deletes the current level; how many lines it kept for want of a default.
 std::size_t delete_level(Session& s) {
     EXPECT_NE(s.line("delete").find("Delete everything under this level?"), std::string::npos);
@@ -368,36 +360,33 @@ TEST_P(DeleteLevels, SetCommitDeleteCommitGivesBackTheLevel) {
         const auto before = s.shows(d.kind, targets);
 
         s.line("edit " + level);
+        // Every level gets a statement, so that a delete that resets
+        // nothing there cannot pass.
+        std::size_t set_here = 0;
         for (std::string st : statements().at(d.kind)) {
             for (const auto& [placeholder, word] : d.values)
                 if (const auto at = st.find(placeholder); at != std::string::npos)
                     st.replace(at, placeholder.size(), word);
             // A statement that ends at the level is what `edit` wrote already.
             if (!st.starts_with(level + " ")) continue;
+            ++set_here;
             const std::string answer = s.line("set " + st.substr(level.size() + 1));
             // An accepted statement answers with the level and the prompt alone.
             EXPECT_EQ(answer, s.sim().prompt.edit_banner + "\r\n" + s.sim().prompt.cli_prompt)
                 << st;
         }
+        EXPECT_GT(set_here, 0u) << "no statement of the table lies under " << level;
         s.line("top");
         EXPECT_NE(s.line("commit").find("commit complete"), std::string::npos);
         s.line("edit " + level);
         const std::size_t second = delete_level(s);
         s.line("top");
         s.line("commit");
-        ASSERT_GE(second, first);
+        // Every statement of the table has a default value to go back to:
+        // a line kept for want of one would stay in the configuration.
+        EXPECT_EQ(second, first) << "the delete kept lines that the table's statements set";
         const auto after = s.shows(d.kind, targets);
-        for (const auto& [what, shown] : before) {
-            // The lines the warning named stay in the configuration, and
-            // only they.
-            if (what == "run show configuration" && second > first) {
-                const auto extra = extra_lines(shown, after.at(what));
-                EXPECT_FALSE(extra.empty() || extra[0].starts_with("missing: ")) << what;
-                EXPECT_LE(extra.size(), second - first) << what << ": " << join_words(extra);
-                continue;
-            }
-            EXPECT_EQ(after.at(what), shown) << what;
-        }
+        for (const auto& [what, shown] : before) EXPECT_EQ(after.at(what), shown) << what;
     }
 }
 

@@ -183,7 +183,7 @@ TEST_F(CommitRollback, CommitAfterALoadReturnsToTheFirstDeviceUnderItsNewHostNam
     EXPECT_EQ(sim.prompt.cli_mode, CliMode::Configuration);
 }
 
-TEST_F(CommitRollback, CommitAfterARollbackGivesTheHostNamesOfTheTextOnTheSameDevice) {
+TEST_F(CommitRollback, RollbackGivesTheHostNamesOfTheTextAtOnceOnTheSameDevice) {
     sim.device.cur_devname = "R2";
     sim.device.cur_hostname = "R2";
     sim.prompt.prompt_char = "#";
@@ -197,13 +197,16 @@ TEST_F(CommitRollback, CommitAfterARollbackGivesTheHostNamesOfTheTextOnTheSameDe
     commit_check(sim, "commit");
     EXPECT_EQ(sim.network.dev_list[1][1], "Edge1");
 
+    // The names go back with the text, before any commit, and stay.
     roolback_check(sim, "rollback");
-    commit_check(sim, "commit");
-    EXPECT_EQ(sim.device.cur_devname, "R2");
-    EXPECT_EQ(sim.device.cur_hostname, "R2");
-    EXPECT_EQ(sim.network.dev_list[1][1], "R2");
-    EXPECT_EQ(sim.prompt.cli_prompt, "user@R2#");
-    EXPECT_FALSE(sim.config.config_rolled_back);
+    for (const char* step : {"rollback", "commit"}) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(sim.device.cur_devname, "R2");
+        EXPECT_EQ(sim.device.cur_hostname, "R2");
+        EXPECT_EQ(sim.network.dev_list[1][1], "R2");
+        EXPECT_EQ(sim.prompt.cli_prompt, "user@R2#");
+        commit_check(sim, "commit");
+    }
 }
 
 TEST_F(CommitRollback, CommitThatCannotWriteItsTextChangesNothing) {

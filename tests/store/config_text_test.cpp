@@ -9,6 +9,7 @@
 #include "platform/file_identity.h"
 #include "platform/text_file.h"
 #include "store/config_text.h"
+#include "store/host_names.h"
 #include "support/test_program.h"
 #include "support/write_faults.h"
 
@@ -189,17 +190,17 @@ TEST_F(ConfigTextTest, InterfaceSpeedFromTheCommittedText) {
     EXPECT_EQ(get_interface_speed(sim(), "ge-0/0/1"), "10m");
 }
 
-TEST_F(ConfigTextTest, HostNamesFromTheCommittedText) {
+TEST_F(ConfigTextTest, HostNamesFromTheCandidateText) {
     sim().network.dev_list[0] = {"R1", "R1"};
     sim().network.dev_list[1] = {"R2", "R2"};
     sim().network.dev_list[2] = {"R3", "old"};
     sim().network.dev_list[3] = {"R4", "R4x"};
     sim().network.dev_list[4] = {"R5", "old"};
-    user_devicenames_find(sim());
+    host_names_follow_text(sim());
     EXPECT_EQ(sim().network.dev_list[0][1], "R1");
     EXPECT_EQ(sim().network.dev_list[1][1], "Core");      // written without blanks
     EXPECT_EQ(sim().network.dev_list[2][1], "R3");        // a child block comes first
-    EXPECT_EQ(sim().network.dev_list[3][1], "R4x");       // no block: kept
+    EXPECT_EQ(sim().network.dev_list[3][1], "R4");        // no block: its own name
     EXPECT_EQ(sim().network.dev_list[4][1], "R5");        // "HOSTNAME" names no host
 }
 
