@@ -144,13 +144,16 @@ std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<
                          [&](const CanvasDevice& d) { return iequals(d.host, end.host); });
         if (device == canvas.devices.end()) continue;
         const CableLine& line = canvas.lines[end.cable - 1];
-        const LabelBox box = place_port_label(scene, end.cable - 1, at_second_end(line, *device),
+        const bool second = at_second_end(line, *device);
+        const LabelBox box = place_port_label(scene, end.cable - 1, second,
                                               text_width(end.text) + 2 * kLabelPad, kTextHeight);
         // Whole pixels toward the top left: the box stays on the design area,
         // and the rule's gap keeps it apart from its neighbours.
         CanvasLabel label{static_cast<int>(std::floor(box.x)) + kLabelPad,
                           static_cast<int>(std::floor(box.y)), end.text};
-        scene.labels.push_back(label_box(label));
+        label.hidden = !reads_with_own_cable(scene, end.cable - 1, second, label_box(label));
+        // A label not drawn leaves its room to the others.
+        if (!label.hidden) scene.labels.push_back(label_box(label));
         labels.push_back(std::move(label));
     }
     return labels;
