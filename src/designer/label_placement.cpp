@@ -21,6 +21,9 @@ constexpr double kCableGap = 1;
 // rounded to whole pixels keeps both.
 constexpr double kCrossGap = 2;
 constexpr double kNearerBy = 2;
+// Off its cable, a label stands at most this part as far from its own end
+// as from the other.
+constexpr double kOffCableShare = 0.8;
 // The step of the walk along the cable, and of the search around its end.
 constexpr double kStep = 2;
 constexpr double kRingStep = 4;
@@ -160,6 +163,18 @@ double box_distance(const LabelLine& l, std::pair<double, double> stretch, const
     return d;
 }
 
+// True when the label `b` reads as the port of the end of `l` it belongs
+// to: on the cable, on that end's half; off it, clearly nearer that end.
+bool reads_with_end(const LabelLine& l, bool at_second_end, const LabelBox& b) {
+    const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+    const double to_this = at_second_end ? std::hypot(cx - l.x2, cy - l.y2)
+                                         : std::hypot(cx - l.x1, cy - l.y1);
+    const double to_other = at_second_end ? std::hypot(cx - l.x1, cy - l.y1)
+                                          : std::hypot(cx - l.x2, cy - l.y2);
+    if (line_crosses(l, grown(b, kTakenGap))) return to_this < to_other;
+    return to_this < kOffCableShare * to_other;
+}
+
 // The seen stretch of every cable of the scene.
 using Stretches = std::vector<std::pair<double, double>>;
 Stretches seen_stretches(const LabelScene& scene) {
@@ -186,15 +201,8 @@ bool nearest_to_own(const LabelScene& scene, const Stretches& seen, std::size_t 
 
 bool reads_with_own_cable(const LabelScene& scene, std::size_t own, bool at_second_end,
                           const LabelBox& b) {
-    const LabelLine& l = scene.cables[own];
-    const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
-    const double to_this = at_second_end ? std::hypot(cx - l.x2, cy - l.y2)
-                                         : std::hypot(cx - l.x1, cy - l.y1);
-    const double to_other = at_second_end ? std::hypot(cx - l.x1, cy - l.y1)
-                                          : std::hypot(cx - l.x2, cy - l.y2);
-    // On the far half of its cable a label reads as the far end's.
-    if (to_this >= to_other && line_crosses(l, grown(b, kTakenGap))) return false;
-    return !crossed_by_another(scene, own, b) &&
+    return reads_with_end(scene.cables[own], at_second_end, b) &&
+           !crossed_by_another(scene, own, b) &&
            nearest_to_own(scene, seen_stretches(scene), own, b);
 }
 
@@ -243,44 +251,29 @@ LabelBox place_port_label(const LabelScene& scene, std::size_t own, bool at_seco
     if (auto box = first_beside()) return *box;
 
     // Around the end, nearest first, in one sweep: the best of
-    //   0 touching its cable, nearer this end than the other;
-    //   1 off its cable (too short to hold it), nearer this end, as near
-    //     to the cable as it can stand;
-    //   2 anywhere else off its cable where it is read with it, as near
-    //     to the cable as it can stand;
-    //   3 anywhere clear.
-    const auto touches_own = [&](const LabelBox& b) {
-        return line_crosses(line, grown(b, kCableGap));
-    };
-    const auto nearer_own_end = [&](const LabelBox& b) {
-        const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
-        return std::hypot(cx - sx, cy - sy) < std::hypot(cx - ex, cy - ey);
-    };
-    const auto off_own = [&](const LabelBox& b) {
-        return box_distance(line, seen[own], b);
-    };
-    std::array<std::optional<LabelBox>, 4> best;
-    std::array<double, 4> best_off{};
+    //   0 touching its cable as in 1, on this end's half;
+    //   1 off its cable (too short to hold it), clearly nearer this end
+    //     than the other, as near to the cable as it can stand;
+    //   2 anywhere clear.
+    const auto off_own = [&](const LabelBox& b) { return box_distance(line, seen[own], b); };
+    std::array<std::optional<LabelBox>, 3> best;
+    std::array<double, 3> best_off{};
     // A place touching the cable on this end's half lies within this reach;
     // one off the cable as near to it as another, within a label's size
     // beyond.
     const double touch_reach = length / 2 + w + h;
     for (double r = kRingStep; r <= kFarthestRing && !best[0]; r += kRingStep) {
-        if ((best[1] || best[2]) && r > touch_reach + w + h) break;
+        if (best[1] && r > touch_reach + w + h) break;
         const int points = std::max(kRingPoints, int(std::ceil(2 * std::numbers::pi * r / kRingGap)));
         for (int k = 0; k < points && !best[0]; ++k) {
             const double a = 2 * std::numbers::pi * k / points;
             const LabelBox box = centred(sx + r * std::cos(a), sy + r * std::sin(a), w, h);
             if (!clear(scene, box)) continue;
-            std::size_t tier = 3;
-            if (!crossed_by_another(scene, own, box) && nearest_to_own(scene, seen, own, box)) {
-                // On the far half of its cable a label reads as the far end's.
-                if (nearer_own_end(box))
-                    tier = touches_own(box) && in_view(box) ? 0 : 1;
-                else if (!line_crosses(line, grown(box, kTakenGap + 1)))
-                    tier = 2;
-            }
-            const double off = tier == 1 || tier == 2 ? off_own(box) : 0;
+            std::size_t tier = 2;
+            if (!crossed_by_another(scene, own, box) && nearest_to_own(scene, seen, own, box) &&
+                reads_with_end(line, at_second_end, box))
+                tier = line_crosses(line, grown(box, kCableGap)) && in_view(box) ? 0 : 1;
+            const double off = tier == 1 ? off_own(box) : 0;
             if (!best[tier] || off < best_off[tier] - 0.5) {
                 best[tier] = box;
                 best_off[tier] = off;

@@ -56,14 +56,15 @@ struct LabelScene {
 //    same way;
 // 3. around the end, nearest first: touching the cable as in 1 and nearer
 //    this end than the other; then, where the cable is too short to hold
-//    it, off the cable but nearer this end, as near to the cable as it can
-//    stand; then anywhere off the cable so read, as near to it.
+//    it, off the cable but clearly nearer this end than the other, as near
+//    to the cable as it can stand.
 // When no such place is left, the nearest place around the end that is
 // clear, and when nothing is clear, the box centred on the end.
 // True when `b`, the label of one end of cable `own`, stands where it reads
 // with that end: crossed by no other cable, nearer to its own than to any
-// other, and not on the far half of its own (as place_port_label's places
-// are, but where none is left).
+// other, and on its end's half of its own cable or, off it, clearly nearer
+// its end than the other (as place_port_label's places are, but where none
+// is left).
 bool reads_with_own_cable(const LabelScene& scene, std::size_t own, bool at_second_end,
                           const LabelBox& b);
 

@@ -57,8 +57,9 @@ struct LabelCount {
 
 // Every connected interface has its label; each stands clear of every
 // icon, name and other label, crossed by no other cable, and its centre
-// lies nearer to its own cable than to any other; on its cable, it stands
-// on its own device's half.
+// lies nearer to its own cable than to any other and nearer to its own
+// device's end of it than to the far end. A label that has no such place
+// is not drawn.
 LabelCount expect_labels_read_with_their_cables(Database& db, const Canvas& canvas,
                                                 const std::string& where) {
     LabelCount count;
@@ -112,16 +113,15 @@ LabelCount expect_labels_read_with_their_cables(Database& db, const Canvas& canv
             ADD_FAILURE() << what << " has no device";
             continue;
         }
-        // On its cable, it stands on its own device's half.
-        if (!line_crosses({double(c.x1), double(c.y1), double(c.x2), double(c.y2)}, grown(box, 2)))
-            continue;
-        ++count.on_own_cable;
+        // On its cable or off it, it stands nearer its own device's end.
+        if (line_crosses({double(c.x1), double(c.y1), double(c.x2), double(c.y2)}, grown(box, 2)))
+            ++count.on_own_cable;
         const bool first_own = on_icon(dev->x, dev->y, c.x1, c.y1);
         const double own_end =
             std::hypot(cx - (first_own ? c.x1 : c.x2), cy - (first_own ? c.y1 : c.y2));
         const double far_end =
             std::hypot(cx - (first_own ? c.x2 : c.x1), cy - (first_own ? c.y2 : c.y1));
-        EXPECT_LT(own_end, far_end) << what << " stands on the far half of its cable";
+        EXPECT_LT(own_end, far_end) << what << " stands nearer the far end of its cable";
     }
     return count;
 }
