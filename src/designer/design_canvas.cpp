@@ -31,6 +31,8 @@ constexpr std::array<int, 95> kAdvance = {
 // clang-format on
 // The room a label keeps on either side of its text.
 constexpr int kLabelPad = 3;
+// The rounds of laying out labels again with those left without a place first.
+constexpr int kLayoutRounds = 3;
 // Any other byte counts as a full square.
 constexpr int kWideAdvance = 1000;
 
@@ -136,22 +138,56 @@ std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<
     // A stored label position of 0 across means no label: a label never
     // stands at the very left edge.
     scene.area = {1, 0, kCanvasWidth - 1, kCanvasHeight};
-    std::vector<CanvasLabel> labels;
+    // The ends that have their line and device, in the order given.
+    struct Placing {
+        std::size_t cable;
+        bool second;
+        const std::string* text;
+    };
+    std::vector<Placing> placing;
     for (const LabelEnd& end : ends) {
         if (end.cable < 1 || end.cable > static_cast<int>(canvas.lines.size())) continue;
         const auto device =
             std::find_if(canvas.devices.begin(), canvas.devices.end(),
                          [&](const CanvasDevice& d) { return iequals(d.host, end.host); });
         if (device == canvas.devices.end()) continue;
-        const CableLine& line = canvas.lines[end.cable - 1];
-        const LabelBox box = place_port_label(scene, end.cable - 1, at_second_end(line, *device),
-                                              text_width(end.text) + 2 * kLabelPad, kTextHeight);
-        // Whole pixels toward the top left: the box stays on the design area,
-        // and the rule's gap keeps it apart from its neighbours.
-        CanvasLabel label{static_cast<int>(std::floor(box.x)) + kLabelPad,
-                          static_cast<int>(std::floor(box.y)), end.text};
-        scene.labels.push_back(label_box(label));
-        labels.push_back(std::move(label));
+        const std::size_t cable = static_cast<std::size_t>(end.cable) - 1;
+        placing.push_back({cable, at_second_end(canvas.lines[cable], *device), &end.text});
+    }
+    // Places the labels in `order`, each against those placed before it.
+    const auto lay_out = [&](const std::vector<std::size_t>& order) {
+        LabelScene placed = scene;
+        std::vector<CanvasLabel> labels(placing.size());
+        for (const std::size_t i : order) {
+            const Placing& p = placing[i];
+            const LabelBox box = place_port_label(placed, p.cable, p.second,
+                                                  text_width(*p.text) + 2 * kLabelPad, kTextHeight);
+            // Whole pixels toward the top left: the box stays on the design
+            // area, and the rule's gap keeps it apart from its neighbours.
+            CanvasLabel& label = labels[i];
+            label = {static_cast<int>(std::floor(box.x)) + kLabelPad,
+                     static_cast<int>(std::floor(box.y)), *p.text};
+            label.hidden = !reads_with_own_cable(placed, p.cable, p.second, label_box(label));
+            // A label not drawn leaves its room to the others.
+            if (!label.hidden) placed.labels.push_back(label_box(label));
+        }
+        return labels;
+    };
+    const auto hidden = [](const std::vector<CanvasLabel>& labels) {
+        return std::count_if(labels.begin(), labels.end(),
+                             [](const CanvasLabel& l) { return l.hidden; });
+    };
+    std::vector<std::size_t> order(placing.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<CanvasLabel> labels = lay_out(order);
+    // Labels left without a place go first in another round, while that
+    // leaves fewer without one.
+    for (int round = 0; round < kLayoutRounds && hidden(labels) > 0; ++round) {
+        std::stable_partition(order.begin(), order.end(),
+                              [&](std::size_t i) { return labels[i].hidden; });
+        std::vector<CanvasLabel> again = lay_out(order);
+        if (hidden(again) >= hidden(labels)) break;
+        labels = std::move(again);
     }
     return labels;
 }

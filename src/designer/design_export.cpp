@@ -3,6 +3,7 @@
 #include <map>
 
 #include "designer/design_catalogue.h"
+#include "designer/design_tables.h"
 #include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
@@ -148,13 +149,11 @@ void rebuild_devices(Database& db) {
     db.run("DELETE FROM dev_names");
     db.run("DELETE FROM devmodel_info");
     int number = 0;
-    for (const DbRow& r : db.query(
-             "SELECT hostnames.hostname, devicetemplate.device FROM hostnames INNER JOIN "
-             "devicetemplate ON devicetemplate.Sno = hostnames.devtempid ORDER BY hostnames.host_id")) {
+    for (const PlacedDevice& d : placed_devices(db)) {
         ++number;
-        db.run("INSERT INTO dev_names (dev_num, dev_name) VALUES (?, ?)", number, r.text(0));
+        db.run("INSERT INTO dev_names (dev_num, dev_name) VALUES (?, ?)", number, d.host);
         db.run("INSERT INTO devmodel_info (devmodel_id, dev_name, devmodel_name) VALUES (?, ?, ?)",
-               number, r.text(0), r.text(1));
+               number, d.host, d.model);
     }
 }
 
@@ -244,16 +243,14 @@ std::vector<std::string> configuration_skeleton(Database& db,
     std::map<std::string, std::vector<Port>> ports_of;
     for (const DbRow& i : db.query("SELECT hostname, mediatype, ipadd FROM IP_Info ORDER BY rowid"))
         ports_of[to_lower(i.text(0))].push_back({i.text(1), i.text(2)});
-    for (const DbRow& d : db.query(
-             "SELECT hostnames.hostname, devicetemplate.device FROM hostnames INNER JOIN "
-             "devicetemplate ON devicetemplate.Sno = hostnames.devtempid ORDER BY hostnames.host_id")) {
-        const auto found = ports_of.find(to_lower(d.text(0)));
+    for (const PlacedDevice& d : placed_devices(db)) {
+        const auto found = ports_of.find(to_lower(d.host));
         const std::vector<Port> ports =
             found == ports_of.end() ? std::vector<Port>{} : found->second;
-        if (router_skeleton(db, d.text(1)))
-            router_block(d.text(0), ports, interface_block, out);
+        if (router_skeleton(db, d.model))
+            router_block(d.host, ports, interface_block, out);
         else
-            switch_block(d.text(0), ports, out);
+            switch_block(d.host, ports, out);
     }
     return out;
 }

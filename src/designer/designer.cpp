@@ -1,7 +1,5 @@
 #include "designer/designer.h"
 
-#include <exception>
-
 #include "designer/address_dialog.h"
 #include "platform/text_util.h"
 #include "simulation/error_boundary.h"
@@ -9,8 +7,6 @@
 #include "simulation/simulation.h"
 
 namespace trallis::designer {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,23 +19,7 @@ constexpr std::string_view kActionFailed = "The designer could not complete this
 // tables, which the failed step's transaction left as they were. True when
 // the action completed.
 bool Designer::guarded(const std::function<void()>& action, bool redraw) {
-    const ActionResult result = run_guarded(sim_, "Network Designer", [&]() -> ActionResult {
-        // Any other failure of a step ends that step too, not the program:
-        // the design stays open with the tables as the step's transaction
-        // left them.
-        try {
-            action();
-        } catch (const DatabaseError&) {
-            throw;
-        } catch (const std::filesystem::filesystem_error&) {
-            throw;
-        } catch (const std::ios_base::failure&) {
-            throw;
-        } catch (const std::exception& e) {
-            return {std::string(kActionFailed) + e.what(), e.what()};
-        }
-        return {};
-    });
+    const ActionResult result = run_guarded(sim_, "Network Designer", action);
     if (!result.refused()) return true;
     prompts_.message(std::string(kActionFailed) + result.reason, "", Icon::critical);
     // A redraw that fails as well leaves the canvas as the failed step left it.
@@ -67,7 +47,8 @@ Designer::Designer(Simulation& sim, Prompts& prompts, DialogHost& dialogs)
 
 void Designer::reset_state() {
     canvas_ = Canvas{};
-    positions_.clear();
+    cables_.clear();
+    drawing_.reset();
     router_count_ = switch_count_ = pc_count_ = 0;
     network_designed_ = description_edited_ = false;
     description_ = std::string(kDescriptionPlaceholder);
@@ -87,19 +68,13 @@ FileChoice Designer::design_save_choice() const {
     return {"Save Network As", std::string(kDesignFilter), user_folder(), true, "dgm"};
 }
 
-int Designer::device_at(double x, double y, const std::string& skip_host) const {
-    for (std::size_t i = 0; i < positions_.size(); ++i) {
-        const PositionRow& r = positions_[i];
-        if (!skip_host.empty() && iequals(r.host, skip_host)) continue;
-        if (on_icon(r.x, r.y, x, y)) return static_cast<int>(i);
+std::optional<PlacedDevice> Designer::device_at(double x, double y,
+                                                const std::string& skip_host) const {
+    for (PlacedDevice& d : placed_devices(sim_.db)) {
+        if (!skip_host.empty() && iequals(d.host, skip_host)) continue;
+        if (on_icon(d.x, d.y, x, y)) return std::move(d);
     }
-    return -1;
-}
-
-int Designer::row_of_host(const std::string& host) const {
-    for (std::size_t i = 0; i < positions_.size(); ++i)
-        if (iequals(positions_[i].host, host)) return static_cast<int>(i);
-    return -1;
+    return std::nullopt;
 }
 
 // ---- presses -----------------------------------------------------------------
@@ -115,19 +90,19 @@ bool Designer::press(MouseButton button, double x, double y) {
                 pick_far_end(x, y);
                 return;
             }
-            const int row = device_at(x, y);
-            if (row < 0) return;
-            drag_model_ = positions_[row].model;
-            sel_hostname_ = positions_[row].host;
-            sel_device_index_ = row;
+            const auto device = device_at(x, y);
+            if (!device) return;
+            drag_model_ = device->model;
+            drag_kind_ = kind_of_model(sim_.db, drag_model_);
+            sel_hostname_ = device->host;
             move_armed_ = true;
-            if (kind_of_model(sim_.db, drag_model_) != PaletteKind::sw) pointer_ = Pointer::device;
+            if (drag_kind_ != PaletteKind::sw) pointer_ = Pointer::device;
         } else if (button == MouseButton::right && !cable_drawing_) {
-            const int row = device_at(press_x_, press_y_);
-            if (row < 0) return;
-            sel_device_index_ = row;
-            drag_model_ = sel_model_ = positions_[row].model;
-            sel_hostname_ = positions_[row].host;
+            const auto device = device_at(press_x_, press_y_);
+            if (!device) return;
+            drag_model_ = sel_model_ = device->model;
+            drag_kind_ = kind_of_model(sim_.db, drag_model_);
+            sel_hostname_ = device->host;
             open_menu = true;
         }
     });
@@ -141,11 +116,11 @@ bool Designer::mouse_move(bool left_held, double x, double y) {
         pointer_ = Pointer::device;
         return true;
     }
-    if (cable_drawing_ && !canvas_.lines.empty()) {
-        for (const PositionRow& r : positions_)
-            if (on_icon(r.x, r.y, x, y)) pointer_ = Pointer::cross;
-        canvas_.lines.back().x2 = whole(x);
-        canvas_.lines.back().y2 = whole(y);
+    if (cable_drawing_ && drawing_) {
+        if (device_at(x, y)) pointer_ = Pointer::cross;
+        drawing_->x2 = whole(x);
+        drawing_->y2 = whole(y);
+        show_cables();
     }
     return false;
 }
@@ -157,18 +132,21 @@ void Designer::release() { pointer_ = Pointer::normal; }
 void Designer::repaint() {
     canvas_.devices.clear();
     canvas_.labels.clear();
-    for (const DbRow& r : sim_.db.query(
-             "SELECT devicetemplate.device, hostnames.hostname, hostnames.xpos, hostnames.ypos "
-             "FROM devicetemplate INNER JOIN hostnames ON devicetemplate.Sno = hostnames.devtempid "
-             "ORDER BY hostnames.host_id")) {
-        const PaletteKind kind = kind_of_model(sim_.db, r.text(0));
+    for (PlacedDevice& d : placed_devices(sim_.db)) {
+        const PaletteKind kind = kind_of_model(sim_.db, d.model);
         if (kind != PaletteKind::router && kind != PaletteKind::pc && kind != PaletteKind::sw)
             continue;
-        canvas_.devices.push_back({static_cast<int>(r.integer(2)), static_cast<int>(r.integer(3)),
-                                   r.text(0), r.text(1), kind});
+        canvas_.devices.push_back({d.x, d.y, std::move(d.model), std::move(d.host), kind});
     }
     fit_names(canvas_.devices);
+    show_cables();
     place_labels();
+}
+
+// The lines of the canvas: the cables, and last the one being drawn.
+void Designer::show_cables() {
+    canvas_.lines = cables_;
+    if (drawing_) canvas_.lines.push_back(*drawing_);
 }
 
 // Every label is placed anew at each drawing, so that none stands on an
@@ -212,9 +190,9 @@ void Designer::configure_device() {
 
 void Designer::device_properties_menu() {
     guarded([&] {
-        for (const PositionRow& r : positions_) {
-            if (!on_icon(r.x, r.y, press_x_, press_y_)) continue;
-            sel_model_ = r.model;
+        for (const PlacedDevice& d : placed_devices(sim_.db)) {
+            if (!on_icon(d.x, d.y, press_x_, press_y_)) continue;
+            sel_model_ = d.model;
             dialogs_.show_properties(device_properties(sim_.db, sel_hostname_, sel_model_));
         }
     });

@@ -1,8 +1,11 @@
 // The network designer: one object made anew at each opening of the window,
 // whose calls mirror the window's events (a palette item dropped at x,y;
 // presses, moves and releases on the canvas; the pop-up menu entries; open,
-// save, export and close). The design lives in the tables hostnames, IP_Info
-// and switch_macaddr; the canvas model describes what the window paints.
+// save, export and close). The design lives in one place: its devices and
+// interfaces in the tables hostnames, IP_Info and switch_macaddr, and beside
+// them what no table holds (the cables' lines, the name counters, the
+// description). The canvas is drawn from them after every change, and the
+// design file and the export read them too.
 // Every question, message and file choice goes through Prompts, every
 // dialog through DialogHost.
 #pragma once
@@ -17,6 +20,7 @@
 
 #include "designer/design_canvas.h"
 #include "designer/design_file.h"
+#include "designer/design_tables.h"
 #include "designer/dialog_host.h"
 #include "simulation/prompts.h"
 
@@ -34,14 +38,6 @@ inline constexpr std::string_view kDescriptionPlaceholder =
 
 enum class MouseButton { left, right, other };
 enum class Pointer { normal, cross, device };
-
-// One placed device as the position table keeps it (placing order).
-struct PositionRow {
-    int x = 0;
-    int y = 0;
-    std::string model;
-    std::string host;
-};
 
 class Designer {
 public:
@@ -86,15 +82,15 @@ public:
     // ---- state the window renders and tests read ---------------------------
     const Canvas& canvas() const { return canvas_; }
     Pointer pointer() const { return pointer_; }
-    const std::vector<PositionRow>& positions() const { return positions_; }
     int cable_count() const { return static_cast<int>(canvas_.lines.size()); }
     bool cable_drawing() const { return cable_drawing_; }
     bool moving_device() const { return moving_device_; }
     bool network_designed() const { return network_designed_; }
     std::array<int, 3> counters() const { return {router_count_, switch_count_, pc_count_}; }
-    const std::string& sel_hostname() const { return sel_hostname_; }
     // The model of the device being dragged (its picture is the pointer).
     const std::string& drag_model() const { return drag_model_; }
+    // Its kind, whose picture the pointer shows.
+    PaletteKind drag_kind() const { return drag_kind_; }
     const std::string& design_path() const { return design_path_; }
     // Whether the design equals what was last saved or opened.
     bool network_saved();
@@ -112,11 +108,13 @@ private:
     static constexpr std::string_view kDesignFilter = "netmap(*.dgm)|*.dgm";
 
     bool guarded(const std::function<void()>& action, bool redraw = true);
+    // The device under (x, y), but the one named `skip_host`.
+    std::optional<PlacedDevice> device_at(double x, double y,
+                                          const std::string& skip_host = {}) const;
     // The boundary as the dialogs take it.
     ActionBoundary boundary();
     void reset_state();
     void give_up_cable();
-    int device_at(double x, double y, const std::string& skip_host = {}) const;
     void new_device(const std::string& model, double x, double y);
     // Names, records and draws a new device; `counter` holds the proposal's
     // number.
@@ -127,23 +125,22 @@ private:
     bool improper_selection();
     void finish_cable(const std::string& far_if);
     std::vector<std::string> free_interfaces(const std::string& host);
-    // Where the two labels of a cable stand (one end's host given).
-    std::vector<Point> label_places(int cable, const std::string& host);
-    void erase_labels(const std::vector<Point>& places);
     void move_device(double x, double y);
     void move_device_ends(double x, double y);
     void remove_cable(const std::string& host, const std::string& iface);
     void free_interface(const std::string& host, const std::string& iface);
     void renumber_cables_above(int cable);
-    void drop_line(int cable);
+    void drop_cable(int cable);
     void do_remove_device();
+    // Draws the canvas anew from the design: the tables, the cables and the
+    // cable being drawn.
     void repaint();
+    void show_cables();
     void place_labels();
     // True when a device at `at` would stand too near a placed one (but the
-    // one in row `skip_row`).
-    bool crowded(const Place& at, int skip_row = -1) const;
+    // one named `skip_host`).
+    bool crowded(const Place& at, const std::string& skip_host = {}) const;
     void pgmexit();
-    int row_of_host(const std::string& host) const;
     std::string user_folder() const;
     // The dialog of Save and of the exit question's save.
     FileChoice design_save_choice() const;
@@ -169,8 +166,11 @@ private:
     Prompts& prompts_;
     DialogHost& dialogs_;
     PictureRenderer* renderer_ = nullptr;
+    // The cables' lines (cable k is cables_[k - 1]; the tables hold its
+    // ends) and the line of a cable being drawn.
+    std::vector<CableLine> cables_;
+    std::optional<CableLine> drawing_;
     Canvas canvas_;
-    std::vector<PositionRow> positions_;
     Pointer pointer_ = Pointer::normal;
 
     int router_count_ = 0, switch_count_ = 0, pc_count_ = 0;
@@ -180,8 +180,8 @@ private:
     std::optional<std::vector<std::string>> snapshot_;
     std::string design_path_;
 
-    int sel_device_index_ = -1;
     std::string sel_model_, sel_hostname_, drag_model_;
+    PaletteKind drag_kind_ = PaletteKind::none;
     int press_x_ = 0, press_y_ = 0;
     bool move_armed_ = false;
     bool moving_device_ = false;

@@ -30,11 +30,11 @@ void Designer::start_cable(const std::string& connector, double x, double y) {
     // cable being drawn has no interface rows yet.
     if (cable_drawing_) return;
     pointer_ = Pointer::normal;
-    const int row = device_at(x, y);
-    if (row < 0) return;
+    const auto device = device_at(x, y);
+    if (!device) return;
     const Connector c = *connector_of(connector);
     cable_category_ = std::string(c.category);
-    cable_from_host_ = cable_to_host_ = positions_[row].host;
+    cable_from_host_ = cable_to_host_ = device->host;
     auto names = free_interfaces(cable_from_host_);
     if (names.empty()) {
         prompts_.message(std::string(kNoFreeInterfaces), "", Icon::critical);
@@ -44,9 +44,9 @@ void Designer::start_cable(const std::string& connector, double x, double y) {
     dialogs_.pick_interface(picker);
     if (!picker.chosen()) return;
     cable_from_if_ = *picker.chosen();
-    const PositionRow& dev = positions_[row];
-    canvas_.lines.push_back({whole(x), whole(y), dev.x + 35, dev.y + 20, c.colour, c.width});
+    drawing_ = CableLine{whole(x), whole(y), device->x + 35, device->y + 20, c.colour, c.width};
     cable_drawing_ = true;
+    show_cables();
 }
 
 bool Designer::improper_selection() {
@@ -62,13 +62,13 @@ bool Designer::improper_selection() {
 void Designer::give_up_cable() {
     if (!cable_drawing_) return;
     cable_drawing_ = false;
-    if (!canvas_.lines.empty()) canvas_.lines.pop_back();
+    drawing_.reset();
+    show_cables();
 }
 
 void Designer::pick_far_end(double x, double y) {
-    const int far = device_at(x, y, cable_from_host_);
-    if (far >= 0) {
-        cable_to_host_ = positions_[far].host;
+    if (const auto far = device_at(x, y, cable_from_host_)) {
+        cable_to_host_ = far->host;
         auto names = free_interfaces(cable_to_host_);
         if (!names.empty()) {
             cable_drawing_ = false;
@@ -91,10 +91,12 @@ void Designer::pick_far_end(double x, double y) {
 // The two rows and both labels are written together; a cable whose rows
 // cannot be written is given up, so no line stands without its rows.
 void Designer::finish_cable(const std::string& far_if) {
-    const int cable = cable_count();
-    CableLine& line = canvas_.lines.back();
+    CableLine line = *drawing_;
     line.x2 = press_x_;
     line.y2 = press_y_;
+    drawing_.reset();
+    cables_.push_back(line);
+    const int cable = static_cast<int>(cables_.size());
     try {
         Transaction t(sim_.db);
         // A label position of 0 across means no label: each end gets one,
@@ -107,30 +109,9 @@ void Designer::finish_cable(const std::string& far_if) {
         repaint();
         t.commit();
     } catch (...) {
-        canvas_.lines.pop_back();
+        cables_.pop_back();
         throw;
     }
-}
-
-std::vector<Point> Designer::label_places(int cable, const std::string& host) {
-    std::vector<Point> places;
-    auto place = [&](const std::string& h) -> std::string {
-        auto r = sim_.db.query_one(
-            "SELECT label_x, label_y, todevice FROM IP_Info WHERE lineno = ? AND hostname = ?",
-            cable, h);
-        if (!r) return {};
-        places.push_back({static_cast<int>(r->integer(0)), static_cast<int>(r->integer(1))});
-        return r->text(2);
-    };
-    const std::string far = place(host);
-    if (!far.empty()) place(far);
-    return places;
-}
-
-void Designer::erase_labels(const std::vector<Point>& places) {
-    for (const Point& p : places)
-        std::erase_if(canvas_.labels,
-                      [&](const CanvasLabel& l) { return l.x == p.x && l.y == p.y; });
 }
 
 }  // namespace trallis::designer

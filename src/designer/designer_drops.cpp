@@ -10,8 +10,6 @@
 
 namespace trallis::designer {
 
-namespace fs = std::filesystem;
-
 // ---- drops -------------------------------------------------------------------
 
 void Designer::drop(const std::string& palette_text, double x, double y) {
@@ -31,7 +29,7 @@ void Designer::drop(const std::string& palette_text, double x, double y) {
         // as well, so a move shorter than the spacing stays where it was.
         const Place at = device_place(x, y, moving_device_ ? sel_hostname_ : std::string());
         const bool model_selected = !palette_text.empty() && !connector;
-        if ((model_selected && crowded(at)) || (moving_device_ && crowded(at, sel_device_index_))) {
+        if ((model_selected && crowded(at)) || (moving_device_ && crowded(at, sel_hostname_))) {
             pointer_ = Pointer::normal;
             moving_device_ = false;
             return;
@@ -46,10 +44,9 @@ void Designer::drop(const std::string& palette_text, double x, double y) {
     });
 }
 
-bool Designer::crowded(const Place& at, int skip_row) const {
-    for (std::size_t i = 0; i < positions_.size(); ++i)
-        if (static_cast<int>(i) != skip_row &&
-            too_near(at.x, at.y, positions_[i].x, positions_[i].y))
+bool Designer::crowded(const Place& at, const std::string& skip_host) const {
+    for (const PlacedDevice& d : placed_devices(sim_.db))
+        if (!(!skip_host.empty() && iequals(d.host, skip_host)) && too_near(at.x, at.y, d.x, d.y))
             return true;
     return false;
 }
@@ -155,13 +152,11 @@ void Designer::place_device(const std::string& model, PaletteKind kind, int& cou
     build_device_interfaces(sim_.db, dialogs_, sim_.random, sel_hostname_, model);
     AddressDialog dialog(sim_.db, prompts_, boundary(), sel_hostname_);
     dialogs_.assign_addresses(dialog);
-    const PositionRow row{whole(at.x), whole(at.y), model, sel_hostname_};
-    sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", row.x, row.y,
-                row.host);
+    sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", whole(at.x),
+                whole(at.y), sel_hostname_);
     // Labels already drawn move clear of the new icon and name.
     repaint();
     t.commit();
-    positions_.push_back(row);
 }
 
 }  // namespace trallis::designer

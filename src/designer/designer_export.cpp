@@ -82,7 +82,7 @@ bool Designer::export_to(const fs::path& jcf) {
         return false;
     }
     const auto devices = sim_.db.query_one("SELECT COUNT(*) FROM hostnames");
-    if (devices && devices->integer(0) > 6)
+    if (devices && devices->integer(0) > kMaxDevices)
         prompts_.message(
             "The network was exported, but the simulator cannot open a network of "
             "more than six devices",

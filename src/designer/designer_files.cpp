@@ -38,16 +38,9 @@ std::string special_file_kind(std::filesystem::file_type type) {
 DesignFile Designer::current_design() {
     DesignFile d;
     std::map<std::string, std::size_t> index;
-    for (const DbRow& r : sim_.db.query(
-             "SELECT devicetemplate.device, hostnames.hostname, hostnames.xpos, hostnames.ypos "
-             "FROM devicetemplate INNER JOIN hostnames ON devicetemplate.Sno = hostnames.devtempid "
-             "ORDER BY hostnames.host_id")) {
-        index[to_lower(r.text(1))] = d.devices.size();
-        d.devices.push_back({r.text(0),
-                             r.text(1),
-                             static_cast<int>(r.integer(2)),
-                             static_cast<int>(r.integer(3)),
-                             {}});
+    for (PlacedDevice& p : placed_devices(sim_.db)) {
+        index[to_lower(p.host)] = d.devices.size();
+        d.devices.push_back({std::move(p.model), std::move(p.host), p.x, p.y, {}});
     }
     for (const DbRow& r : sim_.db.query(
              "SELECT mediatype, ipadd, maskadd, connected, todevice, tointerface, lineno, "
@@ -70,7 +63,7 @@ DesignFile Designer::current_design() {
     }
     d.counters = std::array<int, 3>{router_count_, switch_count_, pc_count_};
     d.description = description_;
-    for (const CableLine& l : canvas_.lines) d.cables.push_back({l.x1, l.x2, l.y1, l.y2, l.colour});
+    for (const CableLine& l : cables_) d.cables.push_back({l.x1, l.x2, l.y1, l.y2, l.colour});
     return d;
 }
 
@@ -173,12 +166,10 @@ void Designer::apply_design(const DesignFile& design, const std::string& path) {
     cable_drawing_ = moving_device_ = move_armed_ = false;
     design_path_ = path;
     network_designed_ = description_edited_ = true;
-    canvas_.lines.clear();
+    drawing_.reset();
+    cables_.clear();
     for (const DesignCable& c : design.cables)
-        canvas_.lines.push_back({c.x1, c.y1, c.x2, c.y2, static_cast<std::uint32_t>(c.colour), 1});
-    positions_.clear();
-    for (const DesignDevice& dev : design.devices)
-        positions_.push_back({dev.x, dev.y, dev.model, dev.host});
+        cables_.push_back({c.x1, c.y1, c.x2, c.y2, static_cast<std::uint32_t>(c.colour), 1});
     if (design.counters) {
         router_count_ = (*design.counters)[0];
         switch_count_ = (*design.counters)[1];

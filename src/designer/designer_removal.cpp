@@ -7,8 +7,6 @@
 
 namespace trallis::designer {
 
-namespace fs = std::filesystem;
-
 // ---- removal -----------------------------------------------------------------
 
 // Frees an interface row of a removed cable.
@@ -24,13 +22,13 @@ void Designer::renumber_cables_above(int cable) {
     sim_.db.run("UPDATE IP_Info SET lineno = lineno - 1 WHERE lineno > ?", cable);
 }
 
-// Takes line `cable` off the canvas; the lines above it move down one number.
-void Designer::drop_line(int cable) {
-    if (cable >= 1 && cable <= cable_count())
-        canvas_.lines.erase(canvas_.lines.begin() + cable - 1);
+// Takes cable `cable`'s line away; the lines above it move down one number.
+void Designer::drop_cable(int cable) {
+    if (cable >= 1 && cable <= static_cast<int>(cables_.size()))
+        cables_.erase(cables_.begin() + cable - 1);
 }
 
-// The tables first, the canvas once they are written: a failure on the way
+// The tables first, the line once they are written: a failure on the way
 // leaves both as they were.
 void Designer::remove_cable(const std::string& host, const std::string& iface) {
     auto row = sim_.db.query_one(
@@ -38,14 +36,12 @@ void Designer::remove_cable(const std::string& host, const std::string& iface) {
         host, iface);
     if (!row) return;
     const int cable = static_cast<int>(row->integer(2));
-    const std::vector<Point> labels = label_places(cable, host);
     Transaction t(sim_.db);
     free_interface(host, iface);
     free_interface(row->text(0), row->text(1));
     if (cable > 0) renumber_cables_above(cable);
     t.commit();
-    erase_labels(labels);
-    if (cable > 0) drop_line(cable);
+    if (cable > 0) drop_cable(cable);
 }
 
 void Designer::remove_connection() {
@@ -64,11 +60,11 @@ void Designer::remove_connection() {
     });
 }
 
+// The device chosen by its menu, found by its name.
 void Designer::do_remove_device() {
     const std::string host = sel_hostname_;
-    // The canvas follows once the tables are written, cable by cable in the
+    // The lines follow once the tables are written, cable by cable in the
     // order the tables lost them.
-    std::vector<Point> labels;
     std::vector<int> dropped;
     Transaction t(sim_.db);
     while (auto r = sim_.db.query_one(
@@ -76,8 +72,6 @@ void Designer::do_remove_device() {
                "connected <> 0 AND lineno <> 0 ORDER BY lineno LIMIT 1",
                host)) {
         const int cable = static_cast<int>(r->integer(0));
-        const auto places = label_places(cable, host);
-        labels.insert(labels.end(), places.begin(), places.end());
         free_interface(r->text(1), r->text(2));
         sim_.db.run("DELETE FROM IP_Info WHERE hostname = ? AND lineno = ?", host, cable);
         renumber_cables_above(cable);
@@ -89,10 +83,7 @@ void Designer::do_remove_device() {
     // still win a spanning-tree election in the exported network.
     sim_.db.run("DELETE FROM switch_macaddr WHERE dev_name = ?", host);
     t.commit();
-    erase_labels(labels);
-    for (int cable : dropped) drop_line(cable);
-    if (sel_device_index_ >= 0 && sel_device_index_ < static_cast<int>(positions_.size()))
-        positions_.erase(positions_.begin() + sel_device_index_);
+    for (int cable : dropped) drop_cable(cable);
     prompts_.message("The device and all its connections have been removed successfully",
                      "Device Removal Success", Icon::none);
     if (!sim_.db.query_one("SELECT hostname FROM hostnames")) {

@@ -1,6 +1,7 @@
 #include "designer/label_placement.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <numbers>
@@ -15,11 +16,21 @@ namespace {
 // another cable.
 constexpr double kTakenGap = 2;
 constexpr double kCableGap = 1;
+// The room by which a label keeps off another cable, and by which its
+// centre lies nearer its own cable than any other: enough that a place
+// rounded to whole pixels keeps both.
+constexpr double kCrossGap = 2;
+constexpr double kNearerBy = 2;
+// Off its cable, a label stands at most this part as far from its own end
+// as from the other.
+constexpr double kOffCableShare = 0.8;
 // The step of the walk along the cable, and of the search around its end.
 constexpr double kStep = 2;
 constexpr double kRingStep = 4;
 constexpr double kFarthestRing = 240;
 constexpr int kRingPoints = 24;
+// The most room between two points of a circle around the end.
+constexpr double kRingGap = 6;
 // The least part of what symbols and names leave of a cable in view that
 // the labels on it leave.
 constexpr double kShownPart = 1.0 / 3;
@@ -37,7 +48,7 @@ bool clear(const LabelScene& scene, const LabelBox& b) {
 
 bool crossed_by_another(const LabelScene& scene, std::size_t own, const LabelBox& b) {
     for (std::size_t i = 0; i < scene.cables.size(); ++i)
-        if (i != own && line_crosses(scene.cables[i], grown(b, kCableGap))) return true;
+        if (i != own && line_crosses(scene.cables[i], grown(b, kCrossGap))) return true;
     return false;
 }
 
@@ -106,6 +117,95 @@ LabelBox grown(const LabelBox& b, double by) {
     return LabelBox{b.x - by, b.y - by, b.w + 2 * by, b.h + 2 * by};
 }
 
+namespace {
+
+// The distance from (px, py) to the stretch [t0, t1] of the line.
+double distance_to(const LabelLine& l, double t0, double t1, double px, double py) {
+    const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((px - l.x1) * dx + (py - l.y1) * dy) / length2 : 0;
+    t = std::clamp(t, t0, t1);
+    return std::hypot(l.x1 + t * dx - px, l.y1 + t * dy - py);
+}
+
+// The stretch of a cable that is seen: what lies beyond the boxes its ends
+// stand in (the symbols a cable is drawn under). The whole line when they
+// leave nothing.
+std::pair<double, double> seen_stretch(const LabelLine& l, const std::vector<LabelBox>& taken) {
+    const auto contains = [](const LabelBox& b, double x, double y) {
+        return b.x <= x && x <= b.x + b.w && b.y <= y && y <= b.y + b.h;
+    };
+    double t0 = 0, t1 = 1;
+    for (const LabelBox& b : taken) {
+        const auto span = clipped(l, b);
+        if (!span) continue;
+        if (contains(b, l.x1, l.y1)) t0 = std::max(t0, span->second);
+        if (contains(b, l.x2, l.y2)) t1 = std::min(t1, span->first);
+    }
+    if (t0 >= t1) return {0, 1};
+    return {t0, t1};
+}
+
+// The distance between the stretch [t0, t1] of the line and the box.
+double box_distance(const LabelLine& l, std::pair<double, double> stretch, const LabelBox& b) {
+    const auto [t0, t1] = stretch;
+    const LabelLine part{l.x1 + t0 * (l.x2 - l.x1), l.y1 + t0 * (l.y2 - l.y1),
+                         l.x1 + t1 * (l.x2 - l.x1), l.y1 + t1 * (l.y2 - l.y1)};
+    if (clipped(part, b)) return 0;
+    double d = std::numeric_limits<double>::infinity();
+    for (const double cx : {b.x, b.x + b.w})
+        for (const double cy : {b.y, b.y + b.h}) d = std::min(d, distance_to(part, 0, 1, cx, cy));
+    for (const auto& [px, py] : {std::pair{part.x1, part.y1}, std::pair{part.x2, part.y2}}) {
+        const double dx = std::max({b.x - px, 0.0, px - (b.x + b.w)});
+        const double dy = std::max({b.y - py, 0.0, py - (b.y + b.h)});
+        d = std::min(d, std::hypot(dx, dy));
+    }
+    return d;
+}
+
+// True when the label `b` reads as the port of the end of `l` it belongs
+// to: on the cable, on that end's half; off it, clearly nearer that end.
+bool reads_with_end(const LabelLine& l, bool at_second_end, const LabelBox& b) {
+    const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+    const double to_this = at_second_end ? std::hypot(cx - l.x2, cy - l.y2)
+                                         : std::hypot(cx - l.x1, cy - l.y1);
+    const double to_other = at_second_end ? std::hypot(cx - l.x1, cy - l.y1)
+                                          : std::hypot(cx - l.x2, cy - l.y2);
+    if (line_crosses(l, grown(b, kTakenGap))) return to_this < to_other;
+    return to_this < kOffCableShare * to_other;
+}
+
+// The seen stretch of every cable of the scene.
+using Stretches = std::vector<std::pair<double, double>>;
+Stretches seen_stretches(const LabelScene& scene) {
+    Stretches out;
+    for (const LabelLine& l : scene.cables) out.push_back(seen_stretch(l, scene.taken));
+    return out;
+}
+
+// True when the centre of `b` lies nearer to what is seen of cable `own`
+// than to what is seen of any other.
+bool nearest_to_own(const LabelScene& scene, const Stretches& seen, std::size_t own,
+                    const LabelBox& b) {
+    const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+    const auto to = [&](std::size_t i) {
+        return distance_to(scene.cables[i], seen[i].first, seen[i].second, cx, cy);
+    };
+    const double to_own = to(own);
+    for (std::size_t i = 0; i < scene.cables.size(); ++i)
+        if (i != own && to(i) < to_own + kNearerBy) return false;
+    return true;
+}
+
+}  // namespace
+
+bool reads_with_own_cable(const LabelScene& scene, std::size_t own, bool at_second_end,
+                          const LabelBox& b) {
+    return reads_with_end(scene.cables[own], at_second_end, b) &&
+           !crossed_by_another(scene, own, b) &&
+           nearest_to_own(scene, seen_stretches(scene), own, b);
+}
+
 LabelBox place_port_label(const LabelScene& scene, std::size_t own, bool at_second_end, double w,
                           double h) {
     assert(own < scene.cables.size());
@@ -124,55 +224,64 @@ LabelBox place_port_label(const LabelScene& scene, std::size_t own, bool at_seco
         return centred(sx + ux * along + side * nx * beside, sy + uy * along + side * ny * beside,
                        w, h);
     };
+    // Clear of every box and of the other cables, and read with its own
+    // cable: nearer to it than to any other.
+    const Stretches seen = seen_stretches(scene);
+    const auto own_place = [&](const LabelBox& b) {
+        return clear(scene, b) && !crossed_by_another(scene, own, b) &&
+               nearest_to_own(scene, seen, own, b);
+    };
     // The first place on the cable, or beside it, that passes `fits`.
     const auto first_on = [&](auto fits) -> std::optional<LabelBox> {
         for (double along = 0; along <= length / 2; along += kStep)
-            if (const LabelBox box = on_cable(along); clear(scene, box) && fits(box)) return box;
+            if (const LabelBox box = on_cable(along); own_place(box) && fits(box)) return box;
         return std::nullopt;
     };
-    const auto first_beside = [&](auto fits) -> std::optional<LabelBox> {
+    const auto first_beside = [&]() -> std::optional<LabelBox> {
         for (double along = 0; along <= length / 2; along += kStep)
             for (const double side : {1.0, -1.0})
-                if (const LabelBox box = beside_cable(along, side); clear(scene, box) && fits(box))
-                    return box;
+                if (const LabelBox box = beside_cable(along, side); own_place(box)) return box;
         return std::nullopt;
     };
-    const auto alone = [&](const LabelBox& box) { return !crossed_by_another(scene, own, box); };
     const double symbols_part = covered_part(line, scene.taken);
     const auto in_view = [&](const LabelBox& box) {
         return leaves_cable_in_view(scene, own, symbols_part, box);
     };
-    if (auto box = first_on([&](const LabelBox& b) { return alone(b) && in_view(b); })) return *box;
-    if (auto box = first_beside(alone)) return *box;
     if (auto box = first_on(in_view)) return *box;
-    if (auto box = first_beside([](const LabelBox&) { return true; })) return *box;
-    if (auto box = first_on([](const LabelBox&) { return true; })) return *box;
+    if (auto box = first_beside()) return *box;
 
-    // 5: around the end, touching the cable and no other, then crossed by
-    // no cable, then anywhere clear.
-    const auto first_around = [&](auto fits) -> std::optional<LabelBox> {
-        for (double r = kRingStep; r <= kFarthestRing; r += kRingStep)
-            for (int k = 0; k < kRingPoints; ++k) {
-                const double a = 2 * std::numbers::pi * k / kRingPoints;
-                const LabelBox box = centred(sx + r * std::cos(a), sy + r * std::sin(a), w, h);
-                if (clear(scene, box) && fits(box)) return box;
+    // Around the end, nearest first, in one sweep: the best of
+    //   0 touching its cable as in 1, on this end's half;
+    //   1 off its cable (too short to hold it), clearly nearer this end
+    //     than the other, as near to the cable as it can stand;
+    //   2 anywhere clear.
+    const auto off_own = [&](const LabelBox& b) { return box_distance(line, seen[own], b); };
+    std::array<std::optional<LabelBox>, 3> best;
+    std::array<double, 3> best_off{};
+    // A place touching the cable on this end's half lies within this reach;
+    // one off the cable as near to it as another, within a label's size
+    // beyond.
+    const double touch_reach = length / 2 + w + h;
+    for (double r = kRingStep; r <= kFarthestRing && !best[0]; r += kRingStep) {
+        if (best[1] && r > touch_reach + w + h) break;
+        const int points = std::max(kRingPoints, int(std::ceil(2 * std::numbers::pi * r / kRingGap)));
+        for (int k = 0; k < points && !best[0]; ++k) {
+            const double a = 2 * std::numbers::pi * k / points;
+            const LabelBox box = centred(sx + r * std::cos(a), sy + r * std::sin(a), w, h);
+            if (!clear(scene, box)) continue;
+            std::size_t tier = 2;
+            if (!crossed_by_another(scene, own, box) && nearest_to_own(scene, seen, own, box) &&
+                reads_with_end(line, at_second_end, box))
+                tier = line_crosses(line, grown(box, kCableGap)) && in_view(box) ? 0 : 1;
+            const double off = tier == 1 ? off_own(box) : 0;
+            if (!best[tier] || off < best_off[tier] - 0.5) {
+                best[tier] = box;
+                best_off[tier] = off;
             }
-        return std::nullopt;
-    };
-    const auto touches_own = [&](const LabelBox& b) {
-        return line_crosses(line, grown(b, kCableGap));
-    };
-    const auto nearer_own_end = [&](const LabelBox& b) {
-        const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
-        return std::hypot(cx - sx, cy - sy) <= std::hypot(cx - ex, cy - ey);
-    };
-    if (auto box = first_around([&](const LabelBox& b) {
-            return touches_own(b) && nearer_own_end(b) && alone(b) && in_view(b);
-        }))
-        return *box;
-    if (auto box = first_around([&](const LabelBox& b) { return alone(b) && !touches_own(b); }))
-        return *box;
-    if (auto box = first_around([](const LabelBox&) { return true; })) return *box;
+        }
+    }
+    for (const auto& box : best)
+        if (box) return *box;
     return centred(sx, sy, w, h);
 }
 

@@ -2,8 +2,8 @@
 // (the designer's canvas and export, the diagram's and the lab manual's
 // pictures): on its own cable, a little way out from its own device, clear
 // of every box already taken (symbols, names, labels placed before it),
-// preferably crossed by no other cable and hiding no more of its cable
-// than it must. The geometry is in picture units of
+// crossed by no other cable, nearer to its own cable than to any other, and
+// hiding no more of its cable than it must. The geometry is in picture units of
 // the caller's choosing (canvas pixels, points).
 #pragma once
 
@@ -44,22 +44,30 @@ struct LabelScene {
 };
 
 // The box (w x h) of the label at one end of cable `own` of the scene: the
-// end at (x1, y1), or the one at (x2, y2) when `at_second_end`. Tried in
-// turn, the first that fits wins:
+// end at (x1, y1), or the one at (x2, y2) when `at_second_end`. Every place
+// is clear of the taken boxes and the labels, crossed by no other cable,
+// and read with its own cable: its centre lies nearer to what is seen of
+// that cable (the stretch beyond the boxes its ends stand in) than to what
+// is seen of any other. Tried in turn, the first that fits wins:
 // 1. centred on the cable, going out from the end to the cable's middle,
-//    clear of the taken boxes and the labels, crossed by no other cable,
-//    and leaving in view at least a third of the cable that the symbols
-//    and names leave (the labels on it together);
+//    leaving in view at least a third of the cable that the symbols and
+//    names leave (the labels on it together);
 // 2. beside the cable, its edge touching it, on either side, going out the
-//    same way, clear of the taken boxes and the labels and crossed by no
-//    other cable;
-// 3. the first place of 1 that leaves the cable so in view, though
-//    another cable crosses it; then the first of 2 so crossed;
-// 4. the first place of 1 clear of the taken boxes and labels alone;
-// 5. around the end, nearest first: touching the cable as in 1 and nearer
-//    this end than the other, then
-//    crossed by no cable, then anywhere clear.
-// When nothing is clear, the box centred on the end.
+//    same way;
+// 3. around the end, nearest first: touching the cable as in 1 and nearer
+//    this end than the other; then, where the cable is too short to hold
+//    it, off the cable but clearly nearer this end than the other, as near
+//    to the cable as it can stand.
+// When no such place is left, the nearest place around the end that is
+// clear, and when nothing is clear, the box centred on the end.
+// True when `b`, the label of one end of cable `own`, stands where it reads
+// with that end: crossed by no other cable, nearer to its own than to any
+// other, and on its end's half of its own cable or, off it, clearly nearer
+// its end than the other (as place_port_label's places are, but where none
+// is left).
+bool reads_with_own_cable(const LabelScene& scene, std::size_t own, bool at_second_end,
+                          const LabelBox& b);
+
 LabelBox place_port_label(const LabelScene& scene, std::size_t own, bool at_second_end, double w,
                           double h);
 

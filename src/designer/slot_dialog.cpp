@@ -119,6 +119,13 @@ void SlotDialog::fill_fpc_selection(Database& db, const std::string& model,
         for (SlotCombo& c : combos_) c.items.push_back(row.slot_description);
 }
 
+std::string SlotDialog::shown_name(std::size_t index) const {
+    // The FPC dialog shows PIC0 to PIC3 twice: its PICs are named with their FPC.
+    if (form_ == Form::fpc_selection)
+        return std::string(index < 4 ? "FPC0 " : "FPC1 ") + combos_[index].label;
+    return combos_[index].label;
+}
+
 std::string SlotDialog::slot(std::size_t index) const {
     if (form_ == Form::fpc_selection)
         return std::string(index < 4 ? "0/" : "1/") + std::to_string(index % 4);
@@ -141,7 +148,7 @@ bool SlotDialog::accept(Prompts& prompts) {
         if (!chosen(combo.text)) continue;
         const auto code = slot_code(combo.text, fpc);
         if (!code) {
-            prompts.message(combo.label + ": choose a module from the list, or type the number "
+            prompts.message(shown_name(i) + ": choose a module from the list, or type the number "
                                           "of ports, \"-\" and a type code (se, fe, ge, so, t1, "
                                           "t3 or e1), such as 2-t1",
                             "", Icon::none);

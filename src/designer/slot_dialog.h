@@ -56,6 +56,9 @@ public:
     // combos that take a module.
     std::string slot(std::size_t index) const;
     std::vector<std::string> module_slots() const;
+    // Combo `index` as a message names it: its label, with its FPC on the
+    // FPC form ("FPC1 PIC0").
+    std::string shown_name(std::size_t index) const;
 
 private:
     void fill_slot_selection(Database& db, const std::string& model, const std::string& host);

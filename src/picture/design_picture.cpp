@@ -144,6 +144,7 @@ void paint_design(QPainter& p, const designer::Canvas& canvas) {
     for (const designer::CanvasDevice& d : canvas.devices)
         paint_text(p, d.x, d.y + designer::kIconSize, designer::printed_name(d));
     for (const designer::CanvasLabel& l : canvas.labels) {
+        if (l.hidden) continue;
         const designer::LabelBox box = designer::label_box(l);
         p.fillRect(QRectF(box.x, box.y, box.w, box.h), canvas_background());
         paint_text(p, l.x, l.y, l.text);

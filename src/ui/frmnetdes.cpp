@@ -18,6 +18,7 @@
 #include <QTextOption>
 #include <QTimer>
 
+#include "simulation/error_boundary.h"
 #include "simulation/simulation.h"
 #include "ui/form_resizer.h"
 #include "ui/text_bytes.h"
@@ -179,7 +180,13 @@ void frmnetdes::build_palette() {
     treDevices_->setDragDropMode(QAbstractItemView::DragOnly);
     // The palette's kinds, which include the connector (not the console's kinds).
     using designer::PaletteKind;
-    for (const PaletteGroup& g : palette_groups(sim_.db)) {
+    // A palette the database cannot give is a message; the window opens
+    // with an empty palette.
+    std::vector<PaletteGroup> groups;
+    const ActionResult read =
+        run_guarded(sim_, "Network Designer", [&] { groups = palette_groups(sim_.db); });
+    if (read.refused()) prompts_.message(read.message, "", Icon::critical);
+    for (const PaletteGroup& g : groups) {
         // A group and its leaves show the picture of their kind.
         const QIcon image(g.kind == PaletteKind::connector ? connector_icon(16)
                                                           : device_icon(g.kind, 16));
@@ -275,8 +282,7 @@ void frmnetdes::refresh() {
         case Pointer::normal: picNetwork_->unsetCursor(); break;
         case Pointer::cross: picNetwork_->setCursor(Qt::CrossCursor); break;
         case Pointer::device:
-            picNetwork_->setCursor(
-                QCursor(device_icon(kind_of_model(sim_.db, model_->drag_model()))));
+            picNetwork_->setCursor(QCursor(device_icon(model_->drag_kind())));
             break;
     }
     show_description();

@@ -23,7 +23,8 @@ protected:
             symbols.push_back(icon_box(dev));
             symbols.push_back(name_box(dev));
         }
-        for (const CanvasLabel& l : canvas.labels) labels.push_back(label_box(l));
+        for (const CanvasLabel& l : canvas.labels)
+            if (!l.hidden) labels.push_back(label_box(l));
         std::vector<LabelBox> all = symbols;
         all.insert(all.end(), labels.begin(), labels.end());
         for (const CableLine& c : canvas.lines) {
@@ -43,6 +44,8 @@ protected:
                     return l.text == r.text(1) && l.x == r.integer(3) && l.y == r.integer(4);
                 });
             ASSERT_NE(label, canvas.labels.end()) << what;
+            // One that has no place where it reads with its cable is not drawn.
+            if (label->hidden) continue;
             const LabelBox box = label_box(*label);
             EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= kCanvasWidth &&
                         box.y + box.h <= kCanvasHeight)
@@ -53,7 +56,8 @@ protected:
                 EXPECT_FALSE(boxes_meet(box, name_box(dev))) << what << " on the name " << dev.host;
             }
             for (const CanvasLabel& other : canvas.labels)
-                EXPECT_TRUE(&other == &*label || !boxes_meet(box, label_box(other)))
+                EXPECT_TRUE(&other == &*label || other.hidden ||
+                            !boxes_meet(box, label_box(other)))
                     << what << " on the label " << other.text;
             const CableLine& c = canvas.lines.at(static_cast<std::size_t>(r.integer(2)) - 1);
             for (const CableLine& other : canvas.lines)
@@ -150,8 +154,8 @@ TEST_F(CablingTest, LabelsStandClearOfIconsNamesAndEachOther) {
             (void)d().press(MouseButton::left, move.from.first, move.from.second);
             ASSERT_TRUE(d().mouse_move(true, move.from.first + 1, move.from.second));
             d().drop("", move.to.first, move.to.second);
-            ASSERT_TRUE(std::any_of(d().positions().begin(), d().positions().end(),
-                                    [&](const PositionRow& r) {
+            ASSERT_TRUE(std::any_of(d().canvas().devices.begin(), d().canvas().devices.end(),
+                                    [&](const CanvasDevice& r) {
                                         return r.x == move.to.first && r.y == move.to.second;
                                     }));
             expect_readable_labels(design.crowded);
@@ -342,8 +346,8 @@ TEST_F(CablingTest, RemovingADevice) {
     EXPECT_EQ(row("R2", "ge-0/0/0"), "free UA UA 0 UA UA");
     EXPECT_EQ(row("R2", "ge-0/0/1"), "connected R3 ge-0/0/0 1 UA UA");
     EXPECT_EQ(row("R3", "ge-0/0/2"), "connected SW1 ge-0/0/0 2 UA UA");
-    ASSERT_EQ(d().positions().size(), 3u);
-    EXPECT_EQ(d().positions()[0].host, "R2");
+    ASSERT_EQ(d().canvas().devices.size(), 3u);
+    EXPECT_EQ(d().canvas().devices[0].host, "R2");
     // The switch's MAC row goes with it; the last device resets the counters.
     for (auto [x, y] : {std::pair{110, 310}, {310, 110}, {310, 310}}) {
         (void)d().press(MouseButton::right, x, y);
@@ -365,20 +369,20 @@ TEST_F(CablingTest, MovesCarryOnlyTheirOwnCableEnds) {
     (void)d().press(MouseButton::left, 105, 105);
     EXPECT_TRUE(d().mouse_move(true, 106, 106));
     d().drop("PC", 120, 120);  // within 40 of its own old place: refused
-    EXPECT_EQ(d().positions()[0].x, 100);
+    EXPECT_EQ(d().canvas().devices[0].x, 100);
     EXPECT_FALSE(d().moving_device());
     // Onto PC1 (whatever the palette holds): refused, no device stands on another.
     for (const char* selected : {"PC", "Ethernet"}) {
         (void)d().press(MouseButton::left, 105, 105);
         EXPECT_TRUE(d().mouse_move(true, 106, 106));
         d().drop(selected, 140, 290);
-        EXPECT_EQ(d().positions()[0].x, 100) << selected;
+        EXPECT_EQ(d().canvas().devices[0].x, 100) << selected;
         EXPECT_FALSE(d().moving_device());
     }
     (void)d().press(MouseButton::left, 105, 105);
     EXPECT_TRUE(d().mouse_move(true, 106, 106));
     d().drop("PC", 140, 200);
-    EXPECT_EQ(d().positions()[0].x, 140);
+    EXPECT_EQ(d().canvas().devices[0].x, 140);
     EXPECT_EQ(count("SELECT xpos FROM hostnames WHERE hostname = 'R1'"), 140);
     const CableLine& one = d().canvas().lines[0];
     EXPECT_EQ(one.x1, 150);  // 140 + (110 - 100)
@@ -394,7 +398,7 @@ TEST_F(CablingTest, MovesCarryOnlyTheirOwnCableEnds) {
     // A press and release without a move moves nothing.
     (void)d().press(MouseButton::left, 405, 255);
     d().release();
-    EXPECT_EQ(d().positions()[0].x, 400);
+    EXPECT_EQ(d().canvas().devices[0].x, 400);
     // Released beyond the canvas, on either side: the device stays.
     for (double x : {565.0, -125.0}) {
         (void)d().press(MouseButton::left, 405, 255);
@@ -402,7 +406,7 @@ TEST_F(CablingTest, MovesCarryOnlyTheirOwnCableEnds) {
         d().drop("Ethernet", x, 255);
         EXPECT_EQ(prompts.messages.back(), "you are trying to draw beyond design area");
         EXPECT_FALSE(d().moving_device());
-        EXPECT_EQ(d().positions()[0].x, 400);
+        EXPECT_EQ(d().canvas().devices[0].x, 400);
         EXPECT_EQ(count("SELECT xpos FROM hostnames WHERE hostname = 'R1'"), 400);
     }
 }

@@ -67,7 +67,7 @@ TEST_F(DesignFileTest, SavedDesignOpensBackByteIdentical) {
     prompts.files.push_back(path("net.dgm"));
     d().open_design();
     EXPECT_TRUE(d().network_designed());
-    EXPECT_EQ(d().positions().size(), 3u);
+    EXPECT_EQ(d().canvas().devices.size(), 3u);
     EXPECT_EQ(d().cable_count(), 1);
     EXPECT_EQ(d().canvas().lines[0].width, 1);  // files keep no widths
     EXPECT_EQ(d().description(), "Two lines\r\n<connectors>");
@@ -324,7 +324,7 @@ TEST_F(DesignFileTest, AMarkedFileOpensAndAFolderIsNamedAsOne) {
     designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
     EXPECT_TRUE(d().open_design_file(path("marked.dgm")));
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(d().positions().size(), 3u);
+    EXPECT_EQ(d().canvas().devices.size(), 3u);
     EXPECT_EQ(save_as("again.dgm"), good);
     // What the path names, when it names no file.
     const std::string fifo = path("pipe.dgm");
@@ -338,7 +338,7 @@ TEST_F(DesignFileTest, AMarkedFileOpensAndAFolderIsNamedAsOne) {
     for (const auto& [file, said] : others) {
         EXPECT_FALSE(d().open_design_file(file));
         EXPECT_EQ(prompts.messages.back(), "The design file " + said);
-        EXPECT_EQ(d().positions().size(), 3u);
+        EXPECT_EQ(d().canvas().devices.size(), 3u);
     }
 }
 
@@ -353,10 +353,10 @@ TEST_F(DesignFileTest, TheNumberingStopsWhereAFileDoes) {
     place("J2320", 400, 300);
     EXPECT_EQ(prompts.messages.back(),
               "No more routers can be named in this design: the numbering stops at 32767");
-    EXPECT_EQ(d().positions().size(), 3u);
+    EXPECT_EQ(d().canvas().devices.size(), 3u);
     place("PC", 400, 300);  // the last PC number
-    ASSERT_EQ(d().positions().size(), 4u);
-    EXPECT_EQ(d().positions().back().host, "PC32767");
+    ASSERT_EQ(d().canvas().devices.size(), 4u);
+    EXPECT_EQ(d().canvas().devices.back().host, "PC32767");
     const std::string saved = save_as("full2.dgm");
     designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
     prompts.messages.clear();
@@ -376,7 +376,7 @@ TEST_F(DesignFileTest, ADeviceWhoseNameReachesBeyondTheAreaIsPulledIn) {
     ASSERT_TRUE(write_text(path("low.dgm"), low));
     designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
     ASSERT_TRUE(d().open_design_file(path("low.dgm")));
-    EXPECT_EQ(d().positions()[0].y, kCanvasHeight - kIconSize - kTextHeight);
+    EXPECT_EQ(d().canvas().devices[0].y, kCanvasHeight - kIconSize - kTextHeight);
     EXPECT_EQ(count("SELECT ypos FROM hostnames WHERE hostname = 'R1'"), 379);
     EXPECT_EQ(d().canvas().lines[0].y1, 389);
     EXPECT_EQ(d().canvas().lines[0].y2, 110);
@@ -388,7 +388,7 @@ TEST_F(DesignFileTest, ADeviceWhoseNameReachesBeyondTheAreaIsPulledIn) {
         write_text(path("near.dgm"), edited(read_text(path("near.dgm")), "[R2]\r\n 200\r\n 250",
                                             "[R2]\r\n 200\r\n 350")));
     ASSERT_TRUE(d().open_design_file(path("near.dgm")));
-    EXPECT_EQ(d().positions()[0].y, 395);
+    EXPECT_EQ(d().canvas().devices[0].y, 395);
 }
 
 // Every design the window saves or opens goes the whole way round: opened,

@@ -38,7 +38,7 @@ protected:
             labels.push_back(l.text + "@" + std::to_string(l.x) + "," + std::to_string(l.y));
         std::sort(labels.begin(), labels.end());
         s.insert(s.end(), labels.begin(), labels.end());
-        for (const PositionRow& p : d().positions())
+        for (const CanvasDevice& p : d().canvas().devices)
             s.push_back(p.host + "@" + std::to_string(p.x) + "," + std::to_string(p.y));
         return s;
     }

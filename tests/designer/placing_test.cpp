@@ -65,8 +65,8 @@ TEST_F(DesignerTest, RefusalSquareIsOpenAtItsBorders) {
     place("PC", 139, 110);  // inside the square: refused without a question
     EXPECT_EQ(prompts.proposals.size(), 1u);
     place("PC", 140, 110);
-    EXPECT_EQ(d().positions().size(), 2u);
-    EXPECT_EQ(d().positions()[1].x, 140);
+    EXPECT_EQ(d().canvas().devices.size(), 2u);
+    EXPECT_EQ(d().canvas().devices[1].x, 140);
     // A connector next to a device is never refused by the square: it starts
     // nothing here because no icon holds the point.
     d().drop("Ethernet", 131, 110);
@@ -90,9 +90,9 @@ TEST_F(DesignerTest, DevicesNearTheEdgesKeepTheirWholeIconOnTheCanvas) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         designer = std::make_unique<Designer>(program.sim(), prompts, prompts);  // a new window
         place("PC", c.x, c.y);
-        ASSERT_EQ(d().positions().size(), 1u);
-        EXPECT_EQ(d().positions()[0].x, c.placed_x);
-        EXPECT_EQ(d().positions()[0].y, c.placed_y);
+        ASSERT_EQ(d().canvas().devices.size(), 1u);
+        EXPECT_EQ(d().canvas().devices[0].x, c.placed_x);
+        EXPECT_EQ(d().canvas().devices[0].y, c.placed_y);
         EXPECT_EQ(d().canvas().devices.at(0).x, c.placed_x);
         EXPECT_EQ(d().canvas().devices.at(0).y, c.placed_y);
         EXPECT_EQ(count("SELECT xpos * 1000 + ypos FROM hostnames"),
@@ -110,20 +110,20 @@ TEST_F(DesignerTest, DevicesNearTheEdgesKeepTheirWholeIconOnTheCanvas) {
     (void)d().press(MouseButton::left, 105, 105);
     ASSERT_TRUE(d().mouse_move(true, 106, 106));
     d().drop("Ethernet", 543, 423);
-    EXPECT_EQ(d().positions()[0].x, 515);
-    EXPECT_EQ(d().positions()[0].y, 379);
+    EXPECT_EQ(d().canvas().devices[0].x, 515);
+    EXPECT_EQ(d().canvas().devices[0].y, 379);
     EXPECT_EQ(count("SELECT xpos * 1000 + ypos FROM hostnames WHERE hostname = 'R1'"), 515379);
     EXPECT_EQ(d().canvas().lines[0].x1, 525);
     EXPECT_EQ(d().canvas().lines[0].y1, 389);
     // Where the new device would stand is held against the others.
     place("PC", 544, 424);  // at R1's place
-    EXPECT_EQ(d().positions().size(), 2u);
+    EXPECT_EQ(d().canvas().devices.size(), 2u);
     place("PC", 490, 200);
     place("PC", 544, 210);  // (515, 210) is too near that PC
-    EXPECT_EQ(d().positions().size(), 3u);
+    EXPECT_EQ(d().canvas().devices.size(), 3u);
     place("PC", 544, 100);
-    ASSERT_EQ(d().positions().size(), 4u);
-    EXPECT_EQ(d().positions()[3].x, 515);
+    ASSERT_EQ(d().canvas().devices.size(), 4u);
+    EXPECT_EQ(d().canvas().devices[3].x, 515);
 }
 
 // Whatever the edge or corner, a device dropped or moved near another is
@@ -160,7 +160,7 @@ TEST_F(DesignerTest, NoDeviceLandsOnAnother) {
         {"bottom left, above", {0, 424}, {0, 339}, P{0, 339}},
     };
     auto apart = [&] {
-        const auto& rows = d().positions();
+        const auto& rows = d().canvas().devices;
         for (std::size_t i = 0; i < rows.size(); ++i)
             for (std::size_t j = i + 1; j < rows.size(); ++j)
                 EXPECT_FALSE(std::abs(rows[i].x - rows[j].x) < 40 &&
@@ -173,9 +173,9 @@ TEST_F(DesignerTest, NoDeviceLandsOnAnother) {
         designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
         place("J2350", c.first.first, c.first.second);
         place("PC", c.second.first, c.second.second);
-        ASSERT_EQ(d().positions().size(), c.placed ? 2u : 1u);
+        ASSERT_EQ(d().canvas().devices.size(), c.placed ? 2u : 1u);
         if (c.placed) {
-            EXPECT_EQ(P(d().positions()[1].x, d().positions()[1].y), *c.placed);
+            EXPECT_EQ(P(d().canvas().devices[1].x, d().canvas().devices[1].y), *c.placed);
         }
         apart();
         // Moved there, with a connector or a model selected in the palette.
@@ -188,7 +188,7 @@ TEST_F(DesignerTest, NoDeviceLandsOnAnother) {
             ASSERT_TRUE(d().mouse_move(true, 256, 206));
             d().drop(selected, c.second.first, c.second.second);
             EXPECT_FALSE(d().moving_device());
-            const P at(d().positions()[1].x, d().positions()[1].y);
+            const P at(d().canvas().devices[1].x, d().canvas().devices[1].y);
             EXPECT_EQ(at, c.placed.value_or(P{250, 200}));
             EXPECT_EQ(d().canvas().devices.at(1).x, at.first);
             apart();
@@ -210,20 +210,20 @@ TEST_F(DesignerTest, ANameStaysWholeOnTheCanvas) {
         EXPECT_LE(name.y + name.h, kCanvasHeight) << dev.host;
         EXPECT_GT(name.w, 20) << dev.host;  // the whole name is measured
     }
-    EXPECT_EQ(d().positions()[0].x, kCanvasWidth - text_width("CoreSwitch"));
-    EXPECT_EQ(d().positions()[1].y, kCanvasHeight - kIconSize - kTextHeight);
+    EXPECT_EQ(d().canvas().devices[0].x, kCanvasWidth - text_width("CoreSwitch"));
+    EXPECT_EQ(d().canvas().devices[1].y, kCanvasHeight - kIconSize - kTextHeight);
     // Moved there as well.
     (void)d().press(MouseButton::left, 305, 385);
     ASSERT_TRUE(d().mouse_move(true, 306, 386));
     d().drop("", 544, 250);
-    EXPECT_EQ(d().positions()[1].x, kCanvasWidth - kIconSize);
-    EXPECT_EQ(d().positions()[1].y, 250);
+    EXPECT_EQ(d().canvas().devices[1].x, kCanvasWidth - kIconSize);
+    EXPECT_EQ(d().canvas().devices[1].y, 250);
     // A long name that would bring its device too near another: told, and
     // nothing placed.
     place("PC", 440, 180);
     place("EX3200-24T", 544, 180, "AccessSw12");
     EXPECT_EQ(prompts.messages.back(), "There is no room for AccessSw12 here");
-    EXPECT_EQ(d().positions().size(), 4u);
+    EXPECT_EQ(d().canvas().devices.size(), 4u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM hostnames"), 4);
 }
 
@@ -236,7 +236,7 @@ TEST_F(DesignerTest, NamesOfNeighboursDoNotRunIntoEachOther) {
     place("PC", 100, 290, "PC3");  // under the first, a spacing below
     const auto& devices = d().canvas().devices;
     ASSERT_EQ(devices.size(), 3u);
-    EXPECT_EQ(d().positions()[1].x, 150);
+    EXPECT_EQ(d().canvas().devices[1].x, 150);
     EXPECT_EQ(printed_name(devices[0]), "WWW..");
     EXPECT_EQ(printed_name(devices[1]), "MMMMMMMMM1");
     EXPECT_EQ(printed_name(devices[2]), "PC3");

@@ -75,9 +75,22 @@ TEST_F(DesignerTest, ChoicesBecomeSlotEntries) {
         dialog.combos()[1].text = text;
         EXPECT_FALSE(dialog.accept(prompts)) << text;
         ASSERT_EQ(prompts.messages.size(), 1u) << text;
-        EXPECT_EQ(prompts.messages[0].rfind("PIC1: choose a module from the list", 0), 0u)
+        const std::string name = model == "M10i" ? "FPC0 PIC1" : "PIC1";
+        EXPECT_EQ(prompts.messages[0].rfind(name + ": choose a module from the list", 0), 0u)
             << prompts.messages[0];
         for (const std::string& e : dialog.choices()) EXPECT_EQ(e, "") << text;
+    }
+    // The FPC dialog shows PIC0 to PIC3 under each FPC: the refusal names which.
+    for (const auto& [combo, name] :
+         {std::pair{std::size_t{0}, "FPC0 PIC0"}, {std::size_t{4}, "FPC1 PIC0"},
+          {std::size_t{7}, "FPC1 PIC3"}}) {
+        prompts.messages.clear();
+        SlotDialog m10(db(), "M10i", "R6");
+        m10.combos()[combo].text = "hello";
+        EXPECT_FALSE(m10.accept(prompts));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].rfind(std::string(name) + ": choose a module", 0), 0u)
+            << prompts.messages[0];
     }
 
     // A dialog closed by its close box leaves every entry empty.

@@ -268,7 +268,7 @@ private slots:
             act();
             QVERIFY2(shown, name);
             QVERIFY2(drawn > 100, name);
-            QCOMPARE(w.model().positions().at(0).x, 100);
+            QCOMPARE(w.model().canvas().devices.at(0).x, 100);
         }
     }
 
@@ -399,7 +399,7 @@ private slots:
              },
              nullptr, "you are trying to draw beyond design area",
              [](frmnetdes& w) {
-                 return w.model().positions()[0].x == 100 && !w.model().moving_device() &&
+                 return w.model().canvas().devices[0].x == 100 && !w.model().moving_device() &&
                         w.model().canvas().devices.size() == 3;
              }},
             {"a database failure during Assign",
