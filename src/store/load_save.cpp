@@ -339,6 +339,13 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         Failure failure = e.failure();
         failure.reason = chosen.string() + ": " + failure.reason;
         return ActionResult::failed(kLoadFailedMessage, failure);
+    } catch (const DatabaseError& e) {
+        // The tables refused what the files hold (a model of no device
+        // kind): the load's own message, of the kind database, with the
+        // database's words.
+        return ActionResult::failed(
+            kLoadFailedMessage,
+            Failure::of(FailureKind::database, chosen.string() + ": " + e.what()));
     }
     undo.kept = true;
 
