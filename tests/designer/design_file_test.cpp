@@ -554,6 +554,25 @@ TEST_F(DesignFileTest, AKilledSaveIsFinishedByTheNextStart) {
     }
 }
 
+// A save whose rename the system refuses says so in the system's words,
+// and the saved file stays as it was.
+TEST_F(DesignFileTest, AFailedSaveTellsTheSystemsWords) {
+    small_design();
+    const std::string saved = save_as("kept.dgm");
+    d().click_description();
+    d().set_description("changed");
+    prompts.messages.clear();
+    prompts.files.push_back(path("kept.dgm"));
+    set_rename_fault({1, false, ENOSPC});
+    d().save_design();
+    set_rename_fault({});
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_NE(prompts.messages.back().find(std::generic_category().message(ENOSPC)),
+              std::string::npos)
+        << prompts.messages.back();
+    EXPECT_EQ(read_text(path("kept.dgm")), saved);
+}
+
 TEST_F(DesignFileTest, SaveRefusalsAndCancelExit) {
     d().save_design();
     EXPECT_EQ(prompts.messages.back(), "No Network has been designed to save");
