@@ -307,7 +307,7 @@ Outcome<std::vector<std::string>> read_design_lines(const std::filesystem::path&
         Failure failure = bytes.failure();
         if (failure.error == std::errc::file_too_large)
             failure.reason = "it is larger than any design makes (" +
-                             std::to_string(limit / (1024 * 1024)) + " MB at most)";
+                             std::to_string(limit / (1024 * 1024)) + " MiB at most)";
         return std::move(failure).about(file);
     }
     const std::string& text = *bytes;

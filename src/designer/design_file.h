@@ -92,7 +92,7 @@ inline constexpr std::size_t kLongestValueLine = 66;
 // joining two interfaces.
 std::size_t most_design_lines();
 // The largest design file: every line above as long as a value line, the
-// description's 64 KiB counted whole (about 12 MB). A file above it is
+// description's 64 KiB counted whole (about 16 MB). A file above it is
 // refused before it is read.
 std::size_t largest_design_file();
 

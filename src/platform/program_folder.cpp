@@ -57,18 +57,13 @@ Outcome<void> make_copy_folder(const fs::path& copy) {
     std::error_code ec;
     fs::create_directories(copy, ec);
     if (!ec) return {};
-    Failure failure = Failure::of_system(ec);
-    failure.file = copy;
-    return failure;
+    return Failure::of_system(ec).about(copy);
 }
 
 namespace {
 
 // The failure of a step of the refresh, naming the file it was about.
-Failure about(Failure failure, const fs::path& file) {
-    failure.file = file;
-    return failure;
-}
+Failure about(const Failure& failure, const fs::path& file) { return failure.about(file); }
 
 Outcome<void> refresh_file(const fs::path& from, const fs::path& target) {
     Outcome<std::string> bytes = read_text_checked(from);

@@ -375,7 +375,9 @@ Outcome<void> copy_text_file(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec))
         return Failure::of(FailureKind::missing, "no file " + from.string());
-    return write_text(to, read_text(from));
+    Outcome<std::string> bytes = read_text_checked(from);
+    if (!bytes) return bytes.failure().about(from);
+    return write_text(to, *bytes);
 }
 
 void check_written(const Outcome<void>& written, const fs::path& file) {

@@ -348,7 +348,7 @@ TEST_F(DesignFileTest, AMarkedFileOpensAndAFolderIsNamedAsOne) {
                               "file's lines end in CR LF"},
         {path("huge.dgm"), "huge.dgm cannot be opened: it is larger than any design makes (" +
                                std::to_string(designer::largest_design_file() / (1024 * 1024)) +
-                               " MB at most)"},
+                               " MiB at most)"},
         {path("tall.dgm"), "tall.dgm cannot be opened: it holds more lines than any design makes (" +
                                std::to_string(designer::most_design_lines()) + " at most)"},
     };
