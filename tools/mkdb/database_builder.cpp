@@ -162,7 +162,7 @@ BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
     } catch (const DatabaseError& e) {
         msgs.push_back(out.string() + ":0: " + e.what());
     } catch (const FailureError& e) {
-        msgs.push_back(e.failure().file.string() + ":0: cannot read: " + e.failure().reason);
+        msgs.push_back("cannot read: " + e.failure().text());
     }
     if (!msgs.empty()) {
         fs::remove(scratch, ec);

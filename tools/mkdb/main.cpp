@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     try {
         return run(argc, argv);
     } catch (const trallis::FailureError& e) {
-        std::cerr << e.failure().file.string() << ":0: cannot read: " << e.failure().reason << "\n";
+        std::cerr << "trallis-mkdb: cannot read: " << e.failure().text() << "\n";
         return 1;
     }
 }
