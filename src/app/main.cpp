@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     trallis::ui::SessionLog log;
     sim.log = &log;
     for (const std::string& left : started.recovery_log) log.refused("Recovery", left);
+    if (!started.warning_reason.empty()) log.refused("Start-up", started.warning_reason);
     trallis::ui::MessageBoxPrompts prompts;
     trallis::ui::frmMain main_window(sim, prompts);
     main_window.show();

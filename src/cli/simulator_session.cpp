@@ -87,18 +87,18 @@ ActionResult open_simulator_steps(Simulation& sim) {
     std::vector<std::string> default_lines;
     if (auto refusal = default_text_refusal(sim, default_lines)) return *refusal;
     try {
-        if (const Outcome<void> copied = write_working_files(sim, default_lines); !copied)
-            throw fs::filesystem_error("cannot copy " + std::string(kDefaultText) +
-                                           " to the working texts",
-                                       sim.program_folder, copied.failure().error);
+        if (const Outcome<void> copied = write_working_files(sim, default_lines); !copied) {
+            Failure failure = copied.failure();
+            failure.reason = "cannot copy " + std::string(kDefaultText) +
+                             " to the working texts: " + failure.reason;
+            throw FailureError(std::move(failure).about(sim.program_folder));
+        }
         reset_to_default_network(sim.db);
         read_device_list(sim);
         clear_configuration_tables(sim.db);
         give_default_models(sim.db);
         set_rollback_rows_to_committed(sim.db);
-        if (const Outcome<void> cleared = clear_statement_text(sim); !cleared)
-            throw fs::filesystem_error("cannot write", sim.file(kStatementText),
-                                       cleared.failure().error);
+        check_written(clear_statement_text(sim), sim.file(kStatementText));
         host_names_follow_text(sim);
     } catch (const OpeningFailed&) {
         return {kOpeningFailedMessage, "the device list holds more than " +

@@ -48,17 +48,27 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
             "database names none.";
         return result;
     }
-    try {
-        result.program_folder = resolve_program_folder(installed, data_home).folder;
-    } catch (const fs::filesystem_error& e) {
-        result.error = "Cannot prepare the program folder: " + std::string(e.what());
-        return result;
+    // Nothing is written into the folder before its lock is held: a copy
+    // that runs there keeps its files as they are.
+    const ProgramFolder chosen = choose_program_folder(installed, data_home);
+    result.program_folder = chosen.folder;
+    if (chosen.per_user_copy) {
+        if (Outcome<void> made = make_copy_folder(chosen.folder); !made) {
+            result.error = "Cannot prepare the program folder: " + made.failure().text();
+            return result;
+        }
     }
     // Held from here on; every failed start below lets it go with `lock`.
     Outcome<FolderLock> lock = lock_program_folder(result.program_folder);
     if (!lock) {
         result.error = lock.failure().reason;
         return result;
+    }
+    if (chosen.per_user_copy) {
+        if (Outcome<void> copied = refresh_program_copy(installed, chosen.folder); !copied) {
+            result.error = "Cannot prepare the program folder: " + copied.failure().text();
+            return result;
+        }
     }
     // Whatever a stopped writer left there, whichever process has its
     // number now.
@@ -78,9 +88,12 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         for (std::string& r : recover_journaled_writes(result.journal_folder))
             result.recovery_log.push_back(std::move(r));
     }
-    if (!write_data_source_entry(config_home, result.program_folder))
+    if (const Outcome<void> entry = write_data_source_entry(config_home, result.program_folder);
+        !entry) {
         result.warning = "The settings could not be written to " +
                          data_source_file(config_home).string() + ".";
+        result.warning_reason = entry.failure().about(data_source_file(config_home)).text();
+    }
 
     const fs::path db_file = result.program_folder / kDatabaseFile;
     std::error_code ec;

@@ -19,6 +19,7 @@ struct StartupResult {
     std::unique_ptr<Database> db;  // null when start-up failed
     std::string error;             // what stopped start-up, for the user
     std::string warning;           // what the user should know, once: "" for nothing
+    std::string warning_reason;    // why, in the system's words, for the log
     // Where saved work is journaled while it is written (Simulation::journal_folder).
     std::filesystem::path journal_folder;
     // What recovery left alone, and why, for the log.

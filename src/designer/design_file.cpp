@@ -1,5 +1,6 @@
 #include "designer/design_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -289,6 +290,40 @@ std::vector<std::string> design_file_lines(const DesignFile& design) {
     return out;
 }
 
+std::size_t most_design_lines() {
+    const std::size_t interfaces = kDeviceLimit * kMostInterfaces;
+    return kDeviceLimit * 4 + interfaces * 11 + 6 + kDescriptionLimit / 2 + 1 +
+           interfaces / 2 * 5;
+}
+
+std::size_t largest_design_file() {
+    return most_design_lines() * kLongestValueLine + kDescriptionLimit;
+}
+
+Outcome<std::vector<std::string>> read_design_lines(const std::filesystem::path& file) {
+    const std::size_t limit = largest_design_file();
+    Outcome<std::string> bytes = read_text_checked(file, limit);
+    if (!bytes) {
+        Failure failure = bytes.failure();
+        if (failure.error == std::errc::file_too_large)
+            failure.reason = "it is larger than any design makes (" +
+                             std::to_string(limit / (1024 * 1024)) + " MiB at most)";
+        return std::move(failure).about(file);
+    }
+    const std::string& text = *bytes;
+    const auto line_ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (line_ends >= most_design_lines())
+        return Failure::of(FailureKind::refused,
+                           "it holds more lines than any design makes (" +
+                               std::to_string(most_design_lines()) + " at most)")
+            .about(file);
+    if (line_ends == 0 && text.find('\r') != std::string::npos)
+        return Failure::of(FailureKind::malformed,
+                           "its lines end in CR alone; a design file's lines end in CR LF")
+            .about(file);
+    return lines_of(text);
+}
+
 std::string shown_value(const std::string& value) {
     constexpr std::size_t kShown = 40;
     return value.size() <= kShown ? value : value.substr(0, kShown) + "...";
@@ -304,6 +339,12 @@ std::string design_line_error(int line, const std::string& what) {
 }
 
 Outcome<DesignFile> parse_design_file(Database& db, const std::vector<std::string>& lines) {
+    // Nothing to read line by line: no design at all, not a line at fault.
+    if (std::all_of(lines.begin(), lines.end(),
+                    [](const std::string& l) { return trim_blanks(l).empty(); }))
+        return Failure::of(FailureKind::malformed,
+                           lines.empty() ? "the file is empty: it holds no design"
+                                         : "the file holds only empty lines: it holds no design");
     std::string error;
     std::optional<DesignFile> design;
     // An editor may begin the file with a UTF-8 byte-order mark: it is no

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,32 @@ std::string bounded_description(std::string text);
 
 // The lines of a design file.
 std::vector<std::string> design_file_lines(const DesignFile& design);
+
+// The most interfaces a device of the catalogue has (48 ports and their
+// uplinks on the largest switch, six slots of a few ports on a router), with
+// room to spare.
+inline constexpr std::size_t kMostInterfaces = 64;
+// The longest line that a design file holds for a value (a host or interface
+// name, an address, a number), with its CR LF, again with room to spare.
+inline constexpr std::size_t kLongestValueLine = 66;
+// The most lines a design file holds: per device (at most 252, the design
+// area's grid) a model line, its host line, two positions and eleven lines
+// per interface; the three markers and three counters; a description of
+// 64 KiB of empty lines (two bytes each); five lines per cable, a cable
+// joining two interfaces.
+std::size_t most_design_lines();
+// The largest design file: every line above as long as a value line, the
+// description's 64 KiB counted whole (about 16 MB). A file above it is
+// refused before it is read.
+std::size_t largest_design_file();
+
+// The lines of the design file `file`, read whole, or why not: a file
+// larger than largest_design_file() or of more lines than
+// most_design_lines() is refused before its lines are made, a file whose
+// lines end in CR alone is malformed (named as such), and a file that
+// cannot be read fails with the system's words (a link loop, a name too
+// long) and names the file.
+Outcome<std::vector<std::string>> read_design_lines(const std::filesystem::path& file);
 
 // Reads the lines of a design file, its models checked against the model
 // tables of `db`; a malformed failure when the file is malformed, with the

@@ -191,17 +191,22 @@ bool Designer::open_design_file(const fs::path& file) {
     std::error_code ec;
     std::string error;
     std::optional<DesignFile> design;
-    Outcome<std::string> bytes = std::string();
+    Outcome<std::vector<std::string>> lines = std::vector<std::string>();
     const fs::file_type type = fs::status(file, ec).type();
-    if (type == fs::file_type::directory)
+    // A link loop or a name too long: the system's words, not "missing".
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        error = "it cannot be read: " + ec.message();
+    else if (type == fs::file_type::directory)
         error = "it is a folder";
     else if (type == fs::file_type::not_found || type == fs::file_type::none)
         error = "the file does not exist";
     else if (type != fs::file_type::regular)
         error = "it is not a file but " + special_file_kind(type);
-    else if (bytes = read_text_checked(file); !bytes)
-        error = "it cannot be read: " + bytes.failure().reason;
-    else if (Outcome<DesignFile> parsed = parse_design_file(sim_.db, lines_of(*bytes)); !parsed)
+    else if (lines = read_design_lines(file); !lines)
+        error = lines.failure().kind == FailureKind::system || lines.failure().kind == FailureKind::missing
+                    ? "it cannot be read: " + lines.failure().reason
+                    : lines.failure().reason;
+    else if (Outcome<DesignFile> parsed = parse_design_file(sim_.db, *lines); !parsed)
         error = parsed.failure().reason;
     else {
         design = std::move(*parsed);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cassert>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,6 +43,40 @@ struct Failure {
     static Failure of(FailureKind kind, std::string reason) {
         return {kind, std::move(reason), {}, {}};
     }
+    // The system's answer `error_number` to a step about `about`.
+    static Failure of_errno(int error_number, const std::filesystem::path& about) {
+        return of_system(std::error_code(error_number, std::generic_category())).about(about);
+    }
+
+    // The same failure, about `about` unless it names its file already (the
+    // step nearest the disk knows best which file it was). The one place
+    // that sets `file`.
+    Failure about(const std::filesystem::path& about) && {
+        if (file.empty()) file = about;
+        return std::move(*this);
+    }
+    Failure about(const std::filesystem::path& about) const& { return Failure(*this).about(about); }
+    // The reason, followed by the file it is about in brackets when it names
+    // one ("No space left on device [/data/jconfig_tmp.jcf]"), for a message
+    // or the log. The one place that reads `file` for words.
+    [[nodiscard]] std::string text() const {
+        return file.empty() ? reason : reason + " [" + file.string() + "]";
+    }
+};
+
+// A Failure thrown: only inside a running command or action, where a read
+// or write the command cannot do without stops it as a whole; the one error
+// boundary turns it into the message of its kind, with its reason and file.
+class FailureError : public std::exception {
+public:
+    explicit FailureError(Failure failure)
+        : failure_(std::move(failure)), what_(failure_.text()) {}
+    [[nodiscard]] const Failure& failure() const { return failure_; }
+    [[nodiscard]] const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    Failure failure_;
+    std::string what_;
 };
 
 inline Failure Failure::of_system(std::error_code error) {

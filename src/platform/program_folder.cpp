@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/text_file.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -18,27 +20,6 @@ bool is_user_folder(const fs::path& relative) {
     auto first = relative.begin();
     if (first == relative.end()) return false;
     return *first == "config" || *first == "user";
-}
-
-void refresh_copy(const fs::path& installed, const fs::path& copy) {
-    fs::create_directories(copy);
-    for (auto it = fs::recursive_directory_iterator(installed);
-         it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path rel = fs::relative(it->path(), installed);
-        const fs::path target = copy / rel;
-        if (it->is_directory()) {
-            fs::create_directories(target);
-            continue;
-        }
-        if (!it->is_regular_file()) continue;
-        std::error_code ec;
-        const bool exists = fs::exists(target, ec);
-        if (exists && is_user_folder(rel)) continue;  // the user's files stay as they are
-        if (exists && fs::last_write_time(target) >= fs::last_write_time(it->path())) continue;
-        fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing);
-        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write,
-                        fs::perm_options::add);
-    }
 }
 
 // The user's home: HOME, or without it the one the password database
@@ -62,16 +43,69 @@ fs::path home_or(const char* var, const char* fallback) {
 
 }  // namespace
 
-ProgramFolder resolve_program_folder(const fs::path& installed, const fs::path& data_home) {
-    return resolve_program_folder(installed, data_home, folder_writable(installed));
+ProgramFolder choose_program_folder(const fs::path& installed, const fs::path& data_home) {
+    return choose_program_folder(installed, data_home, folder_writable(installed));
 }
 
-ProgramFolder resolve_program_folder(const fs::path& installed, const fs::path& data_home,
-                                     bool writable) {
+ProgramFolder choose_program_folder(const fs::path& installed, const fs::path& data_home,
+                                    bool writable) {
     if (writable) return {installed, false};
-    const fs::path copy = data_home / "trallis";
-    refresh_copy(installed, copy);
-    return {copy, true};
+    return {data_home / "trallis", true};
+}
+
+Outcome<void> make_copy_folder(const fs::path& copy) {
+    std::error_code ec;
+    fs::create_directories(copy, ec);
+    if (!ec) return {};
+    return Failure::of_system(ec).about(copy);
+}
+
+namespace {
+
+// The failure of a step of the refresh, naming the file it was about.
+Failure about(const Failure& failure, const fs::path& file) { return failure.about(file); }
+
+Outcome<void> refresh_file(const fs::path& from, const fs::path& target) {
+    Outcome<std::string> bytes = read_text_checked(from);
+    if (!bytes) return about(bytes.failure(), from);
+    const fs::path scratch = scratch_file(target, ScratchRole::new_copy, new_scratch_token());
+    if (Outcome<void> written = write_exclusive(scratch, *bytes, Flush::cached); !written)
+        return about(written.failure(), scratch);
+    if (Outcome<void> renamed = rename_file(scratch, target); !renamed) {
+        remove_file(scratch);
+        return about(renamed.failure(), target);
+    }
+    return {};
+}
+
+}  // namespace
+
+Outcome<void> refresh_program_copy(const fs::path& installed, const fs::path& copy) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(installed, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path rel = it->path().lexically_relative(installed);
+        const fs::path target = copy / rel;
+        if (it->is_directory(ec)) {
+            fs::create_directories(target, ec);
+            if (ec) return about(Failure::of_system(ec), target);
+            continue;
+        }
+        if (ec) return about(Failure::of_system(ec), it->path());
+        if (!it->is_regular_file(ec)) continue;
+        std::error_code there_ec;
+        const bool exists = fs::exists(fs::symlink_status(target, there_ec));
+        if (exists && is_user_folder(rel)) continue;  // the user's files stay as they are
+        if (exists) {
+            std::error_code old_ec, new_ec;
+            const auto old_time = fs::last_write_time(target, old_ec);
+            const auto new_time = fs::last_write_time(it->path(), new_ec);
+            if (!old_ec && !new_ec && old_time >= new_time) continue;
+        }
+        if (Outcome<void> copied = refresh_file(it->path(), target); !copied) return copied;
+    }
+    if (ec) return about(Failure::of_system(ec), installed);
+    return {};
 }
 
 fs::path executable_folder(const char* argv0) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/outcome.h"
+
 namespace trallis {
 
 struct ProgramFolder {
@@ -18,16 +20,29 @@ struct ProgramFolder {
 
 bool folder_writable(const std::filesystem::path& dir);
 
-// The folder the program works in. When `installed` is not writable the
-// program works in `user_data_home`/trallis, seeded from `installed` on the
-// first run; shipped files are refreshed there when the installed copy is
-// newer, and the user's own folders config/ and user/ are never overwritten.
-// Throws std::filesystem::filesystem_error when the copy cannot be made.
-ProgramFolder resolve_program_folder(const std::filesystem::path& installed,
-                                     const std::filesystem::path& user_data_home);
+// The folder the program works in: `installed` when it can be written,
+// otherwise the per-user copy `user_data_home`/trallis. Writes nothing, so
+// that the folder's lock is taken before anything is written into it.
+[[nodiscard]] ProgramFolder choose_program_folder(const std::filesystem::path& installed,
+                                                  const std::filesystem::path& user_data_home);
 // The same with the answer to "can the installed folder be written" given.
-ProgramFolder resolve_program_folder(const std::filesystem::path& installed,
-                                     const std::filesystem::path& user_data_home, bool writable);
+[[nodiscard]] ProgramFolder choose_program_folder(const std::filesystem::path& installed,
+                                                  const std::filesystem::path& user_data_home,
+                                                  bool writable);
+
+// Makes the per-user copy's folder (and the folders above it); only that,
+// so that its lock can be taken there.
+[[nodiscard]] Outcome<void> make_copy_folder(const std::filesystem::path& copy);
+
+// Seeds the per-user copy `copy` from `installed`, or refreshes the shipped
+// files that are newer in `installed`; the user's own folders config/ and
+// user/ are never overwritten. Each file is written under a scratch name and
+// renamed over the old one, never rewritten in place, so that a copy of the
+// program that has it open keeps what it opened and a refresh stopped on the
+// way leaves the old file or the new one. Call it with the copy's lock held.
+// Fails at the first file it cannot copy, naming it.
+[[nodiscard]] Outcome<void> refresh_program_copy(const std::filesystem::path& installed,
+                                                 const std::filesystem::path& copy);
 
 // $XDG_DATA_HOME, else ~/.local/share, the home being $HOME or, without it,
 // the user's home in the password database; empty when neither names one.

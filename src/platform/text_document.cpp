@@ -23,18 +23,20 @@ Outcome<void> replace_pair(const fs::path& file, const fs::path& twin, const std
     const fs::path copy = scratch_file(file, ScratchRole::new_copy, token);
     const fs::path twin_copy = scratch_file(twin, ScratchRole::new_copy, token);
     WriterLock lock, twin_lock;
-    if (Outcome<void> made = write_exclusive(copy, bytes, Flush::cached, &lock); !made) return made;
+    // A failure names the file of the pair that it was writing.
+    if (Outcome<void> made = write_exclusive(copy, bytes, Flush::cached, &lock); !made)
+        return made.failure().about(file);
     if (::link(copy.c_str(), twin_copy.c_str()) != 0) {
         if (Outcome<void> made = write_exclusive(twin_copy, bytes, Flush::cached, &twin_lock);
             !made) {
             remove_file(copy);
-            return made;
+            return made.failure().about(twin);
         }
     }
     if (Outcome<void> renamed = rename_file(twin_copy, twin); !renamed) {
         remove_file(twin_copy);
         remove_file(copy);
-        return renamed;
+        return renamed.failure().about(twin);
     }
     Outcome<void> placed = rename_file(copy, file);
     if (placed) return placed;
@@ -42,7 +44,7 @@ Outcome<void> replace_pair(const fs::path& file, const fs::path& twin, const std
     // The twin holds the file's bytes again, those the file kept.
     if (::link(file.c_str(), twin_copy.c_str()) == 0 && !rename_file(twin_copy, twin))
         remove_file(twin_copy);
-    return placed;
+    return placed.failure().about(file);
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ std::error_code system_reason(int err) {
     return err ? std::error_code(err, std::generic_category()) : std::error_code();
 }
 
+// A step that the writers' seam stopped, with the error it answers.
+Failure seam_refused() { return write_failed(system_reason(write_seam::fault_error())); }
+
 bool write_all(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -165,7 +168,7 @@ Outcome<std::string> read_text_checked(const fs::path& file, std::size_t limit) 
 
 std::string read_text_strict(const fs::path& file) {
     Outcome<std::string> bytes = read_text_checked(file);
-    if (!bytes) throw fs::filesystem_error("cannot read", file, bytes.failure().error);
+    if (!bytes) throw FailureError(bytes.failure().about(file));
     return std::move(*bytes);
 }
 
@@ -260,7 +263,7 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name) {
 
 Outcome<void> write_exclusive(const fs::path& file, const std::string& bytes, Flush flush,
                               WriterLock* lock) {
-    if (!write_seam::may_write()) return write_failed({});
+    if (!write_seam::may_write()) return seam_refused();
     // O_EXCL with O_NOFOLLOW: whatever stands at the name (a link, a FIFO,
     // another user's file) is refused, never written through.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -286,7 +289,7 @@ Outcome<void> write_exclusive(const fs::path& file, const std::string& bytes, Fl
 }
 
 Outcome<void> flush_folder(const fs::path& folder) {
-    if (!write_seam::may_write()) return write_failed({});
+    if (!write_seam::may_write()) return seam_refused();
     const fs::path dir = folder.empty() ? fs::path(".") : folder;
     write_seam::note("flush folder", dir);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -302,7 +305,7 @@ Outcome<void> flush_folder(const fs::path& folder) {
 }
 
 Outcome<void> rename_file(const fs::path& from, const fs::path& to) {
-    if (!write_seam::may_rename()) return write_failed({});
+    if (!write_seam::may_rename()) return seam_refused();
     write_seam::note("rename", from, to);
     std::error_code ec;
     fs::rename(from, to, ec);
@@ -311,7 +314,7 @@ Outcome<void> rename_file(const fs::path& from, const fs::path& to) {
 }
 
 Outcome<void> rename_aside(const fs::path& from, const fs::path& to) {
-    if (!write_seam::may_rename()) return write_failed({});
+    if (!write_seam::may_rename()) return seam_refused();
     write_seam::note("rename", from, to);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     // A file system that cannot rename without replacing: the name is
@@ -335,15 +338,19 @@ namespace {
 Outcome<void> replace_file(const fs::path& file, const std::string& bytes, Flush flush) {
     const fs::path scratch = scratch_file(file, ScratchRole::new_copy, new_scratch_token());
     WriterLock lock;
+    // A failure names the file being replaced, not the hidden new copy.
     if (Outcome<void> written = write_exclusive(scratch, bytes, flush, &lock); !written)
-        return written;
+        return written.failure().about(file);
     if (Outcome<void> renamed = rename_file(scratch, file); !renamed) {
         remove_file(scratch);
-        return renamed;
+        return renamed.failure().about(file);
     }
     // The new file stands either way; only a flushed write waits for its name.
     if (flush == Flush::cached) return {};
-    return flush_folder(file.parent_path());
+    const fs::path folder = file.parent_path();
+    if (Outcome<void> flushed = flush_folder(folder); !flushed)
+        return flushed.failure().about(folder.empty() ? fs::path(".") : folder);
+    return {};
 }
 
 }  // namespace
@@ -368,18 +375,13 @@ Outcome<void> copy_text_file(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec))
         return Failure::of(FailureKind::missing, "no file " + from.string());
-    return write_text(to, read_text(from));
-}
-
-void check_written(bool written, const fs::path& file, std::string_view reason) {
-    if (written) return;
-    std::string what = "cannot write";
-    if (!reason.empty()) what.append(": ").append(reason);
-    throw fs::filesystem_error(what, file, std::make_error_code(std::errc::io_error));
+    Outcome<std::string> bytes = read_text_checked(from);
+    if (!bytes) return bytes.failure().about(from);
+    return write_text(to, *bytes);
 }
 
 void check_written(const Outcome<void>& written, const fs::path& file) {
-    check_written(written.ok(), file, written.ok() ? std::string_view() : written.failure().reason);
+    if (!written) throw FailureError(written.failure().about(file));
 }
 
 std::string join_crlf(const std::vector<std::string>& lines) {

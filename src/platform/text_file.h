@@ -31,8 +31,8 @@ std::string read_text(const std::filesystem::path& file);
 Outcome<std::string> read_text_checked(const std::filesystem::path& file,
                                        std::size_t limit = static_cast<std::size_t>(-1));
 // The same for a text the program cannot do without (a configuration text):
-// throws std::filesystem::filesystem_error naming the file, with the system's
-// reason, when it cannot be read, so that it is never taken for an empty text.
+// throws FailureError naming the file, with the system's reason, when it
+// cannot be read, so that it is never taken for an empty text.
 std::string read_text_strict(const std::filesystem::path& file);
 std::vector<std::string> read_lines_strict(const std::filesystem::path& file);
 // The whole file as bytes when it is a regular file of the running user, no
@@ -64,10 +64,9 @@ Outcome<void> save_lines(const std::filesystem::path& file, const std::vector<st
 // file, or as write_text fails.
 Outcome<void> copy_text_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Throws std::filesystem::filesystem_error naming `file`, and the `reason`
-// when there is one, when a write reported failure, so that the command that
-// wrote it fails as a whole.
-void check_written(bool written, const std::filesystem::path& file, std::string_view reason = {});
+// Throws the write's Failure (FailureError) when it failed, about `file`
+// unless it names the file that failed itself, so that the command that
+// wrote it fails as a whole and the boundary shows the system's reason.
 void check_written(const Outcome<void>& written, const std::filesystem::path& file);
 
 // ---- the files the writers make beside a file --------------------------------

@@ -10,11 +10,15 @@
 
 namespace trallis::write_seam {
 
-// Asked before each write, flush and removal; false makes it fail with no
-// reason, as if the writing process had stopped.
+// Asked before each write, flush and removal; false makes it fail (with
+// fault_error()), as if the writing process had stopped.
 bool may_write();
-// Asked before each rename of rename_file; false makes it fail with no reason.
+// Asked before each rename of rename_file; false makes it fail with
+// fault_error().
 bool may_rename();
+// The error number that a write or rename refused above fails with, as the
+// system would answer it (EIO unless a test chose another).
+int fault_error();
 // Asked before each flush (of a folder when `folder`): an error number to
 // answer it with in place of the system's, or 0 to flush.
 int flush_answer(bool folder);

@@ -31,12 +31,13 @@ ActionResult load_lab(Simulation& sim, std::string_view title) {
     // The designer writes the same device tables while it is open.
     if (sim.window.designer_open) return {kDesignerOpenMessage, "the network designer is open"};
     const auto index = read_text_checked(sim.file(std::string(kLabLoadIndex)));
-    // Without its index a lab's path cannot be found either.
+    // Without its index a lab's path cannot be found either; the kind says
+    // whether it is missing or could not be read.
     if (!index)
         return {kLabPathMissingMessage,
                 "cannot read the lab index " + sim.file(std::string(kLabLoadIndex)).string() +
                     ": " + index.failure().reason,
-                FailureKind::missing};
+                index.failure().kind};
     const std::string value = lab_config_path(lines_of(*index), title);
     const fs::path text = lab_text_path(sim.program_folder, value);
     if (text.empty() || !is_file(text) || !is_file(fs::path(text).replace_extension(".tbl")))

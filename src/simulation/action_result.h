@@ -21,9 +21,10 @@ struct ActionResult {
 
     [[nodiscard]] bool refused() const { return !reason.empty(); }
 
-    // Refused with `message` because of `failure`, whose reason goes to the log.
+    // Refused with `message` because of `failure`, whose reason (with the
+    // file it names) goes to the log.
     static ActionResult failed(std::string message, const Failure& failure) {
-        return {std::move(message), failure.reason, failure.kind};
+        return {std::move(message), failure.text(), failure.kind};
     }
 };
 

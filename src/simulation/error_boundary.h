@@ -22,9 +22,10 @@ inline constexpr const char* kFileUnusable = "A file could not be read or writte
 
 // Runs `action` (returning nothing, or the ActionResult of its own refusals).
 // A database or file error that stops it becomes a result whose message
-// names what failed, with the system's words as its reason, of the kind
-// database or system (a file error thrown inside a command is the system's
-// answer, whatever it was). Whatever the
+// names what failed, with the system's words as its reason and the file it
+// was about: a thrown Failure keeps its kind, any other file error is the
+// system's answer (kind system), a database error is of the kind database.
+// Whatever the
 // action had begun is undone by its own transactions and text snapshots as
 // the error passes through them; a rollback that failed on the way adds its
 // own reason. A refusal, the action's own or an error, is written to sim.log
@@ -37,6 +38,12 @@ template <typename Action>
             action();
         else
             result = action();
+    } catch (const FailureError& e) {
+        // The failure as the step nearest the disk saw it: its kind, the
+        // system's words and the file.
+        const Failure& f = e.failure();
+        const char* what = f.kind == FailureKind::database ? kDatabaseUnreadable : kFileUnusable;
+        result = {std::string(what) + f.text(), f.text(), f.kind};
     } catch (const DatabaseError& e) {
         result = {std::string(kDatabaseUnreadable) + e.what(), e.what(), FailureKind::database};
     } catch (const std::filesystem::filesystem_error& e) {

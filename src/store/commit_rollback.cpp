@@ -1,9 +1,7 @@
 #include "store/commit_rollback.h"
 
-#include <exception>
-#include <stdexcept>
+#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "platform/file_set.h"
 #include "platform/text_file.h"
@@ -31,6 +29,24 @@ void refresh_after_loaded_commit(Simulation& sim) {
                           CliMode::Configuration);
 }
 
+// Puts config_changed back to what it was when a commit stops on the way.
+struct ChangedFlagBack {
+    Simulation* sim;
+    bool changed;
+    ~ChangedFlagBack() {
+        if (sim) sim->config.config_changed = changed;
+    }
+};
+
+// A write of the configuration texts that failed stops the command, with
+// the failure's reason and the file it was about (`file` when it names none).
+void written_or_thrown(const Outcome<void>& written, const std::filesystem::path& file) {
+    if (written) return;
+    Failure failure = written.failure();
+    failure.reason = "cannot write the configuration text: " + failure.reason;
+    throw FailureError(std::move(failure).about(file));
+}
+
 }  // namespace
 
 void commit_check(Simulation& sim, const std::string& command_line) {
@@ -46,30 +62,24 @@ void commit_check(Simulation& sim, const std::string& command_line) {
     const auto candidate = sim.file(kCandidateText);
     const auto rollback_copy = sim.file(kRollbackText);
 
-    try {
-        // The new texts are written whole before any table changes; they are
-        // put in place just before the tables commit, and a failure of either
-        // puts the old texts back by renames, which need no space.
-        FileSet texts;
-        Outcome<void> staged = texts.stage_lines(rollback_copy, read_lines_strict(committed));
-        if (staged) staged = texts.stage_lines(committed, read_lines_strict(candidate));
-        if (!staged)
-            throw std::runtime_error("cannot write the configuration text: " +
-                                     staged.failure().reason);
-        Transaction t(sim.db);
-        for (auto family : kFamilies) {
-            copy_table(sim.db, member(family, "_pmt"), member(family, "_roll"));
-            copy_table(sim.db, member(family, "_temp"), member(family, "_pmt"));
-        }
-        if (!texts.land()) throw std::runtime_error("cannot write the configuration text");
-        t.commit();
-        texts.keep();
-    } catch (const std::exception& e) {
-        sim.config.config_changed = changed;
-        sim.statement.cmd_output = "commit failed";
-        sim.log->refused("commit", e.what());
-        return;
+    // A commit that fails leaves the changes uncommitted, and the flag says
+    // so again; the failure itself goes on to the one error boundary.
+    ChangedFlagBack flag_back{&sim, changed};
+    // The new texts are written whole before any table changes; they are
+    // put in place just before the tables commit, and a failure of either
+    // puts the old texts back by renames, which need no space.
+    FileSet texts;
+    written_or_thrown(texts.stage_lines(rollback_copy, read_lines_strict(committed)), rollback_copy);
+    written_or_thrown(texts.stage_lines(committed, read_lines_strict(candidate)), committed);
+    Transaction t(sim.db);
+    for (auto family : kFamilies) {
+        copy_table(sim.db, member(family, "_pmt"), member(family, "_roll"));
+        copy_table(sim.db, member(family, "_temp"), member(family, "_pmt"));
     }
+    written_or_thrown(texts.land(), committed);
+    t.commit();
+    texts.keep();
+    flag_back.sim = nullptr;
     sim.statement.cmd_output = "commit complete";
     if (sim.config.config_loaded) refresh_after_loaded_commit(sim);
     sim.config.config_loaded = false;
@@ -85,32 +95,26 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
         sim.statement.cmd_output = "The configuration has not been yet comitted to rollback";
         return;
     }
-    try {
-        const std::vector<std::string> lines = read_lines_strict(sim.file(kRollbackText));
-        // The names go back with the text: two devices of one name are refused.
-        if (!shared_host_name_in(sim, lines).empty()) {
-            sim.statement.cmd_output = "Hostname already assigned";
-            return;
-        }
-        // Texts first, put in place only with the tables, as commit does.
-        FileSet texts;
-        if (!stage_candidate_texts(sim, texts, lines))
-            throw std::runtime_error("cannot write the configuration text");
-        Transaction t(sim.db);
-        // Whole rows, the routing mark of the interface rows included, so that
-        // an interface comes back with its OSPF or RIP membership; the
-        // candidates then agree with the restored text.
-        for (const TableFamily& f : kTableFamilies)
-            if (f.has(kRolledBack))
-                copy_table(sim.db, member(f.name, "_roll"), member(f.name, "_temp"));
-        if (!texts.land()) throw std::runtime_error("cannot write the configuration text");
-        t.commit();
-        texts.keep();
-    } catch (const std::exception& e) {
-        sim.statement.cmd_output = "rollback failed";
-        sim.log->refused("rollback", e.what());
+    const std::vector<std::string> lines = read_lines_strict(sim.file(kRollbackText));
+    // The names go back with the text: two devices of one name are refused.
+    if (!shared_host_name_in(sim, lines).empty()) {
+        sim.statement.cmd_output = "Hostname already assigned";
         return;
     }
+    // Texts first, put in place only with the tables, as commit does; a
+    // failure goes on to the one error boundary.
+    FileSet texts;
+    written_or_thrown(stage_candidate_texts(sim, texts, lines), sim.file(kCandidateText));
+    Transaction t(sim.db);
+    // Whole rows, the routing mark of the interface rows included, so that
+    // an interface comes back with its OSPF or RIP membership; the
+    // candidates then agree with the restored text.
+    for (const TableFamily& f : kTableFamilies)
+        if (f.has(kRolledBack))
+            copy_table(sim.db, member(f.name, "_roll"), member(f.name, "_temp"));
+    written_or_thrown(texts.land(), sim.file(kCandidateText));
+    t.commit();
+    texts.keep();
     sim.config.config_changed = true;
     host_names_follow_text(sim);
     sim.statement.cmd_output = "rollback complete";

@@ -29,10 +29,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A load or save refused on the way: by the content (malformed), or by a
+// file step, whose Failure keeps its kind, the system's words and the file.
+// Caught by the load's own undo only; database errors go on to the one
+// error boundary.
 class LoadFailed : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LoadFailed(const std::string& why)
+        : LoadFailed(Failure::of(FailureKind::malformed, why)) {}
+    explicit LoadFailed(Failure failure)
+        : std::runtime_error(failure.text()), failure_(std::move(failure)) {}
+    [[nodiscard]] const Failure& failure() const { return failure_; }
+
+private:
+    Failure failure_;
 };
+
+// A write of the texts that failed, in words, about `file` unless it names
+// the file itself.
+LoadFailed write_failed(const Outcome<void>& written, const std::string& words,
+                        const fs::path& file) {
+    Failure failure = written.failure();
+    failure.reason = words + ": " + failure.reason;
+    return LoadFailed(std::move(failure).about(file));
+}
 
 // The progress bar runs while an exported network or a lab is opened.
 class Progress {
@@ -72,8 +92,12 @@ struct StampedText {
 std::vector<std::string> readable_lines(const fs::path& file) {
     const Outcome<std::string> bytes = read_text_checked(file, kLargestNetworkFile);
     if (!bytes && bytes.failure().kind == FailureKind::refused)
-        throw LoadFailed(too_large_for_a_network(file));
-    if (!bytes) throw LoadFailed("cannot read " + file.string() + ": " + bytes.failure().reason);
+        throw LoadFailed(Failure::of(FailureKind::refused, too_large_for_a_network(file)));
+    if (!bytes) {
+        Failure failure = bytes.failure();
+        failure.reason = "cannot read " + file.string() + ": " + failure.reason;
+        throw LoadFailed(std::move(failure));
+    }
     return lines_of(*bytes);
 }
 
@@ -88,14 +112,19 @@ StampedText whole_text(const fs::path& file, const std::vector<std::string>& dev
 }
 
 // The settings a load replaces besides tables and texts (which their
-// transaction and file set put back), to put back when it fails.
+// transaction and file set put back), put back when it stops on the way,
+// whatever stops it, unless it went through (kept).
 struct LoadUndo {
     explicit LoadUndo(Simulation& s)
         : sim(s), guard_band(s.network.poe_guard_band), management(s.network.poe_management) {}
-    void restore() {
+    ~LoadUndo() {
+        if (kept) return;
         sim.network.poe_guard_band = guard_band;
         sim.network.poe_management = management;
     }
+    LoadUndo(const LoadUndo&) = delete;
+    LoadUndo& operator=(const LoadUndo&) = delete;
+    bool kept = false;
     Simulation& sim;
     decltype(NetworkState::poe_guard_band) guard_band;
     decltype(NetworkState::poe_management) management;
@@ -170,10 +199,7 @@ Outcome<void> copy_to_working_files(Simulation& sim, const fs::path& source) {
 Outcome<void> write_working_files(Simulation& sim, const std::vector<std::string>& lines) {
     FileSet texts;
     if (Outcome<void> staged = stage_working_files(sim, texts, lines); !staged) return staged;
-    if (texts.replace()) return {};
-    // Only writing the new copies needs space; the renames that failed here
-    // give no reason of their own.
-    return Failure::of_system(std::make_error_code(std::errc::io_error));
+    return texts.replace();
 }
 
 Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
@@ -199,35 +225,30 @@ Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
         failure.reason = cannot + ": " + words;
         return failure;
     };
-    try {
-        // Saved work: journaled where every start looks, and on the disk
-        // before the save reports success.
-        FileSet pair(SetWriting{Flush::flushed, sim.journal_folder});
-        std::vector<std::string> stamped_text = {set_stamp_line(pair.id())};
-        stamped_text.insert(stamped_text.end(), text_lines.begin(), text_lines.end());
-        std::vector<std::string> stamped_tables = saved_table_lines(sim, tables_of);
-        stamped_tables.insert(stamped_tables.begin(), set_stamp_line(pair.id()));
-        const Outcome<void> staged = pair.stage_lines(text, stamped_text);
-        for (const std::string& left : pair.recovery_log()) sim.log->refused("Recovery", left);
-        if (!staged)
-            return failed(staged.failure(), failure_words(staged.failure(), sim.journal_folder));
-        if (const Outcome<void> beside = pair.stage_lines(tables, stamped_tables); !beside) {
-            std::string words = beside.failure().reason;
-            // A text saved over a link is written where the link leads;
-            // its table dump must lie beside it.
-            if (beside.failure().error == std::errc::invalid_argument)
-                words += " (" + text.string() + " is a link into another folder than " +
-                         tables.string() + ")";
-            return failed(beside.failure(), words);
-        }
-        if (const Outcome<void> placed = pair.replace(); !placed)
-            return failed(placed.failure(),
-                          "the files could not be put in place: " + placed.failure().reason);
-    } catch (const DatabaseError& e) {
-        return Failure::of(FailureKind::database, cannot + ": " + e.what());
-    } catch (const std::exception& e) {
-        return Failure::of(FailureKind::system, cannot + ": " + e.what());
+    // Saved work: journaled where every start looks, and on the disk
+    // before the save reports success. A database error reading the tables
+    // goes on to the one error boundary; the set removes what it had written.
+    FileSet pair(SetWriting{Flush::flushed, sim.journal_folder});
+    std::vector<std::string> stamped_text = {set_stamp_line(pair.id())};
+    stamped_text.insert(stamped_text.end(), text_lines.begin(), text_lines.end());
+    std::vector<std::string> stamped_tables = saved_table_lines(sim, tables_of);
+    stamped_tables.insert(stamped_tables.begin(), set_stamp_line(pair.id()));
+    const Outcome<void> staged = pair.stage_lines(text, stamped_text);
+    for (const std::string& left : pair.recovery_log()) sim.log->refused("Recovery", left);
+    if (!staged)
+        return failed(staged.failure(), failure_words(staged.failure(), sim.journal_folder));
+    if (const Outcome<void> beside = pair.stage_lines(tables, stamped_tables); !beside) {
+        std::string words = beside.failure().reason;
+        // A text saved over a link is written where the link leads;
+        // its table dump must lie beside it.
+        if (beside.failure().error == std::errc::invalid_argument)
+            words += " (" + text.string() + " is a link into another folder than " +
+                     tables.string() + ")";
+        return failed(beside.failure(), words);
     }
+    if (const Outcome<void> placed = pair.replace(); !placed)
+        return failed(placed.failure(),
+                      "the files could not be put in place: " + placed.failure().reason);
     note_tables_saved(sim);
     return {};
 }
@@ -249,7 +270,7 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     try {
         // Read and check both files whole before anything changes.
         Outcome<TableDump> read = read_table_dump(sim.db, tbl_path_for(chosen));
-        if (!read) throw LoadFailed(read.failure().reason);
+        if (!read) throw LoadFailed(read.failure());
         dump = std::move(*read);
         const auto names = dump_device_names(*dump);
         if (names.empty() || names.size() > devices.size())
@@ -266,8 +287,8 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         // The new texts are written before any table changes and put in place
         // just before the tables commit; a failure puts the old ones back.
         FileSet texts;
-        if (!stage_working_files(sim, texts, text.lines))
-            throw LoadFailed("cannot write the working texts");
+        if (Outcome<void> staged = stage_working_files(sim, texts, text.lines); !staged)
+            throw write_failed(staged, "cannot write the working texts", sim.program_folder);
         Transaction t(sim.db);
         progress.set(2);
         progress.set(3);
@@ -290,13 +311,23 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
 
         give_stp_rows(sim.db, rows);
         set_rollback_rows_to_committed(sim.db);
-        if (!texts.land()) throw LoadFailed("cannot write the working texts");
+        if (Outcome<void> landed = texts.land(); !landed)
+            throw write_failed(landed, "cannot write the working texts", sim.program_folder);
         t.commit();
         texts.keep();
-    } catch (const std::exception& e) {
-        undo.restore();
-        return {kLoadFailedMessage, chosen.string() + ": " + e.what()};
+    } catch (const LoadFailed& e) {
+        Failure failure = e.failure();
+        failure.reason = chosen.string() + ": " + failure.reason;
+        return ActionResult::failed(kLoadFailedMessage, failure);
+    } catch (const DatabaseError& e) {
+        // The tables refused what the files hold (a model of no device
+        // kind): the load's own message, of the kind database, with the
+        // database's words.
+        return ActionResult::failed(
+            kLoadFailedMessage,
+            Failure::of(FailureKind::database, chosen.string() + ": " + e.what()));
     }
+    undo.kept = true;
 
     sim.network.net_description.clear();
     if (exported)
@@ -335,7 +366,9 @@ ActionResult save_network(Simulation& sim, const fs::path& text) {
             sim, text, text_to_save(sim, sim.file(kCommittedText)), SavedTables::committed);
         if (!saved) return ActionResult::failed(kSaveFailedMessage, saved.failure());
     } catch (const LoadFailed& e) {
-        return {kSaveFailedMessage, "nothing was written to " + text.string() + ": " + e.what()};
+        Failure failure = e.failure();
+        failure.reason = "nothing was written to " + text.string() + ": " + failure.reason;
+        return ActionResult::failed(kSaveFailedMessage, failure);
     }
     return {};
 }
@@ -362,7 +395,7 @@ std::optional<TableDump> saved_candidate_tables(Database& db, const fs::path& te
     std::vector<std::string> first = readable_lines(tables);
     if (!same_set(stamp, take_set_stamp(first))) return std::nullopt;
     Outcome<TableDump> dump = read_table_dump(db, tables);
-    if (!dump) throw LoadFailed(dump.failure().reason);
+    if (!dump) throw LoadFailed(dump.failure());
     if (!same_devices(db, *dump))
         throw LoadFailed(tables.filename().string() + " names other devices than the network's");
     return std::move(*dump);
@@ -401,19 +434,22 @@ void load_check(Simulation& sim, const std::string& command_line) {
         const std::optional<TableDump> tables = saved_candidate_tables(sim.db, source, text.stamp);
         // The text, and the candidate tables saved with it, in one unit.
         FileSet texts;
-        if (!stage_candidate_texts(sim, texts, text.lines))
-            throw LoadFailed("cannot write the candidate texts");
+        if (Outcome<void> staged = stage_candidate_texts(sim, texts, text.lines); !staged)
+            throw write_failed(staged, "cannot write the candidate texts", sim.file(kCandidateText));
         Transaction t(sim.db);
         if (tables) apply_dump_to_candidates(sim.db, *tables);
-        if (!texts.land()) throw LoadFailed("cannot write the candidate texts");
+        if (Outcome<void> landed = texts.land(); !landed)
+            throw write_failed(landed, "cannot write the candidate texts", sim.file(kCandidateText));
         t.commit();
         texts.keep();
-    } catch (const std::exception& e) {
+    } catch (const LoadFailed& e) {
         // The statement names its own reason: the message of the window
         // loads speaks of a device count, which is seldom why a text of the
-        // network's own devices is refused.
-        sim.statement.cmd_output = "error: " + std::string(e.what());
-        sim.log->refused("load", e.what());
+        // network's own devices is refused. A database error goes on to the
+        // one error boundary.
+        const std::string reason = e.failure().text();
+        sim.statement.cmd_output = "error: " + reason;
+        sim.log->refused("load", reason);
         return;
     }
     sim.config.config_changed = true;
@@ -444,7 +480,7 @@ void save_check(Simulation& sim, const std::string& command_line) {
         lines = text_to_save(sim, candidate);
     } catch (const LoadFailed& e) {
         sim.statement.cmd_output = kSaveFailedMessage;
-        sim.log->refused("save", e.what());
+        sim.log->refused("save", e.failure().text());
         return;
     }
     // The candidate text with the candidate tables: what the learner typed,
@@ -453,7 +489,7 @@ void save_check(Simulation& sim, const std::string& command_line) {
                                                  lines, SavedTables::candidate);
     if (!saved) {
         sim.statement.cmd_output = kSaveFailedMessage;
-        sim.log->refused("save", saved.failure().reason);
+        sim.log->refused("save", saved.failure().text());
         return;
     }
     sim.config.config_changed = true;

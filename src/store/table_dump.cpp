@@ -306,7 +306,16 @@ std::string too_large_for_a_network(const fs::path& file) {
 
 Outcome<TableDump> read_table_dump(Database& db, const fs::path& file) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
+    const fs::file_type type = fs::status(file, ec).type();
+    // A link loop, a name too long, a folder in the way: the system's words,
+    // never "missing".
+    if (type == fs::file_type::directory) ec = std::make_error_code(std::errc::is_a_directory);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        Failure failure = Failure::of_system(ec);
+        failure.reason = "cannot read " + file.string() + ": " + failure.reason;
+        return failure;
+    }
+    if (type != fs::file_type::regular)
         return Failure::of(FailureKind::missing, "missing file " + file.string());
     Outcome<std::string> read = read_text_checked(file, kLargestNetworkFile);
     if (!read) {

@@ -14,6 +14,7 @@
 #include "platform/text_file.h"
 #include "shell/device_pick.h"
 #include "shell/hotspots.h"
+#include "simulation/error_boundary.h"
 #include "simulation/simulation.h"
 #include "ui/banners.h"
 #include "ui/form_resizer.h"
@@ -110,9 +111,17 @@ frmNetdgm::frmNetdgm(Simulation& sim, Prompts& prompts, shell::Resizer& resizer,
     imgNetDgm_->setPixmap(QPixmap::fromImage(reader.read()));
     imgNetDgm_->adjustSize();
     if (!sim_.network.diagram_by_hosts) load_image_hotspots();
-    for (const std::string& name : network_device_names(sim_.db))
-        cboDeviceList_->addItem(QString::fromStdString(name));
+    guarded([&] {
+        for (const std::string& name : network_device_names(sim_.db))
+            cboDeviceList_->addItem(QString::fromStdString(name));
+    });
     cboDeviceList_Click();
+}
+
+template <typename Query>
+void frmNetdgm::guarded(Query&& query, bool shown) {
+    const ActionResult result = run_guarded(sim_, "Network Diagram", std::forward<Query>(query));
+    if (shown && result.refused()) prompts_.message(result.message, "", Icon::critical);
 }
 
 void frmNetdgm::load_image_hotspots() {
@@ -132,9 +141,11 @@ void frmNetdgm::load_image_hotspots() {
 
 void frmNetdgm::cboDeviceList_Click() {
     lstdeviceconf_->clear();
-    for (const std::string& line :
-         device_configuration_lines(sim_.db, cboDeviceList_->currentText().toStdString()))
-        lstdeviceconf_->addItem(QString::fromStdString(line));
+    guarded([&] {
+        for (const std::string& line :
+             device_configuration_lines(sim_.db, cboDeviceList_->currentText().toStdString()))
+            lstdeviceconf_->addItem(QString::fromStdString(line));
+    });
 }
 
 void frmNetdgm::cmdSelectExit_Click() {
@@ -151,13 +162,16 @@ void frmNetdgm::Image1_Click(int number) {
 void frmNetdgm::imgNetDgm_MouseDown(QPoint at) {
     // Designer positions belong to a network from the designer only.
     if (!sim_.network.diagram_by_hosts) return;
-    const std::string name = device_at_position(sim_.db, at.x(), at.y());
+    std::string name;
+    guarded([&] { name = device_at_position(sim_.db, at.x(), at.y()); });
     if (!name.empty()) select_console_device(name);
 }
 
 void frmNetdgm::imgNetDgm_MouseMove(QPoint at) {
     if (!sim_.network.diagram_by_hosts) return;
-    const bool over = !device_at_position(sim_.db, at.x(), at.y()).empty();
+    // At every move of the mouse: a failure goes to the log, not to a box.
+    bool over = false;
+    guarded([&] { over = !device_at_position(sim_.db, at.x(), at.y()).empty(); }, false);
     imgNetDgm_->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

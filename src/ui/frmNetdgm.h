@@ -67,6 +67,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs a query of the tables at the one error boundary: a failure shows
+    // its message (when `shown`; always logged) and changes nothing.
+    template <typename Query>
+    void guarded(Query&& query, bool shown = true);
     void load_image_hotspots();
     void imgNetDgm_MouseMove(QPoint at);
     // Makes the device the console's device and closes; stays for a name

@@ -275,9 +275,10 @@ TEST_F(SessionActions, FailedCommandsLogWhy) {
         scratch_file(sim.file("jconfig_pmt.jcf"), ScratchRole::new_copy, "00000000000000aa"));
     console.type("commit\n");
     set_scratch_token({});
-    EXPECT_NE(sim.console.str().find("commit failed"), std::string::npos);
+    EXPECT_NE(sim.console.str().find(kFileUnusable), std::string::npos);
     ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[1].first, "commit");
+    EXPECT_EQ(log.lines[1].first, "Console");
+    EXPECT_NE(log.lines[1].second.find("jconfig_pmt.jcf"), std::string::npos) << log.lines[1].second;
     EXPECT_NE(log.lines[1].second.find(std::generic_category().message(EEXIST)), std::string::npos)
         << log.lines[1].second;
 }

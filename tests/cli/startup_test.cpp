@@ -4,13 +4,16 @@
 #include "platform/data_source.h"
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
+#include "support/other_user.h"
 #include "support/test_program.h"
 
 #include <cstdlib>
 #include <optional>
 
 #include <pwd.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,7 +201,9 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     test::TempDir program;
     fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
     test::TempDir data;
-    auto pf = resolve_program_folder(program.path(), data.path(), /*writable=*/false);
+    auto pf = choose_program_folder(program.path(), data.path(), /*writable=*/false);
+    ASSERT_TRUE(make_copy_folder(pf.folder));
+    ASSERT_TRUE(refresh_program_copy(program.path(), pf.folder));
     ASSERT_TRUE(pf.per_user_copy);
     EXPECT_EQ(pf.folder, data.path() / "trallis");
     EXPECT_TRUE(fs::exists(pf.folder / "junos_cmds.db"));
@@ -211,7 +216,7 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     ASSERT_TRUE(write_lines(program.path() / "jconfig_def.jcf", {"newer"}));
     fs::last_write_time(program.path() / "jconfig_def.jcf",
                         fs::last_write_time(pf.folder / "jconfig_def.jcf") + std::chrono::hours(1));
-    resolve_program_folder(program.path(), data.path(), false);
+    ASSERT_TRUE(refresh_program_copy(program.path(), pf.folder));
     EXPECT_EQ(read_lines(pf.folder / "config" / "mine.jcf"), std::vector<std::string>{"mine"});
     EXPECT_EQ(read_lines(pf.folder / "jconfig_def.jcf"), std::vector<std::string>{"newer"});
     EXPECT_TRUE(Database::open_existing(pf.folder / "junos_cmds.db"));
@@ -242,6 +247,84 @@ TEST(Startup, ASecondCopyOnTheSameFolderIsRefused) {
     EXPECT_EQ(start_up(program.path(), h.config.path(), h.data.path()).error, refusal);
     holder.kill();
     EXPECT_TRUE(start_up(program.path(), h.config.path(), h.data.path()).db);
+}
+
+// A second start against a running copy that works in the per-user copy
+// (the installed folder cannot be written) writes nothing there before it is
+// refused, though the installed database is newer: the running copy's
+// database keeps its file and its bytes. Once the folder is free, the newer
+// database comes in as a new file, never written over the open one.
+TEST(Startup, ASecondStartWritesNothingIntoAPerUserCopyThatRuns) {
+    test::TempDir root;
+    const fs::path installed = root.path() / "installed", data = root.path() / "data",
+                   config = root.path() / "config";
+    fs::copy(test::built_program_folder(), installed, fs::copy_options::recursive);
+    fs::create_directories(data);
+    fs::create_directories(config);
+    test::give_to_other_user(root.path());
+    for (const fs::path& top : {installed, data, config}) {
+        test::give_to_other_user(top);
+        for (const auto& e : fs::recursive_directory_iterator(top)) test::give_to_other_user(e.path());
+    }
+    fs::permissions(installed, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const fs::path copy_db = data / "trallis" / "junos_cmds.db";
+    const auto started = [&] {
+        const StartupResult r = start_up(installed, config, data);
+        if (r.db && r.program_folder == data / "trallis") return 0;
+        return r.error.find("Another copy of the program") != std::string::npos ? 3 : 2;
+    };
+
+    // Copy A starts (seeding the per-user copy) and runs on.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t a = ::fork();
+    if (a == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(test::kOtherUser) != 0 ||
+                                 ::setuid(test::kOtherUser) != 0))
+            ::_exit(1);
+        const StartupResult r = start_up(installed, config, data);
+        const char held = r.db && r.program_folder == data / "trallis" ? 'y' : 'n';
+        if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+        for (;;) ::pause();
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    const auto stop_a = [&] {
+        ::kill(a, SIGKILL);
+        ::waitpid(a, nullptr, 0);
+    };
+    if (held != 'y') stop_a();
+    ASSERT_EQ(held, 'y');
+
+    // The installed database becomes newer, with other bytes.
+    {
+        auto db = Database::open_existing(installed / "junos_cmds.db");
+        db->exec_script("PRAGMA journal_mode=DELETE; PRAGMA user_version = 4242;");
+    }
+    fs::last_write_time(installed / "junos_cmds.db",
+                        fs::last_write_time(copy_db) + std::chrono::hours(1));
+    struct stat before {};
+    ASSERT_EQ(::stat(copy_db.c_str(), &before), 0);
+    const std::string bytes_before = read_text(copy_db);
+    ASSERT_FALSE(bytes_before == read_text(installed / "junos_cmds.db"));
+
+    // Copy B is refused by the lock and has written nothing.
+    EXPECT_EQ(test::run_as_other_user(started), 3);
+    struct stat after {};
+    ASSERT_EQ(::stat(copy_db.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(read_text(copy_db) == bytes_before);
+
+    // A ends; the next start takes the newer database as a new file.
+    stop_a();
+    EXPECT_EQ(test::run_as_other_user(started), 0);
+    ASSERT_EQ(::stat(copy_db.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(Database::open_read_only(copy_db)->query("PRAGMA user_version")[0].integer(0), 4242);
+    fs::permissions(installed, fs::perms::owner_write, fs::perm_options::add);
 }
 
 // A lock that is a link (to nothing yet, or to a file elsewhere) is never

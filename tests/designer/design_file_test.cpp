@@ -8,6 +8,7 @@
 #include "designer/design_export.h"
 #include "platform/file_set.h"
 #include "platform/text_file.h"
+#include "platform/text_util.h"
 #include "store/load_save.h"
 #include "support/write_faults.h"
 
@@ -162,7 +163,7 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
          "line 3: not a number: counter"},
         // Empty and cut files: every section marker stands in a design file,
         // and a design holds a device.
-        {"empty file", "", "line 1: the file ends before <deviceindex>"},
+        {"empty file", "", "the file is empty: it holds no design"},
         {"cut after the first device", good.substr(0, good.find("<EX3200-24P>")),
          "line 49: the file ends before <deviceindex>"},
         {"cut before the counters", good.substr(0, good.find("<deviceindex>")),
@@ -334,7 +335,28 @@ TEST_F(DesignFileTest, AMarkedFileOpensAndAFolderIsNamedAsOne) {
         {fifo, "pipe.dgm cannot be opened: it is not a file but a FIFO"},
         {"/dev/zero", "zero cannot be opened: it is not a file but a character device"},
         {path("none.dgm"), "none.dgm cannot be opened: the file does not exist"},
+        // The system's own words where it cannot say what the name is.
+        {path("loop.dgm"), "loop.dgm cannot be opened: it cannot be read: " +
+                               std::generic_category().message(ELOOP)},
+        {path(std::string(300, 'n') + ".dgm"),
+         std::string(300, 'n') + ".dgm cannot be opened: it cannot be read: " +
+             std::generic_category().message(ENAMETOOLONG)},
+        // Nothing in it, or lines not ended as a design file's are.
+        {path("blank.dgm"), "blank.dgm cannot be opened: the file holds only empty lines: it "
+                            "holds no design"},
+        {path("old-mac.dgm"), "old-mac.dgm cannot be opened: its lines end in CR alone; a design "
+                              "file's lines end in CR LF"},
+        {path("huge.dgm"), "huge.dgm cannot be opened: it is larger than any design makes (" +
+                               std::to_string(designer::largest_design_file() / (1024 * 1024)) +
+                               " MiB at most)"},
+        {path("tall.dgm"), "tall.dgm cannot be opened: it holds more lines than any design makes (" +
+                               std::to_string(designer::most_design_lines()) + " at most)"},
     };
+    std::filesystem::create_symlink("loop.dgm", path("loop.dgm"));
+    ASSERT_TRUE(write_text(path("blank.dgm"), "\r\n\r\n\r\n"));
+    ASSERT_TRUE(write_text(path("old-mac.dgm"), replace_all(good, "\r\n", "\r")));
+    ASSERT_TRUE(write_text(path("huge.dgm"), std::string(designer::largest_design_file() + 1, ' ')));
+    ASSERT_TRUE(write_text(path("tall.dgm"), std::string(designer::most_design_lines(), '\n')));
     for (const auto& [file, said] : others) {
         EXPECT_FALSE(d().open_design_file(file));
         EXPECT_EQ(prompts.messages.back(), "The design file " + said);
@@ -530,6 +552,25 @@ TEST_F(DesignFileTest, AKilledSaveIsFinishedByTheNextStart) {
         for (const auto& e : std::filesystem::directory_iterator(program.folder()))
             EXPECT_FALSE(parse_scratch_name(e.path().filename().string())) << e.path();
     }
+}
+
+// A save whose rename the system refuses says so in the system's words,
+// and the saved file stays as it was.
+TEST_F(DesignFileTest, AFailedSaveTellsTheSystemsWords) {
+    small_design();
+    const std::string saved = save_as("kept.dgm");
+    d().click_description();
+    d().set_description("changed");
+    prompts.messages.clear();
+    prompts.files.push_back(path("kept.dgm"));
+    set_rename_fault({1, false, ENOSPC});
+    d().save_design();
+    set_rename_fault({});
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_NE(prompts.messages.back().find(std::generic_category().message(ENOSPC)),
+              std::string::npos)
+        << prompts.messages.back();
+    EXPECT_EQ(read_text(path("kept.dgm")), saved);
 }
 
 TEST_F(DesignFileTest, SaveRefusalsAndCancelExit) {

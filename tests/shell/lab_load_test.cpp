@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,23 @@ TEST_F(Labs, FailedLabLoadsChangeNothing) {
         EXPECT_EQ(sim.network.net_picture_path, picture) << title;
         EXPECT_EQ(sim.network.net_table_path, hot_spots) << title;
     }
+}
+
+// An index that cannot be read is told apart from one that is not there:
+// the message stays, the kind and the system's words say why.
+TEST_F(Labs, AnUnreadableLabIndexKeepsItsKind) {
+    const fs::path index = sim.file(std::string(kLabLoadIndex));
+    const auto answer = [&] { return load_lab(sim, "Lab 3: Static routes along a chain"); };
+    fs::remove(index);
+    const ActionResult missing = answer();
+    EXPECT_EQ(missing.message, "Not able to find the lab path");
+    EXPECT_EQ(missing.kind, FailureKind::missing);
+    fs::create_directory(index);
+    const ActionResult folder = answer();
+    EXPECT_EQ(folder.message, "Not able to find the lab path");
+    EXPECT_EQ(folder.kind, FailureKind::system);
+    EXPECT_NE(folder.reason.find(std::generic_category().message(EISDIR)), std::string::npos)
+        << folder.reason;
 }
 
 TEST_F(Labs, LabTextPath) {

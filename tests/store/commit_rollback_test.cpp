@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "simulation/error_boundary.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -222,8 +224,14 @@ TEST_F(CommitRollback, CommitThatCannotWriteItsTextChangesNothing) {
     fs::create_directory(sim.file("jconfig_pmt.jcf") / "keep");
 
     sim.config.config_changed = true;
-    commit_check(sim, "commit");
-    EXPECT_EQ(sim.statement.cmd_output, "commit failed");
+    // The failure goes on to the one error boundary, with the system's words
+    // and the file.
+    const ActionResult failed = run_guarded(sim, "Console", [&] { commit_check(sim, "commit"); });
+    EXPECT_EQ(failed.message.rfind(kFileUnusable, 0), 0u) << failed.message;
+    EXPECT_NE(failed.message.find(std::generic_category().message(EISDIR)), std::string::npos)
+        << failed.message;
+    EXPECT_NE(failed.message.find(sim.file("jconfig_pmt.jcf").string()), std::string::npos)
+        << failed.message;
     EXPECT_FALSE(sim.config.committed_once);
     EXPECT_TRUE(sim.config.config_changed);  // exit still warns: nothing was committed
     for (const auto& [table, rows] : before) EXPECT_EQ(test::table_rows(db, table), rows) << table;
@@ -252,8 +260,8 @@ TEST_F(CommitRollback, DatabaseCommitThatFailsChangesNothing) {
         const char* answer;
         const char* written_table;  // a table the command writes
     };
-    const Case cases[] = {{"commit", "commit failed", "interface_details_pmt"},
-                          {"rollback", "rollback failed", "interface_details_temp"}};
+    const Case cases[] = {{"commit", kDatabaseUnreadable, "interface_details_pmt"},
+                          {"rollback", kDatabaseUnreadable, "interface_details_temp"}};
     for (const Case& c : cases) {
         test::TestProgram program;
         Simulation& s = program.sim();
@@ -277,11 +285,13 @@ TEST_F(CommitRollback, DatabaseCommitThatFailsChangesNothing) {
                                          fs::directory_iterator());
 
         fail_commit_after_writing(program.db(), c.written_table);
-        if (std::string(c.line) == "commit")
-            commit_check(s, c.line);
-        else
-            roolback_check(s, c.line);
-        EXPECT_EQ(s.statement.cmd_output, c.answer) << c.line;
+        const ActionResult failed = run_guarded(s, "Console", [&] {
+            if (std::string(c.line) == "commit")
+                commit_check(s, c.line);
+            else
+                roolback_check(s, c.line);
+        });
+        EXPECT_EQ(failed.message.rfind(c.answer, 0), 0u) << c.line << ": " << failed.message;
         for (const auto& [f, bytes] : texts) EXPECT_EQ(read_text(s.file(f)), bytes) << c.line << " " << f;
         for (const auto& [t, rows] : tables)
             EXPECT_EQ(test::table_rows(program.db(), t), rows) << c.line << " " << t;

@@ -287,7 +287,7 @@ TEST_F(ConfigTextTest, AFailedWriteLeavesBothFilesAsTheyWere) {
             StatementEdits edits(sim());
             config_modify(sim(), vars("hostname"), "system", "X");
             set_rename_fault({failing, false});
-            EXPECT_THROW(save_candidate_text(sim()), std::filesystem::filesystem_error);
+            EXPECT_THROW(save_candidate_text(sim()), FailureError);
             set_rename_fault({});
         }
         EXPECT_EQ(read_lines(sim().file(kCandidateText)), kText);

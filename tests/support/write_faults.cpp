@@ -1,5 +1,6 @@
 #include "support/write_faults.h"
 
+#include <cerrno>
 #include <csignal>
 
 #include "platform/write_seam.h"
@@ -78,6 +79,8 @@ bool may_rename() {
 }
 
 std::string_view fixed_token() { return scratch_token(); }
+
+int fault_error() { return fault_state().fault.error ? fault_state().fault.error : EIO; }
 
 int flush_answer(bool folder) { return folder ? flush_answers().folder : flush_answers().file; }
 

@@ -12,9 +12,12 @@ namespace trallis {
 // fail (0: none). With `process_stops`, every later rename, removal and
 // write fails as well, as if the process had been killed at that rename, so
 // that its files stay as a kill leaves them.
+// The failed rename answers `error` (an error number; 0: EIO, as a write
+// that the system refused without a reason of its own).
 struct RenameFault {
     int nth = 0;
     bool process_stops = false;
+    int error = 0;
 };
 void set_rename_fault(RenameFault fault);
 // The renames of rename_file since the last set_rename_fault.

@@ -33,6 +33,7 @@
 #include "ui/frmAbout.h"
 #include "ui/frmLabs.h"
 #include "ui/frmMain.h"
+#include "simulation/error_boundary.h"
 #include "ui/frmNetdgm.h"
 #include "ui/frmRoutSim.h"
 #include "ui/frmnetworkessential.h"
@@ -727,6 +728,23 @@ private slots:
             QTRY_VERIFY(!diagram);
         }
         QCOMPARE(int(networks.size()), 5);
+        app.w.simulator()->close();
+    }
+
+    // A table that cannot be read while the diagram opens or a device is
+    // chosen in it is a message of the one error boundary, not the end.
+    void diagramQueriesAreGuarded() {
+        OpenProgram app;
+        app.w.mnuNetSim_Click();
+        app.p.sim().db.run("DROP TABLE dev_names");
+        app.w.simulator()->cmdNwDgm_Click();
+        QPointer<frmNetdgm> diagram = app.w.simulator()->diagram();
+        QVERIFY(diagram);
+        QCOMPARE(diagram->device_box()->count(), 0);
+        QVERIFY(!app.dialogs.shown.empty());
+        QVERIFY2(app.dialogs.shown.back().text.startsWith(trallis::kDatabaseUnreadable),
+                 app.dialogs.shown.back().text.toStdString().c_str());
+        diagram->close();
         app.w.simulator()->close();
     }
 

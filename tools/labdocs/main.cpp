@@ -47,8 +47,10 @@ bool write_manual(int argc, char** argv, std::string& error) {
     const auto layout = write_manual_pdf(*source, out, error, extras);
     if (!layout) return false;
     const fs::path table = destination_table_file(out);
-    if (!write_lines(table, destination_table_lines(layout->destinations))) {
-        error = table.string() + ": cannot be written";
+    if (const Outcome<void> written =
+            write_lines(table, destination_table_lines(layout->destinations));
+        !written) {
+        error = table.string() + ": cannot be written: " + written.failure().reason;
         return false;
     }
     return true;

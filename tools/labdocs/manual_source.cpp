@@ -24,8 +24,10 @@ public:
         : file_(file), error_(error) {}
 
     std::optional<ManualSource> read() {
-        const auto lines = read_lines(file_);
-        if (lines.empty()) return fail(0, "empty or missing source");
+        const Outcome<std::string> bytes = read_text_checked(file_);
+        if (!bytes) return fail(0, "cannot read the source: " + bytes.failure().reason);
+        const auto lines = lines_of(*bytes);
+        if (lines.empty()) return fail(0, "empty source");
         for (std::size_t n = 0; n < lines.size(); ++n)
             if (!take(lines[n], n)) return std::nullopt;
         end_text();

@@ -70,14 +70,14 @@ std::optional<DeviceKind> kind_of(Database& db, const std::string& model) {
 bool read_network(const std::filesystem::path& dump_file, const std::filesystem::path& schema,
                   const std::filesystem::path& model_rows, Network& net, std::string& error) {
     auto db = Database::open_or_create(":memory:");
-    db->exec_script(read_text(schema));
-    db->exec_script(read_text(model_rows));
+    db->exec_script(read_text_strict(schema));
+    db->exec_script(read_text_strict(model_rows));
     const auto dump = read_table_dump(*db, dump_file);
     if (!dump) {
         error = dump.failure().reason;
         return false;
     }
-    const auto lines = read_lines(dump_file);
+    const auto lines = read_lines_strict(dump_file);
     const auto spots = read_hotspots(lines);
     std::map<std::string, std::string> names_by_num;
     if (const auto* names = section(*dump, "dev_names"))

@@ -52,7 +52,12 @@ using Layout = std::shared_ptr<PangoLayout>;
 // place, padded with blanks to its old width, so that the cross-reference
 // offsets stay right. A PDF without an outline is left as it is.
 bool write_outline_root_count(const std::filesystem::path& pdf, int shown, std::string& error) {
-    std::string bytes = read_text(pdf);
+    Outcome<std::string> read = read_text_checked(pdf);
+    if (!read) {
+        error = pdf.string() + ": cannot be read: " + read.failure().reason;
+        return false;
+    }
+    std::string& bytes = *read;
     const std::size_t root = bytes.find("/Type /Outlines");
     if (root == std::string::npos) return true;
     const std::size_t end = bytes.find("endobj", root);
@@ -67,8 +72,8 @@ bool write_outline_root_count(const std::filesystem::path& pdf, int shown, std::
         return false;
     }
     bytes.replace(from, to - from, count + std::string(to - from - count.size(), ' '));
-    if (!write_text(pdf, bytes)) {
-        error = pdf.string() + ": cannot be written";
+    if (const Outcome<void> written = write_text(pdf, bytes); !written) {
+        error = pdf.string() + ": cannot be written: " + written.failure().reason;
         return false;
     }
     return true;
@@ -758,9 +763,14 @@ std::optional<ManualExtras> lab_networks(const ManualSource& source,
                                          const std::filesystem::path& loadlabs,
                                          const std::filesystem::path& schema,
                                          const std::filesystem::path& models, std::string& error) {
-    const auto index = read_lines(loadlabs);
+    const Outcome<std::string> read = read_text_checked(loadlabs);
+    if (!read) {
+        error = loadlabs.string() + ": cannot be read: " + read.failure().reason;
+        return std::nullopt;
+    }
+    const auto index = lines_of(*read);
     if (index.empty()) {
-        error = loadlabs.string() + ": empty or missing";
+        error = loadlabs.string() + ": empty";
         return std::nullopt;
     }
     // Each lab's notes on its picture, from its section's blocks.

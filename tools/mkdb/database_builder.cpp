@@ -94,7 +94,7 @@ GrammarBuilder read_grammar(const fs::path& data_dir) {
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
         if (f.filename() == "configmode.txt")
-            grammar.add_configmode_text(f.string(), join_crlf(read_lines(f)));
+            grammar.add_configmode_text(f.string(), join_crlf(read_lines_strict(f)));
         else
             grammar.add_file(f.string());
     }
@@ -122,14 +122,14 @@ BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
         } else {
             Transaction t(*db);
             try {
-                db->exec_script(read_text(schema));
+                db->exec_script(read_text_strict(schema));
             } catch (const DatabaseError& e) {
                 msgs.push_back(schema.string() + ":0: " + e.what());
             }
             if (msgs.empty()) check_families(*db, msgs, schema.string());
             if (msgs.empty() && fs::is_regular_file(defaults)) {
                 try {
-                    db->exec_script(read_text(defaults));
+                    db->exec_script(read_text_strict(defaults));
                 } catch (const DatabaseError& e) {
                     msgs.push_back(defaults.string() + ":0: " + e.what());
                 }
@@ -138,7 +138,7 @@ BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
             const fs::path models = data_dir / "device_models.sql";
             if (msgs.empty() && fs::is_regular_file(models)) {
                 try {
-                    db->exec_script(read_text(models));
+                    db->exec_script(read_text_strict(models));
                 } catch (const DatabaseError& e) {
                     msgs.push_back(models.string() + ":0: " + e.what());
                 }
@@ -152,7 +152,7 @@ BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
                 std::map<std::string, DeviceKind> kinds;
                 for (const auto& row : db->query("SELECT Device_Name, Dev_Index FROM Device_def"))
                     kinds[row.text(0)] = device_kind_from_stored(row.integer(1), "Device_def");
-                for (const DataError& e : check_variables(grammar, read_text_blocks(read_lines(jcf)),
+                for (const DataError& e : check_variables(grammar, read_text_blocks(read_lines_strict(jcf)),
                                                           kinds, jcf.filename().string()))
                     msgs.push_back(e.text());
             }
@@ -161,6 +161,8 @@ BuildResult build_database(const fs::path& data_dir, const fs::path& out) {
         }
     } catch (const DatabaseError& e) {
         msgs.push_back(out.string() + ":0: " + e.what());
+    } catch (const FailureError& e) {
+        msgs.push_back("cannot read: " + e.failure().text());
     }
     if (!msgs.empty()) {
         fs::remove(scratch, ec);

@@ -70,7 +70,7 @@ void GrammarBuilder::error(const std::string& file, int line, const std::string&
 }
 
 void GrammarBuilder::add_file(const std::string& path) {
-    add_text(path, join_crlf(read_lines(path)));
+    add_text(path, join_crlf(read_lines_strict(path)));
 }
 
 std::int16_t GrammarBuilder::take_index(int level, std::int64_t wanted, const std::string& file,

@@ -1,0 +1,174 @@
+// A write that the system refuses, at the failing step of each writer: what
+// the user or the log is told holds the system's own words for that error
+// and the file concerned, and the texts, tables and prompt stay as they were.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "cli/console.h"
+#include "cli/session_actions.h"
+#include "cli/simulator_session.h"
+#include "platform/text_file.h"
+#include "store/table_families.h"
+#include "support/scripted_prompts.h"
+#include "support/test_program.h"
+#include "support/write_faults.h"
+
+#include "store/store_fixture.h"
+
+namespace trallis {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RecordingLog : LogSink {
+    void refused(std::string_view action, std::string_view reason) override {
+        lines.emplace_back(action, reason);
+    }
+    std::vector<std::pair<std::string, std::string>> lines;
+};
+
+// Every text of the program folder and config/, every table of the
+// families, and the prompt.
+std::map<std::string, std::string> state_of(Simulation& sim) {
+    std::map<std::string, std::string> state;
+    for (const fs::path& folder : {sim.program_folder, sim.file("config")})
+        for (const auto& e : fs::directory_iterator(folder))
+            if (std::error_code ec; e.is_regular_file(ec) && (e.path().extension() == ".jcf" ||
+                                        e.path().extension() == ".tbl" ||
+                                        e.path().extension() == ".txt"))
+                state[e.path().string()] = read_text(e.path());
+    for (auto family : kFamilies)
+        for (const char* suffix : {"_temp", "_pmt", "_roll"}) {
+            std::string rows;
+            for (const std::string& r : test::table_rows(sim.db, member(family, suffix)))
+                rows += r + "\n";
+            state[member(family, suffix)] = rows;
+        }
+    state["prompt"] = sim.prompt.cli_prompt;
+    return state;
+}
+
+TEST(FailureReasons, EachWriterTellsTheSystemsWordsAndTheFileAndChangesNothing) {
+    struct Case {
+        const char* writer;
+        int error;
+        // Runs the writer and returns what it told (message or logged reason).
+        std::function<std::string(Simulation&, Console&, test::ScriptedPrompts&, RecordingLog&)>
+            run;
+        // What the told text names of the file concerned.
+        std::string file;
+    };
+    const auto console_answer = [](const char* line) {
+        return [line](Simulation& sim, Console& console, test::ScriptedPrompts&, RecordingLog&) {
+            const std::size_t from = sim.console.size();
+            console.type(line);
+            return sim.console.str().substr(from);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"opening", ENOSPC,
+         [](Simulation& sim, Console&, test::ScriptedPrompts&, RecordingLog&) {
+             return open_simulator(sim);
+         },
+         "jconfig"},
+        {"statement", EDQUOT, console_answer("set system domain-name failing.example\n"),
+         "jconfig_tmp"},
+        {"commit", EROFS, console_answer("commit\n"), "jconfig_"},
+        {"rollback", ENOSPC, console_answer("rollback\n"), "jconfig_tmp"},
+        {"load override", EACCES, console_answer("load override s1\n"), "jconfig_tmp"},
+        {"Load Config", EDQUOT,
+         [](Simulation& sim, Console&, test::ScriptedPrompts& prompts, RecordingLog&) {
+             prompts.files = {(sim.file("config") / "s1.jcf").string()};
+             return session::load_config(sim, prompts).reason;
+         },
+         "jconfig"},
+        {"Save Config", ENOSPC,
+         [](Simulation& sim, Console&, test::ScriptedPrompts& prompts, RecordingLog&) {
+             prompts.files = {(sim.file("config") / "s2.jcf").string()};
+             return session::save_config(sim, prompts).reason;
+         },
+         "s2."},
+        {"save", EROFS,
+         [](Simulation& sim, Console& console, test::ScriptedPrompts&, RecordingLog& log) {
+             console.type("save s3\n");
+             return log.lines.empty() ? std::string() : log.lines.back().second;
+         },
+         "s3."},
+    };
+    for (const Case& c : cases) {
+        test::TestProgram program;
+        Simulation& sim = program.sim();
+        RecordingLog log;
+        sim.log = &log;
+        test::ScriptedPrompts prompts;
+        ASSERT_EQ(open_simulator(sim), "") << c.writer;
+        Console console(sim);
+        // A commit to roll back to, a saved configuration to load, and a
+        // change that the commit would take.
+        console.type("\nconfigure\nset system host-name Edge\ncommit\nsave s1\n"
+                     "set interfaces ge-0/0/0 unit 0 family inet address 10.2.2.1/24\n");
+        ASSERT_TRUE(log.lines.empty()) << c.writer << ": " << log.lines.front().second;
+        const auto before = state_of(sim);
+
+        set_rename_fault({1, false, c.error});
+        const std::string told = c.run(sim, console, prompts, log);
+        const int renames = renames_counted();
+        set_rename_fault({});
+
+        EXPECT_GE(renames, 1) << c.writer << " renamed nothing";
+        EXPECT_NE(told.find(std::generic_category().message(c.error)), std::string::npos)
+            << c.writer << ": " << told;
+        EXPECT_EQ(told.find(std::generic_category().message(EIO)), std::string::npos)
+            << c.writer << ": " << told;
+        EXPECT_NE(told.find(c.file), std::string::npos) << c.writer << ": " << told;
+        // The file is named once, after the reason.
+        EXPECT_EQ(told.find("] ["), std::string::npos) << c.writer << ": " << told;
+        const auto after = state_of(sim);
+        for (const auto& [what, held] : before) {
+            const auto it = after.find(what);
+            EXPECT_TRUE(it != after.end() && it->second == held) << c.writer << ": " << what;
+        }
+        EXPECT_EQ(after.size(), before.size()) << c.writer;
+    }
+}
+
+// A table dump that the system cannot read as a file (a link loop, a folder
+// in its place) is named with the system's words, never as missing.
+TEST(FailureReasons, LoadConfigTellsWhyItsTableDumpCannotBeRead) {
+    for (const int error : {ELOOP, EISDIR}) {
+        test::TestProgram program;
+        Simulation& sim = program.sim();
+        RecordingLog log;
+        sim.log = &log;
+        test::ScriptedPrompts prompts;
+        ASSERT_EQ(open_simulator(sim), "");
+        Console console(sim);
+        console.type("\nconfigure\nsave s1\n");
+        const fs::path tables = sim.file("config") / "s1.tbl";
+        fs::remove(tables);
+        if (error == ELOOP)
+            fs::create_symlink("s1.tbl", tables);
+        else
+            fs::create_directory(tables);
+        const auto before = state_of(sim);
+        prompts.files = {(sim.file("config") / "s1.jcf").string()};
+        const ActionResult r = session::load_config(sim, prompts);
+        EXPECT_TRUE(r.refused());
+        EXPECT_NE(r.reason.find(std::generic_category().message(error)), std::string::npos)
+            << r.reason;
+        EXPECT_NE(r.reason.find(tables.string()), std::string::npos) << r.reason;
+        EXPECT_EQ(r.kind, FailureKind::system) << r.reason;
+        EXPECT_TRUE(state_of(sim) == before);
+    }
+}
+
+}  // namespace
+}  // namespace trallis
