@@ -28,6 +28,8 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "platform/outcome.h"
 #include "platform/text_file.h"
 #include "platform/writer_lock.h"
@@ -43,6 +45,13 @@ struct SetWriting {
 
 class FileSet {
 public:
+    // What stood at a name that the set made, by device and inode.
+    struct Made {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool made = false;
+    };
+
     FileSet();
     explicit FileSet(SetWriting writing);
     // A set neither kept nor put back is put back; new copies that never
@@ -96,6 +105,8 @@ private:
         bool had_old = false;  // the file was there when the set landed
         bool old_aside = false;
         bool new_in_place = false;
+        // What the set made at its copies' names, the only files it removes there.
+        Made new_made, old_made;
         [[nodiscard]] std::filesystem::path new_copy() const {
             return scratch_file(file, ScratchRole::new_copy, new_token);
         }
@@ -106,11 +117,16 @@ private:
     void drop_new_copies();
     Outcome<void> write_list(const std::filesystem::path& list, const std::string& bytes);
     Outcome<void> begin_journal_entry(const std::filesystem::path& first);
+    void recover_own_folder(const std::filesystem::path& first);
     Outcome<void> put_in_place();
     void end_journal_entry();
 
     SetWriting writing_;
+    // The turns of a set of saved work at its names, held to its last step
+    // (and let go last).
+    std::vector<NameLock> turns_;
     std::filesystem::path journal_entry_;  // while the set is noted there
+    Made entry_made_, list_made_;
     std::string id_;
     std::string list_token_;
     std::vector<Member> members_;
