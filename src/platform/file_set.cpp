@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -394,6 +395,9 @@ void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std
         if (name.role == ScratchRole::journal || kept.count(name.writer) > 0) continue;
         // Put back in its file's place already.
         if (!is_there(path)) continue;
+        // A writer that holds the name now may have made it a moment ago,
+        // before it could lock it.
+        if (!turns.take(folder, name.file)) continue;
         if (own_regular(path))
             remove_file(path);
         else
@@ -602,25 +606,80 @@ void FileSet::recover_own_folder(const fs::path& first) {
     drop_finished_entries(writing_.journal_folder, folder);
 }
 
+namespace {
+
+// Writes `bytes` into a new file at `entry` that is held from before it has
+// a name: made unnamed in its folder, locked, written (and flushed), then
+// linked in under its name, which must be free. None when the file system
+// makes no unnamed files (or the system's own view of open files is not
+// there to link one from): the caller then writes it another way.
+std::optional<Outcome<void>> write_held(const fs::path& entry, const std::string& bytes,
+                                        Flush flush, WriterLock& lock) {
+    if (!write_seam::may_write()) return Outcome<void>(Failure::of_system({}));
+    const int fd = ::open(folder_of(entry).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return std::nullopt;
+        return Outcome<void>(Failure::of_system(std::error_code(err, std::generic_category())));
+    }
+    write_seam::note("created", entry);
+    WriterLock held = WriterLock::hold(fd);
+    int err = 0;
+    for (std::size_t done = 0; err == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : EIO;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (err == 0 && flush == Flush::flushed) {
+        write_seam::note("flush", entry);
+        err = write_seam::flush_answer(false);
+        if (err == 0 && ::fsync(fd) != 0) err = errno;
+    }
+    std::optional<Outcome<void>> done;
+    if (err != 0) {
+        done = Outcome<void>(Failure::of_system(std::error_code(err, std::generic_category())));
+    } else if (!write_seam::may_rename()) {
+        done = Outcome<void>(Failure::of_system({}));
+    } else {
+        const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, entry.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            done = Outcome<void>();
+        else if (errno != ENOENT && errno != EOPNOTSUPP && errno != EPERM)
+            done = Outcome<void>(
+                Failure::of_system(std::error_code(errno, std::generic_category())));
+    }
+    ::close(fd);
+    if (done && *done) lock = std::move(held);
+    return done;
+}
+
+}  // namespace
+
 Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
     const fs::path folder = fs::absolute(first).parent_path();
     const fs::path entry =
         scratch_file(writing_.journal_folder / id_, ScratchRole::journal, new_scratch_token());
     const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list, list_token_);
-    // Made and locked under another name, and renamed whole and held into
-    // its own: a start never finds the entry unheld while this writer runs.
-    const fs::path making = scratch_file(entry, ScratchRole::new_copy, new_scratch_token());
+    // Held from before it stands under its name: a start never finds the
+    // entry unheld while this writer runs. Where no file is made unnamed, it
+    // is made and locked under another name and renamed whole into its own.
+    const std::string text = journal_entry_text(list, folder_identity(folder));
     WriterLock lock;
-    if (Outcome<void> written = write_exclusive(
-            making, journal_entry_text(list, folder_identity(folder)), writing_.flush, &lock);
-        !written)
-        return failed_at(writing_.journal_folder, written);
-    const Made made = made_at(making);
-    if (Outcome<void> renamed = rename_aside(making, entry); !renamed) {
-        remove_made(making, made);
-        return failed_at(writing_.journal_folder, renamed);
+    if (const auto held = write_held(entry, text, writing_.flush, lock); held) {
+        if (!*held) return failed_at(writing_.journal_folder, *held);
+        entry_made_ = made_at(entry);
+    } else {
+        const fs::path making = scratch_file(entry, ScratchRole::new_copy, new_scratch_token());
+        if (Outcome<void> written = write_exclusive(making, text, writing_.flush, &lock); !written)
+            return failed_at(writing_.journal_folder, written);
+        const Made made = made_at(making);
+        if (Outcome<void> renamed = rename_aside(making, entry); !renamed) {
+            remove_made(making, made);
+            return failed_at(writing_.journal_folder, renamed);
+        }
+        entry_made_ = made;
     }
-    entry_made_ = made;
     locks_.push_back(std::move(lock));
     journal_entry_ = entry;
     // The entry stands on the disk before any file of the set changes.
@@ -649,7 +708,7 @@ Outcome<void> FileSet::land() {
         m.had_old = is_there(m.file);
         // Only files are replaced: a folder or anything else in the way stays.
         if (m.had_old && !is_file(m.file, Links::not_followed)) {
-            const std::string what = what_stands_at(m.file);
+            const std::string what = what_stands_at(m.file, Links::not_followed);
             Failure refused = Failure::of(FailureKind::refused,
                                           m.file.filename().string() + " is " + what +
                                               ", not a file that a save replaces");

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_identity.h"
 #include "platform/write_seam.h"
 
 namespace trallis {
@@ -97,17 +98,6 @@ std::string locked_name(const std::string& lock_file_name) {
     return lock_file_name.substr(1, lock_file_name.size() - 1 - kLockMark.size());
 }
 
-std::string what_stands_at(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0) return "nothing";
-    if (S_ISREG(st.st_mode)) return "a file";
-    if (S_ISDIR(st.st_mode)) return "a folder";
-    if (S_ISFIFO(st.st_mode)) return "a FIFO";
-    if (S_ISLNK(st.st_mode)) return "a link";
-    if (S_ISSOCK(st.st_mode)) return "a socket";
-    return "a device";
-}
-
 Outcome<NameLock> NameLock::take(const std::filesystem::path& file,
                                  std::chrono::milliseconds wait) {
     const std::filesystem::path lock_file = name_lock_file(file);
@@ -117,7 +107,7 @@ Outcome<NameLock> NameLock::take(const std::filesystem::path& file,
         const bool theirs = ::lstat(lock_file.c_str(), &st) == 0 && st.st_uid != ::geteuid();
         Failure failure = Failure::of(
             FailureKind::refused, lock_file.filename().string() + ", by which saves of " + name +
-                                      " take turns, is " + what_stands_at(lock_file) +
+                                      " take turns, is " + what_stands_at(lock_file, Links::not_followed) +
                                       (theirs ? " of another user" : "") +
                                       ", which no program of ours made");
         failure.error = std::make_error_code(std::errc::permission_denied);

@@ -74,10 +74,6 @@ std::filesystem::path name_lock_file(const std::filesystem::path& file);
 // The file name a lock file's name stands for; empty for any other name.
 std::string locked_name(const std::string& lock_file_name);
 
-// What stands at `file`, in words, no link followed: "a FIFO", "a folder",
-// "a device", "a socket", "a link", "a file", or "nothing".
-std::string what_stands_at(const std::filesystem::path& file);
-
 // True while a writer holds the lock of `file` (this process's own locks
 // count as well).
 [[nodiscard]] bool writer_lock_held(const std::filesystem::path& file);

@@ -73,7 +73,13 @@ std::vector<std::string> readable_lines(const fs::path& file) {
     const Outcome<std::string> bytes = read_text_checked(file, kLargestNetworkFile);
     if (!bytes && bytes.failure().kind == FailureKind::refused)
         throw LoadFailed(too_large_for_a_network(file));
-    if (!bytes) throw LoadFailed("cannot read " + file.string() + ": " + bytes.failure().reason);
+    if (!bytes) {
+        // A folder, a FIFO or a device in a file's place is said as what it is.
+        const std::string what = what_stands_at(file);
+        throw LoadFailed("cannot read " + file.string() + ": " +
+                         (what == "a file" || what == "nothing" ? bytes.failure().reason
+                                                                : "it is " + what + ", not a file"));
+    }
     return lines_of(*bytes);
 }
 

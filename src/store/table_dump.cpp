@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/file_identity.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/model_limits.h"
@@ -306,8 +307,12 @@ std::string too_large_for_a_network(const fs::path& file) {
 
 Outcome<TableDump> read_table_dump(Database& db, const fs::path& file) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
+    if (!fs::is_regular_file(file, ec)) {
+        if (const std::string what = what_stands_at(file); what != "nothing")
+            return Failure::of(FailureKind::refused,
+                               "cannot read " + file.string() + ": it is " + what + ", not a file");
         return Failure::of(FailureKind::missing, "missing file " + file.string());
+    }
     Outcome<std::string> read = read_text_checked(file, kLargestNetworkFile);
     if (!read) {
         Failure failure = read.failure();
