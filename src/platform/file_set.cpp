@@ -639,7 +639,7 @@ std::optional<Outcome<void>> write_held(const fs::path& entry, const std::string
     std::optional<Outcome<void>> done;
     if (err != 0) {
         done = Outcome<void>(Failure::of_system(std::error_code(err, std::generic_category())));
-    } else if (!write_seam::may_rename()) {
+    } else if (!write_seam::may_write()) {
         done = Outcome<void>(Failure::of_system({}));
     } else {
         const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
