@@ -17,6 +17,18 @@ bool is_file(const std::filesystem::path& p, Links links) {
     return rc == 0 && S_ISREG(st.st_mode);
 }
 
+std::string what_stands_at(const std::filesystem::path& p, Links links) {
+    struct stat st {};
+    const int rc = links == Links::followed ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
+    if (rc != 0) return "nothing";
+    if (S_ISREG(st.st_mode)) return "a file";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISLNK(st.st_mode)) return "a link";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a device";
+}
+
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     struct stat sa {};
     struct stat sb {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace trallis {
 
@@ -21,6 +22,11 @@ FileIdentity file_identity(const std::filesystem::path& file);
 // a folder, a device, a broken link or nothing.
 enum class Links { followed, not_followed };
 bool is_file(const std::filesystem::path& p, Links links = Links::followed);
+
+// What stands at `p`, in words for a message: "a file", "a folder", "a
+// FIFO", "a device", "a socket", "nothing", and with `Links::not_followed`
+// "a link".
+std::string what_stands_at(const std::filesystem::path& p, Links links = Links::followed);
 
 // True when `a` and `b` are one file (or folder), by its device and inode,
 // whatever paths lead to it (links, a second mount of a folder); false when

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <random>
@@ -10,7 +11,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include "platform/file_identity.h"
@@ -57,6 +60,44 @@ bool is_there(const fs::path& p) {
 bool own_regular(const fs::path& p) {
     struct stat st {};
     return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// The device and inode of what stands at a path (no link followed), by
+// which a writer removes only what it made itself: whatever another user
+// put at a name since stays.
+using Made = FileSet::Made;
+Made made_at(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino, true};
+}
+// Removes `p` when it is still what `made` records.
+void remove_made(const fs::path& p, const Made& made) {
+    const Made now = made_at(p);
+    if (made.made && now.made && now.device == made.device && now.inode == made.inode)
+        remove_file(p);
+}
+
+std::optional<FolderIdentity> folder_identity(const fs::path& folder) {
+    struct stat st {};
+    struct statfs fsst {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    FolderIdentity id{static_cast<unsigned long long>(st.st_dev),
+                      static_cast<unsigned long long>(st.st_ino), 0};
+    if (::statfs(folder.c_str(), &fsst) == 0) {
+        unsigned int words[2] = {};
+        static_assert(sizeof(words) == sizeof(fsst.f_fsid));
+        std::memcpy(words, &fsst.f_fsid, sizeof(words));
+        id.file_system = (static_cast<unsigned long long>(words[0]) << 32) | words[1];
+    }
+    return id;
+}
+
+// The same folder: the same inode, on the same device or on the same file
+// system come back as another device (a disk in another port).
+bool same_folder(const FolderIdentity& now, const FolderIdentity& then) {
+    return now.inode == then.inode &&
+           (now.device == then.device || (then.file_system != 0 && now.file_system == then.file_system));
 }
 
 // `failure` with `what` put before its reason.
@@ -115,13 +156,33 @@ struct SetAside {
     }
 };
 
+// The turns a recovery takes at the names of the sets it finishes (see
+// NameLock), held until the recovery ends; the names that the writer which
+// recovers holds itself count as taken.
+struct Turns {
+    std::set<std::string> held_by_writer;
+    std::map<std::string, NameLock> taken;
+    // False when another writer holds the turn at `name` now (or it cannot
+    // be taken), with the reason.
+    // Both are keyed by the name of the turn's file (name_lock_file).
+    Outcome<void> take(const fs::path& folder, const std::string& name) {
+        const std::string key = name_lock_file(folder / name).filename().string();
+        if (held_by_writer.count(key) || taken.count(key)) return {};
+        Outcome<NameLock> turn = NameLock::take(folder / name, std::chrono::milliseconds(0));
+        if (!turn) return turn.failure();
+        taken.emplace(key, std::move(*turn));
+        return {};
+    }
+};
+
 // A set that a writer left while it landed: when a new copy of one of its
 // files is still waiting, the old files go back; otherwise every new file
 // stands and is kept. Every file is checked before any moves: false when
-// the set is left as it stands (a list or a file that is not the set's, or
-// a step that failed, which a later start tries again).
+// the set is left as it stands (a list or a file that is not the set's, a
+// name another writer holds now, or a step that failed, which a later start
+// tries again).
 bool finish_set(const fs::path& folder, const fs::path& list, const ScratchName& name,
-                const SetAside& set_aside) {
+                const SetAside& set_aside, Turns& turns) {
     const bool with_tokens = !name.token.empty();
     const auto files = read_set_list(list, with_tokens);
     if (!files) {
@@ -134,6 +195,13 @@ bool finish_set(const fs::path& folder, const fs::path& list, const ScratchName&
         set_aside(list, "names the files of another set");
         return false;
     }
+    // One writer at a time at each name of the set, from the first check to
+    // the last step.
+    for (const ListedFile& f : *files)
+        if (const Outcome<void> turn = turns.take(folder, f.name); !turn) {
+            set_aside(list, "names " + f.name + ": " + turn.failure().reason);
+            return false;
+        }
     const auto copy = [&](const ListedFile& f, ScratchRole role) {
         return scratch_file(folder / f.name, role, name.writer,
                             role == ScratchRole::new_copy ? f.new_token : f.old_token);
@@ -235,13 +303,46 @@ bool reachable_folder(const fs::path& folder) {
     return fs::is_directory(folder, ec) && ::access(folder.c_str(), R_OK | W_OK | X_OK) == 0;
 }
 
-void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std::string>& reasons);
+// Why the set that a whole journal entry names cannot be finished now (its
+// folder is not there, or is not the folder the set was written in: the
+// empty mount point of a disk not mounted); none when it can.
+std::optional<std::string> out_of_reach(const JournalEntry& entry) {
+    const fs::path folder = entry.list.parent_path();
+    if (!reachable_folder(folder)) return folder.string() + " cannot be reached";
+    if (entry.folder) {
+        const auto now = folder_identity(folder);
+        if (!now || !same_folder(*now, *entry.folder))
+            return folder.string() + " is not the folder the set was written in (a disk not mounted there?)";
+    }
+    return std::nullopt;
+}
+
+// True when nothing of the set whose list is `list` is left: the list is
+// gone, and so is every file its writer made beside the set's files.
+bool set_finished(const fs::path& list) {
+    if (is_there(list)) return false;
+    const auto listed = parse_scratch_name(list.filename().string());
+    if (!listed) return true;
+    std::error_code ec;
+    for (fs::directory_iterator it(list.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const auto name = parse_scratch_name(it->path().filename().string());
+        if (name && name->role != ScratchRole::journal && name->writer == listed->writer &&
+            left_by_a_stopped_writer(it->path(), *name))
+            return false;
+    }
+    return true;
+}
+
+void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std::string>& reasons,
+                    const std::set<std::string>& held_by_writer);
 
 // Follows a journal entry of a stopped writer to its set's folder and
-// finishes the sets there; true when the entry is done with and may go. An
-// entry whose folder cannot be reached now (a disk not mounted) stays for a
-// later start.
-bool follow_entry(const fs::path& entry, const fs::path& from_folder,
+// finishes the sets there (unless the folder is `recovered` already); true
+// when the entry is done with and may go. An entry whose folder cannot be
+// reached now (a disk not mounted), or whose set could not be finished,
+// stays for a later start.
+bool follow_entry(const fs::path& entry, const fs::path& recovered,
                   std::vector<std::string>& reasons) {
     const auto read = read_journal_entry(entry);
     if (!read) {
@@ -250,67 +351,107 @@ bool follow_entry(const fs::path& entry, const fs::path& from_folder,
     }
     // A cut entry was written before any file of its set changed.
     if (read->cut) return true;
-    const std::optional<fs::path> elsewhere = read->list.parent_path();
-    if (!reachable_folder(*elsewhere)) {
-        reasons.push_back(entry.string() + " was kept for a later start: " + elsewhere->string() +
-                          " cannot be reached");
+    const fs::path elsewhere = read->list.parent_path();
+    if (const auto why = out_of_reach(*read)) {
+        reasons.push_back(entry.string() + " was kept for a later start: " + *why);
         return false;
     }
-    if (from_folder.empty() || !same_file(*elsewhere, from_folder))
-        recover_folder(*elsewhere, false, reasons);
-    return true;
+    if (recovered.empty() || !same_file(elsewhere, recovered))
+        recover_folder(elsewhere, false, reasons, {});
+    if (set_finished(read->list)) return true;
+    reasons.push_back(entry.string() + " was kept for a later start: its set in " +
+                      elsewhere.string() + " is not finished");
+    return false;
 }
 
 // What recover_interrupted_writes does, journal entries aside; those are
 // followed only when `follow_journal`, one step, never from a folder they
-// lead to.
-void recover_folder(const fs::path& folder, bool follow_journal,
-                    std::vector<std::string>& reasons) {
+// lead to. The names in `held_by_writer` are the turns that the writer
+// which recovers holds.
+void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std::string>& reasons,
+                    const std::set<std::string>& held_by_writer) {
     const SetAside set_aside{reasons};
     std::error_code ec;
     std::map<fs::path, ScratchName> leftovers;
     std::vector<fs::path> earlier;
+    std::vector<std::string> lock_names;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string file_name = it->path().filename().string();
         const auto name = parse_scratch_name(file_name);
         if (name && left_by_a_stopped_writer(it->path(), *name))
             leftovers.emplace(it->path(), *name);
         if (earlier_export_copy(file_name)) earlier.push_back(it->path());
+        if (std::string locked = locked_name(file_name); !locked.empty())
+            lock_names.push_back(std::move(locked));
     }
-    // A set written elsewhere is finished there before its entry goes; an
-    // entry not followed now stays for a start that follows it.
-    std::set<fs::path> entries_done;
-    for (const auto& [path, name] : leftovers)
-        if (name.role == ScratchRole::journal && follow_journal &&
-            follow_entry(path, folder, reasons))
-            entries_done.insert(path);
+    Turns turns{held_by_writer, {}};
     // The writers whose files stay as they are: a set of theirs was set aside.
     std::set<long> kept;
     for (const auto& [path, name] : leftovers)
-        if (name.role == ScratchRole::set_list && !finish_set(folder, path, name, set_aside))
+        if (name.role == ScratchRole::set_list &&
+            !finish_set(folder, path, name, set_aside, turns))
             kept.insert(name.writer);
     for (const auto& [path, name] : leftovers) {
-        if (name.role == ScratchRole::journal ? !entries_done.count(path)
-                                              : kept.count(name.writer) > 0)
-            continue;
+        if (name.role == ScratchRole::journal || kept.count(name.writer) > 0) continue;
         // Put back in its file's place already.
         if (!is_there(path)) continue;
+        // A writer that holds the name now may have made it a moment ago,
+        // before it could lock it.
+        if (!turns.take(folder, name.file)) continue;
         if (own_regular(path))
             remove_file(path);
         else
             set_aside(path, "is not a file of ours");
     }
+    // A set written elsewhere is finished there before its entry goes; an
+    // entry not followed now, or whose set is not finished, stays for a
+    // later start.
+    for (const auto& [path, name] : leftovers)
+        if (name.role == ScratchRole::journal && follow_journal &&
+            follow_entry(path, folder, reasons)) {
+            if (own_regular(path))
+                remove_file(path);
+            else
+                set_aside(path, "is not a file of ours");
+        }
     for (const fs::path& path : earlier)
         if (own_regular(path)) remove_file(path);
+    // The turns of writers that stopped: taken over and let go, which
+    // removes them. One that a writer holds stays with it.
+    for (const std::string& name : lock_names) {
+        const std::string key = name_lock_file(folder / name).filename().string();
+        if (held_by_writer.count(key) || turns.taken.count(key)) continue;
+        const Outcome<NameLock> turn = NameLock::take(folder / name, std::chrono::milliseconds(0));
+        if (!turn && turn.failure().kind == FailureKind::refused)
+            set_aside(name_lock_file(folder / name), "is not a file of ours");
+    }
+}
+
+// Entries that stopped writers made and never put in place led to no
+// changed file: they go.
+void drop_unplaced_entries(const fs::path& journal_folder) {
+    std::error_code ec;
+    std::vector<fs::path> unplaced;
+    for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = parse_scratch_name(it->path().filename().string());
+        if (name && name->role == ScratchRole::new_copy &&
+            left_by_a_stopped_writer(it->path(), *name) && own_regular(it->path()))
+            unplaced.push_back(it->path());
+    }
+    for (const fs::path& p : unplaced) remove_file(p);
 }
 
 // Removes the journal entries in `journal_folder` that writers no longer
-// running left for sets in `folder`, once `folder` has been recovered.
+// running left for sets in `folder`, once `folder` has been recovered and
+// their sets are finished.
 void drop_finished_entries(const fs::path& journal_folder, const fs::path& folder) {
     for (const fs::path& entry : stopped_journal_entries(journal_folder)) {
         const auto read = read_journal_entry(entry);
-        if (read && !read->cut && same_file(read->list.parent_path(), folder)) remove_file(entry);
+        if (read && !read->cut && same_file(read->list.parent_path(), folder) &&
+            !out_of_reach(*read) && set_finished(read->list))
+            remove_file(entry);
     }
+    drop_unplaced_entries(journal_folder);
 }
 
 }  // namespace
@@ -341,6 +482,14 @@ Failure failed_at(const fs::path& where, std::error_code reason) {
     return failed_at(where, Failure::of_system(reason));
 }
 
+// A file that another writer holds (`err`, EAGAIN) or that cannot be held.
+Outcome<void> another_writer(const fs::path& file, int err) {
+    Failure failure = Failure::of_system(std::error_code(err, std::generic_category()));
+    if (err == EAGAIN || err == EWOULDBLOCK)
+        failure.reason = "another program is saving " + file.filename().string() + " there";
+    return failure;
+}
+
 }  // namespace
 
 Outcome<void> FileSet::write_list(const fs::path& list, const std::string& bytes) {
@@ -350,15 +499,17 @@ Outcome<void> FileSet::write_list(const fs::path& list, const std::string& bytes
     WriterLock lock;
     if (Outcome<void> written = write_exclusive(copy, bytes, writing_.flush, &lock); !written)
         return failed_at(copy, written);
+    const Made made = made_at(copy);
     if (Outcome<void> renamed = rename_aside(copy, list); !renamed) {
-        remove_file(copy);
+        remove_made(copy, made);
         return failed_at(list, renamed);
     }
+    list_made_ = made;
     locks_.push_back(std::move(lock));
     if (writing_.flush == Flush::cached) return {};
     Outcome<void> flushed = flush_folder(list.parent_path());
     if (flushed) return {};
-    remove_file(list);
+    remove_made(list, list_made_);
     return failed_at(list.parent_path(), flushed);
 }
 
@@ -369,6 +520,23 @@ Outcome<fs::path> link_target(const fs::path& file) {
     for (int hops = 0;; ++hops) {
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        // In a folder that every user may write and only owners may empty
+        // (mode 1777, as /tmp), a link is followed only when it is the
+        // follower's or the folder owner's: anyone could have put it there
+        // to lead a save onto another user's file. The system keeps the same
+        // rule where it is switched on; here it holds on every host.
+        struct stat folder {};
+        const fs::path link_folder = folder_of(at);
+        if (st.st_uid != ::geteuid() && ::stat(link_folder.c_str(), &folder) == 0 &&
+            (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) &&
+            st.st_uid != folder.st_uid) {
+            Failure refused = Failure::of(
+                FailureKind::refused,
+                at.string() + " is a link of another user in " + link_folder.string() +
+                    ", a folder that every user may write; a save does not follow it");
+            refused.error = std::make_error_code(std::errc::permission_denied);
+            return refused;
+        }
         std::error_code ec;
         const fs::path to = fs::read_symlink(at, ec);
         if (!ec && hops == 40) ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
@@ -381,7 +549,7 @@ Outcome<void> FileSet::stage(const fs::path& given, const std::string& bytes) {
     assert(!landed_);
     // A file saved over a link is the file the link leads to; the link stays.
     const Outcome<fs::path> target = link_target(given);
-    if (!target) return failed_at(given, target.failure().error);
+    if (!target) return failed_at(given, Outcome<void>(target.failure()));
     const fs::path& file = *target;
     if (file.empty()) return failed_at(given, std::error_code());
     for (const Member& m : members_) {
@@ -395,32 +563,123 @@ Outcome<void> FileSet::stage(const fs::path& given, const std::string& bytes) {
     // Every file of a set lies in one folder (the list names them there).
     if (!members_.empty() && !same_file(folder_of(file), folder_of(members_.front().file)))
         return failed_at(given, std::make_error_code(std::errc::invalid_argument));
-    if (members_.empty() && journal_entry_.empty() && !writing_.journal_folder.empty())
-        if (Outcome<void> noted = begin_journal_entry(file); !noted) return noted;
-    Member m{file, digest_of(bytes), new_scratch_token(), new_scratch_token()};
+    if (!writing_.journal_folder.empty()) {
+        // Saved work: noted in the journal first, so that a start finds
+        // whatever it leaves in the folder from here on (the turns' files
+        // too); then one writer at a time at each name, to the set's last
+        // step; then what stopped writers left there is finished.
+        if (journal_entry_.empty())
+            if (Outcome<void> noted = begin_journal_entry(file); !noted) return noted;
+        // Two names alike to their last bytes (cut short) share one turn.
+        bool held = false;
+        for (const NameLock& t : turns_) held = held || name_lock_file(t.file()) == name_lock_file(file);
+        if (!held) {
+            Outcome<NameLock> turn = NameLock::take(file, kNameLockWait);
+            if (!turn) return failed_at(given, Outcome<void>(turn.failure()));
+            turns_.push_back(std::move(*turn));
+        }
+        if (members_.empty()) recover_own_folder(file);
+    }
+    Member m;
+    m.file = file;
+    m.digest = digest_of(bytes);
+    m.new_token = new_scratch_token();
+    m.old_token = new_scratch_token();
     WriterLock lock;
     if (Outcome<void> written = write_exclusive(m.new_copy(), bytes, writing_.flush, &lock);
         !written)
         return failed_at(m.new_copy(), written);
+    m.new_made = made_at(m.new_copy());
     members_.push_back(std::move(m));
     locks_.push_back(std::move(lock));
     return {};
 }
 
-Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
+void FileSet::recover_own_folder(const fs::path& first) {
     const fs::path folder = fs::absolute(first).parent_path();
     // Sets of this process never overlap in a folder: what is there of the
-    // writers' files now belongs to writers that stopped.
-    recover_folder(folder, false, recovery_log_);
+    // writers' files now belongs to writers that stopped, or to running
+    // ones, which hold them.
+    std::set<std::string> held;
+    for (const NameLock& turn : turns_) held.insert(name_lock_file(turn.file()).filename().string());
+    recover_folder(folder, false, recovery_log_, held);
     drop_finished_entries(writing_.journal_folder, folder);
+}
+
+namespace {
+
+// Writes `bytes` into a new file at `entry` that is held from before it has
+// a name: made unnamed in its folder, locked, written (and flushed), then
+// linked in under its name, which must be free. None when the file system
+// makes no unnamed files (or the system's own view of open files is not
+// there to link one from): the caller then writes it another way.
+std::optional<Outcome<void>> write_held(const fs::path& entry, const std::string& bytes,
+                                        Flush flush, WriterLock& lock) {
+    if (!write_seam::may_write()) return Outcome<void>(Failure::of_system({}));
+    const int fd = ::open(folder_of(entry).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return std::nullopt;
+        return Outcome<void>(Failure::of_system(std::error_code(err, std::generic_category())));
+    }
+    write_seam::note("created", entry);
+    WriterLock held = WriterLock::hold(fd);
+    int err = 0;
+    for (std::size_t done = 0; err == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : EIO;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (err == 0 && flush == Flush::flushed) {
+        write_seam::note("flush", entry);
+        err = write_seam::flush_answer(false);
+        if (err == 0 && ::fsync(fd) != 0) err = errno;
+    }
+    std::optional<Outcome<void>> done;
+    if (err != 0) {
+        done = Outcome<void>(Failure::of_system(std::error_code(err, std::generic_category())));
+    } else if (!write_seam::may_write()) {
+        done = Outcome<void>(Failure::of_system({}));
+    } else {
+        const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, entry.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            done = Outcome<void>();
+        else if (errno != ENOENT && errno != EOPNOTSUPP && errno != EPERM)
+            done = Outcome<void>(
+                Failure::of_system(std::error_code(errno, std::generic_category())));
+    }
+    ::close(fd);
+    if (done && *done) lock = std::move(held);
+    return done;
+}
+
+}  // namespace
+
+Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
+    const fs::path folder = fs::absolute(first).parent_path();
     const fs::path entry =
         scratch_file(writing_.journal_folder / id_, ScratchRole::journal, new_scratch_token());
     const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list, list_token_);
+    // Held from before it stands under its name: a start never finds the
+    // entry unheld while this writer runs. Where no file is made unnamed, it
+    // is made and locked under another name and renamed whole into its own.
+    const std::string text = journal_entry_text(list, folder_identity(folder));
     WriterLock lock;
-    if (Outcome<void> written =
-            write_exclusive(entry, journal_entry_text(list), writing_.flush, &lock);
-        !written)
-        return failed_at(writing_.journal_folder, written);
+    if (const auto held = write_held(entry, text, writing_.flush, lock); held) {
+        if (!*held) return failed_at(writing_.journal_folder, *held);
+        entry_made_ = made_at(entry);
+    } else {
+        const fs::path making = scratch_file(entry, ScratchRole::new_copy, new_scratch_token());
+        if (Outcome<void> written = write_exclusive(making, text, writing_.flush, &lock); !written)
+            return failed_at(writing_.journal_folder, written);
+        const Made made = made_at(making);
+        if (Outcome<void> renamed = rename_aside(making, entry); !renamed) {
+            remove_made(making, made);
+            return failed_at(writing_.journal_folder, renamed);
+        }
+        entry_made_ = made;
+    }
     locks_.push_back(std::move(lock));
     journal_entry_ = entry;
     // The entry stands on the disk before any file of the set changes.
@@ -431,10 +690,11 @@ Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
 }
 
 void FileSet::end_journal_entry() {
-    if (!journal_entry_.empty()) remove_file(journal_entry_);
+    if (!journal_entry_.empty()) remove_made(journal_entry_, entry_made_);
     journal_entry_.clear();
-    // The set's files are finished with.
+    // The set's files are finished with, and its names free for the next writer.
     locks_.clear();
+    turns_.clear();
 }
 
 Outcome<void> FileSet::stage_lines(const fs::path& file, const std::vector<std::string>& lines) {
@@ -447,8 +707,15 @@ Outcome<void> FileSet::land() {
     for (Member& m : members_) {
         m.had_old = is_there(m.file);
         // Only files are replaced: a folder or anything else in the way stays.
-        if (m.had_old && !is_file(m.file, Links::not_followed))
-            return failed_at(m.file, std::make_error_code(std::errc::is_a_directory));
+        if (m.had_old && !is_file(m.file, Links::not_followed)) {
+            const std::string what = what_stands_at(m.file, Links::not_followed);
+            Failure refused = Failure::of(FailureKind::refused,
+                                          m.file.filename().string() + " is " + what +
+                                              ", not a file that a save replaces");
+            refused.error = std::make_error_code(what == "a folder" ? std::errc::is_a_directory
+                                                                    : std::errc::invalid_argument);
+            return failed_at(m.file, Outcome<void>(refused));
+        }
         listed.push_back(
             ListedFile{m.file.filename().string(), m.digest, !m.had_old, m.new_token, m.old_token});
     }
@@ -483,19 +750,18 @@ Outcome<void> FileSet::put_in_place() {
                 held = WriterLock::hold(m.file);
                 // Another writer's file (a set of a running copy) stays as it is.
                 if (const int err = errno; !held.held() && !locks_unsupported(err))
-                    return failed_at(m.file, std::error_code(err, std::generic_category()));
+                    return failed_at(m.file, another_writer(m.file, err));
             }
             if (Outcome<void> aside = rename_aside(m.file, m.old_copy()); !aside)
                 return failed_at(m.file, aside);
             m.old_aside = true;
+            m.old_made = made_at(m.old_copy());
             if (held.held()) {
                 // Checked once it stands under its new name: the file held
                 // is the one put aside.
                 const bool same = held.is_of(m.old_copy());
                 locks_.push_back(std::move(held));
-                if (!same)
-                    return failed_at(
-                        m.file, std::make_error_code(std::errc::resource_unavailable_try_again));
+                if (!same) return failed_at(m.file, another_writer(m.file, EAGAIN));
             }
         }
         if (Outcome<void> renamed = rename_file(m.new_copy(), m.file); !renamed)
@@ -508,9 +774,9 @@ Outcome<void> FileSet::put_in_place() {
 void FileSet::keep() {
     if (!landed_) return;
     // Once the list is gone the new set stands, whatever happens next.
-    remove_file(list_);
+    remove_made(list_, list_made_);
     for (const Member& m : members_)
-        if (m.old_aside) remove_file(m.old_copy());
+        if (m.old_aside) remove_made(m.old_copy(), m.old_made);
     members_.clear();
     landed_ = false;
     end_journal_entry();
@@ -528,14 +794,14 @@ void FileSet::put_back() {
             m->new_in_place = false;
         }
         if (m->new_in_place && !m->had_old) {
-            remove_file(m->file);
+            remove_made(m->file, m->new_made);
             m->new_in_place = is_there(m->file);
         }
         whole = whole && !m->new_in_place && !m->old_aside;
     }
     // Otherwise the list stays for the next start to finish the work.
     if (!whole) return;
-    remove_file(list_);
+    remove_made(list_, list_made_);
     landed_ = false;
     drop_new_copies();
     end_journal_entry();
@@ -548,13 +814,13 @@ Outcome<void> FileSet::replace() {
 }
 
 void FileSet::drop_new_copies() {
-    for (const Member& m : members_) remove_file(m.new_copy());
+    for (const Member& m : members_) remove_made(m.new_copy(), m.new_made);
     members_.clear();
 }
 
 std::vector<std::string> recover_interrupted_writes(const fs::path& folder) {
     std::vector<std::string> reasons;
-    recover_folder(folder, true, reasons);
+    recover_folder(folder, true, reasons, {});
     return reasons;
 }
 
@@ -576,6 +842,7 @@ std::vector<std::string> recover_journaled_writes(const fs::path& journal_folder
     std::vector<std::string> reasons;
     for (const fs::path& entry : stopped_journal_entries(journal_folder))
         if (follow_entry(entry, {}, reasons)) remove_file(entry);
+    drop_unplaced_entries(journal_folder);
     return reasons;
 }
 

@@ -19,14 +19,20 @@
 // flushed before they are renamed into place and the folder after the
 // renames, so that it also survives a power cut; land() reports success only
 // then. The list records what the set wrote into each file, and the writer
-// holds a lock on each of its files until the set is finished, so that
-// recovery touches only the files of sets whose writers stopped.
+// holds a lock on each of its files (its journal entry from before it has a
+// name) until the set is finished, so that recovery touches only the files
+// of sets whose writers stopped. Writers of saved work take turns at each
+// name (NameLock): a save, its put-back and the recovery of a stopped one
+// hold the turn from their first step to their last, so that two copies
+// saving one name never mix or lose a set either reported saved.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "platform/outcome.h"
 #include "platform/text_file.h"
@@ -43,6 +49,13 @@ struct SetWriting {
 
 class FileSet {
 public:
+    // What stood at a name that the set made, by device and inode.
+    struct Made {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool made = false;
+    };
+
     FileSet();
     explicit FileSet(SetWriting writing);
     // A set neither kept nor put back is put back; new copies that never
@@ -62,10 +75,14 @@ public:
     // it leads to, made or not yet (the link stays); a link loop is refused
     // with the system's error for one. Every file of a set lies in the
     // folder of the first: a file elsewhere is refused (invalid argument),
-    // as is a second path to a file already staged (file exists). A
-    // journaled set first finishes what stopped writers left in that folder
-    // (so a save clears the dead leftovers of its names) and notes itself in
-    // the journal.
+    // as is a second path to a file already staged (file exists). A link
+    // of another user in a folder that every user may write (mode 1777) is
+    // not followed (refused, permission denied). A journaled set first notes
+    // itself in the journal, takes its turn at the file's name (waiting for
+    // another writer of it up to kNameLockWait, then failing with "another
+    // program is saving NAME there") and, at its first file, finishes what
+    // stopped writers left in that folder (so a save clears the dead
+    // leftovers of its names).
     Outcome<void> stage(const std::filesystem::path& file, const std::string& bytes);
     // The same with lines, each followed by CR LF.
     Outcome<void> stage_lines(const std::filesystem::path& file,
@@ -96,6 +113,8 @@ private:
         bool had_old = false;  // the file was there when the set landed
         bool old_aside = false;
         bool new_in_place = false;
+        // What the set made at its copies' names, the only files it removes there.
+        Made new_made, old_made;
         [[nodiscard]] std::filesystem::path new_copy() const {
             return scratch_file(file, ScratchRole::new_copy, new_token);
         }
@@ -106,11 +125,16 @@ private:
     void drop_new_copies();
     Outcome<void> write_list(const std::filesystem::path& list, const std::string& bytes);
     Outcome<void> begin_journal_entry(const std::filesystem::path& first);
+    void recover_own_folder(const std::filesystem::path& first);
     Outcome<void> put_in_place();
     void end_journal_entry();
 
     SetWriting writing_;
+    // The turns of a set of saved work at its names, held to its last step
+    // (and let go last).
+    std::vector<NameLock> turns_;
     std::filesystem::path journal_entry_;  // while the set is noted there
+    Made entry_made_, list_made_;
     std::string id_;
     std::string list_token_;
     std::vector<Member> members_;
@@ -147,6 +171,10 @@ Outcome<void> save_journaled(const std::filesystem::path& file, const std::strin
 // alone: a writer runs while it holds the lock of its files, so a number
 // that now belongs to another process (after a reboot) keeps nothing.
 //
+// Recovery takes the turn at every name of a set before it checks it, and
+// leaves a set whose name another writer holds to that writer. It removes
+// the turns' files that stopped writers left.
+//
 // Recovery renames and removes only regular files of the running user (no
 // link, FIFO or device), in the folder of the list that names them, under the
 // writers' hidden names of that set, and a visible file only when it holds
@@ -158,7 +186,10 @@ std::vector<std::string> recover_interrupted_writes(const std::filesystem::path&
 
 // Follows every journal entry in `journal_folder` that a stopped writer left
 // to its set's folder, finishes the sets there as above and removes the
-// entry; an entry whose folder cannot be reached stays for a later start.
+// entry once nothing of its set is left; an entry whose folder cannot be
+// reached, or is not the folder the set was written in (by its device and
+// inode: the empty mount point of a disk not mounted), or whose set could
+// not be finished (a rename that failed) stays for a later start.
 // Returns the reasons of what was left alone, for the log.
 std::vector<std::string> recover_journaled_writes(const std::filesystem::path& journal_folder);
 

@@ -1,5 +1,7 @@
 #include "platform/set_records.h"
 
+#include <exception>
+
 #include "platform/text_file.h"
 
 namespace trallis {
@@ -10,6 +12,8 @@ namespace {
 
 constexpr std::string_view kReplaced = "replaced ";
 constexpr std::string_view kAdded = "added ";
+// Before the identity of a journal entry's folder.
+constexpr std::string_view kFolder = "folder ";
 
 // A file name of the folder itself: a list never names a file elsewhere.
 bool plain_name(const std::string& name) {
@@ -80,20 +84,44 @@ Outcome<std::vector<ListedFile>> parse_set_list(std::string_view bytes, bool wit
     return files;
 }
 
-std::string journal_entry_text(const fs::path& list) { return list.string() + "\r\n"; }
+std::string journal_entry_text(const fs::path& list, const std::optional<FolderIdentity>& folder) {
+    std::string text;
+    if (folder)
+        text = std::string(kFolder) + std::to_string(folder->device) + " " +
+               std::to_string(folder->inode) + " " + std::to_string(folder->file_system) + " ";
+    return text + list.string() + "\r\n";
+}
 
 Outcome<JournalEntry> parse_journal_entry(std::string_view bytes) {
     // An entry is written whole in one step; a kill or a power cut between
     // its creation and its line end leaves one shorter.
-    if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n") return JournalEntry{true, {}};
-    const std::string_view line = bytes.substr(0, bytes.size() - 2);
+    if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n") return JournalEntry{true, {}, std::nullopt};
+    std::string_view line = bytes.substr(0, bytes.size() - 2);
+    std::optional<FolderIdentity> folder;
+    if (line.substr(0, kFolder.size()) == kFolder) {
+        std::string rest(line.substr(kFolder.size()));
+        FolderIdentity id;
+        for (unsigned long long* number : {&id.device, &id.inode, &id.file_system}) {
+            const auto word = take_word(rest);
+            if (!word || word->empty() || word->size() > 20 ||
+                word->find_first_not_of("0123456789") != std::string::npos)
+                return Failure::of(FailureKind::malformed, "names no folder of a set");
+            try {
+                *number = std::stoull(*word);
+            } catch (const std::exception&) {
+                return Failure::of(FailureKind::malformed, "names no folder of a set");
+            }
+        }
+        folder = id;
+        line = line.substr(line.size() - rest.size());
+    }
     const fs::path list{std::string(line)};
     const auto name = parse_scratch_name(list.filename().string());
     if (line.find('\n') != std::string_view::npos || line.find('\0') != std::string_view::npos ||
         !list.is_absolute() || list.lexically_normal() != list || !name ||
         name->role != ScratchRole::set_list)
         return Failure::of(FailureKind::malformed, "names no list of a set");
-    return JournalEntry{false, list};
+    return JournalEntry{false, list, folder};
 }
 
 }  // namespace trallis

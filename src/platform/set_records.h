@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +34,25 @@ std::string set_list_text(const std::vector<ListedFile>& files);
 // its tokens), or when it names no file or too many.
 Outcome<std::vector<ListedFile>> parse_set_list(std::string_view bytes, bool with_tokens);
 
-// The text of a journal entry: the list's full path and a line end, by
-// which a cut entry is told from a whole one.
-std::string journal_entry_text(const std::filesystem::path& list);
+// What tells the folder a set was written in from another folder at its
+// path (the empty mount point of a disk not mounted, a folder made anew):
+// its device and inode, and the number of its file system, which stays
+// when the same disk comes back as another device.
+struct FolderIdentity {
+    unsigned long long device = 0, inode = 0, file_system = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+// The text of a journal entry: the identity of the set's folder, the
+// list's full path and a line end, by which a cut entry is told from a
+// whole one (entries of earlier versions hold the path alone).
+std::string journal_entry_text(const std::filesystem::path& list,
+                               const std::optional<FolderIdentity>& folder);
 // What a journal entry's text says.
 struct JournalEntry {
     bool cut = false;            // written only in part: it leads nowhere
     std::filesystem::path list;  // the list it names, when whole
+    std::optional<FolderIdentity> folder;  // none in entries of earlier versions
 };
 // Malformed, with the reason, when a whole entry names no list of a set.
 Outcome<JournalEntry> parse_journal_entry(std::string_view bytes);

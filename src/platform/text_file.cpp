@@ -268,6 +268,7 @@ Outcome<void> write_exclusive(const fs::path& file, const std::string& bytes, Fl
     // another user's file) is refused, never written through.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return write_failed(system_reason(errno));
+    write_seam::note("created", file);
     // Made just now under a name no one else knew: the lock is free (or the
     // file system keeps none).
     if (lock) *lock = WriterLock::hold(fd);

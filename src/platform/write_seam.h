@@ -27,7 +27,8 @@ int flush_answer(bool folder);
 std::string_view fixed_token();
 // Told of each flush ("flush", the file; "flush folder", the folder), each
 // rename ("rename", from, to) and each removal ("remove", the file), in
-// order, before it is done.
+// order, before it is done, and of each new file just after it was made
+// ("created", the file), before its writer locks it.
 void note(std::string_view what, const std::filesystem::path& path,
           const std::filesystem::path& to = {});
 

@@ -1,11 +1,16 @@
 #include "platform/writer_lock.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/file_identity.h"
+#include "platform/write_seam.h"
 
 namespace trallis {
 
@@ -49,6 +54,135 @@ bool WriterLock::is_of(const std::filesystem::path& file) const {
     return fd_.open() && ::fstat(fd_.get(), &held_file) == 0 &&
            ::lstat(file.c_str(), &named) == 0 && held_file.st_dev == named.st_dev &&
            held_file.st_ino == named.st_ino;
+}
+
+namespace {
+
+constexpr std::string_view kLockMark = "~trallis-lock";
+// The longest name a folder holds on the file systems the program runs on.
+constexpr std::size_t kLongestName = 255;
+
+bool same_inode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when `path` (no link followed) is the file open as `fd`.
+bool names_open_file(const std::filesystem::path& path, int fd) {
+    struct stat open_file {};
+    struct stat named {};
+    return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           same_inode(open_file, named);
+}
+
+Failure failed_with(int err, std::string words = {}) {
+    Failure failure = Failure::of_system(std::error_code(err, std::generic_category()));
+    if (!words.empty()) failure.reason = std::move(words);
+    return failure;
+}
+
+}  // namespace
+
+std::filesystem::path name_lock_file(const std::filesystem::path& file) {
+    std::string name = file.filename().string();
+    // A long name is cut so that the lock's still fits in a folder; two
+    // names alike that far share one lock, and take turns.
+    name.resize(std::min(name.size(), kLongestName - 1 - kLockMark.size()));
+    return file.parent_path() / ("." + name + std::string(kLockMark));
+}
+
+std::string locked_name(const std::string& lock_file_name) {
+    if (lock_file_name.size() < 2 + kLockMark.size() || lock_file_name[0] != '.' ||
+        lock_file_name.compare(lock_file_name.size() - kLockMark.size(), kLockMark.size(),
+                               kLockMark) != 0)
+        return {};
+    return lock_file_name.substr(1, lock_file_name.size() - 1 - kLockMark.size());
+}
+
+Outcome<NameLock> NameLock::take(const std::filesystem::path& file,
+                                 std::chrono::milliseconds wait) {
+    const std::filesystem::path lock_file = name_lock_file(file);
+    const std::string name = file.filename().string();
+    const auto not_ours = [&] {
+        struct stat st {};
+        const bool theirs = ::lstat(lock_file.c_str(), &st) == 0 && st.st_uid != ::geteuid();
+        Failure failure = Failure::of(
+            FailureKind::refused, lock_file.filename().string() + ", by which saves of " + name +
+                                      " take turns, is " + what_stands_at(lock_file, Links::not_followed) +
+                                      (theirs ? " of another user" : "") +
+                                      ", which no program of ours made");
+        failure.error = std::make_error_code(std::errc::permission_denied);
+        return failure;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (!write_seam::may_write()) return Failure::of_system({});
+        // Never through a link, never waiting on a FIFO.
+        const int fd = ::open(lock_file.c_str(),
+                              O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int err = errno;
+            struct stat st {};
+            if (err == ELOOP || (::lstat(lock_file.c_str(), &st) == 0 &&
+                                 (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())))
+                return not_ours();
+            return failed_with(err);
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+            ::close(fd);
+            return not_ours();
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            if (locks_unsupported(err)) {
+                // Nothing to take turns by here: the file goes again.
+                if (names_open_file(lock_file, fd)) ::unlink(lock_file.c_str());
+                ::close(fd);
+                NameLock none;
+                none.file_ = file;
+                return none;
+            }
+            ::close(fd);
+            if (err != EWOULDBLOCK) return failed_with(err);
+            if (std::chrono::steady_clock::now() >= deadline)
+                return failed_with(EAGAIN, "another program is saving " + name + " there");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        // Its last holder may have removed it between the open and the lock:
+        // then the turn is taken at the name anew.
+        if (!names_open_file(lock_file, fd)) {
+            ::close(fd);
+            continue;
+        }
+        NameLock lock;
+        lock.fd_ = OwnedFd(fd);
+        lock.file_ = file;
+        lock.lock_file_ = lock_file;
+        return lock;
+    }
+}
+
+NameLock& NameLock::operator=(NameLock&& other) noexcept {
+    if (this != &other) {
+        let_go();
+        fd_ = std::move(other.fd_);
+        file_ = std::move(other.file_);
+        lock_file_ = std::move(other.lock_file_);
+    }
+    return *this;
+}
+
+NameLock::~NameLock() { let_go(); }
+
+void NameLock::let_go() {
+    if (!fd_.open()) return;
+    // Removed while it is held, and only when it is still the file locked:
+    // a writer that opened it meanwhile finds it gone and takes a new one.
+    // A writer stopped on the way leaves it to the next writer of the name.
+    if (write_seam::may_write() && names_open_file(lock_file_, fd_.get()))
+        ::unlink(lock_file_.c_str());
+    fd_ = OwnedFd();
 }
 
 bool locks_unsupported(int error_number) {

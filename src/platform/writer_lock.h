@@ -4,8 +4,11 @@
 // a reboot numbers belong to unrelated processes).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 
+#include "platform/outcome.h"
 #include "platform/owned_fd.h"
 
 namespace trallis {
@@ -28,6 +31,48 @@ private:
     explicit WriterLock(int fd) : fd_(fd) {}
     OwnedFd fd_;
 };
+
+// The turn of one writer at a name of a folder: the writers of saved work
+// that name a file there (a save, the put-back of a save, the recovery of a
+// stopped one) hold it from their first step to their last, one at a time.
+// It is the lock of a hidden file ".NAME~trallis-lock" beside the file,
+// made when the turn is taken and removed as it is let go; the system lets
+// go of it when its writer ends, however it ends, and the next writer of
+// the name then takes the file over (and removes it in turn).
+class NameLock {
+public:
+    NameLock() = default;
+    NameLock(NameLock&&) noexcept = default;
+    NameLock& operator=(NameLock&& other) noexcept;
+    ~NameLock();
+
+    // Takes the turn at `file`'s name, waiting up to `wait` while another
+    // writer (of this process or another) holds it. Fails with EAGAIN and
+    // the words "another program is saving NAME there" when the wait ran
+    // out, or refused when the lock's name holds what no writer of ours
+    // made (a FIFO, a folder, a link, another user's file), in words that
+    // say what. On a file system that keeps no locks the writer goes on
+    // without one (an empty lock).
+    static Outcome<NameLock> take(const std::filesystem::path& file,
+                                  std::chrono::milliseconds wait);
+
+    [[nodiscard]] bool held() const { return fd_.open(); }
+    // The name of `file` that the lock stands for.
+    [[nodiscard]] const std::filesystem::path& file() const { return file_; }
+
+private:
+    void let_go();
+    OwnedFd fd_;
+    std::filesystem::path file_, lock_file_;
+};
+
+// How long a writer of saved work waits for another writer of the same name.
+inline constexpr std::chrono::milliseconds kNameLockWait{3000};
+
+// The lock file of `file`'s name.
+std::filesystem::path name_lock_file(const std::filesystem::path& file);
+// The file name a lock file's name stands for; empty for any other name.
+std::string locked_name(const std::string& lock_file_name);
 
 // True while a writer holds the lock of `file` (this process's own locks
 // count as well).

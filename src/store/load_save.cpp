@@ -95,7 +95,11 @@ std::vector<std::string> readable_lines(const fs::path& file) {
         throw LoadFailed(Failure::of(FailureKind::refused, too_large_for_a_network(file)));
     if (!bytes) {
         Failure failure = bytes.failure();
-        failure.reason = "cannot read " + file.string() + ": " + failure.reason;
+        // A folder, a FIFO or a device in a file's place is said as what it is.
+        const std::string what = what_stands_at(file);
+        failure.reason = "cannot read " + file.string() + ": " +
+                         (what == "a file" || what == "nothing" ? failure.reason
+                                                                : "it is " + what + ", not a file");
         throw LoadFailed(std::move(failure));
     }
     return lines_of(*bytes);

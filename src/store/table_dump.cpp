@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/file_identity.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/model_limits.h"
@@ -307,16 +308,19 @@ std::string too_large_for_a_network(const fs::path& file) {
 Outcome<TableDump> read_table_dump(Database& db, const fs::path& file) {
     std::error_code ec;
     const fs::file_type type = fs::status(file, ec).type();
-    // A link loop, a name too long, a folder in the way: the system's words,
-    // never "missing".
-    if (type == fs::file_type::directory) ec = std::make_error_code(std::errc::is_a_directory);
+    // A link loop, a name too long: the system's words, never "missing".
     if (ec && ec != std::errc::no_such_file_or_directory) {
         Failure failure = Failure::of_system(ec);
         failure.reason = "cannot read " + file.string() + ": " + failure.reason;
         return failure;
     }
-    if (type != fs::file_type::regular)
+    if (type != fs::file_type::regular) {
+        // A folder, a FIFO or a device in a file's place is said as what it is.
+        if (const std::string what = what_stands_at(file); what != "nothing")
+            return Failure::of(FailureKind::refused,
+                               "cannot read " + file.string() + ": it is " + what + ", not a file");
         return Failure::of(FailureKind::missing, "missing file " + file.string());
+    }
     Outcome<std::string> read = read_text_checked(file, kLargestNetworkFile);
     if (!read) {
         Failure failure = read.failure();

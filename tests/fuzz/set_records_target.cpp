@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "an entry names a plain absolute path");
     const auto name = parse_scratch_name(entry->list.filename().string());
     require(name && name->role == ScratchRole::set_list, "an entry names a list");
-    const auto again = parse_journal_entry(journal_entry_text(entry->list));
-    require(again && !again->cut && again->list == entry->list,
+    const auto again = parse_journal_entry(journal_entry_text(entry->list, entry->folder));
+    require(again && !again->cut && again->list == entry->list && again->folder == entry->folder,
             "an entry written out reads the same");
     return 0;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "platform/text_file.h"
 #include "store/commit_rollback.h"
@@ -239,6 +242,52 @@ TEST_F(LoadSave, FailedLoadsLeaveEverythingAsItWas) {
                 EXPECT_EQ(recorder.progress.back(), "hidden") << f;
             }
         }
+    }
+}
+
+// A FIFO, a folder or a device where a load expects a text or a table dump
+// is named as what it is, not as a missing file or the system's words for
+// a read it never tried.
+TEST_F(LoadSave, ALoadSaysWhatStandsInAFilesPlace) {
+    const fs::path user = sim.file("user");
+    const fs::path good = write_export(user, "good", 3);
+    const std::string text = read_text(good), dump = read_text(tbl_path_for(good));
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& text, const fs::path& dump)> make;
+        std::string said;
+    } cases[] = {
+        {"fifotext",
+         [&](const fs::path& t, const fs::path& d) {
+             ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0);
+             ASSERT_TRUE(write_text(d, dump));
+         },
+         "it is a FIFO, not a file"},
+        {"zerotext",
+         [&](const fs::path& t, const fs::path& d) {
+             fs::create_symlink("/dev/zero", t);
+             ASSERT_TRUE(write_text(d, dump));
+         },
+         "it is a device, not a file"},
+        {"fifodump",
+         [&](const fs::path& t, const fs::path& d) {
+             ASSERT_TRUE(write_text(t, text));
+             ASSERT_EQ(::mkfifo(d.c_str(), 0600), 0);
+         },
+         "it is a FIFO, not a file"},
+        {"folderdump",
+         [&](const fs::path& t, const fs::path& d) {
+             ASSERT_TRUE(write_text(t, text));
+             fs::create_directory(d);
+         },
+         "it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = user / (std::string(c.name) + ".jcf");
+        c.make(file, tbl_path_for(file));
+        const ActionResult r = load_network(sim, file, NetworkSource::designer_export);
+        EXPECT_EQ(r.message, "Error while loading maximum five devices allowed") << c.name;
+        EXPECT_NE(r.reason.find(c.said), std::string::npos) << c.name << ": " << r.reason;
     }
 }
 

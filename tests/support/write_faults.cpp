@@ -38,8 +38,13 @@ std::vector<std::string>*& write_trace() {
 struct HoldPoint {
     int nth = 0;
     int counted = 0;
+    bool then_fails = false;
 };
 HoldPoint& hold_point() {
+    static HoldPoint hold;
+    return hold;
+}
+HoldPoint& create_hold_point() {
     static HoldPoint hold;
     return hold;
 }
@@ -51,7 +56,9 @@ std::string& scratch_token() {
 
 }  // namespace
 
-void set_hold_point(int nth) { hold_point() = HoldPoint{nth, 0}; }
+void set_hold_point(int nth, bool then_fails) { hold_point() = HoldPoint{nth, 0, then_fails}; }
+
+void set_create_hold_point(int nth) { create_hold_point() = HoldPoint{nth, 0, false}; }
 
 void set_scratch_token(std::string token) { scratch_token() = std::move(token); }
 
@@ -86,9 +93,21 @@ int flush_answer(bool folder) { return folder ? flush_answers().folder : flush_a
 
 void note(std::string_view what, const std::filesystem::path& path,
           const std::filesystem::path& to) {
+    if (what == "created") {
+        HoldPoint& hold = create_hold_point();
+        if (++hold.counted == hold.nth) ::raise(SIGSTOP);
+        return;
+    }
     if (what == "rename" || what == "remove") {
         HoldPoint& hold = hold_point();
-        if (++hold.counted == hold.nth) ::raise(SIGSTOP);
+        if (++hold.counted == hold.nth) {
+            ::raise(SIGSTOP);
+            if (hold.then_fails) {
+                FaultState& f = fault_state();
+                f.fault = RenameFault{f.counted + 1, false};
+                flush_answers().folder = EIO;
+            }
+        }
         // The trace holds the flushes and renames.
         if (what == "remove") return;
     }

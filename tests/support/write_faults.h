@@ -35,7 +35,13 @@ void set_write_trace(std::vector<std::string>* trace);
 // From now on the process stops itself (SIGSTOP) just before the `nth`
 // rename or removal of the writers (0: never), as a copy of the program
 // held there by the system; its parent decides what happens next.
-void set_hold_point(int nth);
+// With `then_fails`, once the process goes on from there its next rename
+// fails and so does every flush of a folder (EIO), as on a disk that went
+// bad meanwhile.
+void set_hold_point(int nth, bool then_fails = false);
+// From now on the process stops itself (SIGSTOP) just after the `nth` file
+// the writers make (0: never), before its writer locks it.
+void set_create_hold_point(int nth);
 
 // From now on every scratch name carries `token` (16 hex digits) in place of
 // a random one, so that a test can plant a file at a name before a writer
