@@ -143,7 +143,16 @@ TEST(FailureReasons, EachWriterTellsTheSystemsWordsAndTheFileAndChangesNothing) 
 // A table dump that the system cannot read as a file (a link loop, a folder
 // in its place) is named with the system's words, never as missing.
 TEST(FailureReasons, LoadConfigTellsWhyItsTableDumpCannotBeRead) {
-    for (const int error : {ELOOP, EISDIR}) {
+    struct Case {
+        bool loop;  // a link to itself; else a folder in the dump's place
+        std::string words;
+        FailureKind kind;
+    };
+    const Case cases[] = {
+        {true, std::generic_category().message(ELOOP), FailureKind::system},
+        {false, "it is a folder, not a file", FailureKind::refused},
+    };
+    for (const Case& c : cases) {
         test::TestProgram program;
         Simulation& sim = program.sim();
         RecordingLog log;
@@ -154,7 +163,7 @@ TEST(FailureReasons, LoadConfigTellsWhyItsTableDumpCannotBeRead) {
         console.type("\nconfigure\nsave s1\n");
         const fs::path tables = sim.file("config") / "s1.tbl";
         fs::remove(tables);
-        if (error == ELOOP)
+        if (c.loop)
             fs::create_symlink("s1.tbl", tables);
         else
             fs::create_directory(tables);
@@ -162,10 +171,9 @@ TEST(FailureReasons, LoadConfigTellsWhyItsTableDumpCannotBeRead) {
         prompts.files = {(sim.file("config") / "s1.jcf").string()};
         const ActionResult r = session::load_config(sim, prompts);
         EXPECT_TRUE(r.refused());
-        EXPECT_NE(r.reason.find(std::generic_category().message(error)), std::string::npos)
-            << r.reason;
+        EXPECT_NE(r.reason.find(c.words), std::string::npos) << r.reason;
         EXPECT_NE(r.reason.find(tables.string()), std::string::npos) << r.reason;
-        EXPECT_EQ(r.kind, FailureKind::system) << r.reason;
+        EXPECT_EQ(r.kind, c.kind) << r.reason;
         EXPECT_TRUE(state_of(sim) == before);
     }
 }
