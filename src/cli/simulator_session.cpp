@@ -101,9 +101,10 @@ ActionResult open_simulator_steps(Simulation& sim) {
         check_written(clear_statement_text(sim), sim.file(kStatementText));
         host_names_follow_text(sim);
     } catch (const OpeningFailed&) {
-        return {kOpeningFailedMessage, "the device list holds more than " +
-                                           std::to_string(sim.network.dev_list.size()) +
-                                           " devices"};
+        // An opening that cannot load the device list says what a failed
+        // network load says.
+        return {kLoadFailedMessage, "the device list holds more than " +
+                                        std::to_string(sim.network.dev_list.size()) + " devices"};
     }
     sim.network.pending_virtual_links.clear();
     rebuild_device_table(sim.db);

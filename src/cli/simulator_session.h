@@ -13,10 +13,6 @@ namespace trallis {
 
 struct Simulation;
 
-// The message of an opening that could not load the device list.
-inline constexpr const char* kOpeningFailedMessage =
-    "Error while loading maximum five devices allowed";
-
 // The welcome text that the console shows at every opening.
 std::string welcome_text();
 

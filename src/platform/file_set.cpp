@@ -474,9 +474,8 @@ namespace {
 
 // A failed step of a set: `failed` (or the system's `reason`), about `where`.
 Failure failed_at(const fs::path& where, Outcome<void> failed) {
-    Failure failure = failed.failure();
-    failure.file = where;
-    return failure;
+    const Failure& failure = failed.failure();
+    return Failure{failure.kind, failure.reason, failure.error, {}}.about(where);
 }
 Failure failed_at(const fs::path& where, std::error_code reason) {
     return failed_at(where, Failure::of_system(reason));
@@ -588,7 +587,7 @@ Outcome<void> FileSet::stage(const fs::path& given, const std::string& bytes) {
     WriterLock lock;
     if (Outcome<void> written = write_exclusive(m.new_copy(), bytes, writing_.flush, &lock);
         !written)
-        return failed_at(m.new_copy(), written);
+        return failed_at(m.file, written);  // the file the user named, not its hidden copy
     m.new_made = made_at(m.new_copy());
     members_.push_back(std::move(m));
     locks_.push_back(std::move(lock));

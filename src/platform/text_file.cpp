@@ -364,14 +364,6 @@ Outcome<void> write_lines(const fs::path& file, const std::vector<std::string>& 
     return write_text(file, crlf_lines(lines));
 }
 
-Outcome<void> save_text(const fs::path& file, const std::string& bytes) {
-    return replace_file(file, bytes, Flush::flushed);
-}
-
-Outcome<void> save_lines(const fs::path& file, const std::vector<std::string>& lines) {
-    return save_text(file, crlf_lines(lines));
-}
-
 Outcome<void> copy_text_file(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec))

@@ -57,9 +57,6 @@ enum class Flush { cached, flushed };
 Outcome<void> write_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // Writes the bytes as they are, replacing the file atomically.
 Outcome<void> write_text(const std::filesystem::path& file, const std::string& bytes);
-// The same, flushed: done only once the disk holds the new file under its name.
-Outcome<void> save_text(const std::filesystem::path& file, const std::string& bytes);
-Outcome<void> save_lines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // Copies a file over another atomically; missing when the source is no
 // file, or as write_text fails.
 Outcome<void> copy_text_file(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -97,7 +97,7 @@ TEST(FailureReasons, EachWriterTellsTheSystemsWordsAndTheFileAndChangesNothing) 
          },
          "s2."},
         {"save", EROFS,
-         [](Simulation& sim, Console& console, test::ScriptedPrompts&, RecordingLog& log) {
+         [](Simulation&, Console& console, test::ScriptedPrompts&, RecordingLog& log) {
              console.type("save s3\n");
              return log.lines.empty() ? std::string() : log.lines.back().second;
          },

@@ -143,8 +143,9 @@ TEST_F(AgreementTest, CanvasTablesAndFileAgreeAfterEachAction) {
         prompts.messages.clear();
         s.act();
         // Removals say that they succeeded; nothing else has a word to say.
-        if (std::string(s.name).rfind("remove", 0) != 0)
+        if (std::string(s.name).rfind("remove", 0) != 0) {
             EXPECT_EQ(prompts.messages, std::vector<std::string>{}) << s.name;
+        }
         expect_agreement(s.name);
     }
     EXPECT_EQ(d().cable_count(), 0);

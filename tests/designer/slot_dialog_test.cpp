@@ -85,9 +85,9 @@ TEST_F(DesignerTest, ChoicesBecomeSlotEntries) {
          {std::pair{std::size_t{0}, "FPC0 PIC0"}, {std::size_t{4}, "FPC1 PIC0"},
           {std::size_t{7}, "FPC1 PIC3"}}) {
         prompts.messages.clear();
-        SlotDialog m10(db(), "M10i", "R6");
-        m10.combos()[combo].text = "hello";
-        EXPECT_FALSE(m10.accept(prompts));
+        SlotDialog fpcs(db(), "M10i", "R6");
+        fpcs.combos()[combo].text = "hello";
+        EXPECT_FALSE(fpcs.accept(prompts));
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].rfind(std::string(name) + ": choose a module", 0), 0u)
             << prompts.messages[0];

@@ -175,16 +175,22 @@ TEST(FileSet, SavedWorkIsFlushedBeforeItsRenamesAndReportedAfter) {
     set_write_trace(nullptr);
     for (const std::string& step : trace) EXPECT_EQ(step.rfind("rename ", 0), 0u) << step;
 
+    // A design file is saved work of its own: flushed before it is renamed
+    // into place, and the folder after.
     trace.clear();
     set_write_trace(&trace);
-    ASSERT_TRUE(save_text(dir.path() / "c.dgm", "design"));
+    const test::TempDir journal;
+    ASSERT_TRUE(save_journaled(dir.path() / "c.dgm", "design", journal.path()));
     set_write_trace(nullptr);
     set_scratch_token({});
     const fs::path copy = scratch_file(dir.path() / "c.dgm", ScratchRole::new_copy, kToken);
-    EXPECT_EQ(trace, (std::vector<std::string>{
-                         "flush " + copy.string(),
-                         "rename " + copy.string() + " " + (dir.path() / "c.dgm").string(),
-                         folder_flush}));
+    const auto flushed = std::find(trace.begin(), trace.end(), "flush " + copy.string());
+    const auto renamed = std::find(trace.begin(), trace.end(),
+                                   "rename " + copy.string() + " " + (dir.path() / "c.dgm").string());
+    ASSERT_NE(renamed, trace.end());
+    EXPECT_LT(flushed, renamed);
+    EXPECT_EQ(trace.back(), folder_flush);
+    EXPECT_EQ(read_text(dir.path() / "c.dgm"), "design");
 }
 
 // A file system that cannot flush a folder says so with EINVAL or ENOTSUP:
@@ -204,7 +210,7 @@ TEST(FileSet, AFolderThatCannotBeFlushedDoesNotStopASave) {
         ASSERT_TRUE(write_text(dir.path() / "a.dgm", "old"));
         ASSERT_TRUE(write_text(dir.path() / "s.jcf", "old"));
         set_flush_answers(c.file_error, c.folder_error);
-        const bool design_saved = save_text(dir.path() / "a.dgm", "new").ok();
+        const bool design_saved = save_journaled(dir.path() / "a.dgm", "new", program.path()).ok();
         bool pair_saved = false;
         {
             FileSet set(SetWriting{Flush::flushed, program.path()});
@@ -218,7 +224,7 @@ TEST(FileSet, AFolderThatCannotBeFlushedDoesNotStopASave) {
         EXPECT_EQ(read_text(dir.path() / "s.jcf"), expected) << where;
         EXPECT_EQ(fs::exists(dir.path() / "s.tbl"), c.saved) << where;
         EXPECT_EQ(contents(program.path()).size(), 0u) << where;
-        // save_text has put the new file in place before the folder flush fails.
+        // A design whose own flush fails keeps its old file.
         if (c.file_error != 0) {
             EXPECT_EQ(read_text(dir.path() / "a.dgm"), "old") << where;
         }

@@ -70,7 +70,9 @@ TEST(OwnFiles, RefusedByNameOrByAnyPathThatLeadsThere) {
     for (const auto& c : cases) {
         const auto own = own_file_among(sim, {folder / "user" / "new.jcf", c.file});
         EXPECT_EQ(own.has_value(), c.own) << c.file;
-        if (own) EXPECT_EQ(*own, c.file);
+        if (own) {
+            EXPECT_EQ(*own, c.file);
+        }
     }
     EXPECT_EQ(own_file_refusal(folder / "junos_cmds.db"),
               "Unable to save configuration: " + (folder / "junos_cmds.db").string() +
