@@ -17,6 +17,7 @@
 #include "cli/simulator_session.h"
 #include "platform/text_file.h"
 #include "store/table_families.h"
+#include "support/recording_log.h"
 #include "support/scripted_prompts.h"
 #include "support/test_program.h"
 #include "support/write_faults.h"
@@ -28,12 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RecordingLog : LogSink {
-    void refused(std::string_view action, std::string_view reason) override {
-        lines.emplace_back(action, reason);
-    }
-    std::vector<std::pair<std::string, std::string>> lines;
-};
+using test::RecordingLog;
 
 // Every text of the program folder and config/, every table of the
 // families, and the prompt.

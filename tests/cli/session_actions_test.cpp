@@ -17,6 +17,7 @@
 #include "shell/lab_load.h"
 #include "simulation/error_boundary.h"
 #include "store/load_save.h"
+#include "support/recording_log.h"
 #include "support/scripted_prompts.h"
 #include "support/test_program.h"
 #include "support/write_faults.h"
@@ -26,12 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RecordingLog : LogSink {
-    void refused(std::string_view action, std::string_view reason) override {
-        lines.emplace_back(action, reason);
-    }
-    std::vector<std::pair<std::string, std::string>> lines;
-};
+using test::RecordingLog;
 
 const fs::path kExports = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports";
 constexpr const char* kChainLab = "Lab 3: Static routes along a chain";
