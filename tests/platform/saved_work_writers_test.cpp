@@ -209,12 +209,72 @@ TEST(SavedWorkWriters, APutBackThatFailsIsTriedAgainAtALaterStart) {
     EXPECT_TRUE(some_put_back);
 }
 
-// A save cut off on a disk that is then taken away: a start meanwhile
-// finds the empty folder the disk was mounted on and keeps the entry; once
-// the disk is back, the next start puts the old pair back.
+// A save cut off in `folder`, which `take_away` then replaces with an empty
+// folder (a disk unmounted) and `bring_back` restores: a start meanwhile
+// keeps the entry; once the folder is back, the next start puts the old
+// pair back. `lost+found` of a fresh file system is no file of the pair.
+void expect_recovery_waits_for_its_folder(const fs::path& folder,
+                                          const std::function<bool()>& take_away,
+                                          const std::function<bool()>& bring_back) {
+    const test::TempDir journal;
+    const auto pair = [&] {
+        Files found = contents(folder);
+        found.erase("lost+found");
+        return found;
+    };
+    write_files(folder, kOld);
+    // Killed with its text put aside and the new one not yet in place.
+    const pid_t a = ::fork();
+    ASSERT_GE(a, 0);
+    if (a == 0) {
+        set_rename_fault({3, true});
+        ::_exit(save_pair(journal.path(), folder, kNewA) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(a, &status, 0), a);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    ASSERT_NE(pair(), kOld);
+    ASSERT_TRUE(take_away());
+    const std::vector<std::string> kept = recover_journaled_writes(journal.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].find("is not the folder the set was written in"), std::string::npos)
+        << kept[0];
+    EXPECT_TRUE(contents(folder).empty());
+    EXPECT_EQ(contents(journal.path()).size(), 1u);
+    ASSERT_TRUE(bring_back());
+    EXPECT_TRUE(recover_journaled_writes(journal.path()).empty());
+    EXPECT_EQ(pair(), kOld);
+    EXPECT_TRUE(contents(journal.path()).empty());
+}
+
+// The same folder path holding another folder for a while, as an empty mount
+// point does while its disk is away: the folder moved aside and an empty one
+// made in its place. Needs no privilege, so it runs wherever the tests run.
+TEST(SavedWorkWriters, ARecoveryWaitsWhileAnotherFolderStandsInItsFoldersPlace) {
+    const test::TempDir top;
+    const fs::path folder = top.path() / "disk";
+    const fs::path aside = top.path() / "disk.away";
+    fs::create_directory(folder);
+    expect_recovery_waits_for_its_folder(
+        folder,
+        [&] {
+            std::error_code ec;
+            fs::rename(folder, aside, ec);
+            return !ec && fs::create_directory(folder, ec) && !ec;
+        },
+        [&] {
+            std::error_code ec;
+            fs::remove(folder, ec);
+            if (!ec) fs::rename(aside, folder, ec);
+            return !ec;
+        });
+}
+
+// A real disk, loop-mounted, unmounted and mounted again: it may come back
+// as another device, which the entry's file-system id recognises.
 TEST(SavedWorkWriters, AFolderOfADiskNotMountedWaitsForTheDisk) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a disk needs root";
-    test::TempDir top, journal;
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a disk needs root (the stand-in above runs)";
+    const test::TempDir top;
     const fs::path image = top.path() / "disk.img";
     const fs::path mounted = top.path() / "disk";
     fs::create_directory(mounted);
@@ -225,7 +285,7 @@ TEST(SavedWorkWriters, AFolderOfADiskNotMountedWaitsForTheDisk) {
                      image.string() + "' 2>/dev/null")
                         .c_str()) != 0 ||
         std::system(mount.c_str()) != 0)
-        GTEST_SKIP() << "no disk can be mounted here";
+        GTEST_SKIP() << "no loop device or ext4 here (the stand-in above runs)";
     struct Unmount {
         std::string command;
         bool mounted = true;
@@ -233,43 +293,23 @@ TEST(SavedWorkWriters, AFolderOfADiskNotMountedWaitsForTheDisk) {
             if (mounted) (void)std::system(command.c_str());
         }
     } unmount{umount};
-    const auto pair = [&] {
-        Files found = contents(mounted);
-        found.erase("lost+found");
-        return found;
-    };
-    write_files(mounted, kOld);
-    // Killed with its text put aside and the new one not yet in place.
-    const pid_t a = ::fork();
-    ASSERT_GE(a, 0);
-    if (a == 0) {
-        set_rename_fault({3, true});
-        ::_exit(save_pair(journal.path(), mounted, kNewA) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(a, &status, 0), a);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-    ASSERT_NE(pair(), kOld);
-    ASSERT_EQ(std::system(umount.c_str()), 0);
-    unmount.mounted = false;
-    const std::vector<std::string> kept = recover_journaled_writes(journal.path());
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_NE(kept[0].find("is not the folder the set was written in"), std::string::npos)
-        << kept[0];
-    EXPECT_TRUE(contents(mounted).empty());
-    EXPECT_EQ(contents(journal.path()).size(), 1u);
-    ASSERT_EQ(std::system(mount.c_str()), 0);
-    unmount.mounted = true;
-    EXPECT_TRUE(recover_journaled_writes(journal.path()).empty());
-    EXPECT_EQ(pair(), kOld);
-    EXPECT_TRUE(contents(journal.path()).empty());
+    expect_recovery_waits_for_its_folder(
+        mounted,
+        [&] {
+            unmount.mounted = std::system(umount.c_str()) != 0;
+            return !unmount.mounted;
+        },
+        [&] {
+            unmount.mounted = std::system(mount.c_str()) == 0;
+            return unmount.mounted;
+        });
 }
 
 // Links in a folder that every user may write (mode 1777): another user's
 // link is followed only when that user owns the folder, whatever the
 // host's own rule says; the saving user's own links are followed.
 TEST(SavedWorkWriters, LinksInASharedFolderAreFollowedAsTheSystemWould) {
-    if (::geteuid() != 0) GTEST_SKIP() << "planting as another user needs root";
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can act as another user to plant files";
     const struct {
         const char* name;
         bool theirs_link;    // the links are the other user's
@@ -331,7 +371,7 @@ TEST(SavedWorkWriters, LinksInASharedFolderAreFollowedAsTheSystemWould) {
 // name once the save has renamed that copy into place, and the save then
 // fails: it puts the old pair back, and what the other user planted stays.
 TEST(SavedWorkWriters, AFailedSaveRemovesOnlyWhatItMade) {
-    if (::geteuid() != 0) GTEST_SKIP() << "planting as another user needs root";
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can act as another user to plant files";
     enum class Kind { fifo, file, link, folder };
     for (const Kind kind : {Kind::fifo, Kind::file, Kind::link, Kind::folder})
         for (int hold = 1; hold < 40; ++hold) {

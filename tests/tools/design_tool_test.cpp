@@ -34,7 +34,6 @@ int run(const std::string& command, const fs::path& output) {
 }
 
 TEST(DesignTool, ExportsADesignThatTheSimulatorOpens) {
-    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
     TempDir dir;
     const fs::path program = dir.path() / "program";
     fs::copy(built_program_folder(), program, fs::copy_options::recursive);
@@ -76,7 +75,6 @@ TEST(DesignTool, ExportsADesignThatTheSimulatorOpens) {
 }
 
 TEST(DesignTool, RefusesAMalformedDesign) {
-    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
     TempDir dir;
     ASSERT_TRUE(write_text(dir.path() / "bad.dgm", "<J2350>\r\n[R1]\r\n x\r\n"));
     EXPECT_NE(run("'" + (build_folder() / "trallis-design").string() + "' '" +
@@ -98,7 +96,6 @@ TEST(DesignTool, RefusesAMalformedDesign) {
 // as the design, a program folder that is missing or is a file, an option
 // without its value.
 TEST(DesignTool, SmallRefusalsSayTheCause) {
-    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
     TempDir dir;
     ASSERT_TRUE(write_text(dir.path() / "file", "x"));
     const std::string tool = "'" + (build_folder() / "trallis-design").string() + "' ";
@@ -133,7 +130,6 @@ TEST(DesignTool, SmallRefusalsSayTheCause) {
 // An export whose text, dump or picture would land on the design file being
 // read is refused, and the design stays as it was.
 TEST(DesignTool, NeverExportsOverTheDesignItReads) {
-    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
     const std::string design_bytes = read_text(expected("two_routers.dgm"));
     const std::pair<const char*, const char*> cases[] = {
         {"x.dgm", "x.dgm"}, {"x.tbl", "x.jcf"}, {"x.jpg", "x.jcf"}, {"x.jcf", "x.jcf"}};
@@ -162,7 +158,6 @@ TEST(DesignTool, NeverExportsOverTheDesignItReads) {
 // An export onto a file the program ships or keeps in its folder is refused
 // with the message of a refused save, and every file stays as it was.
 TEST(DesignTool, NeverExportsOverTheProgramsOwnFiles) {
-    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
     TempDir dir;
     const fs::path program = dir.path() / "program";
     fs::copy(built_program_folder(), program, fs::copy_options::recursive);
@@ -197,7 +192,6 @@ TEST(DesignTool, NeverExportsOverTheProgramsOwnFiles) {
 }
 
 TEST(DesignTool, NeitherToolStartsOnAFolderAnotherCopyHolds) {
-    if (!fs::exists(build_folder() / "trallis-design")) GTEST_SKIP() << "built without windows";
     TempDir dir;
     const fs::path program = dir.path() / "program";
     fs::copy(built_program_folder(), program, fs::copy_options::recursive);
