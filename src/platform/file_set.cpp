@@ -496,12 +496,15 @@ Outcome<void> FileSet::write_list(const fs::path& list, const std::string& bytes
     // creation: a list is whole whenever it stands under its name.
     const fs::path copy = scratch_file(list, ScratchRole::new_copy, list_token_);
     WriterLock lock;
+    // A failure names the set's first file, which the list stands beside:
+    // the list's own hidden name means nothing to the user.
+    const fs::path named = members_.empty() ? list.parent_path() : members_.front().file;
     if (Outcome<void> written = write_exclusive(copy, bytes, writing_.flush, &lock); !written)
-        return failed_at(copy, written);
+        return failed_at(named, written);
     const Made made = made_at(copy);
     if (Outcome<void> renamed = rename_aside(copy, list); !renamed) {
         remove_made(copy, made);
-        return failed_at(list, renamed);
+        return failed_at(named, renamed);
     }
     list_made_ = made;
     locks_.push_back(std::move(lock));

@@ -185,6 +185,8 @@ int run(const Options& opt, const char* argv0) {
     }
     for (const std::string& left : started.recovery_log)
         std::cerr << "trallis-console: recovery: " << left << "\n";
+    if (!started.warning_reason.empty())
+        std::cerr << "trallis-console: " << started.warning << " " << started.warning_reason << "\n";
 
     FixedClock clock(opt.time ? *opt.time : SystemClock().now());
     RandomSource random(opt.seed ? *opt.seed : std::random_device{}());

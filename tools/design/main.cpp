@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
         }
         for (const std::string& left : started.recovery_log)
             std::cerr << "trallis-design: recovery: " << left << "\n";
+        if (!started.warning_reason.empty())
+            std::cerr << "trallis-design: " << started.warning << " " << started.warning_reason << "\n";
         // An export interrupted there before is finished first, wherever it lies.
         const fs::path export_file = fs::absolute(*out);
         if (const auto read = export_over_design(fs::absolute(*design), export_file)) {
