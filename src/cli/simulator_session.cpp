@@ -104,7 +104,7 @@ ActionResult open_simulator_steps(Simulation& sim) {
         give_default_models(sim.db);
         set_rollback_rows_to_committed(sim.db);
         check_written(clear_statement_text(sim), sim.file(kStatementText));
-        host_names_follow_text(sim);
+        host_names_follow_text(sim, default_lines);
     } catch (const OpeningFailed&) {
         // An opening that cannot load the device list says what a failed
         // network load says.
