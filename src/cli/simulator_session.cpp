@@ -34,7 +34,12 @@ void set_default_network(Simulation& sim) {
     sim.network.net_table_path = sim.file("harnwick-fig.tbl").string();
 }
 
+// The device list of the opened network, and no row of a network before:
+// the rows after its last device are empty, so that no lookup (a name's
+// check, a device pick, a name's address) finds a device that is gone.
 void read_device_list(Simulation& sim) {
+    for (auto& listed : sim.network.dev_list)
+        for (std::string& name : listed) name.clear();
     std::size_t i = 0;
     for (const DbRow& row : sim.db.query("SELECT dev_name FROM dev_names ORDER BY rowid")) {
         if (i >= sim.network.dev_list.size()) throw OpeningFailed{};
@@ -99,7 +104,7 @@ ActionResult open_simulator_steps(Simulation& sim) {
         give_default_models(sim.db);
         set_rollback_rows_to_committed(sim.db);
         check_written(clear_statement_text(sim), sim.file(kStatementText));
-        host_names_follow_text(sim);
+        host_names_follow_text(sim, default_lines);
     } catch (const OpeningFailed&) {
         // An opening that cannot load the device list says what a failed
         // network load says.

@@ -260,11 +260,14 @@ std::size_t network_devices(Simulation& sim) {
     return static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, kMaxDevices));
 }
 
-// The host-name statement: the new name must be free in the network. A
-// refusal puts back the changed flag as it was before the walk (the candidate
-// text's edits are never written). The device list and the prompt take the
-// new name once the text holding it is written.
-bool host_name_free(Simulation& sim, const std::string& name, bool changed_before) {
+// The host-name statement: the name that the text will give the device must
+// be free in the network. That is the name as the walk wrote it into the
+// candidate text and as every lookup reads it back, so "unassigned" is the
+// device's own name. A refusal puts back the changed flag as it was before
+// the walk (the candidate text's edits are never written). The device list
+// and the prompt take the new name once the text holding it is written.
+bool host_name_free(Simulation& sim, bool changed_before) {
+    const std::string name = text_host_name(candidate_lines(sim), sim.device.cur_devname);
     const std::size_t n = network_devices(sim);
     for (std::size_t i = 0; i < n; ++i)
         if (sim.network.dev_list[i][1] == name &&
@@ -299,16 +302,14 @@ std::vector<StatementHandlerId> unregistered_dispatch_handlers(const StatementHa
     return missing;
 }
 
-bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
-                        bool changed_before) {
+bool statement_dispatch(Simulation& sim, bool changed_before) {
     install_statement_handlers(sim);
     bool result = true;
     if (sim.statement.cmd_words[1] == "host-name") {
         // A host-name statement without its name (an annotate or rename of
         // "system host-name") names no host: the last word would be the
         // keyword itself.
-        if (!sim.statement.cmd_words[2].empty() &&
-            !host_name_free(sim, words.back(), changed_before))
+        if (!sim.statement.cmd_words[2].empty() && !host_name_free(sim, changed_before))
             return false;
     } else {
         result = run_statement_handlers(sim, changed_before);

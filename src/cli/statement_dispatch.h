@@ -4,7 +4,6 @@
 // statement's hierarchy.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "simulation/statement_handlers.h"
@@ -14,13 +13,12 @@ namespace trallis {
 struct Simulation;
 
 // Runs after the walk accepted a statement (cmd_output empty, cmd_words
-// filled). `words` is the prepared word list, word 0 the verb. Returns the
-// statement's result: false only for a refusal after the walk, which puts the
-// candidate text back as the parser's own refusals do, with the rows the
-// statement's handlers wrote, and config_changed as `changed_before` (its
-// value before the walk).
-bool statement_dispatch(Simulation& sim, const std::vector<std::string>& words,
-                        bool changed_before);
+// filled, the walk's edits of the candidate text waiting in memory). Returns
+// the statement's result: false only for a refusal after the walk, which
+// puts the candidate text back as the parser's own refusals do, with the
+// rows the statement's handlers wrote, and config_changed as
+// `changed_before` (its value before the walk).
+bool statement_dispatch(Simulation& sim, bool changed_before);
 
 // The handlers that the dispatch rows (and the show output) call but that
 // `handlers` lacks, each once, in the order of the rows; empty when every one

@@ -187,7 +187,7 @@ bool Parse::run() {
     if (!walked_whole(walk) || !end_of_words(walk)) return false;
     // Accepted: the placeholder step's text is no message of this statement.
     sim_.statement.cmd_output.clear();
-    return statement_dispatch(sim_, words_, changed_before_);
+    return statement_dispatch(sim_, changed_before_);
 }
 
 WalkResult Parse::walk_line() {

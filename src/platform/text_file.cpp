@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/read_seam.h"
 #include "platform/write_seam.h"
 #include "platform/writer_lock.h"
 
@@ -114,6 +115,8 @@ int read_whole(const fs::path& file, std::string& bytes,
         refused = EPERM;
     else if (static_cast<std::size_t>(st.st_size) > limit)
         refused = EFBIG;
+    else  // a test may fail the read here, as the system would
+        refused = read_seam::read_answer(file);
     if (refused != 0) {
         ::close(fd);
         return refused;

@@ -10,6 +10,11 @@ namespace trallis {
 void switch_console_device(Simulation& sim, std::string dev_name, std::string host_name,
                            CliMode mode) {
     std::optional<StoredDevice> stored = stored_device(sim.db, dev_name);
+    switch_console_device(sim, std::move(dev_name), std::move(host_name), mode, std::move(stored));
+}
+
+void switch_console_device(Simulation& sim, std::string dev_name, std::string host_name,
+                           CliMode mode, std::optional<StoredDevice> stored) {
     sim.device.cur_devname = std::move(dev_name);
     sim.device.cur_hostname = std::move(host_name);
     if (stored) {

@@ -3,9 +3,11 @@
 // opening of the simulator window.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "simulation/cli_mode.h"
+#include "simulation/device_lookup.h"
 
 namespace trallis {
 
@@ -17,6 +19,10 @@ struct Simulation;
 // that stands for no kind throws DatabaseError before anything changes.
 void switch_console_device(Simulation& sim, std::string dev_name, std::string host_name,
                            CliMode mode);
+// The same with the device's kind and model read already (none: both kept),
+// for a step that reads nothing once its change is made.
+void switch_console_device(Simulation& sim, std::string dev_name, std::string host_name,
+                           CliMode mode, std::optional<StoredDevice> stored);
 
 // Ends an open telnet session, as its `quit` or a pick of another device
 // does: the far device no longer lists the origin's login.

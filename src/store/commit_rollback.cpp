@@ -1,12 +1,16 @@
 #include "store/commit_rollback.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/console_device.h"
+#include "simulation/device_lookup.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/host_names.h"
@@ -21,12 +25,14 @@ bool at_top_with_verb_alone(const Simulation& sim, const std::string& command_li
 }
 
 // After a commit of a loaded text: the first device becomes current again,
-// under the host name that the new committed text gives it. The console stays
-// in configuration mode at the top, where the commit was typed.
-void refresh_after_loaded_commit(Simulation& sim) {
-    host_names_follow_text(sim);
+// under the host name that the new committed text `lines` gives it, with its
+// kind and model `first` (read before the commit was made). The console
+// stays in configuration mode at the top, where the commit was typed.
+void refresh_after_loaded_commit(Simulation& sim, const std::vector<std::string>& lines,
+                                 std::optional<StoredDevice> first) {
+    host_names_follow_text(sim, lines);
     switch_console_device(sim, sim.network.dev_list[0][0], sim.network.dev_list[0][1],
-                          CliMode::Configuration);
+                          CliMode::Configuration, std::move(first));
 }
 
 // Puts config_changed back to what it was when a commit stops on the way.
@@ -70,7 +76,12 @@ void commit_check(Simulation& sim, const std::string& command_line) {
     // puts the old texts back by renames, which need no space.
     FileSet texts;
     written_or_thrown(texts.stage_lines(rollback_copy, read_lines_strict(committed)), rollback_copy);
-    written_or_thrown(texts.stage_lines(committed, read_lines_strict(candidate)), committed);
+    const std::vector<std::string> lines = read_lines_strict(candidate);
+    written_or_thrown(texts.stage_lines(committed, lines), committed);
+    // What the console takes after a loaded text's commit is read before the
+    // commit is made: nothing can fail after it.
+    std::optional<StoredDevice> first;
+    if (sim.config.config_loaded) first = stored_device(sim.db, sim.network.dev_list[0][0]);
     Transaction t(sim.db);
     for (auto family : kFamilies) {
         copy_table(sim.db, member(family, "_pmt"), member(family, "_roll"));
@@ -81,7 +92,7 @@ void commit_check(Simulation& sim, const std::string& command_line) {
     texts.keep();
     flag_back.sim = nullptr;
     sim.statement.cmd_output = "commit complete";
-    if (sim.config.config_loaded) refresh_after_loaded_commit(sim);
+    if (sim.config.config_loaded) refresh_after_loaded_commit(sim, lines, std::move(first));
     sim.config.config_loaded = false;
     sim.config.committed_once = true;
 }
@@ -115,8 +126,10 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
     written_or_thrown(texts.land(), sim.file(kCandidateText));
     t.commit();
     texts.keep();
+    // The names of the text put back, as it was read: nothing is read once
+    // the rollback is made.
     sim.config.config_changed = true;
-    host_names_follow_text(sim);
+    host_names_follow_text(sim, lines);
     sim.statement.cmd_output = "rollback complete";
 }
 

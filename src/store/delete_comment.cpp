@@ -255,7 +255,8 @@ void delete_config(Simulation& sim, const std::string& search_string, const std:
         static_cast<void>(reset_block_rows(sim, level, kept));
         check_written(write_candidate_texts(sim, lines), sim.file(kCandidateText));
         t.commit();
-        host_names_follow_text(sim);
+        // The names of the text as written, not read back.
+        host_names_follow_text(sim, lines);
         if (top) sim.config.config_changed = true;
         if (kept.size() == 1)
             sim.statement.cmd_output = kKeptOneWarning;

@@ -74,8 +74,9 @@ std::string shared_host_name_in(const Simulation& sim, const std::vector<std::st
     return shared_host_name(text_host_names(lines, listed_devices(sim)));
 }
 
-void host_names_follow_text(Simulation& sim) {
-    const std::vector<std::string>& lines = candidate_lines(sim);
+void host_names_follow_text(Simulation& sim) { host_names_follow_text(sim, candidate_lines(sim)); }
+
+void host_names_follow_text(Simulation& sim, const std::vector<std::string>& lines) {
     for (auto& row : sim.network.dev_list) {
         if (row[0].empty()) continue;
         row[1] = text_host_name(lines, row[0]);

@@ -36,8 +36,13 @@ std::vector<std::string> listed_devices(const Simulation& sim);
 std::string shared_host_name_in(const Simulation& sim, const std::vector<std::string>& lines);
 
 // dev_list, the current device's host name and its prompt take the host
-// names of the candidate text as it stands. The prompt of a telnet session
-// keeps the name it connected to.
+// names that `lines`, the candidate text as it stands, gives. It reads
+// nothing: a step that has just replaced the candidate text passes the lines
+// it wrote, so that nothing can fail once the change is made. The prompt of
+// a telnet session keeps the name it connected to.
+void host_names_follow_text(Simulation& sim, const std::vector<std::string>& lines);
+// The same with the candidate text as the simulation holds it (read when
+// another writer replaced the file; a read that fails throws FailureError).
 void host_names_follow_text(Simulation& sim);
 
 }  // namespace trallis

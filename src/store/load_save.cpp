@@ -1,8 +1,6 @@
 #include "store/load_save.h"
 
-#include <exception>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 
 #include "platform/database.h"
@@ -29,29 +27,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A load or save refused on the way: by the content (malformed), or by a
-// file step, whose Failure keeps its kind, the system's words and the file.
-// Caught by the load's own undo only; database errors go on to the one
-// error boundary.
-class LoadFailed : public std::runtime_error {
-public:
-    explicit LoadFailed(const std::string& why)
-        : LoadFailed(Failure::of(FailureKind::malformed, why)) {}
-    explicit LoadFailed(Failure failure)
-        : std::runtime_error(failure.text()), failure_(std::move(failure)) {}
-    [[nodiscard]] const Failure& failure() const { return failure_; }
-
-private:
-    Failure failure_;
-};
+// A load or save refused on the way by what a file holds.
+FailureError malformed(const std::string& why) {
+    return FailureError(Failure::of(FailureKind::malformed, why));
+}
 
 // A write of the texts that failed, in words, about `file` unless it names
 // the file itself.
-LoadFailed write_failed(const Outcome<void>& written, const std::string& words,
-                        const fs::path& file) {
+FailureError write_failed(const Outcome<void>& written, const std::string& words,
+                          const fs::path& file) {
     Failure failure = written.failure();
     failure.reason = words + ": " + failure.reason;
-    return LoadFailed(std::move(failure).about(file));
+    return FailureError(std::move(failure).about(file));
 }
 
 // The progress bar runs while an exported network or a lab is opened.
@@ -87,12 +74,12 @@ struct StampedText {
     std::optional<std::string> stamp;
 };
 
-// The lines of a file that must be read whole; throws LoadFailed naming the
-// file, with the system's reason, when it cannot be.
+// The lines of a file that must be read whole; throws FailureError naming
+// the file, with the system's reason, when it cannot be.
 std::vector<std::string> readable_lines(const fs::path& file) {
     const Outcome<std::string> bytes = read_text_checked(file, kLargestNetworkFile);
     if (!bytes && bytes.failure().kind == FailureKind::refused)
-        throw LoadFailed(Failure::of(FailureKind::refused, too_large_for_a_network(file)));
+        throw FailureError(Failure::of(FailureKind::refused, too_large_for_a_network(file)));
     if (!bytes) {
         Failure failure = bytes.failure();
         // A folder, a FIFO or a device in a file's place is said as what it is.
@@ -100,18 +87,18 @@ std::vector<std::string> readable_lines(const fs::path& file) {
         failure.reason = "cannot read " + file.string() + ": " +
                          (what == "a file" || what == "nothing" ? failure.reason
                                                                 : "it is " + what + ", not a file");
-        throw LoadFailed(std::move(failure));
+        throw FailureError(std::move(failure));
     }
     return lines_of(*bytes);
 }
 
 // Reads a configuration text and checks it against the devices; throws
-// LoadFailed with the reason when it is missing or not whole.
+// FailureError with the reason when it is missing or not whole.
 StampedText whole_text(const fs::path& file, const std::vector<std::string>& devices) {
     StampedText text{readable_lines(file), std::nullopt};
     text.stamp = take_set_stamp(text.lines);
     const std::string fault = config_text_fault(text.lines, devices);
-    if (!fault.empty()) throw LoadFailed(file.filename().string() + ": " + fault);
+    if (!fault.empty()) throw malformed(file.filename().string() + ": " + fault);
     return text;
 }
 
@@ -169,26 +156,27 @@ void end_reach_progress(Simulation& sim) {
 }
 
 // The lines of a working text to be saved, whole for the network's devices;
-// throws LoadFailed with the reason when it cannot be read or is not whole,
+// throws FailureError with the reason when it cannot be read or is not whole,
 // so that a save never replaces a saved configuration with a broken text.
 std::vector<std::string> text_to_save(Simulation& sim, const fs::path& file) {
     std::vector<std::string> lines = readable_lines(file);
     const std::string fault = config_text_fault(lines, current_devices(sim.db));
-    if (!fault.empty()) throw LoadFailed(file.filename().string() + " is not whole: " + fault);
+    if (!fault.empty()) throw malformed(file.filename().string() + " is not whole: " + fault);
     return lines;
 }
 
-// The console after a load: the first device, operational mode, under the
-// host names of the loaded text.
-void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)& devices) {
+// The console after a load: the first device, operational mode, on the
+// devices of the loaded network under the host names of its text (`devices`,
+// read with the first device's kind and model before the load was made).
+void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)& devices,
+                         std::optional<StoredDevice> first) {
     end_reach_progress(sim);
     sim.network.dev_list = devices;
-    host_names_follow_text(sim);
     // The console is back in operational mode as a whole: no banner of the
     // replaced configuration above the ">" prompt, and no delete question of
     // it left waiting for an answer.
-    switch_console_device(sim, sim.network.dev_list[0][0], sim.network.dev_list[0][1],
-                          CliMode::Operational);
+    switch_console_device(sim, devices[0][0], devices[0][1], CliMode::Operational,
+                          std::move(first));
     sim.statement.delete_confirm_pending = false;
 }
 
@@ -270,23 +258,28 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     // Every name starts empty. (Not value-initialised with braces: clang 14,
     // which builds the fuzz targets, crashes on that line.)
     decltype(sim.network.dev_list) devices;
+    // The kind and model of the first device, which the console takes.
+    std::optional<StoredDevice> first;
     std::optional<TableDump> dump;
+    // Everything that can fail is done before the tables commit, the texts
+    // landed: after that the load only takes what it read into the
+    // simulation, so that a load is made and reported made, or not made.
     try {
         // Read and check both files whole before anything changes.
         Outcome<TableDump> read = read_table_dump(sim.db, tbl_path_for(chosen));
-        if (!read) throw LoadFailed(read.failure());
+        if (!read) throw FailureError(read.failure());
         dump = std::move(*read);
         const auto names = dump_device_names(*dump);
         if (names.empty() || names.size() > devices.size())
-            throw LoadFailed("the table dump names " + std::to_string(names.size()) +
-                             " devices; a network has 1 to " + std::to_string(devices.size()));
+            throw malformed("the table dump names " + std::to_string(names.size()) +
+                            " devices; a network has 1 to " + std::to_string(devices.size()));
         const StampedText text = whole_text(chosen, names);
         if (!same_set(text.stamp, dump->stamp))
-            throw LoadFailed(chosen.filename().string() + " and its table dump are of two saves");
+            throw malformed(chosen.filename().string() + " and its table dump are of two saves");
         if (const std::string shared = shared_host_name(text_host_names(text.lines, names));
             !shared.empty())
-            throw LoadFailed(chosen.filename().string() + " gives two devices the host name " +
-                             shared);
+            throw malformed(chosen.filename().string() + " gives two devices the host name " +
+                            shared);
 
         // The new texts are written before any table changes and put in place
         // just before the tables commit; a failure puts the old ones back.
@@ -306,12 +299,12 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
         const auto rows = sim.db.query("SELECT dev_num, dev_name FROM dev_names ORDER BY rowid");
         for (std::size_t i = 0; i < rows.size(); ++i) {
             devices[i][0] = rows[i].text(std::size_t{1});
-            devices[i][1] = devices[i][0];
+            devices[i][1] = text_host_name(text.lines, devices[i][0]);
         }
         progress.set(5);
         // A kind that the tables cannot hold fails the load here, before it
         // commits, not when the console takes the device afterwards.
-        static_cast<void>(stored_device(sim.db, devices[0][0]));
+        first = stored_device(sim.db, devices[0][0]);
 
         give_stp_rows(sim.db, rows);
         set_rollback_rows_to_committed(sim.db);
@@ -319,7 +312,7 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
             throw write_failed(landed, "cannot write the working texts", sim.program_folder);
         t.commit();
         texts.keep();
-    } catch (const LoadFailed& e) {
+    } catch (const FailureError& e) {
         Failure failure = e.failure();
         failure.reason = chosen.string() + ": " + failure.reason;
         return ActionResult::failed(kLoadFailedMessage, failure);
@@ -339,7 +332,7 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     // A lab's table dump carries its picture's hot spots.
     if (source == NetworkSource::lab) sim.network.net_table_path = tbl_path_for(chosen).string();
     apply_dump_trailer(sim, *dump);
-    take_loaded_network(sim, devices);
+    take_loaded_network(sim, devices, std::move(first));
     // A loaded network starts as the opening's does: the learner has
     // committed nothing of it that rollback could go back to.
     sim.config.committed_once = false;
@@ -369,7 +362,7 @@ ActionResult save_network(Simulation& sim, const fs::path& text) {
         const Outcome<void> saved = write_saved_pair(
             sim, text, text_to_save(sim, sim.file(kCommittedText)), SavedTables::committed);
         if (!saved) return ActionResult::failed(kSaveFailedMessage, saved.failure());
-    } catch (const LoadFailed& e) {
+    } catch (const FailureError& e) {
         Failure failure = e.failure();
         failure.reason = "nothing was written to " + text.string() + ": " + failure.reason;
         return ActionResult::failed(kSaveFailedMessage, failure);
@@ -389,8 +382,8 @@ fs::path saved_text_path(const Simulation& sim, const std::string& name) {
 }
 
 // The table dump that was saved with a text: the .tbl beside it, stamped
-// alike. None for an unstamped text or no dump of its set; throws LoadFailed
-// when the dump of its set cannot be read or names other devices.
+// alike. None for an unstamped text or no dump of its set; throws
+// FailureError when the dump of its set cannot be read or names other devices.
 std::optional<TableDump> saved_candidate_tables(Database& db, const fs::path& text,
                                                 const std::optional<std::string>& stamp) {
     const fs::path tables = tbl_path_for(text);
@@ -399,9 +392,9 @@ std::optional<TableDump> saved_candidate_tables(Database& db, const fs::path& te
     std::vector<std::string> first = readable_lines(tables);
     if (!same_set(stamp, take_set_stamp(first))) return std::nullopt;
     Outcome<TableDump> dump = read_table_dump(db, tables);
-    if (!dump) throw LoadFailed(dump.failure());
+    if (!dump) throw FailureError(dump.failure());
     if (!same_devices(db, *dump))
-        throw LoadFailed(tables.filename().string() + " names other devices than the network's");
+        throw malformed(tables.filename().string() + " names other devices than the network's");
     return std::move(*dump);
 }
 
@@ -426,8 +419,9 @@ void load_check(Simulation& sim, const std::string& command_line) {
         sim.log->refused("load", "no file " + words[2] + ".jcf in config/ or the program folder");
         return;
     }
+    StampedText text;
     try {
-        const StampedText text = whole_text(source, current_devices(sim.db));
+        text = whole_text(source, current_devices(sim.db));
         // Two devices of one name are refused, as the host-name statement
         // refuses them.
         if (!shared_host_name_in(sim, text.lines).empty()) {
@@ -446,7 +440,7 @@ void load_check(Simulation& sim, const std::string& command_line) {
             throw write_failed(landed, "cannot write the candidate texts", sim.file(kCandidateText));
         t.commit();
         texts.keep();
-    } catch (const LoadFailed& e) {
+    } catch (const FailureError& e) {
         // The statement names its own reason: the message of the window
         // loads speaks of a device count, which is seldom why a text of the
         // network's own devices is refused. A database error goes on to the
@@ -456,8 +450,10 @@ void load_check(Simulation& sim, const std::string& command_line) {
         sim.log->refused("load", reason);
         return;
     }
+    // The names of the text as loaded, not read back: nothing can fail
+    // once the text is in place.
     sim.config.config_changed = true;
-    host_names_follow_text(sim);
+    host_names_follow_text(sim, text.lines);
     sim.statement.cmd_output = "load complete";
     sim.config.config_loaded = true;
 }
@@ -482,7 +478,7 @@ void save_check(Simulation& sim, const std::string& command_line) {
     std::vector<std::string> lines;
     try {
         lines = text_to_save(sim, candidate);
-    } catch (const LoadFailed& e) {
+    } catch (const FailureError& e) {
         sim.statement.cmd_output = kSaveFailedMessage;
         sim.log->refused("save", e.failure().text());
         return;

@@ -481,7 +481,10 @@ void apply_dump_trailer(Simulation& sim, const TableDump& dump) {
         sim.network.net_picture_path = *dump.picture_path;
         sim.network.net_table_path = tbl_path_for(sim.network.net_picture_path).string();
     }
-    check_hostnames_saved(sim);
+    // The hostnames table holds the rows of the dump's section now: told
+    // from the dump, so that nothing is read once the load is made.
+    const DumpSection* hosts = find_section(dump, "hostnames");
+    sim.network.diagram_by_hosts = hosts && !hosts->rows.empty();
 }
 
 void fill_device_table_from_models(Database& db) {
@@ -503,10 +506,6 @@ void fill_device_table_from_models(Database& db) {
         db.run("INSERT INTO Device (Dev_Index, Dev_Cat, Device_Name) VALUES (?, ?, ?)",
                stored_device_kind(limits->kind), model, name);
     }
-}
-
-void check_hostnames_saved(Simulation& sim) {
-    sim.network.diagram_by_hosts = sim.db.query_one("SELECT 1 FROM hostnames LIMIT 1").has_value();
 }
 
 }  // namespace trallis

@@ -116,14 +116,13 @@ void apply_dump_to_candidates(Database& db, const TableDump& dump);
 
 // After a successful apply: appends the description to net_description, takes
 // the picture path (and its dump path as net_table_path) and sets
-// diagram_by_hosts from the hostnames table.
+// diagram_by_hosts when the dump gave the hostnames table rows. Reads
+// nothing, so that it cannot fail once the load is made.
 void apply_dump_trailer(Simulation& sim, const TableDump& dump);
 
 // Gives each device of dev_names without a devmodel_info row the default
 // router model (default_router_model), then rebuilds Device from devmodel_info (kind from the
 // model). Throws DatabaseError for a model that is not one of ours.
 void fill_device_table_from_models(Database& db);
-// diagram_by_hosts := hostnames has rows.
-void check_hostnames_saved(Simulation& sim);
 
 }  // namespace trallis

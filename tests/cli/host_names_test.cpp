@@ -2,10 +2,14 @@
 // override, save and delete on the shipped labs keep each device's prompt,
 // device-list entry and name lookups on the host name its candidate text
 // holds, and no two devices share a name. And a step whose write fails
-// changes neither the texts, the tables, the names nor the prompt.
+// changes neither the texts, the tables, the names nor the prompt; a load or
+// rollback one of whose reads or writes fails is done and reported done, or
+// not done and reported failed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -17,6 +21,7 @@
 #include "cli/simulator_session.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "support/read_faults.h"
 #include "support/scripted_prompts.h"
 #include "support/test_program.h"
 #include "support/write_faults.h"
@@ -51,6 +56,17 @@ public:
     ActionResult load_config(const fs::path& file) {
         prompts_.files.push_back(file.string());
         return session::load_config(sim(), prompts_);
+    }
+    ActionResult open_exported(const fs::path& file) {
+        prompts_.files.push_back(file.string());
+        return session::open_exported_file(sim(), prompts_);
+    }
+    void save_config(const fs::path& file) {
+        prompts_.files.push_back(file.string());
+        ASSERT_FALSE(session::save_config(sim(), prompts_).refused()) << file;
+    }
+    ActionResult try_lab(const std::string& title) {
+        return session::load_lab(sim(), prompts_, title);
     }
     void select(const std::string& device) {
         ASSERT_FALSE(session::select_device(sim(), prompts_, device).refused()) << device;
@@ -218,14 +234,15 @@ TEST(HostNames, RandomWalksKeepOneNamePerDevice) {
 
 // ---- a failed step ----------------------------------------------------------
 
-// What a step may change: every working text, the tables' rows, the names
-// and the prompt.
+// What a step may change: every working text, the tables' rows, the names,
+// the prompt and the console's device.
 struct State {
     std::map<std::string, std::string> texts;
     std::map<std::string, std::vector<std::string>> tables;
     std::vector<std::string> names;
     std::string host;
     std::string prompt;
+    std::string device;  // the console's device, its model and config_loaded
     bool operator==(const State&) const = default;
 };
 
@@ -247,6 +264,8 @@ State state_of(Simulation& sim) {
     for (const auto& row : sim.network.dev_list) st.names.push_back(row[0] + "=" + row[1]);
     st.host = sim.device.cur_hostname;
     st.prompt = sim.prompt.cli_prompt;
+    st.device = sim.device.cur_devname + " " + sim.device.dev_model +
+                (sim.config.config_loaded ? " loaded" : "");
     return st;
 }
 
@@ -300,6 +319,19 @@ TEST(HostNames, AStepWhoseWriteFailsChangesNothing) {
     }
 }
 
+// Changes a Lab 3 text by hand: R3's block names it R1, as R1's does.
+void give_r3_the_name_r1(const fs::path& text) {
+    auto lines = read_lines(text);
+    std::size_t renamed = 0;
+    for (std::string& l : lines)
+        if (trim(l) == "hostname = R3") {
+            l = "          hostname = R1";
+            ++renamed;
+        }
+    ASSERT_EQ(renamed, 1u);
+    ASSERT_TRUE(write_lines(text, lines));
+}
+
 // A saved text changed by hand so that two devices carry one host name:
 // neither `load override` nor Load Config takes it, and nothing changes.
 TEST(HostNames, ATextGivingTwoDevicesOneNameIsNotLoaded) {
@@ -308,15 +340,7 @@ TEST(HostNames, ATextGivingTwoDevicesOneNameIsNotLoaded) {
     s.line("configure");
     s.line("save w");
     const fs::path saved = s.sim().file("config") / "w.jcf";
-    auto lines = read_lines(saved);
-    std::size_t renamed = 0;
-    for (std::string& l : lines)
-        if (trim(l) == "hostname = R3") {
-            l = "          hostname = R1";
-            ++renamed;
-        }
-    ASSERT_EQ(renamed, 1u);
-    ASSERT_TRUE(write_lines(saved, lines));
+    ASSERT_NO_FATAL_FAILURE(give_r3_the_name_r1(saved));
     s.line("set system host-name Core");
     const State before = state_of(s.sim());
     EXPECT_NE(s.line("load override w").find("Hostname already assigned"), std::string::npos);
@@ -328,6 +352,147 @@ TEST(HostNames, ATextGivingTwoDevicesOneNameIsNotLoaded) {
     EXPECT_NE(loaded.reason.find("host name R1"), std::string::npos) << loaded.reason;
     EXPECT_TRUE(state_of(s.sim()) == operational);
     expect_one_name_per_device(s, "after the refused loads", false);
+}
+
+// A rollback into a text that gives two devices one name (the rollback copy
+// changed by hand) is refused, and nothing changes.
+TEST(HostNames, ARollbackIntoTwoDevicesOfOneNameIsRefused) {
+    Session s;
+    s.load_lab("Lab 3: Static routes along a chain");
+    s.line("configure");
+    s.line("commit");
+    const fs::path copy = s.sim().file("jconfig_roolback.jcf");
+    ASSERT_NO_FATAL_FAILURE(give_r3_the_name_r1(copy));
+    s.line("set system host-name Core");
+    const State before = state_of(s.sim());
+    EXPECT_NE(s.line("rollback").find("Hostname already assigned"), std::string::npos);
+    EXPECT_TRUE(state_of(s.sim()) == before);
+    expect_one_name_per_device(s, "after the refused rollback", false);
+}
+
+// ---- a load or rollback one of whose reads or writes fails -------------------
+
+// A step that replaces the network or its texts: what comes before it
+// (without faults), and the step itself, which says whether it reported
+// itself done.
+struct NetworkStep {
+    const char* name;
+    std::function<void(Session&)> before;
+    std::function<bool(Session&)> step;
+};
+
+// Lines typed one after another.
+std::function<void(Session&)> typed(std::vector<std::string> lines) {
+    return [lines](Session& s) {
+        for (const std::string& l : lines) s.line(l);
+    };
+}
+// A line typed: done when its answer holds `done`.
+std::function<bool(Session&)> answered(std::string line, std::string done) {
+    return [line, done](Session& s) { return s.line(line).find(done) != std::string::npos; };
+}
+
+const fs::path kExport = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports/three_routers.jcf";
+
+// On Lab 8, on a device that the next network has not.
+void on_lab_8_r4(Session& s) {
+    s.load_lab("Lab 8: OSPF in the backbone area");
+    s.select("R4");
+}
+
+const NetworkStep kNetworkSteps[] = {
+    {"Load Lab", on_lab_8_r4,
+     [](Session& s) { return !s.try_lab("Lab 1: The command line").refused(); }},
+    {"Load Config",
+     [](Session& s) {
+         s.load_lab("Lab 3: Static routes along a chain");
+         s.save_config(s.sim().file("config") / "w.jcf");
+         on_lab_8_r4(s);
+     },
+     [](Session& s) { return !s.load_config(s.sim().file("config") / "w.jcf").refused(); }},
+    {"Open Exported File", on_lab_8_r4,
+     [](Session& s) { return !s.open_exported(kExport).refused(); }},
+    {"load override",
+     [](Session& s) {
+         s.load_lab("Lab 3: Static routes along a chain");
+         typed({"configure", "save w", "set system host-name Core"})(s);
+     },
+     answered("load override w", "load complete")},
+    {"commit of a loaded text",
+     [](Session& s) {
+         s.load_lab("Lab 3: Static routes along a chain");
+         typed({"configure", "save w", "set system host-name Core", "commit", "exit"})(s);
+         s.select("R2");
+         typed({"configure", "load override w"})(s);
+     },
+     answered("commit", "commit complete")},
+    {"rollback",
+     [](Session& s) {
+         s.load_lab("Lab 3: Static routes along a chain");
+         typed({"configure", "set system host-name Core", "commit", "set system host-name Edge",
+                "commit"})(s);
+     },
+     answered("rollback", "rollback complete")},
+};
+
+// One kind of fault: armed for the nth of its steps, and how many it counted.
+struct Fault {
+    const char* name;
+    std::function<void(int)> arm;
+    std::function<int()> counted;
+};
+
+const Fault kFaults[] = {
+    {"read", [](int nth) { set_read_fault(nth); }, reads_counted},
+    {"write", [](int nth) { set_write_fault(nth); }, writes_counted},
+    {"rename", [](int nth) { set_rename_fault({nth, false}); }, renames_counted},
+};
+
+void disarm_faults() {
+    set_read_fault(0);
+    set_write_fault(0);
+    set_rename_fault({});
+}
+
+// Every read and every write of each step failing in turn: the step is
+// reported done and the network is the one it loads, the console on one of
+// its devices, or it is reported failed and nothing changed.
+TEST(HostNames, ALoadOrRollbackIsDoneAndReportedDoneOrNotDoneAtAll) {
+    for (const NetworkStep& step : kNetworkSteps) {
+        SCOPED_TRACE(step.name);
+        State loaded;
+        {
+            Session s;
+            step.before(s);
+            ASSERT_TRUE(step.step(s));
+            loaded = state_of(s.sim());
+        }
+        for (const Fault& fault : kFaults) {
+            for (int nth = 1;; ++nth) {
+                SCOPED_TRACE(std::string(fault.name) + " " + std::to_string(nth) + " fails");
+                Session s;
+                step.before(s);
+                const State before = state_of(s.sim());
+                fault.arm(nth);
+                const bool done = step.step(s);
+                const bool failed = fault.counted() >= nth;
+                disarm_faults();
+                const State after = state_of(s.sim());
+                if (done) {
+                    EXPECT_TRUE(after == loaded);
+                    const auto& devices = s.sim().network.dev_list;
+                    EXPECT_TRUE(std::any_of(devices.begin(), devices.end(), [&](const auto& row) {
+                        return !row[0].empty() && row[0] == s.sim().device.cur_devname;
+                    })) << s.sim().device.cur_devname;
+                    expect_one_name_per_device(s, "after the step", false);
+                } else {
+                    EXPECT_TRUE(failed);
+                    EXPECT_TRUE(after == before);
+                }
+                if (!failed) break;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -36,10 +36,8 @@ protected:
         sim().statement.bracket_word_level = 0;
         const auto words = split_words(line);
         for (std::size_t i = 0; i < words.size(); ++i) sim().statement.cmd_words[i] = words[i];
-        std::vector<std::string> typed{"set"};
-        typed.insert(typed.end(), words.begin(), words.end());
         sim().statement.cmd_output.clear();
-        return statement_dispatch(sim(), typed, changed_before);
+        return statement_dispatch(sim(), changed_before);
     }
 
     static std::vector<std::string> split_words(const std::string& line) {
@@ -135,7 +133,7 @@ TEST_F(StatementDispatchTest, ListsFromABracketGroupPassTheGroupAsTyped) {
     sim().statement.bracket_word_level = 8;
     sim().statement.bracket_word_text = " p1 p2 ";
     calls.clear();
-    EXPECT_TRUE(statement_dispatch(sim(), {"set"}, changed_before));
+    EXPECT_TRUE(statement_dispatch(sim(), changed_before));
     EXPECT_EQ(calls, (std::vector<std::string>{"add_import_policy(ge-0/0/1| p1 p2 )", "add_group_name(G1|ge-0/0/1)"}));
 }
 
@@ -157,7 +155,7 @@ TEST_F(StatementDispatchTest, UnregisteredHandlersDoNothing) {
     test::open_device(bare.sim(), "R1", DeviceKind::Router, "M10i", CliMode::Configuration);
     bare.sim().statement_handlers.mark_installed();
     bare.sim().statement.cmd_words = {"vlans", "sales", "vlan-id", "10"};
-    EXPECT_TRUE(statement_dispatch(bare.sim(), {"set", "vlans", "sales", "vlan-id", "10"}, false));
+    EXPECT_TRUE(statement_dispatch(bare.sim(), false));
     EXPECT_EQ(bare.sim().statement.cmd_output, "");
 }
 
@@ -220,14 +218,43 @@ TEST_F(StatementDispatchTest, ARefusalPutsBackTheTextTheRowsAndTheChangedFlag) {
     EXPECT_EQ(candidate_lines(sim()), lines_of(before));
 }
 
+// The name the walk wrote into the active device's block of the candidate
+// text, as the walk leaves it: an edit waiting in memory.
+void walk_writes_host_name(Simulation& sim, const std::string& name) {
+    const std::vector<std::string>& lines = candidate_lines(sim);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("hostname = " + sim.device.cur_hostname) != std::string::npos) {
+            sim.config.candidate_text.replace_line(i, "          hostname = " + name);
+            return;
+        }
+    FAIL() << "no hostname line of " << sim.device.cur_hostname;
+}
+
+// The name checked is the one the text will give: "unassigned" is the
+// device's own name, taken when another device carries it.
 TEST_F(StatementDispatchTest, AHostNameInUseIsRefusedWithNothingChanged) {
-    sim().config.config_changed = true;  // the walk rewrote the hostname line
-    changed_before = false;
-    EXPECT_FALSE(dispatch("system host-name R2"));
-    EXPECT_EQ(sim().statement.cmd_output, "Hostname already assigned");
-    EXPECT_FALSE(sim().config.config_changed);
-    EXPECT_EQ(sim().device.cur_hostname, "R1");
-    EXPECT_TRUE(calls.empty());
+    struct Case {
+        const char* typed;
+        const char* r2_carries;  // the host name of R2, another device
+    };
+    for (const Case c : {Case{"R2", "R2"}, Case{"unassigned", "R1"}}) {
+        SCOPED_TRACE(c.typed);
+        sim().network.dev_list[1][1] = c.r2_carries;
+        const std::string before = read_text(sim().file(kCandidateText));
+        {
+            StatementEdits edits(sim());
+            walk_writes_host_name(sim(), c.typed);
+            sim().config.config_changed = true;  // the walk rewrote the hostname line
+            changed_before = false;
+            EXPECT_FALSE(dispatch(std::string("system host-name ") + c.typed));
+        }
+        EXPECT_EQ(sim().statement.cmd_output, "Hostname already assigned");
+        EXPECT_FALSE(sim().config.config_changed);
+        EXPECT_EQ(sim().device.cur_hostname, "R1");
+        EXPECT_EQ(sim().network.dev_list[0][1], "R1");
+        EXPECT_EQ(read_text(sim().file(kCandidateText)), before);
+        EXPECT_TRUE(calls.empty());
+    }
 }
 
 TEST_F(StatementDispatchTest, AHostNameStatementWithoutItsNameRenamesNoDevice) {

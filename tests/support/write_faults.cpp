@@ -21,6 +21,15 @@ FaultState& fault_state() {
     return state;
 }
 
+struct WriteFault {
+    int nth = 0;
+    int counted = 0;
+};
+WriteFault& write_fault() {
+    static WriteFault fault;
+    return fault;
+}
+
 struct FlushAnswers {
     int file = 0;
     int folder = 0;
@@ -66,6 +75,10 @@ void set_rename_fault(RenameFault fault) { fault_state() = FaultState{fault, 0, 
 
 int renames_counted() { return fault_state().counted; }
 
+void set_write_fault(int nth) { write_fault() = WriteFault{nth, 0}; }
+
+int writes_counted() { return write_fault().counted; }
+
 void set_write_trace(std::vector<std::string>* trace) { write_trace() = trace; }
 
 void set_flush_answers(int file_error, int folder_error) {
@@ -74,7 +87,11 @@ void set_flush_answers(int file_error, int folder_error) {
 
 namespace write_seam {
 
-bool may_write() { return !fault_state().stopped; }
+bool may_write() {
+    if (fault_state().stopped) return false;
+    WriteFault& w = write_fault();
+    return ++w.counted != w.nth;
+}
 
 bool may_rename() {
     FaultState& f = fault_state();

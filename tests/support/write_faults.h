@@ -23,6 +23,14 @@ void set_rename_fault(RenameFault fault);
 // The renames of rename_file since the last set_rename_fault.
 int renames_counted();
 
+// Counts the steps that the writers ask may_write about from now on (each
+// new file written, each flush of a folder, each removal) and makes the
+// `nth` of them fail (0: none) with EIO, as a disk that refused that one
+// step; later steps go ahead.
+void set_write_fault(int nth);
+// The steps counted since the last set_write_fault.
+int writes_counted();
+
 // From now on every flush of a file is answered with `file_error` and every
 // flush of a folder with `folder_error` (error numbers; 0: the system flushes).
 void set_flush_answers(int file_error, int folder_error);

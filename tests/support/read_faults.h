@@ -1,0 +1,14 @@
+// Faults for the file readers, for tests: this file's answer to the readers'
+// seam (platform/read_seam.h) takes the place of the program's, which reads
+// every file.
+#pragma once
+
+namespace trallis {
+
+// Counts the whole-file reads from now on and makes the `nth` of them fail
+// (0: none) with `error`, an error number (0: EIO, as a disk that went bad).
+void set_read_fault(int nth, int error = 0);
+// The reads since the last set_read_fault.
+int reads_counted();
+
+}  // namespace trallis
