@@ -226,23 +226,21 @@ TEST(PromptReadingRule, AnotherDevicesPromptIsPickedButOneReachedByTelnetIsNot) 
     }
 }
 
-class LabManual : public ::testing::TestWithParam<ManualLab> {};
-
-TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
-    const ManualLab& lab = GetParam();
-    ASSERT_FALSE(lab.console_lines.empty()) << lab.title << " shows no console line";
+// Loads the lab titled `title` as Load Lab loads it and follows `lines`,
+// console lines as the manual writes them, by the manual's reading rule.
+void follow_lab(const std::string& title, const std::vector<std::string>& lines) {
+    ASSERT_FALSE(lines.empty()) << title << " shows no console line";
     test::TestProgram program;
     Simulation& sim = program.sim();
     ASSERT_EQ(open_simulator(sim), "");
     test::ScriptedPrompts prompts;
-    const ActionResult loaded = session::load_lab(sim, prompts, lab.title);
-    ASSERT_FALSE(loaded.refused()) << lab.title << ": " << loaded.message;
+    const ActionResult loaded = session::load_lab(sim, prompts, title);
+    ASSERT_FALSE(loaded.refused()) << title << ": " << loaded.message;
 
     Learner learner(sim);
     ASSERT_TRUE(sim.prompt.prompt_user_host.starts_with("user@"));
     PromptReading reading(sim.prompt.prompt_user_host.substr(5));
     std::string typed;  // the manual's last prompt line with a command
-    const std::vector<std::string>& lines = lab.console_lines;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         const auto at = labdocs::prompt_line(line);
@@ -251,23 +249,23 @@ TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
             if (!device.empty()) learner.pick(device);
         }
         if (at && at->command.empty()) {
-            EXPECT_EQ(sim.prompt.cli_prompt, at->prompt) << lab.title << ": the prompt after \"" << typed << "\"";
+            EXPECT_EQ(sim.prompt.cli_prompt, at->prompt) << title << ": the prompt after \"" << typed << "\"";
             continue;
         }
         if (const auto reply = at ? std::nullopt : labdocs::reply_line(line)) {
-            ASSERT_FALSE(typed.empty()) << lab.title << ": \"" << line << "\" answers no typed line";
+            ASSERT_FALSE(typed.empty()) << title << ": \"" << line << "\" answers no typed line";
             EXPECT_TRUE(learner.find(without_trailing_blanks(reply->question)))
-                << lab.title << ": after \"" << typed << "\" the console asks no\n    | "
+                << title << ": after \"" << typed << "\" the console asks no\n    | "
                 << reply->question << "\nbut answers:\n" << as_listing(learner.answer());
             typed = line;
             learner.type(reply->answer);
             EXPECT_EQ(learner.answer().front(), line)
-                << lab.title << ": the console shows the answer otherwise";
+                << title << ": the console shows the answer otherwise";
             continue;
         }
         if (at) {
             ASSERT_EQ(sim.prompt.cli_prompt, at->prompt)
-                << lab.title << ": \"" << line << "\" is typed at another prompt";
+                << title << ": \"" << line << "\" is typed at another prompt";
             typed = line;
             learner.type(at->command);
             reading.after(*at);
@@ -277,12 +275,12 @@ TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
                                          ? without_trailing_blanks(line.substr(0, line.size() - 1))
                                          : line;
             EXPECT_EQ(learner.answer().front(), echo)
-                << lab.title << ": the console shows the line otherwise";
+                << title << ": the console shows the line otherwise";
             continue;
         }
-        ASSERT_FALSE(typed.empty()) << lab.title << ": \"" << line << "\" stands before any typed line";
+        ASSERT_FALSE(typed.empty()) << title << ": \"" << line << "\" stands before any typed line";
         const bool found = learner.find(without_trailing_blanks(line));
-        EXPECT_TRUE(found) << lab.title << ": after \"" << typed << "\" the manual shows\n    | "
+        EXPECT_TRUE(found) << title << ": after \"" << typed << "\" the manual shows\n    | "
                            << line
                            << "\nwhich is not (or not in this order) in the console's answer:\n"
                            << as_listing(learner.answer());
@@ -291,15 +289,71 @@ TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
         if (found && line.ends_with(",")) {
             EXPECT_EQ(n + 1 < lines.size() ? without_trailing_blanks(lines[n + 1]) : "",
                       learner.line_after_found())
-                << lab.title << ": the manual cuts the output after\n    | " << line;
+                << title << ": the manual cuts the output after\n    | " << line;
         }
     }
+}
+
+class LabManual : public ::testing::TestWithParam<ManualLab> {};
+
+TEST_P(LabManual, EveryStepAnswersAsTheManualShows) {
+    follow_lab(GetParam().title, GetParam().console_lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Labs, LabManual, ::testing::ValuesIn(manual_labs()),
                          [](const ::testing::TestParamInfo<ManualLab>& row) {
                              return row.param.destination;
                          });
+
+// Examples that the manual's running text gives about a lab's network,
+// typed on that network as the manual's console lines are. Each row quotes
+// the manual's words that it stands for, which the manual must hold.
+struct ProseExample {
+    const char* lab;
+    const char* says;
+    std::vector<std::string> lines;
+};
+
+TEST(LabManualProse, EveryExampleAnswersAsTheManualSays) {
+    const std::vector<ProseExample> examples = {
+        // The router ID is the address whose digits, without the dots, are
+        // highest as text: 10.1.9.1 outranks 10.1.12.1.
+        {"Lab 6: OSPF in place of static routes",
+         "so R1 takes `set routing-options router-id 192.168.1.1`",
+         {"user@R1>configure", "user@R1#set routing-options router-id 10.0.12.1",
+          "syntax error, expecting <identifier>./router-id is not found",
+          "user@R1#set routing-options router-id 192.168.1.1", "user@R1#show",
+          "    router-id = 192.168.1.1;"}},
+        {"Lab 8: OSPF in the backbone area",
+         "it refuses `set routing-options router-id 10.1.12.1`, the higher number, and takes "
+         "`set routing-options router-id 10.1.9.1`; and once that address is committed and OSPF "
+         "runs on the link between R1 and R2, R2's `show ospf neighbor` shows R1 with the ID "
+         "10.1.9.1.",
+         {"user@R1>configure",
+          "user@R1#set interfaces ge-0/0/1 unit 0 family inet address 10.1.9.1/24",
+          "user@R1#set routing-options router-id 10.1.12.1",
+          "syntax error, expecting <identifier>./router-id is not found",
+          "user@R1#set routing-options router-id 10.1.9.1", "user@R1#show",
+          "    router-id = 10.1.9.1;", "user@R1#set protocols ospf area 0 interface ge-0/0/0",
+          "user@R1#commit", "commit complete", "user@R2>configure",
+          "user@R2#set protocols ospf area 0 interface ge-0/0/0", "user@R2#commit",
+          "commit complete", "user@R2#run show ospf neighbor",
+          "10.1.12.1         ge-0/0/0    Full   10.1.9.1          125  37"}},
+        // show version names the device, whatever its host name.
+        {"Lab 2: Addresses, commit and rollback",
+         "the prompt reads `user@Edge1>` and `show version` still prints `System R1`",
+         {"user@R1>configure", "user@R1#set system host-name Edge1", "user@Edge1#commit",
+          "commit complete", "user@Edge1#exit", "user@Edge1>", "user@Edge1>show version",
+          "System R1"}},
+    };
+    const std::string manual = read_text(manual_source_path());
+    ASSERT_FALSE(manual.empty());
+    for (const ProseExample& example : examples) {
+        SCOPED_TRACE(example.says);
+        EXPECT_NE(manual.find(example.says), std::string::npos) << "the manual does not say so";
+        follow_lab(example.lab, example.lines);
+    }
+}
 
 // The manual has a section for every lab of the lab tree, under the lab's
 // title and named destination, and no other.

@@ -44,6 +44,21 @@ constexpr double kSmallestText = 8;
 // the picture's pixels) in a picture drawn at `scale` points to the pixel.
 double printed_points(double points, double scale) { return points * 96 / 72 * scale; }
 
+// A lab picture's caption names what the picture writes on it: the subnets
+// of its links, the addresses of its PCs, both or neither.
+std::string network_caption(const NetworkPicture& picture) {
+    const auto has = [&picture](bool of_pc) {
+        return std::any_of(picture.addresses.begin(), picture.addresses.end(),
+                           [of_pc](const AddressLabel& a) { return a.of_device == of_pc; });
+    };
+    const bool subnets = has(false), pcs = has(true);
+    std::string caption = "The lab's network, as N/W Diagram shows it";
+    if (subnets && pcs) return caption + ", with its subnets and its PCs' addresses";
+    if (subnets) return caption + ", with its subnets";
+    if (pcs) return caption + ", with its PCs' addresses";
+    return caption;
+}
+
 using Layout = std::shared_ptr<PangoLayout>;
 
 // Cairo writes the outline root's /Count as it writes a closed entry's,
@@ -400,10 +415,7 @@ private:
             scale = network_scale(drawn);
         }
         const double w = drawn.w * scale, h = drawn.h * scale;
-        add_figure(w, h,
-                   picture.addresses.empty()
-                       ? "The lab's network, as N/W Diagram shows it"
-                       : "The lab's network, as N/W Diagram shows it, with the addresses it uses",
+        add_figure(w, h, network_caption(picture),
                    printed_points(picture.port_points, scale),
                    [picture, drawn, scale, w, h](cairo_t* cr, double left, double top) {
                        cairo_rectangle(cr, left, top, w, h);
