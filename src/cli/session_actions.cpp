@@ -74,10 +74,13 @@ ActionResult save_config(Simulation& sim, Prompts& prompts) {
             });
         return chosen.empty() ? ActionResult{} : save_network(sim, chosen);
     });
-    // A save that failed for an outside reason (a folder that cannot be
-    // written) says why; the program's own refusals say it already.
+    // A save that failed with the bare words of a failed save says why on the
+    // next line, whether an outside reason (a folder that cannot be written)
+    // or the save's own rule (a name ending in .tbl) stopped it; the other
+    // refusals (one of the program's own files, a database error) say it
+    // already.
     ActionResult shown = result;
-    if (result.refused() && result.kind != FailureKind::refused)
+    if (result.refused() && result.message == kSaveFailedMessage)
         shown.message += "\r\n" + result.reason;
     show(prompts, shown, "", Icon::none);
     return result;

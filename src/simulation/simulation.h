@@ -190,6 +190,10 @@ struct Simulation {
     // written, so that the next start of any of the programs finishes it: the
     // one that start-up gives, else the program folder.
     std::filesystem::path journal_folder;
+    // The program folder that program_folder is a scratch copy of, when a
+    // tool works in one (empty otherwise): its files are as much the
+    // program's own as the copy's, and no save writes over them.
+    std::filesystem::path copied_from;
     Clock& clock;
     RandomSource& random;
     SimulationObserver* observer = &null_observer;

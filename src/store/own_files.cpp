@@ -53,15 +53,28 @@ bool numbered_candidate_twin(const std::string& name) {
            name.compare(name.size() - 4, 4, ".jcf") == 0;
 }
 
-// True when `target` (a path through no more links) lies in one of the
-// program's own folders, at any depth.
-bool in_own_folder(const Simulation& sim, const fs::path& target) {
+// True when `target` (a path through no more links) lies in one of the own
+// folders of `program_folder`, at any depth.
+bool in_own_folder(const fs::path& program_folder, const fs::path& target) {
     for (fs::path folder = target.parent_path(); !folder.empty(); folder = folder.parent_path()) {
         for (std::string_view own : kOwnFolders)
-            if (same_file(folder, sim.file(std::string(own)))) return true;
+            if (same_file(folder, program_folder / own)) return true;
         if (folder == folder.root_path() || folder == folder.parent_path()) break;
     }
     return false;
+}
+
+// True when `target` (a path through no more links) is one of the files of
+// `program_folder` that are the program's.
+bool own_file_of(const fs::path& program_folder, const fs::path& target) {
+    const bool in_program_folder = same_file(target.parent_path(), program_folder);
+    const std::string name = target.filename().string();
+    if (in_program_folder && numbered_candidate_twin(name)) return true;
+    for (std::string_view own : kOwnNames)
+        if ((in_program_folder && name == own) || same_file(target, program_folder / own))
+            return true;
+    // A file that is there in labs/ or help/; a new name there is the user's.
+    return is_file(target) && in_own_folder(program_folder, target);
 }
 
 bool own_file(const Simulation& sim, const fs::path& file) {
@@ -69,18 +82,13 @@ bool own_file(const Simulation& sim, const fs::path& file) {
     // A link loop: the save itself reports it.
     if (!followed || followed->empty()) return false;
     const fs::path target = fs::absolute(*followed);
-    const fs::path folder = target.parent_path();
-    const bool in_program_folder = same_file(folder, sim.program_folder);
-    const std::string name = target.filename().string();
-    if (in_program_folder && numbered_candidate_twin(name)) return true;
-    for (std::string_view own : kOwnNames)
-        if ((in_program_folder && name == own) || same_file(target, sim.file(std::string(own))))
-            return true;
+    if (own_file_of(sim.program_folder, target)) return true;
+    // A tool working in a scratch copy guards the folder it copied as well.
+    if (!sim.copied_from.empty() && own_file_of(sim.copied_from, target)) return true;
     // The user's data source entry is the program's too.
     if (const fs::path config_home = user_config_home(); !config_home.empty())
         if (same_file(target, data_source_file(config_home))) return true;
-    // A file that is there in labs/ or help/; a new name there is the user's.
-    return is_file(target) && in_own_folder(sim, target);
+    return false;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // the default network's picture and hot spots, the manuals' indexes and the
 // files of labs/ and help/). No writer a user can aim (Save Config, `save`,
 // the designer's Save and Export, in the window or from the command line)
-// writes over one of them; new names beside them stay the user's.
+// writes over one of them; new names beside them stay the user's. A tool
+// working in a scratch copy of the program folder guards the files of the
+// folder it copied as well (Simulation::copied_from).
 #pragma once
 
 #include <filesystem>

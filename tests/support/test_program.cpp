@@ -28,6 +28,24 @@ TempDir::~TempDir() {
 fs::path built_program_folder() { return TRALLIS_PROGRAM_DIR; }
 fs::path data_folder() { return TRALLIS_DATA_DIR; }
 
+fs::path tool_beside_program_copy(const fs::path& dir, const std::string& name) {
+    const fs::path built = built_program_folder().parent_path() / name;
+    const fs::path tool = dir / name;
+    // A link is quicker than a copy; the tool finds its program folder by
+    // the name it was started through.
+    std::error_code ec;
+    fs::create_hard_link(built, tool, ec);
+    if (ec) fs::copy_file(built, tool);
+    fs::copy(built_program_folder(), dir / "program", fs::copy_options::recursive);
+    return tool;
+}
+
+std::set<fs::path> files_below(const fs::path& folder) {
+    std::set<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) files.insert(e.path());
+    return files;
+}
+
 TestProgram::TestProgram() : clock_(TimeOfDay{2026, 12, 12, 10, 0, 0, 6}) {
     fs::copy(built_program_folder(), dir_.path(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/clock.h"
@@ -45,5 +46,15 @@ private:
 // The built program folder (build/program) and the data sources (data/).
 std::filesystem::path built_program_folder();
 std::filesystem::path data_folder();
+
+// The built tool `name` laid out in `dir` as the build lays it out, beside a
+// copy of the built program folder (`dir`/program): run from there without
+// --program-folder it works in a copy of that copy, and build/program is
+// never in reach. Gives the tool's path.
+std::filesystem::path tool_beside_program_copy(const std::filesystem::path& dir,
+                                               const std::string& name);
+
+// The files and folders in `folder` and below it.
+std::set<std::filesystem::path> files_below(const std::filesystem::path& folder);
 
 }  // namespace trallis::test

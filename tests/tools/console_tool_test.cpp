@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/text_file.h"
 #include "support/test_program.h"
@@ -81,6 +82,66 @@ TEST(ConsoleTool, RefusesAProgramFolderItCannotWrite) {
     EXPECT_NE(read_text(out).find("the program folder " + program.string() + " cannot be written"),
               std::string::npos)
         << read_text(out);
+}
+
+// Without --program-folder the tool works in a scratch copy of the program
+// folder beside it; Save Config refuses the files of the folder it copied as
+// the window refuses the program's own, by any path that leads there, before
+// anything is written, and says why on its error output. The tool runs
+// beside a copy of build/program, which is never in reach.
+TEST(ConsoleTool, WithoutAProgramFolderSaveConfigNeverWritesOverTheFolderItCopies) {
+    TempDir tmp;
+    const fs::path console = tool_beside_program_copy(tmp.path(), "trallis-console");
+    const fs::path program = tmp.path() / "program";
+    fs::create_directory_symlink(program, tmp.path() / "linked");
+    // The working text that a start of the window program leaves there.
+    ASSERT_TRUE(write_text(program / "jconfig_tmp1.jcf", read_text(program / "jconfig_def.jcf")));
+    const struct {
+        fs::path chosen;   // the file Save Config is given
+        fs::path refused;  // the file its refusal names
+    } cases[] = {
+        {program / "junos_cmds.db", program / "junos_cmds.db"},
+        {program / "jconfig_def.jcf", program / "jconfig_def.jcf"},
+        {program / "jconfig_tmp1.jcf", program / "jconfig_tmp1.jcf"},
+        // Given without extension, as the dialog takes it: the lab's text.
+        {program / "labs" / "router_chain", program / "labs" / "router_chain.jcf"},
+        {program / "harnwick-fig.jpg", program / "harnwick-fig.jpg"},
+        {program / "help" / "index.htm", program / "help" / "index.htm"},
+        {program / "config" / ".." / "jconfig_def.jcf", program / "config" / ".." / "jconfig_def.jcf"},
+        {tmp.path() / "linked" / "junos_cmds.db", tmp.path() / "linked" / "junos_cmds.db"},
+    };
+    std::string keys;
+    for (const auto& c : cases) keys += "{save-config " + c.chosen.string() + "}\n";
+    // A name of the user's outside is saved.
+    keys += "{save-config " + (tmp.path() / "mine.jcf").string() + "}\n";
+    ASSERT_TRUE(write_text(tmp.path() / "keys", keys));
+    const std::set<fs::path> files = files_below(program);
+    std::vector<std::string> before;
+    for (const auto& c : cases) {
+        before.push_back(read_text(c.refused));
+        ASSERT_FALSE(before.back().empty()) << c.refused;
+    }
+    const std::string command = "'" + console.string() + "' '" + (tmp.path() / "keys").string() +
+                                "' > '" + (tmp.path() / "out").string() + "' 2> '" +
+                                (tmp.path() / "err").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(tmp.path() / "err");
+    const std::string out = read_text(tmp.path() / "out");
+    const std::string err = read_text(tmp.path() / "err");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string why = cases[i].refused.string() + " is one of the program's own files";
+        EXPECT_NE(out.find("[message] Unable to save configuration: " + why + "\n"),
+                  std::string::npos)
+            << cases[i].chosen << "\n" << out;
+        EXPECT_NE(err.find("trallis-console: Save Config refused: nothing was written: " + why +
+                           "\n"),
+                  std::string::npos)
+            << cases[i].chosen << "\n" << err;
+        // Compared whole, not printed: the database and the picture are binary.
+        EXPECT_TRUE(read_text(cases[i].refused) == before[i]) << cases[i].chosen;
+    }
+    // No table dump beside them either: the folder holds what it held.
+    EXPECT_EQ(files_below(program), files);
+    EXPECT_TRUE(fs::exists(tmp.path() / "mine.tbl")) << err;
 }
 
 // A disk too full to open the simulation says so in the system's words, at

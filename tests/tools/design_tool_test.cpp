@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,6 +190,64 @@ TEST(DesignTool, NeverExportsOverTheProgramsOwnFiles) {
         EXPECT_EQ(read_text(refused), before) << c.out;
     }
     EXPECT_FALSE(fs::exists(program / "harnwick-fig.jcf"));
+}
+
+// Without --program-folder the tool works in a scratch copy of the program
+// folder beside it; the files of the folder it copied are the program's own
+// all the same, by any path that leads there, and an export onto one is
+// refused before anything is written. The tool runs beside a copy of
+// build/program, which is never in reach.
+TEST(DesignTool, WithoutAProgramFolderNeverExportsOverTheFolderItCopies) {
+    TempDir dir;
+    const fs::path tool = tool_beside_program_copy(dir.path(), "trallis-design");
+    const fs::path program = dir.path() / "program";
+    fs::create_directory_symlink(program, dir.path() / "linked");
+    // The working texts that a start of the window program leaves there.
+    for (const char* name : {"jconfig_pmt.jcf", "jconfig_tmp1.jcf"})
+        ASSERT_TRUE(write_text(program / name, read_text(program / "jconfig_def.jcf")));
+    const struct {
+        fs::path out;      // the file exported to
+        fs::path refused;  // the file its refusal names
+    } cases[] = {
+        {program / "junos_cmds.db", program / "junos_cmds.db"},
+        {program / "jconfig_def.jcf", program / "jconfig_def.jcf"},
+        {program / "jconfig_pmt.jcf", program / "jconfig_pmt.jcf"},
+        {program / "jconfig_tmp1.jcf", program / "jconfig_tmp1.jcf"},
+        {program / "labs" / "router_chain.jcf", program / "labs" / "router_chain.jcf"},
+        // Its text would be new; its table dump and picture are the lab's.
+        {program / "labs" / "router_chain", program / "labs" / "router_chain.tbl"},
+        {program / "harnwick-fig.jpg", program / "harnwick-fig.jpg"},
+        {program / "help" / "index.htm", program / "help" / "index.htm"},
+        {program / "user" / ".." / "jconfig_def.jcf", program / "user" / ".." / "jconfig_def.jcf"},
+        {dir.path() / "linked" / "junos_cmds.db", dir.path() / "linked" / "junos_cmds.db"},
+    };
+    const std::set<fs::path> files = files_below(program);
+    for (const auto& c : cases) {
+        const std::string before = read_text(c.refused);
+        ASSERT_FALSE(before.empty()) << c.refused;
+        EXPECT_EQ(run("'" + tool.string() + "' '" + expected("two_routers.dgm").string() +
+                          "' --export '" + c.out.string() + "'",
+                      dir.path() / "out"),
+                  256)
+            << c.out;
+        EXPECT_EQ(read_text(dir.path() / "out"), "") << c.out;
+        const std::string err = read_text(dir.path() / "out.err");
+        EXPECT_NE(err.find("[message] Unable to save configuration: " + c.refused.string() +
+                           " is one of the program's own files\n"),
+                  std::string::npos)
+            << c.out << ": " << err;
+        // Compared whole, not printed: the database and the picture are binary.
+        EXPECT_TRUE(read_text(c.refused) == before) << c.out;
+        // No table dump or picture beside it either.
+        EXPECT_EQ(files_below(program), files) << c.out;
+    }
+    // A new name there is the user's.
+    EXPECT_EQ(run("'" + tool.string() + "' '" + expected("two_routers.dgm").string() +
+                      "' --export '" + (program / "user" / "two.jcf").string() + "'",
+                  dir.path() / "out"),
+              0)
+        << read_text(dir.path() / "out.err");
+    EXPECT_TRUE(fs::exists(program / "user" / "two.tbl"));
 }
 
 TEST(DesignTool, NeitherToolStartsOnAFolderAnotherCopyHolds) {

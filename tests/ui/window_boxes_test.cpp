@@ -292,6 +292,28 @@ private slots:
         main.simulator()->close();
     }
 
+    // Save Config of a name ending in .tbl: its table dump would be the
+    // text itself, so nothing is written, and the box says why beneath the
+    // words of a failed save.
+    void saveConfigOfATableDumpNameSaysWhy() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        trallis::Simulation& sim = p.sim();
+        trallis::ui::MessageBoxPrompts boxes;
+        frmMain main(sim, boxes);
+        main.show();
+        main.mnuNetSim_Click();
+        const fs::path chosen = sim.file("config/z.tbl");
+        QString seen;
+        choose_then_note(chosen, seen, QMessageBox::Ok);
+        main.simulator()->findChild<QPushButton*>("cmdSaveConfig")->click();
+        QCOMPARE(seen, q("Unable to save configuration\r\ncannot write " + chosen.string() +
+                         ": its table dump would have the same name"));
+        QVERIFY(!fs::exists(chosen));
+        QVERIFY(!fs::exists(sim.file("config/z.jcf")));
+        main.simulator()->close();
+    }
+
     // Load Lab while the designer holds a design: refused before the
     // simulator opens, and the design can still be saved.
     void loadLabBesideTheDesignerLeavesTheDesignWhole() {

@@ -168,12 +168,13 @@ int run(const Options& opt, const char* argv0) {
     // Runs that were killed never removed their folders: those go first.
     ScratchFolder::remove_abandoned(kScratchPrefix);
     ScratchFolder scratch(kScratchPrefix);
-    fs::path folder;
+    fs::path folder, copied_from;
     if (opt.program_folder) {
         folder = *opt.program_folder;
     } else {
         folder = scratch.path() / "program";
-        copy_program_folder(executable_folder(argv0) / "program", folder);
+        copied_from = executable_folder(argv0) / "program";
+        copy_program_folder(copied_from, folder);
     }
     // Saved work is journaled where every start of the programs looks, not
     // in the throw-away copy.
@@ -192,6 +193,8 @@ int run(const Options& opt, const char* argv0) {
     RandomSource random(opt.seed ? *opt.seed : std::random_device{}());
     Simulation sim(*started.db, started.program_folder, clock, random);
     sim.journal_folder = started.journal_folder;
+    // Save Config refuses the files of the folder copied as it refuses the copy's.
+    sim.copied_from = copied_from;
     ErrorOutputLog log;
     sim.log = &log;
     Console console(sim);

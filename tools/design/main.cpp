@@ -6,7 +6,8 @@
 //   trallis-design [--program-folder DIR] DESIGN.dgm --export OUT.jcf
 //
 // Without --program-folder it works in a temporary copy of the built
-// program folder, so the tables of build/program stay as they are. It starts
+// program folder, so the tables of build/program stay as they are; the files
+// of build/program stay the program's own, which no export replaces. It starts
 // up as the window program does, and first finishes an export that was
 // interrupted in the folder it exports to.
 #include <QGuiApplication>
@@ -98,12 +99,13 @@ int main(int argc, char** argv) {
         // Runs that were killed never removed their folders: those go first.
         ScratchFolder::remove_abandoned(kScratchPrefix);
         ScratchFolder scratch(kScratchPrefix);
-        fs::path folder;
+        fs::path folder, copied_from;
         if (folder_arg) {
             folder = *folder_arg;
         } else {
             folder = scratch.path() / "program";
-            fs::copy(executable_folder(argv[0]) / "program", folder, fs::copy_options::recursive);
+            copied_from = executable_folder(argv[0]) / "program";
+            fs::copy(copied_from, folder, fs::copy_options::recursive);
         }
         // Saved work is journaled where every start of the programs looks,
         // not in the throw-away copy.
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
         RandomSource random;
         Simulation sim(*started.db, started.program_folder, clock, random);
         sim.journal_folder = started.journal_folder;
+        sim.copied_from = copied_from;
         PrintingPrompts prompts;
         DialogHost no_dialogs;
         picture::BmpPictureRenderer renderer;
