@@ -194,6 +194,16 @@ Outcome<void> write_working_files(Simulation& sim, const std::vector<std::string
     return texts.replace();
 }
 
+namespace {
+
+// A name ending in .tbl would put the dump over the text.
+std::optional<std::string> dump_over_text(const fs::path& text) {
+    if (tbl_path_for(text) != text) return std::nullopt;
+    return "cannot write " + text.string() + ": its table dump would have the same name";
+}
+
+}  // namespace
+
 Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
                                const std::vector<std::string>& text_lines, SavedTables tables_of) {
     const fs::path tables = tbl_path_for(text);
@@ -201,8 +211,7 @@ Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
     const auto refused = [&](const std::string& why) {
         return Failure::of(FailureKind::refused, cannot + ": " + why);
     };
-    // A name ending in .tbl would put the dump over the text.
-    if (tables == text) return refused("its table dump would have the same name");
+    if (auto why = dump_over_text(text)) return Failure::of(FailureKind::refused, *why);
     // Links that lead the text and the dump to one file.
     const Outcome<fs::path> text_target = link_target(text);
     const Outcome<fs::path> tables_target = link_target(tables);
@@ -352,6 +361,7 @@ std::optional<ActionResult> save_refusal(const Simulation& sim, const fs::path& 
     if (const auto own = own_file_among(sim, {text, tbl_path_for(text)}))
         return ActionResult{own_file_refusal(*own), "nothing was written: " + own->string() +
                                                         " is one of the program's own files"};
+    if (auto why = dump_over_text(text)) return ActionResult{kSaveFailedMessage, *why};
     return std::nullopt;
 }
 

@@ -22,7 +22,9 @@ namespace {
 // they are there yet or not. The manuals' indexes, the canned outputs and
 // the default network's picture are read by the layers above; their names
 // stand here as those layers spell them.
-constexpr std::array<std::string_view, 19> kOwnNames = {
+constexpr std::array<std::string_view, 20> kOwnNames = {
+    // The program itself, which the build lays out beside its data.
+    "trallis",
     kDefaultText,
     kCommittedText,
     kCandidateText,

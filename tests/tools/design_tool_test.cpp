@@ -218,6 +218,8 @@ TEST(DesignTool, WithoutAProgramFolderNeverExportsOverTheFolderItCopies) {
         {program / "labs" / "router_chain", program / "labs" / "router_chain.tbl"},
         {program / "harnwick-fig.jpg", program / "harnwick-fig.jpg"},
         {program / "help" / "index.htm", program / "help" / "index.htm"},
+        // The program itself: an export named as it has no extension to add.
+        {program / "trallis", program / "trallis"},
         {program / "user" / ".." / "jconfig_def.jcf", program / "user" / ".." / "jconfig_def.jcf"},
         {dir.path() / "linked" / "junos_cmds.db", dir.path() / "linked" / "junos_cmds.db"},
     };

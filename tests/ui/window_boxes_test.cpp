@@ -294,7 +294,8 @@ private slots:
 
     // Save Config of a name ending in .tbl: its table dump would be the
     // text itself, so nothing is written, and the box says why beneath the
-    // words of a failed save.
+    // words of a failed save; a file of that name already there gets no
+    // replace question first.
     void saveConfigOfATableDumpNameSaysWhy() {
         trallis::test::PrivateSettings settings;
         trallis::test::TestProgram p;
@@ -303,14 +304,19 @@ private slots:
         frmMain main(sim, boxes);
         main.show();
         main.mnuNetSim_Click();
-        const fs::path chosen = sim.file("config/z.tbl");
-        QString seen;
-        choose_then_note(chosen, seen, QMessageBox::Ok);
-        main.simulator()->findChild<QPushButton*>("cmdSaveConfig")->click();
-        QCOMPARE(seen, q("Unable to save configuration\r\ncannot write " + chosen.string() +
-                         ": its table dump would have the same name"));
-        QVERIFY(!fs::exists(chosen));
-        QVERIFY(!fs::exists(sim.file("config/z.jcf")));
+        for (const bool there : {false, true}) {
+            const fs::path chosen = sim.file(there ? "config/y.tbl" : "config/z.tbl");
+            if (there) QVERIFY(trallis::write_text(chosen, "mine\n"));
+            QString seen;
+            choose_then_note(chosen, seen, QMessageBox::Ok);
+            main.simulator()->findChild<QPushButton*>("cmdSaveConfig")->click();
+            QCOMPARE(seen, q("Unable to save configuration\r\ncannot write " + chosen.string() +
+                             ": its table dump would have the same name"));
+            QCOMPARE(QString::fromStdString(trallis::read_text(chosen)),
+                     QString(there ? "mine\n" : ""));
+            QCOMPARE(fs::exists(chosen), there);
+            QVERIFY(!fs::exists(fs::path(chosen).replace_extension(".jcf")));
+        }
         main.simulator()->close();
     }
 
