@@ -222,15 +222,19 @@ std::vector<std::string> table_dump_lines(Database& db, const std::optional<std:
 
 }  // namespace
 
-std::optional<std::vector<std::string>> default_interface_block(const fs::path& default_text) {
-    const std::vector<std::string> lines = read_lines(default_text);
-    if (lines.empty() || line_kind(lines[0]) != LineKind::block) return std::nullopt;
+Outcome<std::vector<std::string>> default_interface_block(const fs::path& default_text) {
+    const Outcome<std::string> bytes = read_text_checked(default_text);
+    if (!bytes) return bytes.failure().about(default_text);
+    const std::vector<std::string> lines = lines_of(*bytes);
+    const Failure none = Failure::of(FailureKind::malformed, "it holds no whole interface block")
+                             .about(default_text);
+    if (lines.empty() || line_kind(lines[0]) != LineKind::block) return none;
     const BlockSearch interfaces = search_block(lines, block_words(lines[0]), "interfaces");
-    if (!interfaces.found()) return std::nullopt;
+    if (!interfaces.found()) return none;
     const std::size_t begin = interfaces.target + 1;
-    if (begin >= lines.size() || line_kind(lines[begin]) != LineKind::block) return std::nullopt;
+    if (begin >= lines.size() || line_kind(lines[begin]) != LineKind::block) return none;
     const std::size_t end = block_end(lines, begin);
-    if (end >= lines.size()) return std::nullopt;
+    if (end >= lines.size()) return none;
     return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(begin),
                                     lines.begin() + static_cast<std::ptrdiff_t>(end) + 1);
 }
@@ -315,12 +319,12 @@ Outcome<void> export_design(Database& db, const fs::path& default_text, const Ex
         return Failure::of(FailureKind::system,
                            "The network picture could not be drawn; nothing was exported");
     }
-    const std::optional<std::vector<std::string>> interface_block =
-        default_interface_block(default_text);
+    const Outcome<std::vector<std::string>> interface_block = default_interface_block(default_text);
     if (!interface_block) {
-        return Failure::of(FailureKind::system, "The default configuration " +
-                                                    default_text.string() +
-                                                    " could not be read; nothing was exported");
+        Failure failure = interface_block.failure();
+        failure.reason = "The default configuration " + default_text.string() +
+                         " could not be read: " + failure.reason + "; nothing was exported";
+        return failure;
     }
     Transaction t(db);
     rebuild_devices(db);

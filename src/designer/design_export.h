@@ -33,9 +33,10 @@ struct ExportInput {
 
 // A router's interface block as the default configuration text
 // (jconfig_def.jcf) holds it: its first device's first interface, from the
-// "Begin" line to its "End". None when the text cannot be read or holds no
-// such block.
-std::optional<std::vector<std::string>> default_interface_block(
+// "Begin" line to its "End". Fails, about the text, with the system's
+// reason when it cannot be read, and as malformed when it holds no such
+// block.
+Outcome<std::vector<std::string>> default_interface_block(
     const std::filesystem::path& default_text);
 
 // The configuration text of the design: one skeleton block per device, in

@@ -15,7 +15,11 @@ const char* kPasswordKey = "ConnectPassword";
 
 }  // namespace
 
-IniFile IniFile::load(const fs::path& file) { return parse(read_text(file)); }
+Outcome<IniFile> IniFile::load(const fs::path& file) {
+    const Outcome<std::string> bytes = read_text_checked(file);
+    if (!bytes) return bytes.failure().about(file);
+    return parse(*bytes);
+}
 
 IniFile IniFile::parse(const std::string& bytes) {
     IniFile ini;
@@ -90,12 +94,16 @@ fs::path data_source_file(const fs::path& config_home) {
 Outcome<void> write_data_source_entry(const fs::path& config_home, const fs::path& program_folder) {
     const fs::path file = data_source_file(config_home);
     // An entry that is there but cannot be read is left as it is: rewriting
-    // it would drop the settings the user made there.
-    std::error_code missing;
-    const bool there = fs::exists(fs::symlink_status(file, missing));
-    const Outcome<std::string> bytes = there ? read_text_checked(file) : std::string();
-    if (!bytes) return bytes.failure();
-    IniFile ini = IniFile::parse(*bytes);
+    // it would drop the settings the user made there. Only an entry that is
+    // not there at all starts empty.
+    std::error_code status_error;
+    const fs::file_status status = fs::symlink_status(file, status_error);
+    if (status_error && status.type() != fs::file_type::not_found)
+        return Failure::of_system(status_error).about(file);
+    const bool there = status.type() != fs::file_type::not_found;
+    Outcome<IniFile> read = there ? IniFile::load(file) : IniFile();
+    if (!read) return read.failure();
+    IniFile& ini = *read;
     const std::string src = kDataSourceName;
     ini.set(src, "DBQ", (program_folder / kDatabaseFile).string());
     ini.set(src, "Description", "<Desired Description>");
@@ -106,8 +114,11 @@ Outcome<void> write_data_source_entry(const fs::path& config_home, const fs::pat
     ini.set(src, "SafeTransactions", "0");
     ini.set(src, "UID", "admin");
     if (!ini.has(src, kPasswordKey)) {
-        const IniFile shipped = IniFile::load(program_folder / "datasource.ini");
-        ini.set(src, kPasswordKey, shipped.get(src, kPasswordKey));
+        // Taken only from the shipped entry as it stands: a password never
+        // read would stay in the user's entry for good.
+        const Outcome<IniFile> shipped = IniFile::load(program_folder / kShippedDataSource);
+        if (!shipped) return shipped.failure();
+        ini.set(src, kPasswordKey, shipped->get(src, kPasswordKey));
     }
     ini.set(kEngineSection, "ImplicitCommitSync", "");
     ini.set(kEngineSection, "MaxBufferSize", "2048");

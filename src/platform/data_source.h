@@ -18,8 +18,9 @@ struct IniFile {
     };
     std::vector<Section> sections;
 
-    // The document of the file; empty when the file is missing.
-    static IniFile load(const std::filesystem::path& file);
+    // The document of the file; fails, about the file, when it cannot be
+    // read (missing, or the system's answer).
+    static Outcome<IniFile> load(const std::filesystem::path& file);
     // The document that `bytes` hold.
     static IniFile parse(const std::string& bytes);
     Outcome<void> save(const std::filesystem::path& file) const;
@@ -31,6 +32,8 @@ struct IniFile {
 
 inline constexpr const char* kDataSourceName = "plovek";
 inline constexpr const char* kDatabaseFile = "junos_cmds.db";
+// The entry's values as shipped, in the program folder.
+inline constexpr const char* kShippedDataSource = "datasource.ini";
 
 // The INI file that holds the entry.
 std::filesystem::path data_source_file(const std::filesystem::path& config_home);
@@ -39,8 +42,9 @@ std::filesystem::path data_source_file(const std::filesystem::path& config_home)
 // connection password is a setting: kept when the user's file has one,
 // otherwise taken from the program folder's shipped `datasource.ini`. The
 // file and its folder are readable by the user alone.
-// A failure when it could not be written; start-up goes on then, with a
-// warning.
+// A failure, about the file concerned, when the user's entry or the shipped
+// one cannot be read, or the entry could not be written; nothing is
+// written then, and start-up goes on with a warning.
 Outcome<void> write_data_source_entry(const std::filesystem::path& config_home,
                                       const std::filesystem::path& program_folder);
 

@@ -36,4 +36,11 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
            sa.st_ino == sb.st_ino;
 }
 
+bool names_open_file(const std::filesystem::path& path, int fd) {
+    struct stat open_file {};
+    struct stat named {};
+    return fd >= 0 && ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
 }  // namespace trallis

@@ -33,4 +33,7 @@ std::string what_stands_at(const std::filesystem::path& p, Links links = Links::
 // either is missing.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// True when `path` (no link followed) names the file open as `fd`.
+bool names_open_file(const std::filesystem::path& path, int fd);
+
 }  // namespace trallis

@@ -270,6 +270,15 @@ bool earlier_export_copy(const std::string& name) {
     return false;
 }
 
+// The name of the file that a writer's file belongs to, whose turn its
+// writer holds: the new copy of a set's list, made under its name where no
+// file is made unnamed, belongs to the file the list is named after.
+std::string owning_name(const ScratchName& name) {
+    std::string owner = name.file;
+    while (const auto inner = parse_scratch_name(owner)) owner = inner->file;
+    return owner;
+}
+
 // Whether the writer of a leftover has stopped: its process is gone, or
 // whatever process has its number now holds no lock on the file (a writer
 // holds one on each file of its set while it writes).
@@ -396,10 +405,10 @@ void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std
         // Put back in its file's place already.
         if (!is_there(path)) continue;
         // A writer that holds the name now may have made it a moment ago,
-        // before it could lock it.
-        if (!turns.take(folder, name.file)) continue;
+        // before it could lock it (where no file is made unnamed).
+        if (!turns.take(folder, owning_name(name))) continue;
         if (own_regular(path))
-            remove_file(path);
+            remove_unheld(path);
         else
             set_aside(path, "is not a file of ours");
     }
@@ -410,7 +419,7 @@ void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std
         if (name.role == ScratchRole::journal && follow_journal &&
             follow_entry(path, folder, reasons)) {
             if (own_regular(path))
-                remove_file(path);
+                remove_unheld(path);
             else
                 set_aside(path, "is not a file of ours");
         }
@@ -438,7 +447,7 @@ void drop_unplaced_entries(const fs::path& journal_folder) {
             left_by_a_stopped_writer(it->path(), *name) && own_regular(it->path()))
             unplaced.push_back(it->path());
     }
-    for (const fs::path& p : unplaced) remove_file(p);
+    for (const fs::path& p : unplaced) remove_unheld(p);
 }
 
 // Removes the journal entries in `journal_folder` that writers no longer
@@ -449,7 +458,7 @@ void drop_finished_entries(const fs::path& journal_folder, const fs::path& folde
         const auto read = read_journal_entry(entry);
         if (read && !read->cut && same_file(read->list.parent_path(), folder) &&
             !out_of_reach(*read) && set_finished(read->list))
-            remove_file(entry);
+            remove_unheld(entry);
     }
     drop_unplaced_entries(journal_folder);
 }
@@ -492,21 +501,16 @@ Outcome<void> another_writer(const fs::path& file, int err) {
 }  // namespace
 
 Outcome<void> FileSet::write_list(const fs::path& list, const std::string& bytes) {
-    // Written beside its place and renamed into it, locked from its
-    // creation: a list is whole whenever it stands under its name.
-    const fs::path copy = scratch_file(list, ScratchRole::new_copy, list_token_);
+    // Held from before it stands under its name, and whole there: a
+    // recovery meanwhile never takes it for a stopped writer's.
     WriterLock lock;
     // A failure names the set's first file, which the list stands beside:
     // the list's own hidden name means nothing to the user.
-    const fs::path named = members_.empty() ? list.parent_path() : members_.front().file;
-    if (Outcome<void> written = write_exclusive(copy, bytes, writing_.flush, &lock); !written)
+    const fs::path& named = members_.front().file;
+    if (Outcome<void> written = write_exclusive(list, bytes, writing_.flush, lock, Placing::whole);
+        !written)
         return failed_at(named, written);
-    const Made made = made_at(copy);
-    if (Outcome<void> renamed = rename_aside(copy, list); !renamed) {
-        remove_made(copy, made);
-        return failed_at(named, renamed);
-    }
-    list_made_ = made;
+    list_made_ = made_at(list);
     locks_.push_back(std::move(lock));
     if (writing_.flush == Flush::cached) return {};
     Outcome<void> flushed = flush_folder(list.parent_path());
@@ -588,7 +592,7 @@ Outcome<void> FileSet::stage(const fs::path& given, const std::string& bytes) {
     m.new_token = new_scratch_token();
     m.old_token = new_scratch_token();
     WriterLock lock;
-    if (Outcome<void> written = write_exclusive(m.new_copy(), bytes, writing_.flush, &lock);
+    if (Outcome<void> written = write_exclusive(m.new_copy(), bytes, writing_.flush, lock);
         !written)
         return failed_at(m.file, written);  // the file the user named, not its hidden copy
     m.new_made = made_at(m.new_copy());
@@ -608,81 +612,20 @@ void FileSet::recover_own_folder(const fs::path& first) {
     drop_finished_entries(writing_.journal_folder, folder);
 }
 
-namespace {
-
-// Writes `bytes` into a new file at `entry` that is held from before it has
-// a name: made unnamed in its folder, locked, written (and flushed), then
-// linked in under its name, which must be free. None when the file system
-// makes no unnamed files (or the system's own view of open files is not
-// there to link one from): the caller then writes it another way.
-std::optional<Outcome<void>> write_held(const fs::path& entry, const std::string& bytes,
-                                        Flush flush, WriterLock& lock) {
-    if (!write_seam::may_write()) return Outcome<void>(Failure::of_system({}));
-    const int fd = ::open(folder_of(entry).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return std::nullopt;
-        return Outcome<void>(Failure::of_system(std::error_code(err, std::generic_category())));
-    }
-    write_seam::note("created", entry);
-    WriterLock held = WriterLock::hold(fd);
-    int err = 0;
-    for (std::size_t done = 0; err == 0 && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) err = n < 0 ? errno : EIO;
-        else done += static_cast<std::size_t>(n);
-    }
-    if (err == 0 && flush == Flush::flushed) {
-        write_seam::note("flush", entry);
-        err = write_seam::flush_answer(false);
-        if (err == 0 && ::fsync(fd) != 0) err = errno;
-    }
-    std::optional<Outcome<void>> done;
-    if (err != 0) {
-        done = Outcome<void>(Failure::of_system(std::error_code(err, std::generic_category())));
-    } else if (!write_seam::may_write()) {
-        done = Outcome<void>(Failure::of_system({}));
-    } else {
-        const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
-        if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, entry.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            done = Outcome<void>();
-        else if (errno != ENOENT && errno != EOPNOTSUPP && errno != EPERM)
-            done = Outcome<void>(
-                Failure::of_system(std::error_code(errno, std::generic_category())));
-    }
-    ::close(fd);
-    if (done && *done) lock = std::move(held);
-    return done;
-}
-
-}  // namespace
-
 Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
     const fs::path folder = fs::absolute(first).parent_path();
     const fs::path entry =
         scratch_file(writing_.journal_folder / id_, ScratchRole::journal, new_scratch_token());
     const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list, list_token_);
-    // Held from before it stands under its name: a start never finds the
-    // entry unheld while this writer runs. Where no file is made unnamed, it
-    // is made and locked under another name and renamed whole into its own.
+    // Held from before it stands under its name, and whole there: a start
+    // never finds the entry unheld while this writer runs.
     const std::string text = journal_entry_text(list, folder_identity(folder));
     WriterLock lock;
-    if (const auto held = write_held(entry, text, writing_.flush, lock); held) {
-        if (!*held) return failed_at(writing_.journal_folder, *held);
-        entry_made_ = made_at(entry);
-    } else {
-        const fs::path making = scratch_file(entry, ScratchRole::new_copy, new_scratch_token());
-        if (Outcome<void> written = write_exclusive(making, text, writing_.flush, &lock); !written)
-            return failed_at(writing_.journal_folder, written);
-        const Made made = made_at(making);
-        if (Outcome<void> renamed = rename_aside(making, entry); !renamed) {
-            remove_made(making, made);
-            return failed_at(writing_.journal_folder, renamed);
-        }
-        entry_made_ = made;
-    }
-    locks_.push_back(std::move(lock));
+    if (Outcome<void> written = write_exclusive(entry, text, writing_.flush, lock, Placing::whole);
+        !written)
+        return failed_at(writing_.journal_folder, written);
+    entry_made_ = made_at(entry);
+    entry_lock_ = std::move(lock);
     journal_entry_ = entry;
     // The entry stands on the disk before any file of the set changes.
     if (writing_.flush == Flush::cached) return {};
@@ -692,11 +635,15 @@ Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
 }
 
 void FileSet::end_journal_entry() {
-    if (!journal_entry_.empty()) remove_made(journal_entry_, entry_made_);
-    journal_entry_.clear();
-    // The set's files are finished with, and its names free for the next writer.
+    // The set's files are finished with; then its names are free for the
+    // next writer, their lock files removed while held, before the entry
+    // goes: a writer stopped on the way leaves the entry, which leads the
+    // next start to what is left.
     locks_.clear();
     turns_.clear();
+    if (!journal_entry_.empty()) remove_made(journal_entry_, entry_made_);
+    journal_entry_.clear();
+    entry_lock_ = WriterLock();
 }
 
 Outcome<void> FileSet::stage_lines(const fs::path& file, const std::vector<std::string>& lines) {
@@ -843,7 +790,7 @@ Outcome<void> save_journaled(const fs::path& file, const std::string& bytes,
 std::vector<std::string> recover_journaled_writes(const fs::path& journal_folder) {
     std::vector<std::string> reasons;
     for (const fs::path& entry : stopped_journal_entries(journal_folder))
-        if (follow_entry(entry, {}, reasons)) remove_file(entry);
+        if (follow_entry(entry, {}, reasons)) remove_unheld(entry);
     drop_unplaced_entries(journal_folder);
     return reasons;
 }

@@ -19,9 +19,9 @@
 // flushed before they are renamed into place and the folder after the
 // renames, so that it also survives a power cut; land() reports success only
 // then. The list records what the set wrote into each file, and the writer
-// holds a lock on each of its files (its journal entry from before it has a
-// name) until the set is finished, so that recovery touches only the files
-// of sets whose writers stopped. Writers of saved work take turns at each
+// holds a lock on each of its files until the set is finished, each from
+// before it has a name (see write_exclusive), so that recovery touches only
+// the files of sets whose writers stopped. Writers of saved work take turns at each
 // name (NameLock): a save, its put-back and the recovery of a stopped one
 // hold the turn from their first step to their last, so that two copies
 // saving one name never mix or lose a set either reported saved.
@@ -130,8 +130,10 @@ private:
     void end_journal_entry();
 
     SetWriting writing_;
+    // On the journal entry from before it has a name, let go last.
+    WriterLock entry_lock_;
     // The turns of a set of saved work at its names, held to its last step
-    // (and let go last).
+    // (and let go after the locks of its files, before its entry goes).
     std::vector<NameLock> turns_;
     std::filesystem::path journal_entry_;  // while the set is noted there
     Made entry_made_, list_made_;
@@ -140,7 +142,7 @@ private:
     std::vector<Member> members_;
     std::filesystem::path list_;  // the set's list while it is landed
     // On every file of the set this writer made or put aside, from the
-    // moment it stood under its name.
+    // moment it stood under its name (let go first).
     std::vector<WriterLock> locks_;
     bool landed_ = false;
     std::vector<std::string> recovery_log_;
@@ -172,8 +174,9 @@ Outcome<void> save_journaled(const std::filesystem::path& file, const std::strin
 // that now belongs to another process (after a reboot) keeps nothing.
 //
 // Recovery takes the turn at every name of a set before it checks it, and
-// leaves a set whose name another writer holds to that writer. It removes
-// the turns' files that stopped writers left.
+// leaves a set whose name another writer holds to that writer; it removes a
+// file only while it holds the file's lock itself. It removes the turns'
+// files that stopped writers left, and those of the names it settles.
 //
 // Recovery renames and removes only regular files of the running user (no
 // link, FIFO or device), in the folder of the list that names them, under the

@@ -65,19 +65,6 @@ namespace {
 // The failure of a step of the refresh, naming the file it was about.
 Failure about(const Failure& failure, const fs::path& file) { return failure.about(file); }
 
-Outcome<void> refresh_file(const fs::path& from, const fs::path& target) {
-    Outcome<std::string> bytes = read_text_checked(from);
-    if (!bytes) return about(bytes.failure(), from);
-    const fs::path scratch = scratch_file(target, ScratchRole::new_copy, new_scratch_token());
-    if (Outcome<void> written = write_exclusive(scratch, *bytes, Flush::cached); !written)
-        return about(written.failure(), scratch);
-    if (Outcome<void> renamed = rename_file(scratch, target); !renamed) {
-        remove_file(scratch);
-        return about(renamed.failure(), target);
-    }
-    return {};
-}
-
 }  // namespace
 
 Outcome<void> refresh_program_copy(const fs::path& installed, const fs::path& copy) {
@@ -102,7 +89,7 @@ Outcome<void> refresh_program_copy(const fs::path& installed, const fs::path& co
             const auto new_time = fs::last_write_time(it->path(), new_ec);
             if (!old_ec && !new_ec && old_time >= new_time) continue;
         }
-        if (Outcome<void> copied = refresh_file(it->path(), target); !copied) return copied;
+        if (Outcome<void> copied = copy_text_file(it->path(), target); !copied) return copied;
     }
     if (ec) return about(Failure::of_system(ec), installed);
     return {};

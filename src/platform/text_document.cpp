@@ -24,10 +24,10 @@ Outcome<void> replace_pair(const fs::path& file, const fs::path& twin, const std
     const fs::path twin_copy = scratch_file(twin, ScratchRole::new_copy, token);
     WriterLock lock, twin_lock;
     // A failure names the file of the pair that it was writing.
-    if (Outcome<void> made = write_exclusive(copy, bytes, Flush::cached, &lock); !made)
+    if (Outcome<void> made = write_exclusive(copy, bytes, Flush::cached, lock); !made)
         return made.failure().about(file);
     if (::link(copy.c_str(), twin_copy.c_str()) != 0) {
-        if (Outcome<void> made = write_exclusive(twin_copy, bytes, Flush::cached, &twin_lock);
+        if (Outcome<void> made = write_exclusive(twin_copy, bytes, Flush::cached, twin_lock);
             !made) {
             remove_file(copy);
             return made.failure().about(twin);

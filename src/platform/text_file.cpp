@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_identity.h"
 #include "platform/read_seam.h"
 #include "platform/write_seam.h"
 #include "platform/writer_lock.h"
@@ -24,8 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kScratchMark = "~trallis-";
-// The longest name a folder holds on the file systems the program runs on.
-constexpr std::size_t kLongestName = 255;
 
 struct RoleWord {
     ScratchRole role;
@@ -264,32 +265,121 @@ std::optional<ScratchName> parse_scratch_name(const std::string& name) {
     return std::nullopt;
 }
 
-Outcome<void> write_exclusive(const fs::path& file, const std::string& bytes, Flush flush,
-                              WriterLock* lock) {
-    if (!write_seam::may_write()) return seam_refused();
-    // O_EXCL with O_NOFOLLOW: whatever stands at the name (a link, a FIFO,
-    // another user's file) is refused, never written through.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return write_failed(system_reason(errno));
-    write_seam::note("created", file);
-    // Made just now under a name no one else knew: the lock is free (or the
-    // file system keeps none).
-    if (lock) *lock = WriterLock::hold(fd);
-    bool ok = write_all(fd, bytes);
-    if (ok && flush == Flush::flushed) {
+namespace {
+
+// Writes the bytes into the new file open as `fd` and, with `flush`,
+// waits until the disk holds them: 0, or the system's error number.
+int write_out(int fd, const std::string& bytes, Flush flush, const fs::path& file) {
+    if (!write_all(fd, bytes)) return errno ? errno : EIO;
+    if (flush == Flush::flushed) {
         write_seam::note("flush", file);
-        ok = sync_fd(fd);
+        if (!sync_fd(fd)) return errno ? errno : EIO;
     }
-    int err = ok ? 0 : errno;
-    // A file system may report a failed write only when the file is closed.
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
+    return 0;
+}
+
+// Locks the new file open as `fd` for its writer: 0, or the system's error
+// number. A file system that keeps no locks gives none (and 0).
+int lock_new(int fd, WriterLock& lock) {
+    lock = WriterLock::hold(fd);
+    if (lock.held()) return 0;
+    const int err = errno;
+    return locks_unsupported(err) ? 0 : err;
+}
+
+// write_exclusive where the file system makes unnamed files; none where it
+// makes none (or the system's own view of open files is not there to link
+// one from): the caller then makes it under its name.
+std::optional<Outcome<void>> write_unnamed(const fs::path& file, const std::string& bytes,
+                                           Flush flush, WriterLock& lock) {
+    if (!write_seam::unnamed_files()) return std::nullopt;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return std::nullopt;
+        return Outcome<void>(write_failed(system_reason(err)));
     }
-    if (ok) return {};
-    remove_file(file);
-    if (lock) *lock = WriterLock();
-    return write_failed(system_reason(err));
+    write_seam::note("created", file);
+    WriterLock held;
+    int err = lock_new(fd, held);
+    if (err == 0) err = write_out(fd, bytes, flush, file);
+    if (err == 0 && !write_seam::may_write()) err = write_seam::fault_error();
+    std::optional<Outcome<void>> done;
+    if (err != 0) {
+        done = Outcome<void>(write_failed(system_reason(err)));
+    } else {
+        const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, file.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            done = Outcome<void>();
+        else if (errno != ENOENT && errno != EOPNOTSUPP && errno != EPERM)
+            done = Outcome<void>(write_failed(system_reason(errno)));
+    }
+    ::close(fd);
+    if (done && *done) lock = std::move(held);
+    return done;
+}
+
+// How often a writer makes a file anew under its name when a recovery
+// removed it before the writer could lock it.
+constexpr int kMakeAttempts = 8;
+
+// write_exclusive where the file system makes no unnamed files: the file is
+// made under its name and locked at once. Until it is locked a recovery may
+// take it for a stopped writer's; it removes a file only while it holds it,
+// so the writer then either waits for that moment to pass or finds the
+// name gone, and makes the file again.
+Outcome<void> write_named(const fs::path& file, const std::string& bytes, Flush flush,
+                          WriterLock& lock) {
+    for (int attempt = 1;; ++attempt) {
+        if (!write_seam::may_write()) return seam_refused();
+        // O_EXCL with O_NOFOLLOW: whatever stands at the name (a link, a
+        // FIFO, another user's file) is refused, never written through.
+        const int fd =
+            ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) return write_failed(system_reason(errno));
+        write_seam::note("created", file);
+        WriterLock held;
+        int err = lock_new(fd, held);
+        for (int waited = 0; err == EWOULDBLOCK && waited < 1000; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            err = lock_new(fd, held);
+        }
+        if (err == 0 && !names_open_file(file, fd)) {
+            ::close(fd);
+            if (attempt < kMakeAttempts) continue;
+            return write_failed(system_reason(EAGAIN));
+        }
+        if (err == 0) err = write_out(fd, bytes, flush, file);
+        // A file system may report a failed write only when the file is closed.
+        if (::close(fd) != 0 && err == 0) err = errno ? errno : EIO;
+        if (err == 0) {
+            lock = std::move(held);
+            return {};
+        }
+        if (held.is_of(file) || !held.held()) remove_file(file);
+        return write_failed(system_reason(err));
+    }
+}
+
+}  // namespace
+
+Outcome<void> write_exclusive(const fs::path& file, const std::string& bytes, Flush flush,
+                              WriterLock& lock, Placing placing) {
+    if (!write_seam::may_write()) return seam_refused();
+    if (auto unnamed = write_unnamed(file, bytes, flush, lock)) return std::move(*unnamed);
+    if (placing == Placing::at_once) return write_named(file, bytes, flush, lock);
+    // Whole whenever it stands under its name: written beside it, then
+    // renamed there (never over anything).
+    const fs::path copy = scratch_file(file, ScratchRole::new_copy, new_scratch_token());
+    WriterLock held;
+    if (Outcome<void> written = write_named(copy, bytes, flush, held); !written) return written;
+    if (Outcome<void> renamed = rename_aside(copy, file); !renamed) {
+        if (held.is_of(copy) || !held.held()) remove_file(copy);
+        return renamed;
+    }
+    lock = std::move(held);
+    return {};
 }
 
 Outcome<void> flush_folder(const fs::path& folder) {
@@ -343,7 +433,7 @@ Outcome<void> replace_file(const fs::path& file, const std::string& bytes, Flush
     const fs::path scratch = scratch_file(file, ScratchRole::new_copy, new_scratch_token());
     WriterLock lock;
     // A failure names the file being replaced, not the hidden new copy.
-    if (Outcome<void> written = write_exclusive(scratch, bytes, flush, &lock); !written)
+    if (Outcome<void> written = write_exclusive(scratch, bytes, flush, lock); !written)
         return written.failure().about(file);
     if (Outcome<void> renamed = rename_file(scratch, file); !renamed) {
         remove_file(scratch);

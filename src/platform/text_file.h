@@ -101,13 +101,27 @@ struct ScratchName {
 };
 std::optional<ScratchName> parse_scratch_name(const std::string& name);
 
+// The longest name a folder holds on the file systems the program runs on.
+inline constexpr std::size_t kLongestName = 255;
+
+// How write_exclusive puts a new file under its name where the file system
+// makes no unnamed files.
+enum class Placing {
+    at_once,  // made under its name, and locked at once
+    whole,    // written into a hidden copy beside it, renamed to the name whole
+};
+
 // Creates `file`, which must not be there yet (a link, a FIFO or any file
 // in its place is refused with EEXIST, never written through), and writes
 // the bytes into it; fails (leaving no file) with the system's answer when
-// they could not be written. With `lock`, the descriptor that created the
-// file holds its lock (see writer_lock.h), which stays while `lock` lives.
+// they could not be written or the file could not be locked. `lock` holds
+// the file's lock (see writer_lock.h) from before it has a name: the file
+// is made unnamed in its folder, locked, written, then linked in under its
+// name, whole. Where the file system makes no unnamed files, it is made as
+// `placing` says and locked at once; one that a recovery removed before it
+// was locked is made again.
 Outcome<void> write_exclusive(const std::filesystem::path& file, const std::string& bytes,
-                              Flush flush, WriterLock* lock = nullptr);
+                              Flush flush, WriterLock& lock, Placing placing = Placing::at_once);
 // Waits until the disk holds the names of `folder` as they are now (files
 // added, renamed or removed there). Fails when it could not; a file system
 // that answers that it cannot flush a folder (EINVAL, ENOTSUP) counts as done.

@@ -22,13 +22,17 @@ int fault_error();
 // Asked before each flush (of a folder when `folder`): an error number to
 // answer it with in place of the system's, or 0 to flush.
 int flush_answer(bool folder);
+// False to write as on a file system that makes no unnamed files (the
+// writers then make each file under its name and lock it at once).
+bool unnamed_files();
 // The token that every scratch name gets in place of a random one, so that a
 // test knows the names before they are made; empty: random tokens.
 std::string_view fixed_token();
 // Told of each flush ("flush", the file; "flush folder", the folder), each
 // rename ("rename", from, to) and each removal ("remove", the file), in
 // order, before it is done, and of each new file just after it was made
-// ("created", the file), before its writer locks it.
+// ("created", the file, unnamed yet where the file system allows), before
+// its writer locks it.
 void note(std::string_view what, const std::filesystem::path& path,
           const std::filesystem::path& to = {});
 

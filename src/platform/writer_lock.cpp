@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/file_identity.h"
+#include "platform/text_file.h"
 #include "platform/write_seam.h"
 
 namespace trallis {
@@ -49,30 +50,12 @@ WriterLock WriterLock::hold(int fd) {
 }
 
 bool WriterLock::is_of(const std::filesystem::path& file) const {
-    struct stat held_file {};
-    struct stat named {};
-    return fd_.open() && ::fstat(fd_.get(), &held_file) == 0 &&
-           ::lstat(file.c_str(), &named) == 0 && held_file.st_dev == named.st_dev &&
-           held_file.st_ino == named.st_ino;
+    return names_open_file(file, fd_.get());
 }
 
 namespace {
 
 constexpr std::string_view kLockMark = "~trallis-lock";
-// The longest name a folder holds on the file systems the program runs on.
-constexpr std::size_t kLongestName = 255;
-
-bool same_inode(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// True when `path` (no link followed) is the file open as `fd`.
-bool names_open_file(const std::filesystem::path& path, int fd) {
-    struct stat open_file {};
-    struct stat named {};
-    return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           same_inode(open_file, named);
-}
 
 Failure failed_with(int err, std::string words = {}) {
     Failure failure = Failure::of_system(std::error_code(err, std::generic_category()));
@@ -116,9 +99,18 @@ Outcome<NameLock> NameLock::take(const std::filesystem::path& file,
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (!write_seam::may_write()) return Failure::of_system({});
-        // Never through a link, never waiting on a FIFO.
-        const int fd = ::open(lock_file.c_str(),
-                              O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        // Made here when no writer has made it yet, so that a step that
+        // fails removes what it made. Never through a link, never waiting
+        // on a FIFO.
+        bool made = true;
+        int fd = ::open(lock_file.c_str(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) {
+            made = false;
+            fd = ::open(lock_file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            // Removed by its holder between the two opens: made anew.
+            if (fd < 0 && errno == ENOENT) continue;
+        }
         if (fd < 0) {
             const int err = errno;
             struct stat st {};
@@ -142,8 +134,12 @@ Outcome<NameLock> NameLock::take(const std::filesystem::path& file,
                 none.file_ = file;
                 return none;
             }
+            if (err != EWOULDBLOCK) {
+                if (made) remove_unheld(lock_file);
+                ::close(fd);
+                return failed_with(err);
+            }
             ::close(fd);
-            if (err != EWOULDBLOCK) return failed_with(err);
             if (std::chrono::steady_clock::now() >= deadline)
                 return failed_with(EAGAIN, "another program is saving " + name + " there");
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -180,8 +176,10 @@ void NameLock::let_go() {
     // Removed while it is held, and only when it is still the file locked:
     // a writer that opened it meanwhile finds it gone and takes a new one.
     // A writer stopped on the way leaves it to the next writer of the name.
-    if (write_seam::may_write() && names_open_file(lock_file_, fd_.get()))
+    if (write_seam::may_write() && names_open_file(lock_file_, fd_.get())) {
+        write_seam::note("remove", lock_file_);
         ::unlink(lock_file_.c_str());
+    }
     fd_ = OwnedFd();
 }
 
@@ -193,9 +191,25 @@ bool locks_unsupported(int error_number) {
 bool writer_lock_held(const std::filesystem::path& file) {
     const int fd = open_for_lock(file);
     if (fd < 0) return false;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    // A lock that cannot be tested (an I/O error) may be held: what it
+    // guards is left alone. Where no locks are kept, none is held.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && !locks_unsupported(errno);
     ::close(fd);
     return held;
+}
+
+bool remove_unheld(const std::filesystem::path& file) {
+    if (!write_seam::may_write()) return false;
+    const int fd = open_for_lock(file);
+    if (fd < 0) return errno == ENOENT;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || locks_unsupported(errno);
+    bool removed = false;
+    if (free && names_open_file(file, fd)) {
+        write_seam::note("remove", file);
+        removed = ::unlink(file.c_str()) == 0;
+    }
+    ::close(fd);
+    return removed;
 }
 
 }  // namespace trallis

@@ -36,9 +36,11 @@ private:
 // that name a file there (a save, the put-back of a save, the recovery of a
 // stopped one) hold it from their first step to their last, one at a time.
 // It is the lock of a hidden file ".NAME~trallis-lock" beside the file,
-// made when the turn is taken and removed as it is let go; the system lets
-// go of it when its writer ends, however it ends, and the next writer of
-// the name then takes the file over (and removes it in turn).
+// made when the turn is taken (removed again when the lock cannot be taken)
+// and removed, while it is held, as it is let go; the system lets go of it
+// when its writer ends, however it ends, and the next writer of the name
+// (or the recovery of its folder) then takes the file over and removes it
+// in turn.
 class NameLock {
 public:
     NameLock() = default;
@@ -75,8 +77,15 @@ std::filesystem::path name_lock_file(const std::filesystem::path& file);
 std::string locked_name(const std::string& lock_file_name);
 
 // True while a writer holds the lock of `file` (this process's own locks
-// count as well).
+// count as well), and when the lock cannot be tested (an I/O error).
 [[nodiscard]] bool writer_lock_held(const std::filesystem::path& file);
+
+// Removes `file` unless a writer holds its lock: the lock is taken for the
+// removal and the file removed while it is held, only when the name still
+// names the file locked. A writer that locked it first keeps it; one that
+// locks it after finds its name gone (and makes it anew). True when it was
+// removed or was not there.
+bool remove_unheld(const std::filesystem::path& file);
 
 // True for the answers of a file system that keeps no locks (some network
 // and FUSE file systems): the writers go on there without them, as safe as

@@ -99,7 +99,12 @@ TEST(FailureReasons, EachWriterTellsTheSystemsWordsAndTheFileAndChangesNothing) 
          },
          "s3."},
     };
-    for (const Case& c : cases) {
+    // Each case twice: the second time as where no file can be made
+    // unnamed, where a set's list is renamed into its place (the first
+    // rename of a save is the list's).
+    for (std::size_t run = 0; run < 2 * cases.size(); ++run) {
+        const Case& c = cases[run % cases.size()];
+        const bool unnamed = run < cases.size();
         test::TestProgram program;
         Simulation& sim = program.sim();
         RecordingLog log;
@@ -114,10 +119,12 @@ TEST(FailureReasons, EachWriterTellsTheSystemsWordsAndTheFileAndChangesNothing) 
         ASSERT_TRUE(log.lines.empty()) << c.writer << ": " << log.lines.front().second;
         const auto before = state_of(sim);
 
+        set_unnamed_files(unnamed);
         set_rename_fault({1, false, c.error});
         const std::string told = c.run(sim, console, prompts, log);
         const int renames = renames_counted();
         set_rename_fault({});
+        set_unnamed_files(true);
 
         EXPECT_GE(renames, 1) << c.writer << " renamed nothing";
         EXPECT_NE(told.find(std::generic_category().message(c.error)), std::string::npos)
@@ -125,6 +132,9 @@ TEST(FailureReasons, EachWriterTellsTheSystemsWordsAndTheFileAndChangesNothing) 
         EXPECT_EQ(told.find(std::generic_category().message(EIO)), std::string::npos)
             << c.writer << ": " << told;
         EXPECT_NE(told.find(c.file), std::string::npos) << c.writer << ": " << told;
+        // Never a hidden name of the writers, which means nothing to the user.
+        EXPECT_EQ(told.find("~trallis-"), std::string::npos)
+            << c.writer << (unnamed ? "" : ", no unnamed files") << ": " << told;
         // The file is named once, after the reason.
         EXPECT_EQ(told.find("] ["), std::string::npos) << c.writer << ": " << told;
         const auto after = state_of(sim);

@@ -7,8 +7,11 @@
 #include "support/other_user.h"
 #include "support/test_program.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include <pwd.h>
 #include <grp.h>
@@ -65,7 +68,7 @@ TEST(Startup, OpensTheShippedDatabaseAndWritesTheDataSourceEntry) {
     auto r = start_up(program.path(), h.config.path(), h.data.path());
     ASSERT_TRUE(r.db) << r.error;
     EXPECT_EQ(r.program_folder, program.path());
-    IniFile ini = IniFile::load(data_source_file(h.config.path()));
+    IniFile ini = *IniFile::load(data_source_file(h.config.path()));
     EXPECT_EQ(ini.get("plovek", "DBQ"), (program.path() / "junos_cmds.db").string());
     EXPECT_TRUE(ini.has("plovek", "PWD"));
     EXPECT_EQ(ini.get("plovek", "PWD"), "");
@@ -89,7 +92,7 @@ TEST(Startup, OpensTheShippedDatabaseAndWritesTheDataSourceEntry) {
         if (before[i].rfind("DBQ=", 0) != 0) {
             EXPECT_EQ(before[i], after[i]);
         }
-    EXPECT_EQ(IniFile::load(data_source_file(h.config.path())).get("plovek", "DBQ"),
+    EXPECT_EQ(IniFile::load(data_source_file(h.config.path()))->get("plovek", "DBQ"),
               (other.path() / "junos_cmds.db").string());
 }
 
@@ -182,19 +185,63 @@ TEST(Startup, DataSourceEntryTakesThePasswordFromTheSetting) {
     Homes h;
     ASSERT_TRUE(start_up(program.path(), h.config.path(), h.data.path()).db);
     const auto password = [&] {
-        return IniFile::load(data_source_file(h.config.path())).get("plovek", "ConnectPassword");
+        return IniFile::load(data_source_file(h.config.path()))->get("plovek", "ConnectPassword");
     };
     // At first the shipped setting's.
     const std::string shipped =
-        IniFile::load(program.path() / "datasource.ini").get("plovek", "ConnectPassword");
+        IniFile::load(program.path() / "datasource.ini")->get("plovek", "ConnectPassword");
     EXPECT_FALSE(shipped.empty());
     EXPECT_EQ(password(), shipped);
     // A password the user set is kept across starts.
-    IniFile ini = IniFile::load(data_source_file(h.config.path()));
+    IniFile ini = *IniFile::load(data_source_file(h.config.path()));
     ini.set("plovek", "ConnectPassword", "changed");
     ASSERT_TRUE(ini.save(data_source_file(h.config.path())));
     ASSERT_TRUE(start_up(program.path(), h.config.path(), h.data.path()).db);
     EXPECT_EQ(password(), "changed");
+}
+
+// A shipped entry that cannot be read (a folder in its place) gives no
+// password: the user's entry is written with none of it, the start warns
+// and says why, naming the shipped file, and a later start with the
+// shipped entry back writes its password.
+TEST(Startup, AnUnreadableShippedEntryWritesNothing) {
+    test::TempDir program;
+    fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
+    const fs::path shipped = program.path() / "datasource.ini";
+    const std::string shipped_bytes = read_text(shipped);
+    fs::remove(shipped);
+    fs::create_directory(shipped);
+    Homes h;
+    const fs::path entry = data_source_file(h.config.path());
+    // None yet, and one the user wrote without a password.
+    for (const bool written_before : {false, true}) {
+        const std::string where = written_before ? "an entry without a password" : "no entry";
+        const std::string before = "[plovek]\r\nDBQ=elsewhere\r\n";
+        if (written_before) {
+            fs::create_directories(entry.parent_path());
+            ASSERT_TRUE(write_text(entry, before));
+        }
+        auto r = start_up(program.path(), h.config.path(), h.data.path());
+        ASSERT_TRUE(r.db) << where << ": " << r.error;
+        EXPECT_NE(r.warning.find("could not be written"), std::string::npos) << where;
+        EXPECT_NE(r.warning_reason.find(std::generic_category().message(EISDIR)), std::string::npos)
+            << where << ": " << r.warning_reason;
+        EXPECT_NE(r.warning_reason.find("[" + shipped.string() + "]"), std::string::npos)
+            << where << ": " << r.warning_reason;
+        if (written_before) {
+            EXPECT_EQ(read_text(entry), before) << where;
+        } else {
+            EXPECT_FALSE(fs::exists(entry)) << where;
+        }
+    }
+    fs::remove(shipped);
+    ASSERT_TRUE(write_text(shipped, shipped_bytes));
+    auto r = start_up(program.path(), h.config.path(), h.data.path());
+    ASSERT_TRUE(r.db) << r.error;
+    EXPECT_EQ(r.warning, "");
+    const std::string password = IniFile::load(shipped)->get("plovek", "ConnectPassword");
+    ASSERT_FALSE(password.empty());
+    EXPECT_EQ(IniFile::load(entry)->get("plovek", "ConnectPassword"), password);
 }
 
 TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {

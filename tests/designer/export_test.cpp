@@ -3,6 +3,8 @@
 #include "designer_fixture.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 #include "designer/design_export.h"
 #include "platform/text_file.h"
@@ -109,13 +111,19 @@ TEST_F(ExportTest, AllOrNone) {
     d().export_network();
     EXPECT_EQ(prompts.messages.back(), "The network picture could not be drawn; nothing was exported");
     picture.works = true;
-    // The routers' interface blocks are the default text's.
+    // The routers' interface blocks are the default text's: without it
+    // (and with a folder in its place) the export says why.
     const auto default_text = program.folder() / kDefaultText;
     std::filesystem::rename(default_text, user("def.jcf"));
-    prompts.files = {user("net.jcf").string()};
-    d().export_network();
-    EXPECT_EQ(prompts.messages.back(), "The default configuration " + default_text.string() +
-                                           " could not be read; nothing was exported");
+    for (const int why : {ENOENT, EISDIR}) {
+        if (why == EISDIR) std::filesystem::create_directory(default_text);
+        prompts.files = {user("net.jcf").string()};
+        d().export_network();
+        EXPECT_EQ(prompts.messages.back(),
+                  "The default configuration " + default_text.string() + " could not be read: " +
+                      std::generic_category().message(why) + "; nothing was exported");
+    }
+    std::filesystem::remove(default_text);
     std::filesystem::rename(user("def.jcf"), default_text);
     prompts.files = {(program.folder() / "nofolder" / "net.jcf").string()};
     d().export_network();

@@ -321,6 +321,39 @@ TEST(FileSet, AJournalThatCannotBeWrittenIsNamed) {
               (std::map<std::string, std::string>{{"a.dgm", "old"}, {"journal", ""}}));
 }
 
+// A set whose list cannot be put in place (something stands at its name)
+// fails about its first file, never the list's hidden name, which means
+// nothing to the user; nothing changes. The same where no file can be made
+// unnamed, where the list is written beside its name and renamed there.
+TEST(FileSet, AListThatCannotBePutInPlaceNamesTheFirstFile) {
+    for (const bool unnamed : {true, false}) {
+        const std::string where = unnamed ? "unnamed files" : "no unnamed files";
+        test::TempDir journal, dir;
+        ASSERT_TRUE(write_text(dir.path() / "a.jcf", "old"));
+        const fs::path list = scratch_file(dir.path() / "a.jcf", ScratchRole::set_list, kToken);
+        ASSERT_TRUE(write_text(list, "in the way"));
+        const std::map<std::string, std::string> before = contents(dir.path());
+        set_scratch_token(kToken);
+        set_unnamed_files(unnamed);
+        Outcome<void> saved;
+        {
+            FileSet set(SetWriting{Flush::flushed, journal.path()});
+            ASSERT_TRUE(set.stage(dir.path() / "a.jcf", "new a")) << where;
+            ASSERT_TRUE(set.stage(dir.path() / "a.tbl", "new t")) << where;
+            saved = set.replace();
+        }
+        set_unnamed_files(true);
+        set_scratch_token({});
+        ASSERT_FALSE(saved) << where;
+        EXPECT_EQ(saved.failure().file, dir.path() / "a.jcf") << where;
+        EXPECT_EQ(saved.failure().error, std::errc::file_exists) << where;
+        EXPECT_EQ(saved.failure().text().find("~trallis-"), std::string::npos)
+            << where << ": " << saved.failure().text();
+        EXPECT_EQ(contents(dir.path()), before) << where;
+        EXPECT_TRUE(contents(journal.path()).empty()) << where;
+    }
+}
+
 // Lists and journal entries that no writer of ours left: planted by the
 // same user (naming a visible file without the bytes the set wrote), a
 // symbolic link for an old copy, a FIFO, a link to /dev/zero, a list too
@@ -626,7 +659,8 @@ TEST(FileSet, ASecondCopyLeavesAHeldWritersSetWhole) {
 // FIFO, a file anyone may write, a link to a file of theirs, a folder. The
 // save never waits on it, never writes through it and leaves it as it was;
 // the folder holds the old pair or the new one, whole and the saving user's,
-// after the save and after the next start.
+// after the save and after the next start. The list's new copy is made only
+// where no file can be made unnamed: elsewhere the save goes through.
 TEST(FileSet, AnotherUsersFileAtAHiddenNameIsNeverWrittenThrough) {
     if (::geteuid() != 0) GTEST_SKIP() << "planting as another user needs root";
     const std::map<std::string, std::string> old_files = {{"x.jcf", "old x"}, {"x.tbl", "old t"}};
@@ -637,6 +671,7 @@ TEST(FileSet, AnotherUsersFileAtAHiddenNameIsNeverWrittenThrough) {
     const struct {
         const char* what;
         std::function<fs::path(const fs::path&)> name;
+        bool fallback_only = false;  // made only where no file can be made unnamed
     } names[] = {
         {"the text's new copy",
          [](const fs::path& d) {
@@ -656,84 +691,92 @@ TEST(FileSet, AnotherUsersFileAtAHiddenNameIsNeverWrittenThrough) {
          }},
         {"the list", list},
         {"the list's new copy",
-         [&](const fs::path& d) { return scratch_file(list(d), ScratchRole::new_copy, kToken); }},
+         [&](const fs::path& d) { return scratch_file(list(d), ScratchRole::new_copy, kToken); },
+         true},
     };
     enum class Kind { fifo, file, link, folder };
-    for (const Kind kind : {Kind::fifo, Kind::file, Kind::link, Kind::folder})
-        for (const auto& n : names) {
-            const std::string where = std::string(n.what) + " taken by a " +
-                                      (kind == Kind::fifo   ? "FIFO"
-                                       : kind == Kind::file ? "file"
-                                       : kind == Kind::link ? "link"
-                                                            : "folder");
-            test::TempDir top, journal;
-            fs::permissions(top.path(), fs::perms::owner_all | fs::perms::group_read |
-                                            fs::perms::group_exec | fs::perms::others_read |
-                                            fs::perms::others_exec);
-            const fs::path shared = top.path() / "shared";
-            fs::create_directory(shared);
-            fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
-            for (const auto& [name, bytes] : old_files)
-                ASSERT_TRUE(write_text(shared / name, bytes));
-            const fs::path planted = n.name(shared);
-            const fs::path theirs = shared / "theirs";
-            ASSERT_EQ(test::run_as_other_user([&] {
-                          ::umask(0);
-                          bool made = write_text(theirs, "theirs").ok();
-                          switch (kind) {
-                              case Kind::fifo:
-                                  made = made && ::mkfifo(planted.c_str(), 0666) == 0;
-                                  break;
-                              case Kind::file: made = made && write_text(planted, "planted"); break;
-                              case Kind::link:
-                                  made = made && ::symlink(theirs.c_str(), planted.c_str()) == 0;
-                                  break;
-                              case Kind::folder:
-                                  made = made && ::mkdir(planted.c_str(), 0777) == 0;
-                                  break;
-                          }
-                          return made ? 0 : 1;
-                      }),
-                      0)
-                << where;
-            struct stat before {};
-            ASSERT_EQ(::lstat(planted.c_str(), &before), 0);
-            const auto check = [&](const std::string& when) {
-                auto found = contents(shared);
-                for (const char* name : {"x.jcf", "x.tbl"}) {
-                    struct stat st {};
-                    ASSERT_EQ(::lstat((shared / name).c_str(), &st), 0) << where << when;
-                    EXPECT_TRUE(S_ISREG(st.st_mode)) << where << when;
-                    EXPECT_EQ(st.st_uid, ::geteuid()) << where << when;
-                    EXPECT_EQ(st.st_mode & S_IWOTH, 0u) << where << when;
+    for (const bool unnamed : {true, false})
+        for (const Kind kind : {Kind::fifo, Kind::file, Kind::link, Kind::folder})
+            for (const auto& n : names) {
+                const std::string where = std::string(unnamed ? "" : "no unnamed files, ") +
+                                          n.what + " taken by a " +
+                                          (kind == Kind::fifo   ? "FIFO"
+                                           : kind == Kind::file ? "file"
+                                           : kind == Kind::link ? "link"
+                                                                : "folder");
+                test::TempDir top, journal;
+                fs::permissions(top.path(), fs::perms::owner_all | fs::perms::group_read |
+                                                fs::perms::group_exec | fs::perms::others_read |
+                                                fs::perms::others_exec);
+                const fs::path shared = top.path() / "shared";
+                fs::create_directory(shared);
+                fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+                for (const auto& [name, bytes] : old_files)
+                    ASSERT_TRUE(write_text(shared / name, bytes));
+                const fs::path planted = n.name(shared);
+                const fs::path theirs = shared / "theirs";
+                ASSERT_EQ(test::run_as_other_user([&] {
+                              ::umask(0);
+                              bool made = write_text(theirs, "theirs").ok();
+                              switch (kind) {
+                                  case Kind::fifo:
+                                      made = made && ::mkfifo(planted.c_str(), 0666) == 0;
+                                      break;
+                                  case Kind::file:
+                                      made = made && write_text(planted, "planted");
+                                      break;
+                                  case Kind::link:
+                                      made =
+                                          made && ::symlink(theirs.c_str(), planted.c_str()) == 0;
+                                      break;
+                                  case Kind::folder:
+                                      made = made && ::mkdir(planted.c_str(), 0777) == 0;
+                                      break;
+                              }
+                              return made ? 0 : 1;
+                          }),
+                          0)
+                    << where;
+                struct stat before {};
+                ASSERT_EQ(::lstat(planted.c_str(), &before), 0);
+                const auto check = [&](const std::string& when) {
+                    auto found = contents(shared);
+                    for (const char* name : {"x.jcf", "x.tbl"}) {
+                        struct stat st {};
+                        ASSERT_EQ(::lstat((shared / name).c_str(), &st), 0) << where << when;
+                        EXPECT_TRUE(S_ISREG(st.st_mode)) << where << when;
+                        EXPECT_EQ(st.st_uid, ::geteuid()) << where << when;
+                        EXPECT_EQ(st.st_mode & S_IWOTH, 0u) << where << when;
+                    }
+                    const std::map<std::string, std::string> pair = {{"x.jcf", found["x.jcf"]},
+                                                                     {"x.tbl", found["x.tbl"]}};
+                    EXPECT_TRUE(pair == old_files || pair == new_files) << where << when;
+                    struct stat after {};
+                    ASSERT_EQ(::lstat(planted.c_str(), &after), 0) << where << when;
+                    EXPECT_EQ(after.st_ino, before.st_ino) << where << when;
+                    EXPECT_EQ(after.st_uid, test::kOtherUser) << where << when;
+                    EXPECT_EQ(read_text(theirs), "theirs") << where << when;
+                    if (kind == Kind::file) {
+                        EXPECT_EQ(read_text(planted), "planted") << where << when;
+                    }
+                };
+                set_scratch_token(kToken);
+                set_unnamed_files(unnamed);
+                {
+                    FileSet set(SetWriting{Flush::flushed, journal.path()});
+                    bool saved = true;
+                    for (const auto& [name, bytes] : new_files)
+                        saved = saved && set.stage(shared / name, bytes);
+                    saved = saved && set.replace();
+                    EXPECT_EQ(saved, unnamed && n.fallback_only) << where;
                 }
-                const std::map<std::string, std::string> pair = {{"x.jcf", found["x.jcf"]},
-                                                                 {"x.tbl", found["x.tbl"]}};
-                EXPECT_TRUE(pair == old_files || pair == new_files) << where << when;
-                struct stat after {};
-                ASSERT_EQ(::lstat(planted.c_str(), &after), 0) << where << when;
-                EXPECT_EQ(after.st_ino, before.st_ino) << where << when;
-                EXPECT_EQ(after.st_uid, test::kOtherUser) << where << when;
-                EXPECT_EQ(read_text(theirs), "theirs") << where << when;
-                if (kind == Kind::file) {
-                    EXPECT_EQ(read_text(planted), "planted") << where << when;
-                }
-            };
-            set_scratch_token(kToken);
-            {
-                FileSet set(SetWriting{Flush::flushed, journal.path()});
-                bool saved = true;
-                for (const auto& [name, bytes] : new_files)
-                    saved = saved && set.stage(shared / name, bytes);
-                saved = saved && set.replace();
-                EXPECT_FALSE(saved) << where;
+                set_unnamed_files(true);
+                set_scratch_token({});
+                check(", after the save");
+                recover_journaled_writes(journal.path());
+                recover_interrupted_writes(shared);
+                check(", after the next start");
             }
-            set_scratch_token({});
-            check(", after the save");
-            recover_journaled_writes(journal.path());
-            recover_interrupted_writes(shared);
-            check(", after the next start");
-        }
 }
 
 }  // namespace

@@ -115,6 +115,57 @@ TEST(SavedWorkWriters, TwoCopiesSavingOneNameTakeTurns) {
             }
 }
 
+// Copy A saves a pair and is held by the system at each of its steps: just
+// after it makes each of its files (before it locks it), and before each of
+// its renames and removals. Meanwhile copy B starts, which recovers the
+// user's journal, and saves a file into the same folder, which recovers the
+// folder first. A then goes on, and its save completes whole: a recovery
+// never removes a file of a running writer. The same where no file can be
+// made unnamed.
+TEST(SavedWorkWriters, ARecoveryMeanwhileLeavesAHeldSaveWhole) {
+    for (const bool unnamed : {true, false})
+        for (const bool at_creation : {true, false})
+            for (int hold = 1; hold < 40; ++hold) {
+                const std::string where =
+                    std::string(unnamed ? "" : "no unnamed files, ") +
+                    (at_creation ? "held after making file " : "held at step ") +
+                    std::to_string(hold);
+                test::TempDir journal, dir;
+                write_files(dir.path(), kOld);
+                const pid_t a = ::fork();
+                ASSERT_GE(a, 0);
+                if (a == 0) {
+                    set_unnamed_files(unnamed);
+                    if (at_creation)
+                        set_create_hold_point(hold);
+                    else
+                        set_hold_point(hold);
+                    ::_exit(save_pair(journal.path(), dir.path(), kNewA) ? 0 : 1);
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(a, &status, WUNTRACED), a);
+                if (!WIFSTOPPED(status)) {
+                    // Every step has been held.
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+                    EXPECT_GT(hold, 3) << where;
+                    break;
+                }
+                set_unnamed_files(unnamed);
+                recover_journaled_writes(journal.path());
+                const bool b_saved =
+                    save_journaled(dir.path() / "y.jcf", "B's y", journal.path()).ok();
+                set_unnamed_files(true);
+                ::kill(a, SIGCONT);
+                ASSERT_EQ(::waitpid(a, &status, 0), a);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+                EXPECT_TRUE(b_saved) << where;
+                Files both = kNewA;
+                both["y.jcf"] = "B's y";
+                EXPECT_EQ(contents(dir.path()), both) << where;
+                EXPECT_TRUE(contents(journal.path()).empty()) << where;
+            }
+}
+
 // A second copy that waits longer than a save takes gives up and says why;
 // nothing of either copy changes.
 TEST(SavedWorkWriters, ACopyThatWaitsTooLongSaysAnotherProgramIsSaving) {

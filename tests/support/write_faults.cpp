@@ -58,6 +58,11 @@ HoldPoint& create_hold_point() {
     return hold;
 }
 
+bool& unnamed() {
+    static bool made = true;
+    return made;
+}
+
 std::string& scratch_token() {
     static std::string token;
     return token;
@@ -70,6 +75,8 @@ void set_hold_point(int nth, bool then_fails) { hold_point() = HoldPoint{nth, 0,
 void set_create_hold_point(int nth) { create_hold_point() = HoldPoint{nth, 0, false}; }
 
 void set_scratch_token(std::string token) { scratch_token() = std::move(token); }
+
+void set_unnamed_files(bool made) { unnamed() = made; }
 
 void set_rename_fault(RenameFault fault) { fault_state() = FaultState{fault, 0, false}; }
 
@@ -103,6 +110,8 @@ bool may_rename() {
 }
 
 std::string_view fixed_token() { return scratch_token(); }
+
+bool unnamed_files() { return unnamed(); }
 
 int fault_error() { return fault_state().fault.error ? fault_state().fault.error : EIO; }
 

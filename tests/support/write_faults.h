@@ -48,8 +48,13 @@ void set_write_trace(std::vector<std::string>* trace);
 // bad meanwhile.
 void set_hold_point(int nth, bool then_fails = false);
 // From now on the process stops itself (SIGSTOP) just after the `nth` file
-// the writers make (0: never), before its writer locks it.
+// the writers make (0: never), before its writer locks it (and, where
+// files are made unnamed, before it has a name).
 void set_create_hold_point(int nth);
+
+// From now on the writers make their files as on a file system that makes
+// no unnamed files (false), or as this one allows (true).
+void set_unnamed_files(bool made);
 
 // From now on every scratch name carries `token` (16 hex digits) in place of
 // a random one, so that a test can plant a file at a name before a writer

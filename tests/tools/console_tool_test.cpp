@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -194,61 +195,141 @@ TEST(ConsoleTool, AFullDiskSaysTheSystemsWords) {
         }
 }
 
-// trallis-console without --program-folder works in a throw-away copy; a
-// Save Config into a folder outside it, killed at each rename of the run,
-// is finished by the next start of the tool, which finds the journal in
-// the user's data folder: the folder then holds a pair that loads, and none
-// of the writers' files.
-TEST(ConsoleTool, AKilledSaveOutsideIsFinishedByTheNextStart) {
-    if (std::system("strace -V > /dev/null 2>&1") != 0 ||
-        std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "strace cannot trace here";
-    const fs::path console = built_program_folder().parent_path() / "trallis-console";
-    constexpr const char* kRenames = "rename,renameat,renameat2";
-    auto run = [&](const TempDir& tmp, const std::string& keys, const std::string& before) {
-        const fs::path script = tmp.path() / "keys";
-        EXPECT_TRUE(write_text(script, keys));
-        const std::string command = "XDG_DATA_HOME='" + (tmp.path() / "data").string() +
-                                    "' TMPDIR='" + tmp.path().string() + "' " + before + "'" +
-                                    console.string() + "' '" + script.string() + "' > '" +
-                                    (tmp.path() / "out").string() + "' 2>&1";
-        (void)std::system(command.c_str());
-        return read_text(tmp.path() / "out");
-    };
-    const std::string change = "\nconfigure\nset system host-name Core\ncommit\nexit\n";
-    auto save_keys = [](const fs::path& out) {
-        return "{save-config " + (out / "s1.jcf").string() + "}\n";
-    };
+// Runs of trallis-console, each on its own temporary folders, for the
+// tests of a Save Config into a folder outside the program folder.
+class ConsoleRuns {
+public:
+    ConsoleRuns() { fs::create_directory(folder()); }
 
-    // The renames of a whole run, counted by strace.
-    int renames = 0;
-    {
-        TempDir tmp;
-        fs::create_directory(tmp.path() / "out_folder");
-        run(tmp, change + save_keys(tmp.path() / "out_folder"),
-            "strace -f -qq -e trace=" + std::string(kRenames) + " -o '" +
-                (tmp.path() / "trace").string() + "' ");
-        for (const std::string& line : read_lines(tmp.path() / "trace"))
-            if (line.find("rename") != std::string::npos) ++renames;
+    static bool strace_works() {
+        return std::system("strace -V > /dev/null 2>&1") == 0 &&
+               std::system("strace -f -o /dev/null true > /dev/null 2>&1") == 0;
     }
-    ASSERT_GT(renames, 3);
-    for (int n = 1; n <= renames; ++n) {
-        TempDir tmp;
-        const fs::path out = tmp.path() / "out_folder";
-        fs::create_directory(out);
-        run(tmp, save_keys(out), "");
-        ASSERT_TRUE(fs::exists(out / "s1.tbl")) << n;
-        run(tmp, change + save_keys(out),
-            "strace -f -qq -o /dev/null -e trace=" + std::string(kRenames) +
-                " -e inject=" + kRenames + ":signal=KILL:when=" + std::to_string(n) + " ");
+
+    // Types `keys` into a run started by `before` (a command that starts
+    // the tool, as strace does, or nothing); returns what it printed.
+    std::string run(const std::string& keys, const std::string& before = "") const {
+        const fs::path script = tmp_.path() / "keys";
+        EXPECT_TRUE(write_text(script, keys));
+        const fs::path console = built_program_folder().parent_path() / "trallis-console";
+        const std::string command = "XDG_DATA_HOME='" + (tmp_.path() / "data").string() +
+                                    "' TMPDIR='" + tmp_.path().string() + "' " + before + "'" +
+                                    console.string() + "' '" + script.string() + "' > '" +
+                                    (tmp_.path() / "out").string() + "' 2>&1";
+        (void)std::system(command.c_str());
+        return read_text(tmp_.path() / "out");
+    }
+    // One call of a run that strace can stop or fail: its name and the
+    // number of its calls of that name so far (strace counts each name on
+    // its own).
+    struct Call {
+        std::string name;
+        int nth = 0;
+        std::string line;  // as strace traced it
+    };
+    // The `calls` (strace's names) of a run of `keys` that write saved work:
+    // those on a file of the folder saved into or of the journal.
+    std::vector<Call> saved_work_calls(const std::string& keys, const std::string& calls) const {
+        const fs::path trace = tmp_.path() / "trace";
+        run(keys, "strace -qq -y -e trace=" + calls + " -o '" + trace.string() + "' ");
+        std::map<std::string, int> made;
+        std::vector<Call> found;
+        for (const std::string& line : read_lines(trace)) {
+            const auto open = line.find('(');
+            if (open == std::string::npos) continue;
+            const std::string name = line.substr(0, open);
+            const int nth = ++made[name];
+            if (line.find(folder().string() + "/") != std::string::npos ||
+                line.find("/trallis/journal/") != std::string::npos)
+                found.push_back({name, nth, line});
+        }
+        return found;
+    }
+    // The strace command that does `what` (a signal or an error) at `call`.
+    static std::string at(const Call& call, const std::string& what) {
+        return "strace -qq -o /dev/null -e trace=" + call.name + " -e inject=" + call.name + ":" +
+               what + ":when=" + std::to_string(call.nth) + " ";
+    }
+
+    // The folder saved into.
+    fs::path folder() const { return tmp_.path() / "out_folder"; }
+    std::string save_keys() const {
+        return "{save-config " + (folder() / "s1.jcf").string() + "}\n";
+    }
+    // The hidden files in the folder saved into: the writers' files and
+    // the lock files by which writers take turns.
+    std::vector<std::string> hidden_files() const {
+        std::vector<std::string> hidden;
+        for (const auto& e : fs::directory_iterator(folder()))
+            if (e.path().filename().string().front() == '.')
+                hidden.push_back(e.path().filename().string());
+        return hidden;
+    }
+    bool journal_empty() const {
+        const fs::path journal = tmp_.path() / "data" / "trallis" / "journal";
+        return !fs::exists(journal) || fs::is_empty(journal);
+    }
+
+private:
+    TempDir tmp_;
+};
+
+constexpr const char* kChange = "\nconfigure\nset system host-name Core\ncommit\nexit\n";
+
+// trallis-console without --program-folder works in a throw-away copy; a
+// Save Config into a folder outside it, killed at each rename, link,
+// removal and lock of the run, is finished by the next start of the tool,
+// which finds the journal in the user's data folder: the folder then holds
+// a pair that loads, and none of the writers' files, lock files included.
+TEST(ConsoleTool, AKilledSaveOutsideIsFinishedByTheNextStart) {
+    if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+    std::vector<ConsoleRuns::Call> steps;
+    {
+        ConsoleRuns runs;
+        runs.run(runs.save_keys());
+        steps =
+            runs.saved_work_calls(kChange + runs.save_keys(),
+                                  "rename,renameat,renameat2,link,linkat,unlink,unlinkat,flock");
+    }
+    ASSERT_GT(steps.size(), 10u);
+    for (const ConsoleRuns::Call& step : steps) {
+        const std::string where = "killed at " + step.line;
+        ConsoleRuns runs;
+        runs.run(runs.save_keys());
+        ASSERT_TRUE(fs::exists(runs.folder() / "s1.tbl")) << where;
+        runs.run(kChange + runs.save_keys(), ConsoleRuns::at(step, "signal=KILL"));
         const std::string loaded =
-            run(tmp, "{load-config " + (out / "s1.jcf").string() + "}\n", "");
-        EXPECT_EQ(loaded.find("[message]"), std::string::npos) << "killed at rename " << n << "\n"
-                                                               << loaded;
-        for (const auto& e : fs::directory_iterator(out))
-            EXPECT_FALSE(parse_scratch_name(e.path().filename().string())) << n << ": " << e.path();
-        const fs::path journal = tmp.path() / "data" / "trallis" / "journal";
-        EXPECT_TRUE(!fs::exists(journal) || fs::is_empty(journal)) << n;
+            runs.run("{load-config " + (runs.folder() / "s1.jcf").string() + "}\n");
+        EXPECT_EQ(loaded.find("[message]"), std::string::npos) << where << "\n" << loaded;
+        EXPECT_EQ(runs.hidden_files(), std::vector<std::string>{}) << where;
+        EXPECT_TRUE(runs.journal_empty()) << where;
+    }
+}
+
+// A Save Config whose lock of a file or a name fails (an I/O error, at each
+// lock of the save in turn) leaves none of the files it made, lock files
+// included, whether it goes on or fails; the next start has nothing to
+// finish.
+TEST(ConsoleTool, ASaveWhoseLockFailsLeavesNothingBehind) {
+    if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+    std::vector<ConsoleRuns::Call> locks;
+    {
+        ConsoleRuns runs;
+        runs.run(runs.save_keys());
+        locks = runs.saved_work_calls(runs.save_keys(), "flock");
+    }
+    ASSERT_GT(locks.size(), 4u);
+    for (const ConsoleRuns::Call& lock : locks) {
+        const std::string where = "failed " + lock.line;
+        ConsoleRuns runs;
+        runs.run(runs.save_keys());
+        const std::string said = runs.run(runs.save_keys(), ConsoleRuns::at(lock, "error=EIO"));
+        EXPECT_EQ(runs.hidden_files(), std::vector<std::string>{}) << where << "\n" << said;
+        EXPECT_TRUE(runs.journal_empty()) << where;
+        const std::string loaded =
+            runs.run("{load-config " + (runs.folder() / "s1.jcf").string() + "}\n");
+        EXPECT_EQ(loaded.find("[message]"), std::string::npos) << where << "\n" << loaded;
+        EXPECT_EQ(runs.hidden_files(), std::vector<std::string>{}) << where;
     }
 }
 
