@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 20> kOwnNames = {
     "junos_cmds.db-wal",
     "junos_cmds.db-shm",
     kLockFile,
-    "datasource.ini",
+    kShippedDataSource,
     "harnwick-fig.jpg",
     "harnwick-fig.tbl",
     "labs-sim.txt",
