@@ -340,18 +340,20 @@ void place_port_labels(NetworkPicture& pic,
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     cairo_t* measure = cairo_create(scratch);
     const std::string font = port_font(pic.port_points);
-    designer::LabelScene scene;
-    scene.cables = pic.cables;
-    for (const PictureDevice& pd : pic.devices) scene.taken.push_back(pd.symbol);
-    for (const PictureDevice& pd : pic.devices) scene.taken.push_back(pd.label);
+    designer::LabelScene start;
+    start.cables = pic.cables;
+    for (const PictureDevice& pd : pic.devices) start.taken.push_back(pd.symbol);
+    for (const PictureDevice& pd : pic.devices) start.taken.push_back(pd.label);
+    designer::LabelField field(std::move(start));
+    const designer::LabelScene& scene = field.scene();
     pic.labels.clear();
     for (std::size_t index = 0; index < ports.size(); ++index) {
         for (const bool second : {false, true}) {
             const std::string& port = second ? ports[index].second : ports[index].first;
             if (port.empty()) continue;  // the open end of a port without a cable
             const auto [w, h] = text_size(measure, port, font.c_str());
-            const Box box = designer::place_port_label(scene, index, second, w + 4, h);
-            scene.taken.push_back(box);
+            const Box box = field.place(index, second, w + 4, h);
+            field.add_taken(box);
             pic.labels.push_back(PortLabel{port, box, index, second});
         }
     }
@@ -380,7 +382,7 @@ void place_port_labels(NetworkPicture& pic,
         a.box = a.of_device ? place_by_device(scene, addresses, pic.devices[a.device],
                                               first[i].w, first[i].h, lean[i])
                             : place_midway(scene, a.cable, first[i].w, first[i].h);
-        scene.taken.push_back(a.box);
+        field.add_taken(a.box);
         addresses.push_back(a.box);
     }
     cairo_destroy(measure);
