@@ -62,16 +62,26 @@ bool on_icon(int x, int y, double px, double py) {
     return x < px && px < x + kIconSize && y < py && py < y + kIconSize;
 }
 
-void follow_icon(int from_x, int from_y, double to_x, double to_y, int& x1, int& y1, int& x2,
-                 int& y2) {
+bool end_on_icon(Point icon, double px, double py) {
+    return icon.x <= px && px <= icon.x + kIconSize && icon.y <= py && py <= icon.y + kIconSize;
+}
+
+CableEnd end_of(Point own, Point far, int x1, int y1, int x2, int y2) {
+    if (end_on_icon(own, x1, y1) && end_on_icon(far, x2, y2)) return CableEnd::first;
+    if (end_on_icon(far, x1, y1) && end_on_icon(own, x2, y2)) return CableEnd::second;
+    return CableEnd::none;
+}
+
+void follow_device(Point from, Point to, Point far, int& x1, int& y1, int& x2, int& y2) {
     const auto follow = [&](int& x, int& y) {
-        x = whole(to_x + x - from_x);
-        y = whole(to_y + y - from_y);
+        x += to.x - from.x;
+        y += to.y - from.y;
     };
-    if (on_icon(from_x, from_y, x1, y1))
-        follow(x1, y1);
-    else if (on_icon(from_x, from_y, x2, y2))
-        follow(x2, y2);
+    switch (end_of(from, far, x1, y1, x2, y2)) {
+        case CableEnd::first: follow(x1, y1); break;
+        case CableEnd::second: follow(x2, y2); break;
+        case CableEnd::none: break;
+    }
 }
 
 bool too_near(double x, double y, int other_x, int other_y) {
@@ -116,11 +126,15 @@ namespace {
 
 double distance(double x1, double y1, double x2, double y2) { return std::hypot(x1 - x2, y1 - y2); }
 
-// Whether the label of `host` goes at the line's second end: the end that
-// lies in its icon, or else the end nearer to it.
-bool at_second_end(const CableLine& line, const CanvasDevice& d) {
-    if (on_icon(d.x, d.y, line.x1, line.y1)) return false;
-    if (on_icon(d.x, d.y, line.x2, line.y2)) return true;
+// Whether the label of `d` goes at the line's second end: the end that is
+// d's by the rule of a cable end on a device, or else the end nearer to it.
+bool at_second_end(const CableLine& line, const CanvasDevice& d, const CanvasDevice* far) {
+    const Point own{d.x, d.y};
+    const CableEnd end = far ? end_of(own, {far->x, far->y}, line.x1, line.y1, line.x2, line.y2)
+                         : end_on_icon(own, line.x1, line.y1) ? CableEnd::first
+                         : end_on_icon(own, line.x2, line.y2) ? CableEnd::second
+                                                              : CableEnd::none;
+    if (end != CableEnd::none) return end == CableEnd::second;
     const double cx = d.x + kIconSize / 2.0, cy = d.y + kIconSize / 2.0;
     return distance(line.x2, line.y2, cx, cy) < distance(line.x1, line.y1, cx, cy);
 }
@@ -145,14 +159,19 @@ std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<
         const std::string* text;
     };
     std::vector<Placing> placing;
+    const auto device_named = [&](const std::string& host) -> const CanvasDevice* {
+        const auto d = std::find_if(canvas.devices.begin(), canvas.devices.end(),
+                                    [&](const CanvasDevice& c) { return iequals(c.host, host); });
+        return d == canvas.devices.end() ? nullptr : &*d;
+    };
     for (const LabelEnd& end : ends) {
         if (end.cable < 1 || end.cable > static_cast<int>(canvas.lines.size())) continue;
-        const auto device =
-            std::find_if(canvas.devices.begin(), canvas.devices.end(),
-                         [&](const CanvasDevice& d) { return iequals(d.host, end.host); });
-        if (device == canvas.devices.end()) continue;
+        const CanvasDevice* device = device_named(end.host);
+        if (!device) continue;
         const std::size_t cable = static_cast<std::size_t>(end.cable) - 1;
-        placing.push_back({cable, at_second_end(canvas.lines[cable], *device), &end.text});
+        placing.push_back({cable,
+                           at_second_end(canvas.lines[cable], *device, device_named(end.far_host)),
+                           &end.text});
     }
     // Places the labels in `order`, each against those placed before it.
     const auto lay_out = [&](const std::vector<std::size_t>& order) {

@@ -10,6 +10,7 @@
 #include "designer/design_catalogue.h"
 #include "designer/device_interfaces.h"
 #include "grammar/value_checks.h"
+#include "platform/text_util.h"
 #include "simulation/simulation.h"
 
 namespace trallis::designer {
@@ -119,9 +120,7 @@ std::string sequence_error(const DesignFile& design) {
     return {};
 }
 
-bool in_icon(const DesignDevice& d, int x, int y) {
-    return d.x <= x && x <= d.x + kIconSize && d.y <= y && y <= d.y + kIconSize;
-}
+Point place_of(const DesignDevice& d) { return {d.x, d.y}; }
 
 // A cable runs from the icon of one of its devices to that of the other, as
 // the window draws it and moves it with them.
@@ -135,10 +134,9 @@ std::string cable_end_error(const DesignFile& design) {
         const DesignCable& c = design.cables[number - 1];
         const DesignDevice& a = *devices[0];
         const DesignDevice& b = *devices[1];
-        if ((in_icon(a, c.x1, c.y1) && in_icon(b, c.x2, c.y2)) ||
-            (in_icon(b, c.x1, c.y1) && in_icon(a, c.x2, c.y2)))
-            continue;
-        const bool first_on_one = in_icon(a, c.x1, c.y1) || in_icon(b, c.x1, c.y1);
+        if (end_of(place_of(a), place_of(b), c.x1, c.y1, c.x2, c.y2) != CableEnd::none) continue;
+        const bool first_on_one =
+            end_on_icon(place_of(a), c.x1, c.y1) || end_on_icon(place_of(b), c.x1, c.y1);
         return design_line_error(c.line + (first_on_one ? 1 : 0),
                                  "an end of cable " + std::to_string(number) + " lies on neither " +
                                      shown_value(a.host) + " nor " + shown_value(b.host));
@@ -171,13 +169,18 @@ std::string stored_address_error(Database& db, const DesignDevice& dev, const De
 
 namespace {
 
-// Moves the ends of the device's cables that lie in its icon at (from_x,
-// from_y) by the device's move.
-void move_cable_ends(DesignFile& design, const DesignDevice& dev, int from_x, int from_y) {
+// Moves the device's ends of its cables from its icon at `from` by the
+// device's move, as a move in the window does.
+void move_cable_ends(DesignFile& design, const DesignDevice& dev, Point from) {
     for (const DesignInterface& i : dev.interfaces) {
         if (i.cable < 1 || i.cable > static_cast<int>(design.cables.size())) continue;
+        const auto far =
+            std::find_if(design.devices.begin(), design.devices.end(), [&](const DesignDevice& o) {
+                return &o != &dev && iequals(o.host, i.far_host);
+            });
+        if (far == design.devices.end()) continue;
         DesignCable& c = design.cables[i.cable - 1];
-        follow_icon(from_x, from_y, dev.x, dev.y, c.x1, c.y1, c.x2, c.y2);
+        follow_device(from, place_of(dev), place_of(*far), c.x1, c.y1, c.x2, c.y2);
     }
 }
 
@@ -193,10 +196,10 @@ void pull_in_names(DesignFile& design) {
                 return &o != &dev && too_near(x, y, o.x, o.y);
             });
         if (crowded) continue;
-        const int from_x = dev.x, from_y = dev.y;
+        const Point from = place_of(dev);
         dev.x = x;
         dev.y = y;
-        move_cable_ends(design, dev, from_x, from_y);
+        move_cable_ends(design, dev, from);
     }
 }
 

@@ -160,9 +160,9 @@ void Designer::place_labels() {
     std::vector<LabelEnd> ends;
     std::vector<Stored> stored;
     for (const DbRow& r : sim_.db.query(
-             "SELECT lineno, hostname, mediatype, rowid, label_x, label_y FROM IP_Info "
+             "SELECT lineno, hostname, mediatype, rowid, label_x, label_y, todevice FROM IP_Info "
              "WHERE connected <> 0 AND label_x <> 0 AND lineno > 0 ORDER BY lineno, rowid")) {
-        ends.push_back({static_cast<int>(r.integer(0)), r.text(1), r.text(2)});
+        ends.push_back({static_cast<int>(r.integer(0)), r.text(1), r.text(6), r.text(2)});
         stored.push_back(
             {r.integer(3), static_cast<int>(r.integer(4)), static_cast<int>(r.integer(5))});
     }

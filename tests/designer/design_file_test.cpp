@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+
 #include "designer/design_export.h"
 #include "platform/file_set.h"
 #include "platform/text_file.h"
@@ -411,6 +413,54 @@ TEST_F(DesignFileTest, ADeviceWhoseNameReachesBeyondTheAreaIsPulledIn) {
                                             "[R2]\r\n 200\r\n 350")));
     ASSERT_TRUE(d().open_design_file(path("near.dgm")));
     EXPECT_EQ(d().canvas().devices[0].y, 395);
+}
+
+// A cable end on the edge of an icon, as a file may hold it, lies on that
+// device for the reader, a move and the pull-in at Open alike: it moves with
+// its device, and what is saved then opens again. Each edge and corner of
+// PC1 at (100, 100), or of PC1 at (100, 394) whose name runs below the area
+// (its lowest place whose bottom edge lies on the area), the other end in
+// PC2 at (300, 100).
+TEST_F(DesignFileTest, ACableEndOnAnIconsEdgeGoesWithItsDevice) {
+    auto design = [](int pc1_y, int x1, int y1) {
+        auto port = [](const std::string& far) {
+            return "Ethernet0\r\nUA\r\nUA\r\nTrue\r\n" + far +
+                   "\r\nEthernet0\r\n1\r\nEthernet\r\n200\r\n200\r\n1\r\n";
+        };
+        return "<PC>\r\n[PC1]\r\n 100\r\n " + std::to_string(pc1_y) + "\r\n" + port("PC2") +
+               "[PC2]\r\n 300\r\n 100\r\n" + port("PC1") +
+               "<deviceindex>\r\n 0\r\n 0\r\n 2\r\n<description>\r\n\r\n<connectors>\r\n " +
+               std::to_string(x1) + "\r\n 315\r\n " + std::to_string(y1) + "\r\n 115\r\n 0\r\n";
+    };
+    const std::pair<int, int> edges[] = {{0, 15}, {30, 15}, {15, 0},  {15, 30},
+                                         {0, 0},  {30, 0},  {0, 30}, {30, 30}};
+    for (const auto& [dx, dy] : edges) {
+        SCOPED_TRACE("end at " + std::to_string(dx) + "," + std::to_string(dy) + " of PC1");
+        prompts.messages.clear();
+        // Opened, moved, saved and opened again.
+        ASSERT_TRUE(write_text(path("edge.dgm"), design(100, 100 + dx, 100 + dy)));
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+        ASSERT_TRUE(d().open_design_file(path("edge.dgm"))) << prompts.messages.front();
+        (void)d().press(MouseButton::left, 115, 115);
+        ASSERT_TRUE(d().mouse_move(true, 116, 116));
+        d().drop("", 150, 250);
+        ASSERT_EQ(d().canvas().devices[0].x, 150);
+        EXPECT_EQ(d().canvas().lines[0].x1, 150 + dx);
+        EXPECT_EQ(d().canvas().lines[0].y1, 250 + dy);
+        // PC1's label went with it.
+        const CanvasLabel& label = d().canvas().labels.at(0);
+        EXPECT_LT(std::hypot(label.x - 165, label.y - 265), std::hypot(label.x - 315, label.y - 115));
+        (void)save_as("moved.dgm");
+        ASSERT_TRUE(d().open_design_file(path("moved.dgm"))) << prompts.messages.front();
+        // Pulled in at Open: PC1 comes up so that its name fits, its end with it.
+        ASSERT_TRUE(write_text(path("low.dgm"), design(394, 100 + dx, 394 + dy)));
+        ASSERT_TRUE(d().open_design_file(path("low.dgm"))) << prompts.messages.front();
+        ASSERT_EQ(d().canvas().devices[0].y, 379);
+        EXPECT_EQ(d().canvas().lines[0].y1, 379 + dy);
+        (void)save_as("pulled.dgm");
+        ASSERT_TRUE(d().open_design_file(path("pulled.dgm"))) << prompts.messages.front();
+        EXPECT_EQ(d().canvas().lines[0].x1, 100 + dx);
+    }
 }
 
 // Every design the window saves or opens goes the whole way round: opened,
