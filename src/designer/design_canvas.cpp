@@ -29,10 +29,6 @@ constexpr std::array<int, 95> kAdvance = {
     334, 260, 334, 584,                                                               // {|}~
 };
 // clang-format on
-// The room a label keeps on either side of its text.
-constexpr int kLabelPad = 3;
-// The rounds of laying out labels again with those left without a place first.
-constexpr int kLayoutRounds = 3;
 // Any other byte counts as a full square.
 constexpr int kWideAdvance = 1000;
 
@@ -120,95 +116,6 @@ void fit_names(std::vector<CanvasDevice>& devices) {
 LabelBox label_box(const CanvasLabel& l) {
     return {double(l.x - kLabelPad), double(l.y), double(text_width(l.text) + 2 * kLabelPad),
             kTextHeight};
-}
-
-namespace {
-
-double distance(double x1, double y1, double x2, double y2) { return std::hypot(x1 - x2, y1 - y2); }
-
-// Whether the label of `d` goes at the line's second end: the end that is
-// d's by the rule of a cable end on a device, or else the end nearer to it.
-bool at_second_end(const CableLine& line, const CanvasDevice& d, const CanvasDevice* far) {
-    const Point own{d.x, d.y};
-    const CableEnd end = far ? end_of(own, {far->x, far->y}, line.x1, line.y1, line.x2, line.y2)
-                         : end_on_icon(own, line.x1, line.y1) ? CableEnd::first
-                         : end_on_icon(own, line.x2, line.y2) ? CableEnd::second
-                                                              : CableEnd::none;
-    if (end != CableEnd::none) return end == CableEnd::second;
-    const double cx = d.x + kIconSize / 2.0, cy = d.y + kIconSize / 2.0;
-    return distance(line.x2, line.y2, cx, cy) < distance(line.x1, line.y1, cx, cy);
-}
-
-}  // namespace
-
-std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<LabelEnd>& ends) {
-    LabelScene scene;
-    for (const CableLine& l : canvas.lines)
-        scene.cables.push_back({double(l.x1), double(l.y1), double(l.x2), double(l.y2)});
-    for (const CanvasDevice& d : canvas.devices) {
-        scene.taken.push_back(icon_box(d));
-        scene.taken.push_back(name_box(d));
-    }
-    // A stored label position of 0 across means no label: a label never
-    // stands at the very left edge.
-    scene.area = {1, 0, kCanvasWidth - 1, kCanvasHeight};
-    // The ends that have their line and device, in the order given.
-    struct Placing {
-        std::size_t cable;
-        bool second;
-        const std::string* text;
-    };
-    std::vector<Placing> placing;
-    const auto device_named = [&](const std::string& host) -> const CanvasDevice* {
-        const auto d = std::find_if(canvas.devices.begin(), canvas.devices.end(),
-                                    [&](const CanvasDevice& c) { return iequals(c.host, host); });
-        return d == canvas.devices.end() ? nullptr : &*d;
-    };
-    for (const LabelEnd& end : ends) {
-        if (end.cable < 1 || end.cable > static_cast<int>(canvas.lines.size())) continue;
-        const CanvasDevice* device = device_named(end.host);
-        if (!device) continue;
-        const std::size_t cable = static_cast<std::size_t>(end.cable) - 1;
-        placing.push_back({cable,
-                           at_second_end(canvas.lines[cable], *device, device_named(end.far_host)),
-                           &end.text});
-    }
-    // Places the labels in `order`, each against those placed before it.
-    const auto lay_out = [&](const std::vector<std::size_t>& order) {
-        LabelScene placed = scene;
-        std::vector<CanvasLabel> labels(placing.size());
-        for (const std::size_t i : order) {
-            const Placing& p = placing[i];
-            const LabelBox box = place_port_label(placed, p.cable, p.second,
-                                                  text_width(*p.text) + 2 * kLabelPad, kTextHeight);
-            // Whole pixels toward the top left: the box stays on the design
-            // area, and the rule's gap keeps it apart from its neighbours.
-            CanvasLabel& label = labels[i];
-            label = {static_cast<int>(std::floor(box.x)) + kLabelPad,
-                     static_cast<int>(std::floor(box.y)), *p.text};
-            label.hidden = !reads_with_own_cable(placed, p.cable, p.second, label_box(label));
-            // A label not drawn leaves its room to the others.
-            if (!label.hidden) placed.labels.push_back(label_box(label));
-        }
-        return labels;
-    };
-    const auto hidden = [](const std::vector<CanvasLabel>& labels) {
-        return std::count_if(labels.begin(), labels.end(),
-                             [](const CanvasLabel& l) { return l.hidden; });
-    };
-    std::vector<std::size_t> order(placing.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::vector<CanvasLabel> labels = lay_out(order);
-    // Labels left without a place go first in another round, while that
-    // leaves fewer without one.
-    for (int round = 0; round < kLayoutRounds && hidden(labels) > 0; ++round) {
-        std::stable_partition(order.begin(), order.end(),
-                              [&](std::size_t i) { return labels[i].hidden; });
-        std::vector<CanvasLabel> again = lay_out(order);
-        if (hidden(again) >= hidden(labels)) break;
-        labels = std::move(again);
-    }
-    return labels;
 }
 
 }  // namespace trallis::designer

@@ -109,21 +109,8 @@ const std::string& printed_name(const CanvasDevice& d);
 // standing just above another's icon stays whole.
 void fit_names(std::vector<CanvasDevice>& devices);
 
-// Places the labels of `canvas`, one for each entry of `ends` in its order,
-// by the label rule (label_placement.h), clear of every icon and name and of
-// the labels placed before, on the design area. An end names its cable
-// (1-based), the device at it, the device at the cable's other end and the
-// label's text; the label goes at the cable's end that is the device's
-// (end_of), or else at the end nearer to it.
-struct LabelEnd {
-    int cable = 0;
-    std::string host;
-    std::string far_host;
-    std::string text;
-};
-std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<LabelEnd>& ends);
-
-// The box a label takes: its text with a little room either side.
+// The box a label takes: its text with kLabelPad pixels either side.
+inline constexpr int kLabelPad = 3;
 LabelBox label_box(const CanvasLabel& l);
 
 }  // namespace trallis::designer

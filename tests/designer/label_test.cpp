@@ -22,30 +22,38 @@ public:
     }
 };
 
-// The distance from (px, py) to the part of the cable that is seen: the
-// stretch between the icons its ends stand in.
-double seen_distance(const Canvas& canvas, const CableLine& c, double px, double py) {
-    const double dx = c.x2 - c.x1, dy = c.y2 - c.y1;
-    double t0 = 0, t1 = 1;
-    // Sampled finely: the stretch where the line leaves its end icons.
-    const auto in_icon = [&](double t) {
-        const double x = c.x1 + t * dx, y = c.y1 + t * dy;
-        return std::any_of(canvas.devices.begin(), canvas.devices.end(),
-                           [&](const CanvasDevice& d) {
-                               return d.x <= x && x <= d.x + kIconSize && d.y <= y &&
-                                      y <= d.y + kIconSize;
-                           });
-    };
-    constexpr int kSamples = 2000;
-    while (t0 < 1 && in_icon(t0)) t0 += 1.0 / kSamples;
-    while (t1 > 0 && in_icon(t1)) t1 -= 1.0 / kSamples;
-    if (t0 >= t1) t0 = 0, t1 = 1;
-    double best = 1e9;
-    for (int k = 0; k <= kSamples; ++k) {
-        const double t = t0 + (t1 - t0) * k / kSamples;
-        best = std::min(best, std::hypot(c.x1 + t * dx - px, c.y1 + t * dy - py));
+// The part of each cable that is seen, as parts of its length: the stretch
+// between the icons its ends stand in (the whole line when they leave
+// nothing), found by sampling the line finely.
+std::vector<std::pair<double, double>> seen_stretches(const Canvas& canvas) {
+    std::vector<std::pair<double, double>> out;
+    for (const CableLine& c : canvas.lines) {
+        const double dx = c.x2 - c.x1, dy = c.y2 - c.y1;
+        const auto in_icon = [&](double t) {
+            const double x = c.x1 + t * dx, y = c.y1 + t * dy;
+            return std::any_of(canvas.devices.begin(), canvas.devices.end(),
+                               [&](const CanvasDevice& d) {
+                                   return d.x <= x && x <= d.x + kIconSize && d.y <= y &&
+                                          y <= d.y + kIconSize;
+                               });
+        };
+        constexpr int kSamples = 2000;
+        double t0 = 0, t1 = 1;
+        while (t0 < 1 && in_icon(t0)) t0 += 1.0 / kSamples;
+        while (t1 > 0 && in_icon(t1)) t1 -= 1.0 / kSamples;
+        if (t0 >= t1) t0 = 0, t1 = 1;
+        out.emplace_back(t0, t1);
     }
-    return best;
+    return out;
+}
+
+// The distance from (px, py) to the seen stretch of the cable.
+double seen_distance(const CableLine& c, std::pair<double, double> seen, double px, double py) {
+    const double dx = c.x2 - c.x1, dy = c.y2 - c.y1;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((px - c.x1) * dx + (py - c.y1) * dy) / length2 : 0;
+    t = std::clamp(t, seen.first, seen.second);
+    return std::hypot(c.x1 + t * dx - px, c.y1 + t * dy - py);
 }
 
 // What the labels of a picture show, counted.
@@ -63,6 +71,7 @@ struct LabelCount {
 LabelCount expect_labels_read_with_their_cables(Database& db, const Canvas& canvas,
                                                 const std::string& where) {
     LabelCount count;
+    const auto seen = seen_stretches(canvas);
     for (const DbRow& r :
          db.query("SELECT hostname, mediatype, lineno, label_x, label_y FROM IP_Info "
                   "WHERE connected <> 0 ORDER BY lineno, rowid")) {
@@ -95,13 +104,14 @@ LabelCount expect_labels_read_with_their_cables(Database& db, const Canvas& canv
         }
         const CableLine& c = canvas.lines[own];
         const double cx = box.x + box.w / 2, cy = box.y + box.h / 2;
-        const double to_own = seen_distance(canvas, c, cx, cy);
-        for (const CableLine& other : canvas.lines) {
+        const double to_own = seen_distance(c, seen[own], cx, cy);
+        for (std::size_t k = 0; k < canvas.lines.size(); ++k) {
+            const CableLine& other = canvas.lines[k];
             if (&other == &c) continue;
             const LabelLine o{double(other.x1), double(other.y1), double(other.x2),
                               double(other.y2)};
             EXPECT_FALSE(line_crosses(o, box)) << what << " lies across another cable";
-            EXPECT_LT(to_own, seen_distance(canvas, other, cx, cy))
+            EXPECT_LT(to_own, seen_distance(other, seen[k], cx, cy))
                 << what << " at " << label->x << "," << label->y
                 << " stands nearer to the cable " << other.x1 << "," << other.y1 << " "
                 << other.x2 << "," << other.y2 << " than to its own";
