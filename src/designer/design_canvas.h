@@ -35,9 +35,10 @@ struct CanvasLabel {
     int x = 0;  // top-left point of the text
     int y = 0;
     std::string text;
-    // A label that no place lets stand where it reads with its own cable
-    // keeps its place but is not drawn (a misplaced port name would name
-    // another cable's port); a move or removal that makes room shows it.
+    // A label that no place lets stand where it reads with its own cable,
+    // clear of icons, names and other labels, keeps its place but is not
+    // drawn (a misplaced port name would name another cable's port, or hide
+    // a device); a move or removal that makes room shows it.
     bool hidden = false;
 };
 

@@ -124,7 +124,11 @@ std::vector<CanvasLabel> LabelLayout::run(LabelField& field, const std::vector<P
             // area, and the rule's gap keeps it apart from its neighbours.
             label = {static_cast<int>(std::floor(box.x)) + kLabelPad,
                      static_cast<int>(std::floor(box.y)), p.text};
-            label.hidden = !field.reads_with_own_cable(p.cable, p.second, label_box(label), &reach);
+            // A label drawn stands clear of icons, names and the labels
+            // before it, and reads with its own cable.
+            const bool clear = field.stands_clear(label_box(label), &reach);
+            label.hidden =
+                !clear || !field.reads_with_own_cable(p.cable, p.second, label_box(label), &reach);
             if (before && !same(label, before->labels[i])) {
                 if (!before->labels[i].hidden) moved.push_back(label_box(before->labels[i]));
                 if (!label.hidden) moved.push_back(label_box(label));

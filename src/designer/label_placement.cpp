@@ -543,7 +543,7 @@ LabelBox LabelField::place(std::size_t own, bool at_second_end, double w, double
         const double y0 = cy0 - h / 2 - 1, y1 = cy1 - h / 2 + 1;
         if (free && !free->any_free(x0, y0, x1, y1)) {
             if (reach) reach->take(grown({x0, y0, x1 - x0 + w, y1 - y0 + h}, kTakenGap));
-            return centred(sx, sy, w, h);
+            return on_area(centred(sx, sy, w, h));
         }
     }
     // What the tests of a place look at: the boxes and the cables near it.
@@ -639,7 +639,24 @@ LabelBox LabelField::place(std::size_t own, bool at_second_end, double w, double
     }
     for (const auto& box : best)
         if (box) return *box;
-    return centred(sx, sy, w, h);
+    return on_area(centred(sx, sy, w, h));
+}
+
+LabelBox LabelField::on_area(LabelBox b) const {
+    const LabelBox& a = scene_.area;
+    if (finite(a) && b.w <= a.w && b.h <= a.h) {
+        b.x = std::clamp(b.x, a.x, a.x + a.w - b.w);
+        b.y = std::clamp(b.y, a.y, a.y + a.h - b.h);
+    }
+    return b;
+}
+
+bool LabelField::stands_clear(const LabelBox& b, LabelReach* reach) const {
+    if (reach) reach->take(b);
+    const auto meets_taken = [&](std::uint32_t i) { return boxes_meet(b, scene_.taken[i]); };
+    const auto meets_label = [&](std::uint32_t i) { return boxes_meet(b, scene_.labels[i]); };
+    return inside(b, scene_.area) && !index_->taken.any(b, meets_taken) &&
+           !index_->labels.any(b, meets_label);
 }
 
 bool reads_with_own_cable(const LabelScene& scene, std::size_t own, bool at_second_end,

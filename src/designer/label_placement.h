@@ -71,7 +71,8 @@ struct LabelReach {
 //    it, off the cable but clearly nearer this end than the other, as near
 //    to the cable as it can stand.
 // When no such place is left, the nearest place around the end that is
-// clear, and when nothing is clear, the box centred on the end.
+// clear, and when nothing is clear, the box centred on the end (moved onto
+// the area where it would reach beyond it).
 //
 // A field holds a scene with what makes these tests cost what lies near:
 // its boxes and cables sorted into cells of the picture, what is seen of
@@ -106,6 +107,10 @@ public:
     // where none is left).
     bool reads_with_own_cable(std::size_t own, bool at_second_end, const LabelBox& b,
                               LabelReach* reach = nullptr) const;
+    // True when `b` lies on the area and overlaps no taken box and no label
+    // (as a place of the rule does, made whole, or the box centred on an end
+    // where nothing is clear may not).
+    bool stands_clear(const LabelBox& b, LabelReach* reach = nullptr) const;
 
 private:
     struct Index;
@@ -113,6 +118,7 @@ private:
     bool crossed_by_another(std::size_t own, const LabelBox& b) const;
     bool nearest_to_own(std::size_t own, const LabelBox& b, LabelReach* reach) const;
     std::pair<double, double> seen_stretch_of(std::size_t i) const;
+    LabelBox on_area(LabelBox b) const;
 
     LabelScene scene_;
     std::vector<std::pair<double, double>> seen_;
