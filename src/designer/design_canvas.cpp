@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "designer/name_fitting.h"
 #include "platform/text_util.h"
 
 namespace trallis::designer {
@@ -95,10 +96,10 @@ LabelBox name_box(const CanvasDevice& d) {
 const std::string& printed_name(const CanvasDevice& d) { return d.name.empty() ? d.host : d.name; }
 
 void fit_names(std::vector<CanvasDevice>& devices) {
-    constexpr std::string_view kCut = "..";
     constexpr int kNameGap = 2;
-    for (CanvasDevice& d : devices) {
-        d.name.clear();
+    std::vector<std::string> hosts;
+    std::vector<double> rooms;
+    for (const CanvasDevice& d : devices) {
         // The room to the nearest device on the right whose icon or name
         // shares a row with the name (one a whole spacing below reaches
         // only under the name's foot).
@@ -106,11 +107,13 @@ void fit_names(std::vector<CanvasDevice>& devices) {
         for (const CanvasDevice& o : devices)
             if (&o != &d && o.x > d.x && o.y < d.y + kDeviceSpacing && d.y < o.y + kTextHeight)
                 room = std::min(room, o.x - d.x - kNameGap);
-        if (text_width(d.host) <= room) continue;
-        std::size_t keep = d.host.size();
-        while (keep > 1 && text_width(d.host.substr(0, keep) + std::string(kCut)) > room) --keep;
-        d.name = d.host.substr(0, keep) + std::string(kCut);
+        hosts.push_back(d.host);
+        rooms.push_back(room);
     }
+    const std::vector<std::string> printed =
+        fitted_names(hosts, rooms, [](std::string_view text) { return double(text_width(text)); });
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        devices[i].name = printed[i] == devices[i].host ? std::string() : printed[i];
 }
 
 LabelBox label_box(const CanvasLabel& l) {

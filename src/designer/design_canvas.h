@@ -105,9 +105,11 @@ LabelBox name_box(const CanvasDevice& d);
 const std::string& printed_name(const CanvasDevice& d);
 
 // Shortens the printed name of each device whose name would run into a
-// device standing to its right (its icon, or the name below it), ending it
-// with ".."; the devices' places stay. Names are printed over icons, so one
-// standing just above another's icon stays whole.
+// device standing to its right (its icon, or the name below it), by the
+// rule of fitted_names (name_fitting.h): cut with "..", and told apart from
+// every other where cut names would read the same; the devices' places
+// stay. Names are printed over icons, so one standing just above another's
+// icon stays whole.
 void fit_names(std::vector<CanvasDevice>& devices);
 
 // The box a label takes: its text with kLabelPad pixels either side.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <set>
 
 #include "designer/design_export.h"
 #include "platform/file_set.h"
@@ -460,6 +461,56 @@ TEST_F(DesignFileTest, ACableEndOnAnIconsEdgeGoesWithItsDevice) {
         (void)save_as("pulled.dgm");
         ASSERT_TRUE(d().open_design_file(path("pulled.dgm"))) << prompts.messages.front();
         EXPECT_EQ(d().canvas().lines[0].x1, 100 + dx);
+    }
+}
+
+// Names cut to fit beside their neighbours never read as one, in the window
+// and in the export's picture: PCs a file holds an icon apart, routers the
+// window placed as near as it lets them stand, names alike but for a letter.
+TEST_F(DesignFileTest, CutNamesNeverReadAsOne) {
+    struct KeptPicture : PictureRenderer {
+        Canvas drawn;
+        std::optional<std::string> bmp(const Canvas& picture) override {
+            drawn = picture;
+            return std::string("BM");
+        }
+    } picture;
+    // Devices in a row `spacing` apart, named by `names`.
+    auto row = [](const std::vector<std::string>& names, int spacing) {
+        std::string text = "<PC>\r\n";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += "[" + names[i] + "]\r\n " + std::to_string(10 + spacing * int(i)) +
+                    "\r\n 100\r\nEthernet0\r\nUA\r\nUA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet\r\n0\r\n0\r\n1\r\n";
+        return text + "<deviceindex>\r\n 0\r\n 0\r\n 0\r\n<description>\r\n\r\n<connectors>\r\n";
+    };
+    auto numbered = [](const std::string& stem, int from, int to) {
+        std::vector<std::string> names;
+        for (int k = from; k <= to; ++k) names.push_back(stem + std::to_string(k));
+        return names;
+    };
+    const std::pair<std::string, std::string> rows[] = {
+        {"PC1 to PC16 an icon apart", row(numbered("PC", 1, 16), 30)},
+        {"Router1 to Router12 at the window's spacing", row(numbered("Router", 1, 12), 40)},
+        {"CoreA1 to CoreE1", row({"CoreA1", "CoreB1", "CoreC1", "CoreD1", "CoreE1"}, 30)},
+    };
+    for (const auto& [name, bytes] : rows) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(write_text(path("names.dgm"), bytes));
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+        d().set_picture_renderer(&picture);
+        prompts.messages.clear();
+        ASSERT_TRUE(d().open_design_file(path("names.dgm"))) << prompts.messages.front();
+        ASSERT_TRUE(d().export_to(path("names.jcf"))) << prompts.messages.front();
+        for (const Canvas* canvas : {&d().canvas(), static_cast<const Canvas*>(&picture.drawn)}) {
+            std::set<std::string> seen;
+            int cut = 0;
+            for (const CanvasDevice& dev : canvas->devices) {
+                const std::string& shown = printed_name(dev);
+                cut += shown != dev.host;
+                EXPECT_TRUE(seen.insert(to_lower(shown)).second) << shown << " twice";
+            }
+            EXPECT_GT(cut, 1);
+        }
     }
 }
 

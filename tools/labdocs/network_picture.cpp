@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "designer/name_fitting.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "routing/subnet_arithmetic.h"
@@ -466,6 +467,35 @@ void add_addresses(const Network& net, NetworkPicture& pic,
     }
 }
 
+// Each name that would run into a symbol or a name standing to its right on
+// its line is cut as the designer cuts names, and so told apart from the
+// others; it keeps its left edge.
+void fit_names(NetworkPicture& pic, cairo_t* measure) {
+    constexpr double kNameGap = 2;
+    std::vector<std::string> names;
+    std::vector<double> rooms;
+    for (const PictureDevice& d : pic.devices) {
+        double room = d.label.w;
+        for (const PictureDevice& o : pic.devices) {
+            if (&o == &d) continue;
+            for (const Box& b : {o.symbol, o.label})
+                if (b.x > d.label.x && b.y < d.label.y + d.label.h && d.label.y < b.y + b.h)
+                    room = std::min(room, b.x - d.label.x - kNameGap);
+        }
+        names.push_back(d.name);
+        rooms.push_back(room);
+    }
+    const auto width = [&](std::string_view text) {
+        return text_size(measure, std::string(text), kNameFont).first;
+    };
+    const std::vector<std::string> printed = designer::fitted_names(names, rooms, width);
+    for (std::size_t i = 0; i < pic.devices.size(); ++i) {
+        PictureDevice& d = pic.devices[i];
+        d.printed = printed[i];
+        if (d.printed != d.name) d.label.w = width(d.printed);
+    }
+}
+
 NetworkPicture lay_out(const Network& net, bool with_addresses) {
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     cairo_t* measure = cairo_create(scratch);
@@ -500,6 +530,7 @@ NetworkPicture lay_out(const Network& net, bool with_addresses) {
         const auto [w, h] = text_size(measure, pd.name, kNameFont);
         pd.label = place_name(pd.symbol, w, h, pic.cables, symbols);
     }
+    fit_names(pic, measure);
     cairo_destroy(measure);
     cairo_surface_destroy(scratch);
     if (with_addresses) add_addresses(net, pic, ends);
@@ -705,7 +736,8 @@ void draw_network(cairo_t* cr, const NetworkPicture& pic) {
         }
         cairo_new_path(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        show_text(cr, pd.name, kNameFont, pd.label.x, pd.label.y);
+        show_text(cr, pd.printed.empty() ? pd.name : pd.printed, kNameFont, pd.label.x,
+                  pd.label.y);
     }
     cairo_restore(cr);
 }
