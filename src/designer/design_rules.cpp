@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "designer/address_dialog.h"
@@ -60,6 +61,43 @@ std::string label_error(const DesignInterface& i) {
     return {};
 }
 
+// A module in a slot gives ports of its one type numbered from 0 without a
+// gap, as many as it has: the module a slot holds is the one of its port 0,
+// with as many ports as follow that one in a row, and any other port there
+// is none that module has.
+std::string module_error(Database& db, const DesignDevice& dev) {
+    const std::vector<PortSpec> built_in = built_in_ports(db, dev.model);
+    const auto module_port_of = [&](const DesignInterface& i) -> std::optional<ModulePort> {
+        const bool built = std::any_of(built_in.begin(), built_in.end(),
+                                       [&](const PortSpec& p) { return p.name == i.name; });
+        return built ? std::nullopt : module_port(i.name);
+    };
+    // The type of each numbered port, by slot.
+    std::map<std::string, std::map<int, std::string>> slots;
+    for (const DesignInterface& i : dev.interfaces)
+        if (const auto p = module_port_of(i)) slots[p->slot].emplace(p->number, p->type);
+    for (const DesignInterface& i : dev.interfaces) {
+        const auto p = module_port_of(i);
+        if (!p) continue;
+        const std::map<int, std::string>& ports = slots[p->slot];
+        const auto first = ports.find(0);
+        const std::string which = "interface " + i.name + " of " + shown_value(dev.host);
+        if (first == ports.end())
+            return design_line_error(i.line, which + " is no port of a module: slot " + p->slot +
+                                                 " has no port 0");
+        int count = 0;
+        for (auto at = ports.find(count); at != ports.end() && at->second == first->second;
+             at = ports.find(count))
+            ++count;
+        if (p->type != first->second || p->number >= count)
+            return design_line_error(i.line, which + " is no port of the module in slot " +
+                                                 p->slot + ", which has " + std::to_string(count) +
+                                                 " " + media_category(first->second) +
+                                                 (count == 1 ? " port" : " ports"));
+    }
+    return {};
+}
+
 std::string device_rule_error(Simulation& sim, const DesignDevice& dev) {
     if (!sim.db.query_one("SELECT Sno FROM devicetemplate WHERE device = ? COLLATE BINARY",
                           dev.model))
@@ -77,6 +115,7 @@ std::string device_rule_error(Simulation& sim, const DesignDevice& dev) {
         if (auto e = interface_rule_error(sim.db, dev, i); !e.empty()) return e;
         if (auto e = label_error(i); !e.empty()) return e;
     }
+    if (auto e = module_error(sim.db, dev); !e.empty()) return e;
     // The window gives a J-series router its built-in ports.
     if (!is_j_series(sim.db, dev.model)) return {};
     for (const PortSpec& p : built_in_ports(sim.db, dev.model)) {

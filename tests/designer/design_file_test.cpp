@@ -139,6 +139,17 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
                "\r\n1\r\nEthernet\r\n0\r\n0\r\n1\r\n";
     };
     const std::string cable_line = " 1\r\n 2\r\n 3\r\n 4\r\n 0\r\n";
+    // A J2350 with its built-in ports and `modules`, ports of its slots.
+    auto router = [&](const std::vector<std::pair<std::string, std::string>>& modules) {
+        std::string text = "<J2350>\r\n[R1]\r\n 1\r\n 1\r\n";
+        int srno = 0;
+        for (const char* ge : {"ge-0/0/0", "ge-0/0/1", "ge-0/0/2", "ge-0/0/3"})
+            text += edited(pc_port(ge), "0\r\n1\r\n", "0\r\n" + std::to_string(++srno) + "\r\n");
+        for (const auto& [name, category] : modules)
+            text += edited(edited(pc_port(name), "Ethernet", category), "0\r\n1\r\n",
+                           "0\r\n" + std::to_string(++srno) + "\r\n");
+        return text + sections;
+    };
     const std::string r1_port1 = "ge-0/0/1\r\nUA\r\nUA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet";
     const std::string sw1_port3 = "ge-0/0/3\r\nNA\r\nNA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet";
     struct Case {
@@ -286,6 +297,18 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
              return many;
          }(),
          "line 758: more than 252 devices, more than the design area holds"},
+        // Ports that no module of their slot has: a port past a 2-port
+        // module's, two kinds of module in one slot, a module without its
+        // port 0.
+        {"port past its module",
+         router({{"e1-3/0/0", "E1"}, {"e1-3/0/1", "E1"}, {"e1-3/0/63", "E1"}}),
+         "line 71: interface e1-3/0/63 of R1 is no port of the module in slot 3/0, which has "
+         "2 E1 ports"},
+        {"two modules in one slot", router({{"e1-3/0/0", "E1"}, {"t1-3/0/1", "T1"}}),
+         "line 60: interface t1-3/0/1 of R1 is no port of the module in slot 3/0, which has "
+         "1 E1 port"},
+        {"module without its first port", router({{"se-2/0/1", "Serial"}}),
+         "line 49: interface se-2/0/1 of R1 is no port of a module: slot 2/0 has no port 0"},
         // Values that would hold the window up: a description past its
         // bound, a name that no message could show whole.
         {"description too long",
