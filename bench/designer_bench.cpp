@@ -1,12 +1,18 @@
-// Times the designer on a design of 100 switches with 2,000 interfaces and 50
-// cables and prints medians: opening the design file, the move of one cabled
-// device, the export (text, tables and picture) and a repaint of the canvas.
+// Times the designer and prints medians. On a design of 100 switches with
+// 2,000 interfaces and 50 cables: opening the design file, the move of one
+// cabled device, the export (text, tables and picture) and a repaint of the
+// canvas. On grids of J2350 routers cabled to each neighbour, as crowded as
+// a file may hold them (30 px) and as the window places them (40 px): the
+// opening, the move of one cabled router with its repaint, and the export
+// against the export of the same routers without cables.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +20,7 @@
 #include "designer/designer.h"
 #include "picture/design_picture.h"
 #include "platform/text_file.h"
+#include "support/router_grid.h"
 #include "support/test_program.h"
 
 namespace {
@@ -128,5 +135,77 @@ int main(int argc, char** argv) {
         trallis::picture::paint_design(p, designer.canvas());
     });
     std::printf("repaint the canvas: %.2f ms median (bound 16)\n", repaint);
+
+    // The grids of routers.
+    const auto write_design = [&](const char* name, const DesignFile& design) {
+        const auto path = program.folder() / "user" / name;
+        if (!trallis::write_lines(path, design_file_lines(design))) {
+            std::fprintf(stderr, "designer_bench: cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
+        return path;
+    };
+    const auto open_or_stop = [&](const std::filesystem::path& path) {
+        if (!designer.open_design_file(path)) {
+            std::fprintf(stderr, "designer_bench: %s is refused\n", path.c_str());
+            std::exit(1);
+        }
+    };
+    const int runs = 5;
+    // 252 routers 30 px apart, the most the design area holds.
+    const DesignFile grid = trallis::test::router_grid(18, 14, 30, true);
+    const auto grid_file = write_design("grid.dgm", grid);
+    const auto bare_file = write_design("bare.dgm", trallis::test::router_grid(18, 14, 30, false));
+    open_or_stop(grid_file);
+    const double grid_open = median_ms(runs, [&] { open_or_stop(grid_file); });
+    std::printf("open 252 routers 30 px apart with %zu cables: %.2f ms median (bound 300)\n",
+                grid.cables.size(), grid_open);
+    const auto grid_out = program.folder() / "user" / "grid.jcf";
+    const double grid_export = median_ms(runs, [&] { (void)designer.export_to(grid_out); });
+    open_or_stop(bare_file);
+    const double bare_export = median_ms(runs, [&] { (void)designer.export_to(grid_out); });
+    std::printf("export them: %.2f ms median; without cables %.2f ms (bound 3 times: %.2f)\n",
+                grid_export, bare_export, 3 * bare_export);
+
+    // A router of the same grid with room to move: the eight places round
+    // the one to its right are empty, so it moves within that hole, its
+    // cable to its left neighbour following.
+    const auto holed = trallis::test::router_grid(18, 14, 30, true, [](int c, int r) {
+        return c >= 8 && c <= 10 && r >= 5 && r <= 7 && !(c == 8 && r == 6);
+    });
+    open_or_stop(write_design("holed.dgm", holed));
+    const auto move_and_repaint = [&](int from_x, int from_y, int to_x, int to_y) {
+        (void)designer.press(MouseButton::left, from_x + 15, from_y + 15);
+        (void)designer.mouse_move(true, from_x + 16, from_y + 16);
+        designer.drop("Ethernet", to_x, to_y);
+        QPainter p(&image);
+        p.fillRect(image.rect(), trallis::picture::canvas_background());
+        trallis::picture::paint_design(p, designer.canvas());
+    };
+    // Moves a router from (ax, ay) to (bx, by) and back, over and over.
+    const auto to_and_fro = [&](int ax, int ay, int bx, int by) {
+        step = 0;
+        return median_ms(runs * 2 + 1, [&] {
+            if (step++ % 2)
+                move_and_repaint(bx, by, ax, ay);
+            else
+                move_and_repaint(ax, ay, bx, by);
+        });
+    };
+    move_and_repaint(240, 180, 264, 174);
+    const double grid_move = to_and_fro(264, 174, 276, 186);
+    std::printf("move a cabled router of %zu at 30 px and repaint: %.2f ms median (bound 100)\n",
+                holed.devices.size(), grid_move);
+
+    // 117 routers at the window's own spacing; the corner router moves to
+    // and fro below the grid.
+    const DesignFile spaced = trallis::test::router_grid(13, 9, 40, true);
+    const auto spaced_file = write_design("spaced.dgm", spaced);
+    open_or_stop(spaced_file);
+    const double spaced_open = median_ms(runs, [&] { open_or_stop(spaced_file); });
+    std::printf("open 117 routers 40 px apart with %zu cables: %.2f ms median\n",
+                spaced.cables.size(), spaced_open);
+    const double spaced_move = to_and_fro(0, 320, 0, 379);
+    std::printf("move a cabled router of them and repaint: %.2f ms median\n", spaced_move);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "designer/name_fitting.h"
 #include "platform/text_util.h"
 
 namespace trallis::designer {
@@ -29,10 +30,6 @@ constexpr std::array<int, 95> kAdvance = {
     334, 260, 334, 584,                                                               // {|}~
 };
 // clang-format on
-// The room a label keeps on either side of its text.
-constexpr int kLabelPad = 3;
-// The rounds of laying out labels again with those left without a place first.
-constexpr int kLayoutRounds = 3;
 // Any other byte counts as a full square.
 constexpr int kWideAdvance = 1000;
 
@@ -62,16 +59,26 @@ bool on_icon(int x, int y, double px, double py) {
     return x < px && px < x + kIconSize && y < py && py < y + kIconSize;
 }
 
-void follow_icon(int from_x, int from_y, double to_x, double to_y, int& x1, int& y1, int& x2,
-                 int& y2) {
+bool end_on_icon(Point icon, double px, double py) {
+    return icon.x <= px && px <= icon.x + kIconSize && icon.y <= py && py <= icon.y + kIconSize;
+}
+
+CableEnd end_of(Point own, Point far, int x1, int y1, int x2, int y2) {
+    if (end_on_icon(own, x1, y1) && end_on_icon(far, x2, y2)) return CableEnd::first;
+    if (end_on_icon(far, x1, y1) && end_on_icon(own, x2, y2)) return CableEnd::second;
+    return CableEnd::none;
+}
+
+void follow_device(Point from, Point to, Point far, int& x1, int& y1, int& x2, int& y2) {
     const auto follow = [&](int& x, int& y) {
-        x = whole(to_x + x - from_x);
-        y = whole(to_y + y - from_y);
+        x += to.x - from.x;
+        y += to.y - from.y;
     };
-    if (on_icon(from_x, from_y, x1, y1))
-        follow(x1, y1);
-    else if (on_icon(from_x, from_y, x2, y2))
-        follow(x2, y2);
+    switch (end_of(from, far, x1, y1, x2, y2)) {
+        case CableEnd::first: follow(x1, y1); break;
+        case CableEnd::second: follow(x2, y2); break;
+        case CableEnd::none: break;
+    }
 }
 
 bool too_near(double x, double y, int other_x, int other_y) {
@@ -89,10 +96,10 @@ LabelBox name_box(const CanvasDevice& d) {
 const std::string& printed_name(const CanvasDevice& d) { return d.name.empty() ? d.host : d.name; }
 
 void fit_names(std::vector<CanvasDevice>& devices) {
-    constexpr std::string_view kCut = "..";
     constexpr int kNameGap = 2;
-    for (CanvasDevice& d : devices) {
-        d.name.clear();
+    std::vector<std::string> hosts;
+    std::vector<double> rooms;
+    for (const CanvasDevice& d : devices) {
         // The room to the nearest device on the right whose icon or name
         // shares a row with the name (one a whole spacing below reaches
         // only under the name's foot).
@@ -100,96 +107,18 @@ void fit_names(std::vector<CanvasDevice>& devices) {
         for (const CanvasDevice& o : devices)
             if (&o != &d && o.x > d.x && o.y < d.y + kDeviceSpacing && d.y < o.y + kTextHeight)
                 room = std::min(room, o.x - d.x - kNameGap);
-        if (text_width(d.host) <= room) continue;
-        std::size_t keep = d.host.size();
-        while (keep > 1 && text_width(d.host.substr(0, keep) + std::string(kCut)) > room) --keep;
-        d.name = d.host.substr(0, keep) + std::string(kCut);
+        hosts.push_back(d.host);
+        rooms.push_back(room);
     }
+    const std::vector<std::string> printed =
+        fitted_names(hosts, rooms, [](std::string_view text) { return double(text_width(text)); });
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        devices[i].name = printed[i] == devices[i].host ? std::string() : printed[i];
 }
 
 LabelBox label_box(const CanvasLabel& l) {
     return {double(l.x - kLabelPad), double(l.y), double(text_width(l.text) + 2 * kLabelPad),
             kTextHeight};
-}
-
-namespace {
-
-double distance(double x1, double y1, double x2, double y2) { return std::hypot(x1 - x2, y1 - y2); }
-
-// Whether the label of `host` goes at the line's second end: the end that
-// lies in its icon, or else the end nearer to it.
-bool at_second_end(const CableLine& line, const CanvasDevice& d) {
-    if (on_icon(d.x, d.y, line.x1, line.y1)) return false;
-    if (on_icon(d.x, d.y, line.x2, line.y2)) return true;
-    const double cx = d.x + kIconSize / 2.0, cy = d.y + kIconSize / 2.0;
-    return distance(line.x2, line.y2, cx, cy) < distance(line.x1, line.y1, cx, cy);
-}
-
-}  // namespace
-
-std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<LabelEnd>& ends) {
-    LabelScene scene;
-    for (const CableLine& l : canvas.lines)
-        scene.cables.push_back({double(l.x1), double(l.y1), double(l.x2), double(l.y2)});
-    for (const CanvasDevice& d : canvas.devices) {
-        scene.taken.push_back(icon_box(d));
-        scene.taken.push_back(name_box(d));
-    }
-    // A stored label position of 0 across means no label: a label never
-    // stands at the very left edge.
-    scene.area = {1, 0, kCanvasWidth - 1, kCanvasHeight};
-    // The ends that have their line and device, in the order given.
-    struct Placing {
-        std::size_t cable;
-        bool second;
-        const std::string* text;
-    };
-    std::vector<Placing> placing;
-    for (const LabelEnd& end : ends) {
-        if (end.cable < 1 || end.cable > static_cast<int>(canvas.lines.size())) continue;
-        const auto device =
-            std::find_if(canvas.devices.begin(), canvas.devices.end(),
-                         [&](const CanvasDevice& d) { return iequals(d.host, end.host); });
-        if (device == canvas.devices.end()) continue;
-        const std::size_t cable = static_cast<std::size_t>(end.cable) - 1;
-        placing.push_back({cable, at_second_end(canvas.lines[cable], *device), &end.text});
-    }
-    // Places the labels in `order`, each against those placed before it.
-    const auto lay_out = [&](const std::vector<std::size_t>& order) {
-        LabelScene placed = scene;
-        std::vector<CanvasLabel> labels(placing.size());
-        for (const std::size_t i : order) {
-            const Placing& p = placing[i];
-            const LabelBox box = place_port_label(placed, p.cable, p.second,
-                                                  text_width(*p.text) + 2 * kLabelPad, kTextHeight);
-            // Whole pixels toward the top left: the box stays on the design
-            // area, and the rule's gap keeps it apart from its neighbours.
-            CanvasLabel& label = labels[i];
-            label = {static_cast<int>(std::floor(box.x)) + kLabelPad,
-                     static_cast<int>(std::floor(box.y)), *p.text};
-            label.hidden = !reads_with_own_cable(placed, p.cable, p.second, label_box(label));
-            // A label not drawn leaves its room to the others.
-            if (!label.hidden) placed.labels.push_back(label_box(label));
-        }
-        return labels;
-    };
-    const auto hidden = [](const std::vector<CanvasLabel>& labels) {
-        return std::count_if(labels.begin(), labels.end(),
-                             [](const CanvasLabel& l) { return l.hidden; });
-    };
-    std::vector<std::size_t> order(placing.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::vector<CanvasLabel> labels = lay_out(order);
-    // Labels left without a place go first in another round, while that
-    // leaves fewer without one.
-    for (int round = 0; round < kLayoutRounds && hidden(labels) > 0; ++round) {
-        std::stable_partition(order.begin(), order.end(),
-                              [&](std::size_t i) { return labels[i].hidden; });
-        std::vector<CanvasLabel> again = lay_out(order);
-        if (hidden(again) >= hidden(labels)) break;
-        labels = std::move(again);
-    }
-    return labels;
 }
 
 }  // namespace trallis::designer

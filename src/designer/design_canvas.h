@@ -35,9 +35,10 @@ struct CanvasLabel {
     int x = 0;  // top-left point of the text
     int y = 0;
     std::string text;
-    // A label that no place lets stand where it reads with its own cable
-    // keeps its place but is not drawn (a misplaced port name would name
-    // another cable's port); a move or removal that makes room shows it.
+    // A label that no place lets stand where it reads with its own cable,
+    // clear of icons, names and other labels, keeps its place but is not
+    // drawn (a misplaced port name would name another cable's port, or hide
+    // a device); a move or removal that makes room shows it.
     bool hidden = false;
 };
 
@@ -66,13 +67,30 @@ struct Place {
     double y = 0;
 };
 Place device_place(double px, double py, std::string_view host);
-// True when (px, py) lies strictly inside the icon at (x, y).
+// True when (px, py) lies strictly inside the icon at (x, y): a press or a
+// drop there is on the device.
 bool on_icon(int x, int y, double px, double py);
-// Moves the end of the cable from (x1, y1) to (x2, y2) that lies in the icon
-// at (from_x, from_y) (the first end when both do) along with the icon to
-// (to_x, to_y), in whole pixels.
-void follow_icon(int from_x, int from_y, double to_x, double to_y, int& x1, int& y1, int& x2,
-                 int& y2);
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+// A cable end lies on a device when it lies in its icon, its edges
+// included. A cable drawn in the window ends strictly inside (where the
+// presses were), a file may end one on the edge: reading a design, moving a
+// device, pulling one in at Open and placing labels all go by this one rule,
+// so what a file may hold moves with its device and is saved as it may be.
+bool end_on_icon(Point icon, double px, double py);
+// Which end of the cable from (x1, y1) to (x2, y2), joining the device at
+// `own` to the one at `far`, is own's: the first when it lies on own and the
+// second on far, else the second when they lie the other way round; none
+// when neither way holds.
+enum class CableEnd { none, first, second };
+CableEnd end_of(Point own, Point far, int x1, int y1, int x2, int y2);
+// Moves own's end of that cable (as end_of finds it) along with own from
+// `from` to `to`: by the same whole pixels, so it stays where it lies on
+// the icon.
+void follow_device(Point from, Point to, Point far, int& x1, int& y1, int& x2, int& y2);
 // The least distance between two devices, across and down: a device may not
 // stand closer than this to another in both directions at once.
 inline constexpr int kDeviceSpacing = 40;
@@ -87,28 +105,15 @@ LabelBox name_box(const CanvasDevice& d);
 const std::string& printed_name(const CanvasDevice& d);
 
 // Shortens the printed name of each device whose name would run into a
-// device standing to its right (its icon, or the name below it), ending it
-// with ".."; the devices' places stay. Names are printed over icons, so one
-// standing just above another's icon stays whole.
+// device standing to its right (its icon, or the name below it), by the
+// rule of fitted_names (name_fitting.h): cut with "..", and told apart from
+// every other where cut names would read the same; the devices' places
+// stay. Names are printed over icons, so one standing just above another's
+// icon stays whole.
 void fit_names(std::vector<CanvasDevice>& devices);
 
-// Places the labels of `canvas`, one for each entry of `ends` in its order,
-// by the label rule (label_placement.h), clear of every icon and name and of
-// the labels placed before, on the design area. An end names its cable
-// (1-based), the device at it and the label's text; the label goes at the
-// cable's end that lies in that device's icon (or nearer to it).
-struct LabelEnd {
-    int cable = 0;
-    std::string host;
-    std::string text;
-};
-std::vector<CanvasLabel> lay_out_labels(const Canvas& canvas, const std::vector<LabelEnd>& ends);
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
-// The box a label takes: its text with a little room either side.
+// The box a label takes: its text with kLabelPad pixels either side.
+inline constexpr int kLabelPad = 3;
 LabelBox label_box(const CanvasLabel& l);
 
 }  // namespace trallis::designer

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "designer/address_dialog.h"
@@ -10,6 +11,7 @@
 #include "designer/design_catalogue.h"
 #include "designer/device_interfaces.h"
 #include "grammar/value_checks.h"
+#include "platform/text_util.h"
 #include "simulation/simulation.h"
 
 namespace trallis::designer {
@@ -59,6 +61,43 @@ std::string label_error(const DesignInterface& i) {
     return {};
 }
 
+// A module in a slot gives ports of its one type numbered from 0 without a
+// gap, as many as it has: the module a slot holds is the one of its port 0,
+// with as many ports as follow that one in a row, and any other port there
+// is none that module has.
+std::string module_error(Database& db, const DesignDevice& dev) {
+    const std::vector<PortSpec> built_in = built_in_ports(db, dev.model);
+    const auto module_port_of = [&](const DesignInterface& i) -> std::optional<ModulePort> {
+        const bool built = std::any_of(built_in.begin(), built_in.end(),
+                                       [&](const PortSpec& p) { return p.name == i.name; });
+        return built ? std::nullopt : module_port(i.name);
+    };
+    // The type of each numbered port, by slot.
+    std::map<std::string, std::map<int, std::string>> slots;
+    for (const DesignInterface& i : dev.interfaces)
+        if (const auto p = module_port_of(i)) slots[p->slot].emplace(p->number, p->type);
+    for (const DesignInterface& i : dev.interfaces) {
+        const auto p = module_port_of(i);
+        if (!p) continue;
+        const std::map<int, std::string>& ports = slots[p->slot];
+        const auto first = ports.find(0);
+        const std::string which = "interface " + i.name + " of " + shown_value(dev.host);
+        if (first == ports.end())
+            return design_line_error(i.line, which + " is no port of a module: slot " + p->slot +
+                                                 " has no port 0");
+        int count = 0;
+        for (auto at = ports.find(count); at != ports.end() && at->second == first->second;
+             at = ports.find(count))
+            ++count;
+        if (p->type != first->second || p->number >= count)
+            return design_line_error(i.line, which + " is no port of the module in slot " +
+                                                 p->slot + ", which has " + std::to_string(count) +
+                                                 " " + media_category(first->second) +
+                                                 (count == 1 ? " port" : " ports"));
+    }
+    return {};
+}
+
 std::string device_rule_error(Simulation& sim, const DesignDevice& dev) {
     if (!sim.db.query_one("SELECT Sno FROM devicetemplate WHERE device = ? COLLATE BINARY",
                           dev.model))
@@ -76,6 +115,7 @@ std::string device_rule_error(Simulation& sim, const DesignDevice& dev) {
         if (auto e = interface_rule_error(sim.db, dev, i); !e.empty()) return e;
         if (auto e = label_error(i); !e.empty()) return e;
     }
+    if (auto e = module_error(sim.db, dev); !e.empty()) return e;
     // The window gives a J-series router its built-in ports.
     if (!is_j_series(sim.db, dev.model)) return {};
     for (const PortSpec& p : built_in_ports(sim.db, dev.model)) {
@@ -119,9 +159,7 @@ std::string sequence_error(const DesignFile& design) {
     return {};
 }
 
-bool in_icon(const DesignDevice& d, int x, int y) {
-    return d.x <= x && x <= d.x + kIconSize && d.y <= y && y <= d.y + kIconSize;
-}
+Point place_of(const DesignDevice& d) { return {d.x, d.y}; }
 
 // A cable runs from the icon of one of its devices to that of the other, as
 // the window draws it and moves it with them.
@@ -135,10 +173,9 @@ std::string cable_end_error(const DesignFile& design) {
         const DesignCable& c = design.cables[number - 1];
         const DesignDevice& a = *devices[0];
         const DesignDevice& b = *devices[1];
-        if ((in_icon(a, c.x1, c.y1) && in_icon(b, c.x2, c.y2)) ||
-            (in_icon(b, c.x1, c.y1) && in_icon(a, c.x2, c.y2)))
-            continue;
-        const bool first_on_one = in_icon(a, c.x1, c.y1) || in_icon(b, c.x1, c.y1);
+        if (end_of(place_of(a), place_of(b), c.x1, c.y1, c.x2, c.y2) != CableEnd::none) continue;
+        const bool first_on_one =
+            end_on_icon(place_of(a), c.x1, c.y1) || end_on_icon(place_of(b), c.x1, c.y1);
         return design_line_error(c.line + (first_on_one ? 1 : 0),
                                  "an end of cable " + std::to_string(number) + " lies on neither " +
                                      shown_value(a.host) + " nor " + shown_value(b.host));
@@ -171,13 +208,18 @@ std::string stored_address_error(Database& db, const DesignDevice& dev, const De
 
 namespace {
 
-// Moves the ends of the device's cables that lie in its icon at (from_x,
-// from_y) by the device's move.
-void move_cable_ends(DesignFile& design, const DesignDevice& dev, int from_x, int from_y) {
+// Moves the device's ends of its cables from its icon at `from` by the
+// device's move, as a move in the window does.
+void move_cable_ends(DesignFile& design, const DesignDevice& dev, Point from) {
     for (const DesignInterface& i : dev.interfaces) {
         if (i.cable < 1 || i.cable > static_cast<int>(design.cables.size())) continue;
+        const auto far =
+            std::find_if(design.devices.begin(), design.devices.end(), [&](const DesignDevice& o) {
+                return &o != &dev && iequals(o.host, i.far_host);
+            });
+        if (far == design.devices.end()) continue;
         DesignCable& c = design.cables[i.cable - 1];
-        follow_icon(from_x, from_y, dev.x, dev.y, c.x1, c.y1, c.x2, c.y2);
+        follow_device(from, place_of(dev), place_of(*far), c.x1, c.y1, c.x2, c.y2);
     }
 }
 
@@ -193,10 +235,10 @@ void pull_in_names(DesignFile& design) {
                 return &o != &dev && too_near(x, y, o.x, o.y);
             });
         if (crowded) continue;
-        const int from_x = dev.x, from_y = dev.y;
+        const Point from = place_of(dev);
         dev.x = x;
         dev.y = y;
-        move_cable_ends(design, dev, from_x, from_y);
+        move_cable_ends(design, dev, from);
     }
 }
 

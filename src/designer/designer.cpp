@@ -149,8 +149,9 @@ void Designer::show_cables() {
     if (drawing_) canvas_.lines.push_back(*drawing_);
 }
 
-// Every label is placed anew at each drawing, so that none stands on an
-// icon, a name or another label whatever moved since; the tables keep the
+// Every label is placed by the rule at each drawing, so that none stands
+// on an icon, a name or another label whatever moved since (the layout
+// places anew those whose place what changed can move); the tables keep the
 // places, as a design file does.
 void Designer::place_labels() {
     struct Stored {
@@ -160,13 +161,13 @@ void Designer::place_labels() {
     std::vector<LabelEnd> ends;
     std::vector<Stored> stored;
     for (const DbRow& r : sim_.db.query(
-             "SELECT lineno, hostname, mediatype, rowid, label_x, label_y FROM IP_Info "
+             "SELECT lineno, hostname, mediatype, rowid, label_x, label_y, todevice FROM IP_Info "
              "WHERE connected <> 0 AND label_x <> 0 AND lineno > 0 ORDER BY lineno, rowid")) {
-        ends.push_back({static_cast<int>(r.integer(0)), r.text(1), r.text(2)});
+        ends.push_back({static_cast<int>(r.integer(0)), r.text(1), r.text(6), r.text(2)});
         stored.push_back(
             {r.integer(3), static_cast<int>(r.integer(4)), static_cast<int>(r.integer(5))});
     }
-    canvas_.labels = lay_out_labels(canvas_, ends);
+    canvas_.labels = label_layout_.update(canvas_, ends);
     if (canvas_.labels.size() != ends.size()) return;  // an end without its line or device
     Transaction t(sim_.db);
     for (std::size_t i = 0; i < ends.size(); ++i) {

@@ -21,6 +21,7 @@
 #include "designer/design_canvas.h"
 #include "designer/design_file.h"
 #include "designer/design_tables.h"
+#include "designer/label_layout.h"
 #include "designer/dialog_host.h"
 #include "simulation/prompts.h"
 
@@ -171,6 +172,8 @@ private:
     std::vector<CableLine> cables_;
     std::optional<CableLine> drawing_;
     Canvas canvas_;
+    // The labels' layout of the last drawing, which the next one follows.
+    LabelLayout label_layout_;
     Pointer pointer_ = Pointer::normal;
 
     int router_count_ = 0, switch_count_ = 0, pc_count_ = 0;

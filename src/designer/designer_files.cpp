@@ -183,6 +183,8 @@ void Designer::apply_design(const DesignFile& design, const std::string& path) {
         description_ = std::string(kDescriptionPlaceholder);
         description_edited_ = false;
     }
+    // Another design: its labels are laid out whole.
+    label_layout_ = LabelLayout();
     repaint();
     take_snapshot();
 }

@@ -24,16 +24,18 @@ void Designer::move_device_ends(double x, double y) {
     const auto old = placed_device(sim_.db, sel_hostname_);
     if (!old) return;
     Transaction t(sim_.db);
+    const Point from{old->x, old->y}, to{whole(x), whole(y)};
     // Only the cables of the moved device: an end of another device's cable
     // that happens to lie under its icon stays where it is.
-    for (const DbRow& r :
-         sim_.db.query("SELECT lineno FROM IP_Info WHERE hostname = ? AND lineno > 0", old->host)) {
+    for (const DbRow& r : sim_.db.query(
+             "SELECT lineno, todevice FROM IP_Info WHERE hostname = ? AND lineno > 0", old->host)) {
         const int cable = static_cast<int>(r.integer(0));
-        if (cable < 1 || cable > static_cast<int>(cables_.size())) continue;
+        const auto far = placed_device(sim_.db, r.text(1));
+        if (cable < 1 || cable > static_cast<int>(cables_.size()) || !far) continue;
         CableLine& line = cables_[cable - 1];
-        follow_icon(old->x, old->y, x, y, line.x1, line.y1, line.x2, line.y2);
+        follow_device(from, to, {far->x, far->y}, line.x1, line.y1, line.x2, line.y2);
     }
-    sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", whole(x), whole(y),
+    sim_.db.run("UPDATE hostnames SET xpos = ?, ypos = ? WHERE hostname = ?", to.x, to.y,
                 old->host);
     // The redraw places the labels anew; they are part of the move.
     repaint();

@@ -205,21 +205,24 @@ std::optional<std::string> interface_category(Database& db, const std::string& m
         if (p.name == name) return p.category;
     if (kind_of_model(db, model) != PaletteKind::router || !takes_modules(db, model))
         return std::nullopt;
-    // A module's port: its type code, "-", the slot, "/" and the port number
-    // as add_slot_interfaces writes them.
+    const auto port = module_port(name);
+    if (!port || !is_module_type_code(port->type) || port->number >= kMaxModulePorts)
+        return std::nullopt;
+    const std::vector<std::string> slots = SlotDialog(db, model, "").module_slots();
+    if (std::find(slots.begin(), slots.end(), port->slot) == slots.end()) return std::nullopt;
+    return media_category(port->type);
+}
+
+std::optional<ModulePort> module_port(const std::string& name) {
     const auto dash = name.find('-');
     const auto slash = name.rfind('/');
     if (dash == std::string::npos || slash == std::string::npos || slash < dash)
         return std::nullopt;
-    const std::string type = name.substr(0, dash);
-    const std::string slot = name.substr(dash + 1, slash - dash - 1);
     const std::string port = name.substr(slash + 1);
-    const int number = all_digits(port) ? std::atoi(port.c_str()) : kMaxModulePorts;
-    if (!is_module_type_code(type) || number >= kMaxModulePorts || std::to_string(number) != port)
-        return std::nullopt;
-    const std::vector<std::string> slots = SlotDialog(db, model, "").module_slots();
-    if (std::find(slots.begin(), slots.end(), slot) == slots.end()) return std::nullopt;
-    return media_category(type);
+    // Written as add_slot_interfaces writes a number: no sign, no leading 0.
+    const int number = all_digits(port) ? std::atoi(port.c_str()) : -1;
+    if (number < 0 || std::to_string(number) != port) return std::nullopt;
+    return ModulePort{name.substr(0, dash), name.substr(dash + 1, slash - dash - 1), number};
 }
 
 std::string new_switch_mac(Database& db, RandomSource& random) {

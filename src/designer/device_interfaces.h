@@ -33,6 +33,16 @@ struct PortSpec {
 // "Ethernet0".
 std::vector<PortSpec> built_in_ports(Database& db, const std::string& model);
 
+// A port that a module gives, as add_slot_interfaces names it: its type
+// code, "-", its slot, "/" and its number ("e1-3/0/1": type e1, slot 3/0,
+// number 1). None for a name of another form.
+struct ModulePort {
+    std::string type;
+    std::string slot;
+    int number = 0;
+};
+std::optional<ModulePort> module_port(const std::string& name);
+
 // The category of the interface `name` when a device of `model` can be given
 // it, built in or by a module in one of the model's slots; none otherwise.
 std::optional<std::string> interface_category(Database& db, const std::string& model,

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace trallis::designer {
@@ -43,6 +45,16 @@ struct LabelScene {
                   std::numeric_limits<double>::infinity()};
 };
 
+// What a placement looked at: every box it tested and every cable it
+// measured against lies within `area`, save the boxes that cross its own
+// cable (which it always looks at). A change that touches neither leaves its
+// place as it was.
+struct LabelReach {
+    bool any = false;
+    LabelBox area;
+    void take(const LabelBox& b);
+};
+
 // The box (w x h) of the label at one end of cable `own` of the scene: the
 // end at (x1, y1), or the one at (x2, y2) when `at_second_end`. Every place
 // is clear of the taken boxes and the labels, crossed by no other cable,
@@ -59,15 +71,63 @@ struct LabelScene {
 //    it, off the cable but clearly nearer this end than the other, as near
 //    to the cable as it can stand.
 // When no such place is left, the nearest place around the end that is
-// clear, and when nothing is clear, the box centred on the end.
-// True when `b`, the label of one end of cable `own`, stands where it reads
-// with that end: crossed by no other cable, nearer to its own than to any
-// other, and on its end's half of its own cable or, off it, clearly nearer
-// its end than the other (as place_port_label's places are, but where none
-// is left).
+// clear, and when nothing is clear, the box centred on the end (moved onto
+// the area where it would reach beyond it).
+//
+// A field holds a scene with what makes these tests cost what lies near:
+// its boxes and cables sorted into cells of the picture, what is seen of
+// each cable, and for each size of label the places that no taken box
+// leaves free. Its places are those the rule gives, test for test.
+class LabelField {
+public:
+    explicit LabelField(LabelScene scene);
+    LabelField(const LabelField&) = delete;
+    LabelField& operator=(const LabelField&) = delete;
+    ~LabelField();
+
+    const LabelScene& scene() const { return scene_; }
+    // What is seen of cable `i`, as parts of its length.
+    std::pair<double, double> seen(std::size_t i) const { return seen_[i]; }
+
+    // A label placed, which the next places keep clear of.
+    void add_label(const LabelBox& b);
+    // The labels placed so far taken away.
+    void clear_labels();
+    // A box taken (a symbol, a name, or a label that later labels treat as
+    // one), which may hide the end of a cable.
+    void add_taken(const LabelBox& b);
+
+    // The place of the rule (above); with `reach`, what it looked at.
+    LabelBox place(std::size_t own, bool at_second_end, double w, double h,
+                   LabelReach* reach = nullptr) const;
+    // True when `b`, the label of one end of cable `own`, stands where it
+    // reads with that end: crossed by no other cable, nearer to its own than
+    // to any other, and on its end's half of its own cable or, off it,
+    // clearly nearer its end than the other (as the rule's places are, but
+    // where none is left).
+    bool reads_with_own_cable(std::size_t own, bool at_second_end, const LabelBox& b,
+                              LabelReach* reach = nullptr) const;
+    // True when `b` lies on the area and overlaps no taken box and no label
+    // (as a place of the rule does, made whole, or the box centred on an end
+    // where nothing is clear may not).
+    bool stands_clear(const LabelBox& b, LabelReach* reach = nullptr) const;
+
+private:
+    struct Index;
+    bool clear(const LabelBox& b) const;
+    bool crossed_by_another(std::size_t own, const LabelBox& b) const;
+    bool nearest_to_own(std::size_t own, const LabelBox& b, LabelReach* reach) const;
+    std::pair<double, double> seen_stretch_of(std::size_t i) const;
+    LabelBox on_area(LabelBox b) const;
+
+    LabelScene scene_;
+    std::vector<std::pair<double, double>> seen_;
+    std::unique_ptr<Index> index_;
+};
+
+// One placement against `scene`, as a field of it gives.
 bool reads_with_own_cable(const LabelScene& scene, std::size_t own, bool at_second_end,
                           const LabelBox& b);
-
 LabelBox place_port_label(const LabelScene& scene, std::size_t own, bool at_second_end, double w,
                           double h);
 

@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <set>
+
 #include "designer/design_export.h"
 #include "platform/file_set.h"
 #include "platform/text_file.h"
@@ -136,6 +139,17 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
                "\r\n1\r\nEthernet\r\n0\r\n0\r\n1\r\n";
     };
     const std::string cable_line = " 1\r\n 2\r\n 3\r\n 4\r\n 0\r\n";
+    // A J2350 with its built-in ports and `modules`, ports of its slots.
+    auto router = [&](const std::vector<std::pair<std::string, std::string>>& modules) {
+        std::string text = "<J2350>\r\n[R1]\r\n 1\r\n 1\r\n";
+        int srno = 0;
+        for (const char* ge : {"ge-0/0/0", "ge-0/0/1", "ge-0/0/2", "ge-0/0/3"})
+            text += edited(pc_port(ge), "0\r\n1\r\n", "0\r\n" + std::to_string(++srno) + "\r\n");
+        for (const auto& [name, category] : modules)
+            text += edited(edited(pc_port(name), "Ethernet", category), "0\r\n1\r\n",
+                           "0\r\n" + std::to_string(++srno) + "\r\n");
+        return text + sections;
+    };
     const std::string r1_port1 = "ge-0/0/1\r\nUA\r\nUA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet";
     const std::string sw1_port3 = "ge-0/0/3\r\nNA\r\nNA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet";
     struct Case {
@@ -283,6 +297,18 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
              return many;
          }(),
          "line 758: more than 252 devices, more than the design area holds"},
+        // Ports that no module of their slot has: a port past a 2-port
+        // module's, two kinds of module in one slot, a module without its
+        // port 0.
+        {"port past its module",
+         router({{"e1-3/0/0", "E1"}, {"e1-3/0/1", "E1"}, {"e1-3/0/63", "E1"}}),
+         "line 71: interface e1-3/0/63 of R1 is no port of the module in slot 3/0, which has "
+         "2 E1 ports"},
+        {"two modules in one slot", router({{"e1-3/0/0", "E1"}, {"t1-3/0/1", "T1"}}),
+         "line 60: interface t1-3/0/1 of R1 is no port of the module in slot 3/0, which has "
+         "1 E1 port"},
+        {"module without its first port", router({{"se-2/0/1", "Serial"}}),
+         "line 49: interface se-2/0/1 of R1 is no port of a module: slot 2/0 has no port 0"},
         // Values that would hold the window up: a description past its
         // bound, a name that no message could show whole.
         {"description too long",
@@ -411,6 +437,104 @@ TEST_F(DesignFileTest, ADeviceWhoseNameReachesBeyondTheAreaIsPulledIn) {
                                             "[R2]\r\n 200\r\n 350")));
     ASSERT_TRUE(d().open_design_file(path("near.dgm")));
     EXPECT_EQ(d().canvas().devices[0].y, 395);
+}
+
+// A cable end on the edge of an icon, as a file may hold it, lies on that
+// device for the reader, a move and the pull-in at Open alike: it moves with
+// its device, and what is saved then opens again. Each edge and corner of
+// PC1 at (100, 100), or of PC1 at (100, 394) whose name runs below the area
+// (its lowest place whose bottom edge lies on the area), the other end in
+// PC2 at (300, 100).
+TEST_F(DesignFileTest, ACableEndOnAnIconsEdgeGoesWithItsDevice) {
+    auto design = [](int pc1_y, int x1, int y1) {
+        auto port = [](const std::string& far) {
+            return "Ethernet0\r\nUA\r\nUA\r\nTrue\r\n" + far +
+                   "\r\nEthernet0\r\n1\r\nEthernet\r\n200\r\n200\r\n1\r\n";
+        };
+        return "<PC>\r\n[PC1]\r\n 100\r\n " + std::to_string(pc1_y) + "\r\n" + port("PC2") +
+               "[PC2]\r\n 300\r\n 100\r\n" + port("PC1") +
+               "<deviceindex>\r\n 0\r\n 0\r\n 2\r\n<description>\r\n\r\n<connectors>\r\n " +
+               std::to_string(x1) + "\r\n 315\r\n " + std::to_string(y1) + "\r\n 115\r\n 0\r\n";
+    };
+    const std::pair<int, int> edges[] = {{0, 15}, {30, 15}, {15, 0},  {15, 30},
+                                         {0, 0},  {30, 0},  {0, 30}, {30, 30}};
+    for (const auto& [dx, dy] : edges) {
+        SCOPED_TRACE("end at " + std::to_string(dx) + "," + std::to_string(dy) + " of PC1");
+        prompts.messages.clear();
+        // Opened, moved, saved and opened again.
+        ASSERT_TRUE(write_text(path("edge.dgm"), design(100, 100 + dx, 100 + dy)));
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+        ASSERT_TRUE(d().open_design_file(path("edge.dgm"))) << prompts.messages.front();
+        (void)d().press(MouseButton::left, 115, 115);
+        ASSERT_TRUE(d().mouse_move(true, 116, 116));
+        d().drop("", 150, 250);
+        ASSERT_EQ(d().canvas().devices[0].x, 150);
+        EXPECT_EQ(d().canvas().lines[0].x1, 150 + dx);
+        EXPECT_EQ(d().canvas().lines[0].y1, 250 + dy);
+        // PC1's label went with it.
+        const CanvasLabel& label = d().canvas().labels.at(0);
+        EXPECT_LT(std::hypot(label.x - 165, label.y - 265), std::hypot(label.x - 315, label.y - 115));
+        (void)save_as("moved.dgm");
+        ASSERT_TRUE(d().open_design_file(path("moved.dgm"))) << prompts.messages.front();
+        // Pulled in at Open: PC1 comes up so that its name fits, its end with it.
+        ASSERT_TRUE(write_text(path("low.dgm"), design(394, 100 + dx, 394 + dy)));
+        ASSERT_TRUE(d().open_design_file(path("low.dgm"))) << prompts.messages.front();
+        ASSERT_EQ(d().canvas().devices[0].y, 379);
+        EXPECT_EQ(d().canvas().lines[0].y1, 379 + dy);
+        (void)save_as("pulled.dgm");
+        ASSERT_TRUE(d().open_design_file(path("pulled.dgm"))) << prompts.messages.front();
+        EXPECT_EQ(d().canvas().lines[0].x1, 100 + dx);
+    }
+}
+
+// Names cut to fit beside their neighbours never read as one, in the window
+// and in the export's picture: PCs a file holds an icon apart, routers the
+// window placed as near as it lets them stand, names alike but for a letter.
+TEST_F(DesignFileTest, CutNamesNeverReadAsOne) {
+    struct KeptPicture : PictureRenderer {
+        Canvas drawn;
+        std::optional<std::string> bmp(const Canvas& picture) override {
+            drawn = picture;
+            return std::string("BM");
+        }
+    } picture;
+    // Devices in a row `spacing` apart, named by `names`.
+    auto row = [](const std::vector<std::string>& names, int spacing) {
+        std::string text = "<PC>\r\n";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += "[" + names[i] + "]\r\n " + std::to_string(10 + spacing * int(i)) +
+                    "\r\n 100\r\nEthernet0\r\nUA\r\nUA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet\r\n0\r\n0\r\n1\r\n";
+        return text + "<deviceindex>\r\n 0\r\n 0\r\n 0\r\n<description>\r\n\r\n<connectors>\r\n";
+    };
+    auto numbered = [](const std::string& stem, int from, int to) {
+        std::vector<std::string> names;
+        for (int k = from; k <= to; ++k) names.push_back(stem + std::to_string(k));
+        return names;
+    };
+    const std::pair<std::string, std::string> rows[] = {
+        {"PC1 to PC16 an icon apart", row(numbered("PC", 1, 16), 30)},
+        {"Router1 to Router12 at the window's spacing", row(numbered("Router", 1, 12), 40)},
+        {"CoreA1 to CoreE1", row({"CoreA1", "CoreB1", "CoreC1", "CoreD1", "CoreE1"}, 30)},
+    };
+    for (const auto& [name, bytes] : rows) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(write_text(path("names.dgm"), bytes));
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+        d().set_picture_renderer(&picture);
+        prompts.messages.clear();
+        ASSERT_TRUE(d().open_design_file(path("names.dgm"))) << prompts.messages.front();
+        ASSERT_TRUE(d().export_to(path("names.jcf"))) << prompts.messages.front();
+        for (const Canvas* canvas : {&d().canvas(), static_cast<const Canvas*>(&picture.drawn)}) {
+            std::set<std::string> seen;
+            int cut = 0;
+            for (const CanvasDevice& dev : canvas->devices) {
+                const std::string& shown = printed_name(dev);
+                cut += shown != dev.host;
+                EXPECT_TRUE(seen.insert(to_lower(shown)).second) << shown << " twice";
+            }
+            EXPECT_GT(cut, 1);
+        }
+    }
 }
 
 // Every design the window saves or opens goes the whole way round: opened,

@@ -9,6 +9,9 @@
 #include <numbers>
 
 #include "designer/design_export.h"
+#include "designer/label_layout.h"
+#include "platform/text_file.h"
+#include "support/router_grid.h"
 
 namespace trallis::test {
 namespace {
@@ -22,30 +25,38 @@ public:
     }
 };
 
-// The distance from (px, py) to the part of the cable that is seen: the
-// stretch between the icons its ends stand in.
-double seen_distance(const Canvas& canvas, const CableLine& c, double px, double py) {
-    const double dx = c.x2 - c.x1, dy = c.y2 - c.y1;
-    double t0 = 0, t1 = 1;
-    // Sampled finely: the stretch where the line leaves its end icons.
-    const auto in_icon = [&](double t) {
-        const double x = c.x1 + t * dx, y = c.y1 + t * dy;
-        return std::any_of(canvas.devices.begin(), canvas.devices.end(),
-                           [&](const CanvasDevice& d) {
-                               return d.x <= x && x <= d.x + kIconSize && d.y <= y &&
-                                      y <= d.y + kIconSize;
-                           });
-    };
-    constexpr int kSamples = 2000;
-    while (t0 < 1 && in_icon(t0)) t0 += 1.0 / kSamples;
-    while (t1 > 0 && in_icon(t1)) t1 -= 1.0 / kSamples;
-    if (t0 >= t1) t0 = 0, t1 = 1;
-    double best = 1e9;
-    for (int k = 0; k <= kSamples; ++k) {
-        const double t = t0 + (t1 - t0) * k / kSamples;
-        best = std::min(best, std::hypot(c.x1 + t * dx - px, c.y1 + t * dy - py));
+// The part of each cable that is seen, as parts of its length: the stretch
+// between the icons its ends stand in (the whole line when they leave
+// nothing), found by sampling the line finely.
+std::vector<std::pair<double, double>> seen_stretches(const Canvas& canvas) {
+    std::vector<std::pair<double, double>> out;
+    for (const CableLine& c : canvas.lines) {
+        const double dx = c.x2 - c.x1, dy = c.y2 - c.y1;
+        const auto in_icon = [&](double t) {
+            const double x = c.x1 + t * dx, y = c.y1 + t * dy;
+            return std::any_of(canvas.devices.begin(), canvas.devices.end(),
+                               [&](const CanvasDevice& d) {
+                                   return d.x <= x && x <= d.x + kIconSize && d.y <= y &&
+                                          y <= d.y + kIconSize;
+                               });
+        };
+        constexpr int kSamples = 2000;
+        double t0 = 0, t1 = 1;
+        while (t0 < 1 && in_icon(t0)) t0 += 1.0 / kSamples;
+        while (t1 > 0 && in_icon(t1)) t1 -= 1.0 / kSamples;
+        if (t0 >= t1) t0 = 0, t1 = 1;
+        out.emplace_back(t0, t1);
     }
-    return best;
+    return out;
+}
+
+// The distance from (px, py) to the seen stretch of the cable.
+double seen_distance(const CableLine& c, std::pair<double, double> seen, double px, double py) {
+    const double dx = c.x2 - c.x1, dy = c.y2 - c.y1;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((px - c.x1) * dx + (py - c.y1) * dy) / length2 : 0;
+    t = std::clamp(t, seen.first, seen.second);
+    return std::hypot(c.x1 + t * dx - px, c.y1 + t * dy - py);
 }
 
 // What the labels of a picture show, counted.
@@ -63,6 +74,7 @@ struct LabelCount {
 LabelCount expect_labels_read_with_their_cables(Database& db, const Canvas& canvas,
                                                 const std::string& where) {
     LabelCount count;
+    const auto seen = seen_stretches(canvas);
     for (const DbRow& r :
          db.query("SELECT hostname, mediatype, lineno, label_x, label_y FROM IP_Info "
                   "WHERE connected <> 0 ORDER BY lineno, rowid")) {
@@ -95,13 +107,14 @@ LabelCount expect_labels_read_with_their_cables(Database& db, const Canvas& canv
         }
         const CableLine& c = canvas.lines[own];
         const double cx = box.x + box.w / 2, cy = box.y + box.h / 2;
-        const double to_own = seen_distance(canvas, c, cx, cy);
-        for (const CableLine& other : canvas.lines) {
+        const double to_own = seen_distance(c, seen[own], cx, cy);
+        for (std::size_t k = 0; k < canvas.lines.size(); ++k) {
+            const CableLine& other = canvas.lines[k];
             if (&other == &c) continue;
             const LabelLine o{double(other.x1), double(other.y1), double(other.x2),
                               double(other.y2)};
             EXPECT_FALSE(line_crosses(o, box)) << what << " lies across another cable";
-            EXPECT_LT(to_own, seen_distance(canvas, other, cx, cy))
+            EXPECT_LT(to_own, seen_distance(other, seen[k], cx, cy))
                 << what << " at " << label->x << "," << label->y
                 << " stands nearer to the cable " << other.x1 << "," << other.y1 << " "
                 << other.x2 << "," << other.y2 << " than to its own";
@@ -209,6 +222,76 @@ TEST_F(LabelTest, EachLabelIsReadWithItsOwnCable) {
                 remove(hosts[k]);
                 check(where + ", " + hosts[k] + " removed");
             }
+        }
+    }
+}
+
+// The big designs: 117 routers as near as the window places them, and 244
+// routers an icon apart with a hole, each cabled to its neighbours. Every
+// label keeps the rule when opened and after moves, and a move (which
+// places anew only the labels it can move) leaves them where a whole new
+// layout puts them.
+TEST_F(LabelTest, OnBigDesignsEachLabelIsReadWithItsOwnCable) {
+    const auto fresh_layout = [&] {
+        std::vector<LabelEnd> ends;
+        for (const DbRow& r :
+             db().query("SELECT lineno, hostname, todevice, mediatype FROM IP_Info WHERE "
+                        "connected <> 0 AND label_x <> 0 AND lineno > 0 ORDER BY lineno, rowid"))
+            ends.push_back({static_cast<int>(r.integer(0)), r.text(1), r.text(2), r.text(3)});
+        return lay_out_labels(d().canvas(), ends);
+    };
+    const auto expect_as_fresh = [&](const std::string& where) {
+        const std::vector<CanvasLabel> fresh = fresh_layout();
+        ASSERT_EQ(fresh.size(), d().canvas().labels.size()) << where;
+        int differ = 0;
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            const CanvasLabel& l = d().canvas().labels[i];
+            differ += l.x != fresh[i].x || l.y != fresh[i].y || l.hidden != fresh[i].hidden;
+        }
+        EXPECT_EQ(differ, 0) << where;
+    };
+    struct Move {
+        int from_x, from_y, to_x, to_y;
+    };
+    const std::string file = (program.folder() / "user" / "grid.dgm").string();
+    const std::tuple<std::string, DesignFile, std::vector<Move>> designs[] = {
+        {"117 routers 40 px apart", test::router_grid(13, 9, 40, true),
+         {{0, 320, 0, 379}, {0, 379, 20, 370}, {20, 370, 0, 320}}},
+        {"244 routers 30 px apart",
+         test::router_grid(18, 14, 30, true,
+                           [](int c, int r) {
+                               return c >= 8 && c <= 10 && r >= 5 && r <= 7 && !(c == 8 && r == 6);
+                           }),
+         {{240, 180, 264, 174}, {264, 174, 276, 186}}},
+    };
+    for (const auto& [name, design, moves] : designs) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(write_lines(file, design_file_lines(design)));
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+        prompts.messages.clear();
+        ASSERT_TRUE(d().open_design_file(file)) << prompts.messages.front();
+        {
+            const std::string again = (program.folder() / "user" / "again.dgm").string();
+            prompts.files.push_back(again);
+            d().save_design();
+            Designer reopened(program.sim(), prompts, prompts);
+            EXPECT_TRUE(reopened.open_design_file(again)) << prompts.messages.back();
+            ASSERT_TRUE(d().open_design_file(file)) << prompts.messages.front();
+        }
+        check(name);
+        for (const Move& m : moves) {
+            const std::string where = name + ", moved to " + std::to_string(m.to_x) + "," +
+                                      std::to_string(m.to_y);
+            (void)d().press(MouseButton::left, m.from_x + 15, m.from_y + 15);
+            ASSERT_TRUE(d().mouse_move(true, m.from_x + 16, m.from_y + 16));
+            d().drop("Ethernet", m.to_x, m.to_y);
+            ASSERT_TRUE(std::any_of(d().canvas().devices.begin(), d().canvas().devices.end(),
+                                    [&](const CanvasDevice& c) {
+                                        return c.x == m.to_x && c.y == m.to_y;
+                                    }))
+                << where;
+            (void)expect_labels_read_with_their_cables(db(), d().canvas(), where);
+            expect_as_fresh(where);
         }
     }
 }

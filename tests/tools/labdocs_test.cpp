@@ -536,6 +536,32 @@ TEST_F(LabDocs, EveryNetworkPictureIsReadable) {
     }
 }
 
+// Devices whose names would run into each other have them cut as the
+// designer cuts names, and told apart: three routers in a row, nearer than
+// their names are long, named Core11 to Core13 (the last has room).
+TEST_F(LabDocs, CrowdedNamesAreCutAndToldApart) {
+    std::string dump = read_text(kData / "labs" / "router_chain.tbl");
+    dump = std::regex_replace(dump, std::regex("\\bR([123])\\b"), "Core1$1");
+    dump = std::regex_replace(dump, std::regex("Left : (\\d+)"), "Left : L$1");
+    for (const auto& [from, to] : {std::pair{"L900", "900"}, std::pair{"L4020", "1500"},
+                                   std::pair{"L7140", "2100"}})
+        dump = replace_all(dump, from, to);
+    dump = replace_all(dump, ": 960", ": 450");
+    const fs::path file = dir_.path() / "crowded.tbl";
+    ASSERT_TRUE(write_text(file, dump));
+    std::string error;
+    const auto picture =
+        lay_out_network(file, kData / "schema.sql", kData / "device_models.sql", error);
+    ASSERT_TRUE(picture) << error;
+    std::set<std::string> printed;
+    for (const PictureDevice& d : picture->devices) {
+        EXPECT_EQ(d.printed == d.name, d.name == "Core13") << d.printed;
+        EXPECT_TRUE(printed.insert(to_lower(d.printed)).second) << d.printed << " twice";
+        for (const PictureDevice& other : picture->devices)
+            EXPECT_TRUE(&other == &d || !overlap(d.label, other.label)) << d.name << " and " << other.name;
+    }
+}
+
 // The interfaces of a table dump that hold an address, by device name and
 // interface name, with the address.
 struct AddressedPort {

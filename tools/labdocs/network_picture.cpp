@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "designer/name_fitting.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "routing/subnet_arithmetic.h"
@@ -340,18 +341,20 @@ void place_port_labels(NetworkPicture& pic,
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     cairo_t* measure = cairo_create(scratch);
     const std::string font = port_font(pic.port_points);
-    designer::LabelScene scene;
-    scene.cables = pic.cables;
-    for (const PictureDevice& pd : pic.devices) scene.taken.push_back(pd.symbol);
-    for (const PictureDevice& pd : pic.devices) scene.taken.push_back(pd.label);
+    designer::LabelScene start;
+    start.cables = pic.cables;
+    for (const PictureDevice& pd : pic.devices) start.taken.push_back(pd.symbol);
+    for (const PictureDevice& pd : pic.devices) start.taken.push_back(pd.label);
+    designer::LabelField field(std::move(start));
+    const designer::LabelScene& scene = field.scene();
     pic.labels.clear();
     for (std::size_t index = 0; index < ports.size(); ++index) {
         for (const bool second : {false, true}) {
             const std::string& port = second ? ports[index].second : ports[index].first;
             if (port.empty()) continue;  // the open end of a port without a cable
             const auto [w, h] = text_size(measure, port, font.c_str());
-            const Box box = designer::place_port_label(scene, index, second, w + 4, h);
-            scene.taken.push_back(box);
+            const Box box = field.place(index, second, w + 4, h);
+            field.add_taken(box);
             pic.labels.push_back(PortLabel{port, box, index, second});
         }
     }
@@ -380,7 +383,7 @@ void place_port_labels(NetworkPicture& pic,
         a.box = a.of_device ? place_by_device(scene, addresses, pic.devices[a.device],
                                               first[i].w, first[i].h, lean[i])
                             : place_midway(scene, a.cable, first[i].w, first[i].h);
-        scene.taken.push_back(a.box);
+        field.add_taken(a.box);
         addresses.push_back(a.box);
     }
     cairo_destroy(measure);
@@ -464,6 +467,35 @@ void add_addresses(const Network& net, NetworkPicture& pic,
     }
 }
 
+// Each name that would run into a symbol or a name standing to its right on
+// its line is cut as the designer cuts names, and so told apart from the
+// others; it keeps its left edge.
+void fit_names(NetworkPicture& pic, cairo_t* measure) {
+    constexpr double kNameGap = 2;
+    std::vector<std::string> names;
+    std::vector<double> rooms;
+    for (const PictureDevice& d : pic.devices) {
+        double room = d.label.w;
+        for (const PictureDevice& o : pic.devices) {
+            if (&o == &d) continue;
+            for (const Box& b : {o.symbol, o.label})
+                if (b.x > d.label.x && b.y < d.label.y + d.label.h && d.label.y < b.y + b.h)
+                    room = std::min(room, b.x - d.label.x - kNameGap);
+        }
+        names.push_back(d.name);
+        rooms.push_back(room);
+    }
+    const auto width = [&](std::string_view text) {
+        return text_size(measure, std::string(text), kNameFont).first;
+    };
+    const std::vector<std::string> printed = designer::fitted_names(names, rooms, width);
+    for (std::size_t i = 0; i < pic.devices.size(); ++i) {
+        PictureDevice& d = pic.devices[i];
+        d.printed = printed[i];
+        if (d.printed != d.name) d.label.w = width(d.printed);
+    }
+}
+
 NetworkPicture lay_out(const Network& net, bool with_addresses) {
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     cairo_t* measure = cairo_create(scratch);
@@ -498,6 +530,7 @@ NetworkPicture lay_out(const Network& net, bool with_addresses) {
         const auto [w, h] = text_size(measure, pd.name, kNameFont);
         pd.label = place_name(pd.symbol, w, h, pic.cables, symbols);
     }
+    fit_names(pic, measure);
     cairo_destroy(measure);
     cairo_surface_destroy(scratch);
     if (with_addresses) add_addresses(net, pic, ends);
@@ -703,7 +736,8 @@ void draw_network(cairo_t* cr, const NetworkPicture& pic) {
         }
         cairo_new_path(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        show_text(cr, pd.name, kNameFont, pd.label.x, pd.label.y);
+        show_text(cr, pd.printed.empty() ? pd.name : pd.printed, kNameFont, pd.label.x,
+                  pd.label.y);
     }
     cairo_restore(cr);
 }

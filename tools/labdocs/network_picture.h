@@ -40,6 +40,9 @@ struct PictureDevice {
     PictureBox spot;    // the hot spot, a square
     PictureBox symbol;  // what the symbol covers inside it
     PictureBox label;   // the host name
+    // The name as printed: whole, or cut where it would run into what stands
+    // to its right, by the designer's rule (designer/name_fitting.h).
+    std::string printed{};
 };
 
 // The size of the port labels' text, in points of the picture (at 96 to
