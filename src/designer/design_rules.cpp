@@ -48,14 +48,21 @@ bool icon_on_canvas(int x, int y) {
     return 0 <= x && x <= kCanvasWidth - kIconSize && 0 <= y && y <= kCanvasHeight - kIconSize;
 }
 
-// A label stands on the design area (a position of 0 across means none; a
-// cabled interface has one), and the sequence number counts from 1 up.
+// A label's text is centred on the design area (a position of 0 across
+// means none; a cabled interface has one), and the sequence number counts
+// from 1 up. The layout keeps a label whole on the area, but an earlier one
+// left a label that found no clear place centred on its cable's end, which
+// may reach beyond the area's edge; such a file opens, and the layout
+// places the label anew. A pixel of slack: that centre was rounded down.
 std::string label_error(const DesignInterface& i) {
     if (i.connected && i.label_x == 0)
         return design_line_error(i.line + kLabelXLine, "a cabled interface without its label");
-    if (i.label_x != 0 && !on_canvas(i.label_x, 0))
+    const auto centred_on_area = [](double centre, int size) {
+        return -1 <= centre && centre < size;
+    };
+    if (i.label_x != 0 && !centred_on_area(i.label_x + text_width(i.name) / 2.0, kCanvasWidth))
         return design_line_error(i.line + kLabelXLine, "a label outside the design area");
-    if (i.label_x != 0 && !on_canvas(0, i.label_y))
+    if (i.label_x != 0 && !centred_on_area(i.label_y + kTextHeight / 2.0, kCanvasHeight))
         return design_line_error(i.line + kLabelYLine, "a label outside the design area");
     if (i.srno < 1) return design_line_error(i.line + kSrnoLine, "a sequence number below 1");
     return {};

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "designer/design_export.h"
 #include "platform/file_set.h"
@@ -484,6 +485,46 @@ TEST_F(DesignFileTest, ACableEndOnAnIconsEdgeGoesWithItsDevice) {
         (void)save_as("pulled.dgm");
         ASSERT_TRUE(d().open_design_file(path("pulled.dgm"))) << prompts.messages.front();
         EXPECT_EQ(d().canvas().lines[0].x1, 100 + dx);
+    }
+}
+
+// A label that found no clear place was once left centred on its cable's
+// end, and saved so, reaching beyond the area where the end lies near its
+// edge: such a file opens, and its label is placed on the area anew. A
+// label centred off the area is refused as before.
+TEST_F(DesignFileTest, ALabelCentredOnAnEndAtTheEdgeOpens) {
+    auto design = [](int label_x, int label_y) {
+        auto port = [](const std::string& far, int x, int y) {
+            return "Ethernet0\r\nUA\r\nUA\r\nTrue\r\n" + far + "\r\nEthernet0\r\n1\r\nEthernet\r\n" +
+                   std::to_string(x) + "\r\n" + std::to_string(y) + "\r\n1\r\n";
+        };
+        return "<PC>\r\n[PC1]\r\n 0\r\n 0\r\n" + port("PC2", label_x, label_y) +
+               "[PC2]\r\n 300\r\n 100\r\n" + port("PC1", 250, 120) +
+               "<deviceindex>\r\n 0\r\n 0\r\n 2\r\n<description>\r\n\r\n<connectors>\r\n 0\r\n "
+               "315\r\n 0\r\n 115\r\n 0\r\n";
+    };
+    // The end at (0, 0), PC1's top left corner: the text's centre there.
+    const int half = text_width("Ethernet0") / 2;
+    ASSERT_TRUE(write_text(path("edge.dgm"), design(-half - 1, -kTextHeight / 2 - 1)));
+    ASSERT_TRUE(d().open_design_file(path("edge.dgm"))) << prompts.messages.front();
+    for (const CanvasLabel& label : d().canvas().labels) {
+        EXPECT_GE(label.x, 1);
+        EXPECT_GE(label.y, 0);
+    }
+    (void)save_as("saved.dgm");
+    ASSERT_TRUE(d().open_design_file(path("saved.dgm"))) << prompts.messages.front();
+    const std::string before = table_rows();
+    for (const auto& [x, y, line] : {std::tuple{-half - 3, 10, 13}, std::tuple{10, -kTextHeight, 14},
+                                     std::tuple{kCanvasWidth - half + 1, 10, 13}}) {
+        prompts.messages.clear();
+        ASSERT_TRUE(write_text(path("off.dgm"), design(x, y)));
+        EXPECT_FALSE(d().open_design_file(path("off.dgm")));
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_NE(prompts.messages.front().find("line " + std::to_string(line) +
+                                                ": a label outside the design area"),
+                  std::string::npos)
+            << prompts.messages.front();
+        EXPECT_EQ(table_rows(), before);
     }
 }
 
