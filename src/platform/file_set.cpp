@@ -621,7 +621,9 @@ Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
     // never finds the entry unheld while this writer runs.
     const std::string text = journal_entry_text(list, folder_identity(folder));
     WriterLock lock;
-    if (Outcome<void> written = write_exclusive(entry, text, writing_.flush, lock, Placing::whole);
+    // The entry names the user's folders: only its owner reads it.
+    if (Outcome<void> written =
+            write_exclusive(entry, text, writing_.flush, lock, Placing::whole, Access::owner_only);
         !written)
         return failed_at(writing_.journal_folder, written);
     entry_made_ = made_at(entry);

@@ -278,6 +278,9 @@ int write_out(int fd, const std::string& bytes, Flush flush, const fs::path& fil
     return 0;
 }
 
+// The permissions a new file is made with (less the umask).
+mode_t mode_of(Access access) { return access == Access::owner_only ? 0600 : 0666; }
+
 // Locks the new file open as `fd` for its writer: 0, or the system's error
 // number. A file system that keeps no locks gives none (and 0).
 int lock_new(int fd, WriterLock& lock) {
@@ -291,10 +294,10 @@ int lock_new(int fd, WriterLock& lock) {
 // makes none (or the system's own view of open files is not there to link
 // one from): the caller then makes it under its name.
 std::optional<Outcome<void>> write_unnamed(const fs::path& file, const std::string& bytes,
-                                           Flush flush, WriterLock& lock) {
+                                           Flush flush, WriterLock& lock, Access access) {
     if (!write_seam::unnamed_files()) return std::nullopt;
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_of(access));
     if (fd < 0) {
         const int err = errno;
         if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return std::nullopt;
@@ -330,13 +333,14 @@ constexpr int kMakeAttempts = 8;
 // so the writer then either waits for that moment to pass or finds the
 // name gone, and makes the file again.
 Outcome<void> write_named(const fs::path& file, const std::string& bytes, Flush flush,
-                          WriterLock& lock) {
+                          WriterLock& lock, Access access) {
     for (int attempt = 1;; ++attempt) {
         if (!write_seam::may_write()) return seam_refused();
         // O_EXCL with O_NOFOLLOW: whatever stands at the name (a link, a
         // FIFO, another user's file) is refused, never written through.
         const int fd =
-            ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                   mode_of(access));
         if (fd < 0) return write_failed(system_reason(errno));
         write_seam::note("created", file);
         WriterLock held;
@@ -365,15 +369,16 @@ Outcome<void> write_named(const fs::path& file, const std::string& bytes, Flush 
 }  // namespace
 
 Outcome<void> write_exclusive(const fs::path& file, const std::string& bytes, Flush flush,
-                              WriterLock& lock, Placing placing) {
+                              WriterLock& lock, Placing placing, Access access) {
     if (!write_seam::may_write()) return seam_refused();
-    if (auto unnamed = write_unnamed(file, bytes, flush, lock)) return std::move(*unnamed);
-    if (placing == Placing::at_once) return write_named(file, bytes, flush, lock);
+    if (auto unnamed = write_unnamed(file, bytes, flush, lock, access)) return std::move(*unnamed);
+    if (placing == Placing::at_once) return write_named(file, bytes, flush, lock, access);
     // Whole whenever it stands under its name: written beside it, then
     // renamed there (never over anything).
     const fs::path copy = scratch_file(file, ScratchRole::new_copy, new_scratch_token());
     WriterLock held;
-    if (Outcome<void> written = write_named(copy, bytes, flush, held); !written) return written;
+    if (Outcome<void> written = write_named(copy, bytes, flush, held, access); !written)
+        return written;
     if (Outcome<void> renamed = rename_aside(copy, file); !renamed) {
         if (held.is_of(copy) || !held.held()) remove_file(copy);
         return renamed;

@@ -111,6 +111,10 @@ enum class Placing {
     whole,    // written into a hidden copy beside it, renamed to the name whole
 };
 
+// Who may read a new file: every user as the umask allows, as saved work
+// is, or its owner alone.
+enum class Access { as_umask_allows, owner_only };
+
 // Creates `file`, which must not be there yet (a link, a FIFO or any file
 // in its place is refused with EEXIST, never written through), and writes
 // the bytes into it; fails (leaving no file) with the system's answer when
@@ -121,7 +125,8 @@ enum class Placing {
 // `placing` says and locked at once; one that a recovery removed before it
 // was locked is made again.
 Outcome<void> write_exclusive(const std::filesystem::path& file, const std::string& bytes,
-                              Flush flush, WriterLock& lock, Placing placing = Placing::at_once);
+                              Flush flush, WriterLock& lock, Placing placing = Placing::at_once,
+                              Access access = Access::as_umask_allows);
 // Waits until the disk holds the names of `folder` as they are now (files
 // added, renamed or removed there). Fails when it could not; a file system
 // that answers that it cannot flush a folder (EINVAL, ENOTSUP) counts as done.

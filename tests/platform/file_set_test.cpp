@@ -28,6 +28,12 @@ namespace fs = std::filesystem;
 constexpr const char* kToken = "00000000000000aa";
 
 // Every file of a folder with its bytes.
+mode_t current_umask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 std::map<std::string, std::string> contents(const fs::path& folder) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(folder))
@@ -281,6 +287,28 @@ TEST(FileSet, AJournaledSetIsFinishedWhereverItLies) {
                 EXPECT_TRUE(contents(program.path()).empty()) << "killed at " << k;
             }
         }
+    }
+}
+
+// A journal entry names the user's folders: made unnamed or under a name,
+// only its owner may read it; the files of the set are made as the umask
+// allows.
+TEST(FileSet, OnlyItsOwnerReadsAJournalEntry) {
+    for (const bool unnamed : {true, false}) {
+        test::TempDir program, dir;
+        set_unnamed_files(unnamed);
+        FileSet set(SetWriting{Flush::flushed, program.path()});
+        ASSERT_TRUE(set.stage(dir.path() / "a.jcf", "new a"));
+        // The entry stands while the set is written.
+        const auto entries = contents(program.path());
+        ASSERT_EQ(entries.size(), 1u) << unnamed;
+        struct stat st {};
+        ASSERT_EQ(::stat((program.path() / entries.begin()->first).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0077, 0u) << unnamed;
+        EXPECT_TRUE(set.replace().ok());
+        set_unnamed_files(true);
+        ASSERT_EQ(::stat((dir.path() / "a.jcf").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666u & ~current_umask()) << unnamed;
     }
 }
 
