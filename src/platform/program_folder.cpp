@@ -105,4 +105,12 @@ fs::path executable_folder(const char* argv0) {
 fs::path user_data_home() { return home_or("XDG_DATA_HOME", ".local/share"); }
 fs::path user_config_home() { return home_or("XDG_CONFIG_HOME", ".config"); }
 
+void copy_program_folder(const fs::path& from, const fs::path& to) {
+    fs::create_directory(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        if (entry.path().filename() == kWindowExecutable) continue;
+        fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
+    }
+}
+
 }  // namespace trallis

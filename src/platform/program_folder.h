@@ -9,6 +9,10 @@
 
 namespace trallis {
 
+// The window program's executable, which the build lays out in the program
+// folder beside its data.
+inline constexpr const char* kWindowExecutable = "trallis";
+
 struct ProgramFolder {
     std::filesystem::path folder;
     bool per_user_copy = false;
@@ -43,6 +47,12 @@ bool folder_writable(const std::filesystem::path& dir);
 // Fails at the first file it cannot copy, naming it.
 [[nodiscard]] Outcome<void> refresh_program_copy(const std::filesystem::path& installed,
                                                  const std::filesystem::path& copy);
+
+// Copies the program folder `from` into the new folder `to`, for a tool that
+// works in a throw-away copy: everything but the window program's
+// executable, which no tool runs. Throws std::filesystem::filesystem_error
+// when a file cannot be copied.
+void copy_program_folder(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // $XDG_DATA_HOME, else ~/.local/share, the home being $HOME or, without it,
 // the user's home in the password database; empty when neither names one.

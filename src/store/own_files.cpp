@@ -23,8 +23,7 @@ namespace {
 // the default network's picture are read by the layers above; their names
 // stand here as those layers spell them.
 constexpr std::array<std::string_view, 20> kOwnNames = {
-    // The program itself, which the build lays out beside its data.
-    "trallis",
+    kWindowExecutable,
     kDefaultText,
     kCommittedText,
     kCandidateText,

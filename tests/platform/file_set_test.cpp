@@ -733,12 +733,7 @@ TEST(FileSet, AnotherUsersFileAtAHiddenNameIsNeverWrittenThrough) {
                                            : kind == Kind::link ? "link"
                                                                 : "folder");
                 test::TempDir top, journal;
-                fs::permissions(top.path(), fs::perms::owner_all | fs::perms::group_read |
-                                                fs::perms::group_exec | fs::perms::others_read |
-                                                fs::perms::others_exec);
-                const fs::path shared = top.path() / "shared";
-                fs::create_directory(shared);
-                fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+                const fs::path shared = test::shared_folder_in(top.path());
                 for (const auto& [name, bytes] : old_files)
                     ASSERT_TRUE(write_text(shared / name, bytes));
                 const fs::path planted = n.name(shared);

@@ -378,15 +378,9 @@ TEST(SavedWorkWriters, LinksInASharedFolderAreFollowedAsTheSystemWould) {
             const std::string where =
                 std::string(c.name) + (made_yet ? " to files there" : " to files not made yet");
             test::TempDir top, journal;
-            fs::permissions(top.path(), fs::perms::owner_all | fs::perms::group_read |
-                                            fs::perms::group_exec | fs::perms::others_read |
-                                            fs::perms::others_exec);
-            const fs::path shared = top.path() / "shared";
+            const fs::path shared = test::shared_folder_in(top.path(), c.sticky);
             const fs::path mine = top.path() / "mine";
-            fs::create_directory(shared);
             fs::create_directory(mine);
-            fs::permissions(shared, c.sticky ? fs::perms::all | fs::perms::sticky_bit
-                                             : fs::perms::all);
             if (c.theirs_folder) test::give_to_other_user(shared);
             const Files notes = {{"notes.jcf", "root's notes"}, {"notes.tbl", "root's tables"}};
             if (made_yet) write_files(mine, notes);
@@ -429,12 +423,7 @@ TEST(SavedWorkWriters, AFailedSaveRemovesOnlyWhatItMade) {
             const std::string where = "planted before step " + std::to_string(hold) + ", a " +
                                       std::to_string(static_cast<int>(kind));
             test::TempDir top, journal;
-            fs::permissions(top.path(), fs::perms::owner_all | fs::perms::group_read |
-                                            fs::perms::group_exec | fs::perms::others_read |
-                                            fs::perms::others_exec);
-            const fs::path shared = top.path() / "shared";
-            fs::create_directory(shared);
-            fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+            const fs::path shared = test::shared_folder_in(top.path());
             write_files(shared, kOld);
             const pid_t a = ::fork();
             ASSERT_GE(a, 0);

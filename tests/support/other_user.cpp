@@ -24,4 +24,14 @@ void give_to_other_user(const std::filesystem::path& path) {
     if (::geteuid() == 0) (void)::lchown(path.c_str(), kOtherUser, kOtherUser);
 }
 
+std::filesystem::path shared_folder_in(const std::filesystem::path& top, bool sticky) {
+    namespace fs = std::filesystem;
+    fs::permissions(top, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    const fs::path shared = top / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, sticky ? fs::perms::all | fs::perms::sticky_bit : fs::perms::all);
+    return shared;
+}
+
 }  // namespace trallis::test

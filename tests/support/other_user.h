@@ -19,4 +19,9 @@ int run_as_other_user(const std::function<int()>& steps);
 // above may write there.
 void give_to_other_user(const std::filesystem::path& path);
 
+// Makes `top` a folder every user may enter and read, and in it the folder
+// `top`/shared, which every user may write (sticky, as /tmp is, unless
+// `sticky` is false); returns that folder.
+std::filesystem::path shared_folder_in(const std::filesystem::path& top, bool sticky = true);
+
 }  // namespace trallis::test

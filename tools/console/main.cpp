@@ -97,9 +97,6 @@ bool parse_options(int argc, char** argv, Options& opt, std::string& problem) {
 // The temporary folders of the runs: TMPDIR/trallis-console-PID-XXXXXX.
 constexpr const char* kScratchPrefix = "trallis-console";
 
-// The window program's executable, which the console never runs.
-constexpr const char* kWindowExecutable = "trallis";
-
 // The window's questions as the script answers them: a file dialog chooses
 // the path that the script's action names, a message box is shown as the
 // script shows messages, and the one question asked, whether to replace
@@ -135,15 +132,6 @@ public:
         std::cerr << "trallis-console: " << action << " refused: " << reason << "\n";
     }
 };
-
-// Copies the built program folder, all but the window program's executable.
-void copy_program_folder(const fs::path& from, const fs::path& to) {
-    fs::create_directory(to);
-    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-        if (entry.path().filename() == kWindowExecutable) continue;
-        fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
-    }
-}
 
 int run(const Options& opt, const char* argv0) {
     std::string script;

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         } else {
             folder = scratch.path() / "program";
             copied_from = executable_folder(argv[0]) / "program";
-            fs::copy(copied_from, folder, fs::copy_options::recursive);
+            copy_program_folder(copied_from, folder);
         }
         // Saved work is journaled where every start of the programs looks,
         // not in the throw-away copy.
