@@ -92,6 +92,8 @@ ActionResult open_simulator_steps(Simulation& sim) {
     std::vector<std::string> default_lines;
     if (auto refusal = default_text_refusal(sim, default_lines)) return *refusal;
     try {
+        // Emptied first: a write that fails here has changed nothing yet.
+        check_written(clear_statement_text(sim), sim.file(kStatementText));
         if (const Outcome<void> copied = write_working_files(sim, default_lines); !copied) {
             Failure failure = copied.failure();
             failure.reason = "cannot copy " + std::string(kDefaultText) +
@@ -103,7 +105,6 @@ ActionResult open_simulator_steps(Simulation& sim) {
         clear_configuration_tables(sim.db);
         give_default_models(sim.db);
         set_rollback_rows_to_committed(sim.db);
-        check_written(clear_statement_text(sim), sim.file(kStatementText));
         host_names_follow_text(sim, default_lines);
     } catch (const OpeningFailed&) {
         // An opening that cannot load the device list says what a failed

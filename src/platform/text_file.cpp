@@ -278,6 +278,16 @@ int write_out(int fd, const std::string& bytes, Flush flush, const fs::path& fil
     return 0;
 }
 
+// Closes the new file open as `fd`: 0, or the system's error number. A
+// file system may report a failed write only here (some network and FUSE
+// ones send the bytes when the file is closed), so a close that fails is a
+// write that failed.
+int close_written(int fd) {
+    int err = ::close(fd) == 0 ? 0 : (errno ? errno : EIO);
+    if (const int answer = write_seam::close_answer(); answer != 0) err = answer;
+    return err;
+}
+
 // The permissions a new file is made with (less the umask).
 mode_t mode_of(Access access) { return access == Access::owner_only ? 0600 : 0666; }
 
@@ -309,16 +319,25 @@ std::optional<Outcome<void>> write_unnamed(const fs::path& file, const std::stri
     if (err == 0) err = write_out(fd, bytes, flush, file);
     if (err == 0 && !write_seam::may_write()) err = write_seam::fault_error();
     std::optional<Outcome<void>> done;
+    bool linked = false;
     if (err != 0) {
         done = Outcome<void>(write_failed(system_reason(err)));
     } else {
         const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
-        if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, file.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        linked =
+            ::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, file.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (linked)
             done = Outcome<void>();
         else if (errno != ENOENT && errno != EOPNOTSUPP && errno != EPERM)
             done = Outcome<void>(write_failed(system_reason(errno)));
     }
-    ::close(fd);
+    // The file is linked in before it is closed (it is linked by its open
+    // file), so a close that fails takes the name just linked away again.
+    const int closed = close_written(fd);
+    if (linked && closed != 0) {
+        if (held.is_of(file) || !held.held()) remove_file(file);
+        done = Outcome<void>(write_failed(system_reason(closed)));
+    }
     if (done && *done) lock = std::move(held);
     return done;
 }
@@ -355,8 +374,7 @@ Outcome<void> write_named(const fs::path& file, const std::string& bytes, Flush 
             return write_failed(system_reason(EAGAIN));
         }
         if (err == 0) err = write_out(fd, bytes, flush, file);
-        // A file system may report a failed write only when the file is closed.
-        if (::close(fd) != 0 && err == 0) err = errno ? errno : EIO;
+        if (const int closed = close_written(fd); closed != 0 && err == 0) err = closed;
         if (err == 0) {
             lock = std::move(held);
             return {};

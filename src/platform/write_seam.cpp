@@ -10,6 +10,7 @@ namespace trallis::write_seam {
 [[gnu::weak]] bool may_rename() { return true; }
 [[gnu::weak]] int fault_error() { return EIO; }
 [[gnu::weak]] int flush_answer(bool) { return 0; }
+[[gnu::weak]] int close_answer() { return 0; }
 [[gnu::weak]] bool unnamed_files() { return true; }
 [[gnu::weak]] std::string_view fixed_token() { return {}; }
 [[gnu::weak]] void note(std::string_view, const std::filesystem::path&,

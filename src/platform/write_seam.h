@@ -22,6 +22,10 @@ int fault_error();
 // Asked before each flush (of a folder when `folder`): an error number to
 // answer it with in place of the system's, or 0 to flush.
 int flush_answer(bool folder);
+// Asked after each close of a file that a writer wrote: an error number to
+// answer that close with in place of the system's (the file is closed all
+// the same), or 0 for the system's own answer.
+int close_answer();
 // False to write as on a file system that makes no unnamed files (the
 // writers then make each file under its name and lock it at once).
 bool unnamed_files();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <system_error>
 
 #include <unistd.h>
 
 #include "platform/text_file.h"
+#include "platform/writer_lock.h"
 #include "support/other_user.h"
 #include "support/test_program.h"
 #include "support/write_faults.h"
@@ -126,6 +129,45 @@ TEST(TextFile, AFailedWriteGivesTheSystemsReason) {
         const std::error_code why = written ? std::error_code() : written.failure().error;
         EXPECT_EQ(why, c.reason) << c.file << ": " << why.message();
     }
+}
+
+// A file system may report a lost write only when the file is closed: every
+// way of making a file then fails with the system's words and leaves no file
+// (a name just linked in goes again), whether files are made unnamed or not.
+TEST(TextFile, AFailedCloseIsAFailedWrite) {
+    const struct {
+        const char* writer;
+        std::function<Outcome<void>(const std::filesystem::path&)> write;
+    } writers[] = {
+        {"write_text", [](const auto& f) { return write_text(f, "new"); }},
+        {"made at once",
+         [](const auto& f) {
+             WriterLock lock;
+             return write_exclusive(f, "new", Flush::flushed, lock);
+         }},
+        {"made whole",
+         [](const auto& f) {
+             WriterLock lock;
+             return write_exclusive(f, "new", Flush::cached, lock, Placing::whole,
+                                    Access::owner_only);
+         }},
+    };
+    for (const bool unnamed : {true, false})
+        for (const auto& w : writers) {
+            const std::string where = std::string(w.writer) + (unnamed ? "" : ", no unnamed files");
+            test::TempDir dir;
+            const auto f = dir.path() / "a.jcf";
+            set_unnamed_files(unnamed);
+            set_close_fault(1, EDQUOT);
+            const Outcome<void> written = w.write(f);
+            const int closes = closes_counted();
+            set_close_fault(0);
+            set_unnamed_files(true);
+            EXPECT_EQ(closes, 1) << where;
+            ASSERT_FALSE(written) << where;
+            EXPECT_EQ(written.failure().reason, std::generic_category().message(EDQUOT)) << where;
+            EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << where;
+        }
 }
 
 // A read that fails says what kind of failure stopped it: a caller tells a

@@ -30,6 +30,16 @@ WriteFault& write_fault() {
     return fault;
 }
 
+struct CloseFault {
+    int nth = 0;
+    int error = 0;
+    int counted = 0;
+};
+CloseFault& close_fault() {
+    static CloseFault fault;
+    return fault;
+}
+
 struct FlushAnswers {
     int file = 0;
     int folder = 0;
@@ -86,6 +96,10 @@ void set_write_fault(int nth) { write_fault() = WriteFault{nth, 0}; }
 
 int writes_counted() { return write_fault().counted; }
 
+void set_close_fault(int nth, int error) { close_fault() = CloseFault{nth, error, 0}; }
+
+int closes_counted() { return close_fault().counted; }
+
 void set_write_trace(std::vector<std::string>* trace) { write_trace() = trace; }
 
 void set_flush_answers(int file_error, int folder_error) {
@@ -112,6 +126,12 @@ bool may_rename() {
 std::string_view fixed_token() { return scratch_token(); }
 
 bool unnamed_files() { return unnamed(); }
+
+int close_answer() {
+    CloseFault& c = close_fault();
+    if (++c.counted != c.nth) return 0;
+    return c.error ? c.error : EIO;
+}
 
 int fault_error() { return fault_state().fault.error ? fault_state().fault.error : EIO; }
 

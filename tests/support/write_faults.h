@@ -31,6 +31,14 @@ void set_write_fault(int nth);
 // The steps counted since the last set_write_fault.
 int writes_counted();
 
+// Counts the closes of the files that the writers wrote from now on and
+// makes the `nth` of them fail (0: none) with `error` (an error number; 0:
+// EIO), as a file system that reports a lost write only when the file is
+// closed; later closes go ahead.
+void set_close_fault(int nth, int error = 0);
+// The closes counted since the last set_close_fault.
+int closes_counted();
+
 // From now on every flush of a file is answered with `file_error` and every
 // flush of a folder with `folder_error` (error numbers; 0: the system flushes).
 void set_flush_answers(int file_error, int folder_error);
