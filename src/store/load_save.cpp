@@ -220,7 +220,7 @@ Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
         return refused("its table dump would be the same file");
     // A name in config/ may be a link to one of them.
     if (const auto own = own_file_among(sim, {text, tables}))
-        return refused(own->string() + " is one of the program's own files");
+        return refused(own->why());
     // A step of the set that failed, told in `words`.
     const auto failed = [&](Failure failure, const std::string& words) {
         failure.reason = cannot + ": " + words;
@@ -359,8 +359,7 @@ std::optional<ActionResult> save_refusal(const Simulation& sim, const fs::path& 
     if (sim.config.opening_failed)
         return ActionResult{kNotOpenedMessage, "the last opening of the simulator failed"};
     if (const auto own = own_file_among(sim, {text, tbl_path_for(text)}))
-        return ActionResult{own_file_refusal(*own), "nothing was written: " + own->string() +
-                                                        " is one of the program's own files"};
+        return ActionResult{own_file_refusal(*own), "nothing was written: " + own->why()};
     if (auto why = dump_over_text(text)) return ActionResult{kSaveFailedMessage, *why};
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #include "store/own_files.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/data_source.h"
@@ -45,7 +47,7 @@ constexpr std::array<std::string_view, 20> kOwnNames = {
     "show_op.txt",
 };
 
-// The program folder's folders whose files (those there now) are the program's.
+// The program folder's folders that hold only the program's own files.
 constexpr std::array<std::string_view, 2> kOwnFolders = {"labs", "help"};
 
 bool numbered_candidate_twin(const std::string& name) {
@@ -54,55 +56,72 @@ bool numbered_candidate_twin(const std::string& name) {
            name.compare(name.size() - 4, 4, ".jcf") == 0;
 }
 
-// True when `target` (a path through no more links) lies in one of the own
-// folders of `program_folder`, at any depth.
-bool in_own_folder(const fs::path& program_folder, const fs::path& target) {
+// The own folder of `program_folder` in which `target` (a path through no
+// more links) lies, at any depth; none when it lies in none.
+std::optional<std::string_view> own_folder_of(const fs::path& program_folder,
+                                              const fs::path& target) {
     for (fs::path folder = target.parent_path(); !folder.empty(); folder = folder.parent_path()) {
         for (std::string_view own : kOwnFolders)
-            if (same_file(folder, program_folder / own)) return true;
+            if (same_file(folder, program_folder / own)) return own;
         if (folder == folder.root_path() || folder == folder.parent_path()) break;
     }
-    return false;
+    return std::nullopt;
 }
 
-// True when `target` (a path through no more links) is one of the files of
-// `program_folder` that are the program's.
-bool own_file_of(const fs::path& program_folder, const fs::path& target) {
+// `file` as one that no save may write when `target` (where it leads, a
+// path through no more links) is one of the files of `program_folder` that
+// are the program's or lies in one of its own folders.
+std::optional<OwnFile> own_file_of(const fs::path& program_folder, const fs::path& file,
+                                   const fs::path& target) {
     const bool in_program_folder = same_file(target.parent_path(), program_folder);
     const std::string name = target.filename().string();
-    if (in_program_folder && numbered_candidate_twin(name)) return true;
+    if (in_program_folder && numbered_candidate_twin(name)) return OwnFile{file, {}};
     for (std::string_view own : kOwnNames)
         if ((in_program_folder && name == own) || same_file(target, program_folder / own))
-            return true;
-    // A file that is there in labs/ or help/; a new name there is the user's.
-    return is_file(target) && in_own_folder(program_folder, target);
+            return OwnFile{file, {}};
+    // Everything in labs/ and help/, there now or not: a file there is the
+    // program's (a shipped one is refreshed over a copy of its own).
+    if (const auto folder = own_folder_of(program_folder, target))
+        return OwnFile{file, is_file(target) ? std::string() : std::string(*folder)};
+    return std::nullopt;
 }
 
-bool own_file(const Simulation& sim, const fs::path& file) {
+std::optional<OwnFile> own_file(const Simulation& sim, const fs::path& file) {
     const Outcome<fs::path> followed = link_target(file);
     // A link loop: the save itself reports it.
-    if (!followed || followed->empty()) return false;
+    if (!followed || followed->empty()) return std::nullopt;
     const fs::path target = fs::absolute(*followed);
-    if (own_file_of(sim.program_folder, target)) return true;
+    if (auto own = own_file_of(sim.program_folder, file, target)) return own;
     // A tool working in a scratch copy guards the folder it copied as well.
-    if (!sim.copied_from.empty() && own_file_of(sim.copied_from, target)) return true;
+    if (!sim.copied_from.empty())
+        if (auto own = own_file_of(sim.copied_from, file, target)) return own;
     // The user's data source entry is the program's too.
     if (const fs::path config_home = user_config_home(); !config_home.empty())
-        if (same_file(target, data_source_file(config_home))) return true;
-    return false;
+        if (same_file(target, data_source_file(config_home))) return OwnFile{file, {}};
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<fs::path> own_file_among(const Simulation& sim, const std::vector<fs::path>& files) {
-    for (const fs::path& file : files)
-        if (own_file(sim, file)) return file;
-    return std::nullopt;
+std::string OwnFile::why() const {
+    if (folder.empty()) return file.string() + " is one of the program's own files";
+    return file.string() + " is in " + folder + "/, which holds only the program's own files";
 }
 
-std::string own_file_refusal(const fs::path& file) {
-    return std::string(kSaveFailedMessage) + ": " + file.string() +
-           " is one of the program's own files";
+std::optional<OwnFile> own_file_among(const Simulation& sim, const std::vector<fs::path>& files) {
+    // One of the program's own files is named before a new name in its
+    // folders: that is what the save would have replaced.
+    std::optional<OwnFile> first_new;
+    for (const fs::path& file : files)
+        if (auto own = own_file(sim, file)) {
+            if (own->folder.empty()) return own;
+            if (!first_new) first_new = std::move(own);
+        }
+    return first_new;
+}
+
+std::string own_file_refusal(const OwnFile& own) {
+    return std::string(kSaveFailedMessage) + ": " + own.why();
 }
 
 }  // namespace trallis

@@ -125,6 +125,47 @@ TEST_F(SessionActions, SaveConfigGivesANameTypedWithoutExtensionThePairOfExtensi
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// labs/ and help/ hold only the program's own files: Save Config of a new
+// name there is refused with why, and so is the same name again; `save`
+// through a link in config/ into labs/ as well. Nothing is written.
+TEST_F(SessionActions, NothingIsSavedIntoLabsOrHelp) {
+    ASSERT_NO_THROW(fs::create_directory_symlink(sim.file("labs"), sim.file("config") / "lablink"));
+    ASSERT_NO_THROW(fs::create_symlink(sim.file("labs") / "mine.jcf", sim.file("config") / "mine.jcf"));
+    const auto files_of = [](const fs::path& folder) {
+        std::vector<fs::path> files;
+        for (const auto& e : fs::recursive_directory_iterator(folder)) files.push_back(e.path());
+        return files;
+    };
+    const auto labs = files_of(sim.file("labs"));
+    const auto help = files_of(sim.file("help"));
+    const struct {
+        fs::path chosen;
+        std::string why;
+    } cases[] = {
+        {sim.file("labs") / "mine.jcf", " is in labs/, which holds only the program's own files"},
+        {sim.file("config") / "lablink" / "mine", " is in labs/, which holds only the program's own files"},
+        {sim.file("help") / "html" / "mine.jcf", " is in help/, which holds only the program's own files"},
+    };
+    for (const auto& c : cases)
+        for (int again = 0; again < 2; ++again) {
+            prompts.questions.clear();
+            prompts.messages.clear();
+            prompts.files = {c.chosen.string()};
+            EXPECT_TRUE(session::save_config(sim, prompts).refused()) << c.chosen;
+            EXPECT_TRUE(prompts.questions.empty()) << c.chosen;
+            const fs::path named = c.chosen.has_extension() ? c.chosen : fs::path(c.chosen.string() + ".jcf");
+            ASSERT_EQ(prompts.messages.size(), 1u) << c.chosen;
+            EXPECT_EQ(prompts.messages[0],
+                      std::string(kSaveFailedMessage) + ": " + named.string() + c.why);
+        }
+    Console console(sim);
+    console.type("\nconfigure\nsave mine\n");
+    EXPECT_NE(log.lines.back().second.find("mine.jcf is in labs/"), std::string::npos)
+        << log.lines.back().second;
+    EXPECT_EQ(files_of(sim.file("labs")), labs);
+    EXPECT_EQ(files_of(sim.file("help")), help);
+}
+
 // A save onto one of the program's own files is refused before the replace
 // question: the question would offer a file that is not replaced.
 TEST_F(SessionActions, SaveConfigOverAProgramFileIsRefusedWithoutAQuestion) {

@@ -1,6 +1,6 @@
-// The program's own files: every writer a user can aim refuses them, by
-// name in the program folder or through any path that leads there, and
-// leaves new names beside them to the user.
+// The program's own files: every writer a user can aim refuses them, and
+// every name in labs/ and help/, by name in the program folder or through
+// any path that leads there, and leaves other new names to the user.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,48 +33,58 @@ TEST(OwnFiles, RefusedByNameOrByAnyPathThatLeadsThere) {
     fs::create_symlink(folder / "jconfig_def.jcf", folder / "user" / "def.jcf");
     fs::create_symlink(folder / "labs", folder / "user" / "labs");
 
+    // The words after the file's name: those of one of the program's own
+    // files, of a new name in labs/ or help/, or none (the user's).
+    const std::string own = " is one of the program's own files";
+    const std::string labs = " is in labs/, which holds only the program's own files";
+    const std::string help = " is in help/, which holds only the program's own files";
     const struct {
         fs::path file;
-        bool own;
+        std::string why;
     } cases[] = {
-        {folder / "jconfig_def.jcf", true},
-        {folder / "jconfig_pmt.jcf", true},
-        {folder / "jconfig_tmp7.jcf", true},
-        {folder / "jconfig_roolback.jcf", true},
-        {folder / "junos_cmds.db", true},
-        {folder / "trallis.lock", true},
-        {folder / "datasource.ini", true},
-        {data_source_file(config_home.path()), true},
-        {folder / "harnwick-fig.jpg", true},
-        {folder / "harnwick-fig.tbl", true},
-        {folder / std::string(kLabManualIndex), true},
-        {folder / std::string(kLabLoadIndex), true},
-        {folder / std::string(kNetworkingManualIndex), true},
-        {folder / kCannedOutputs, true},
-        {folder / kLastOutput, true},
-        {folder / "labs" / "router_chain.jcf", true},
-        {folder / "help" / "index.htm", true},
-        {folder / "help" / "." / "index.htm", true},
-        {folder / "user" / ".." / "junos_cmds.db", true},
-        {config_home.path() / "again" / "junos_cmds.db", true},
-        {folder / "user" / "def.jcf", true},
-        {folder / "user" / "labs" / "router_chain.tbl", true},
-        // New names beside them are the user's.
-        {folder / "mine.jcf", false},
-        {folder / "harnwick-fig2.jpg", false},
-        {folder / "labs" / "mine.jcf", false},
-        {folder / "help" / "mine.htm", false},
-        {folder / "config" / "jconfig_def.jcf", false},
-        {folder / "user" / "junos_cmds.db", false},
+        {folder / "jconfig_def.jcf", own},
+        {folder / "jconfig_pmt.jcf", own},
+        {folder / "jconfig_tmp7.jcf", own},
+        {folder / "jconfig_roolback.jcf", own},
+        {folder / "junos_cmds.db", own},
+        {folder / "trallis.lock", own},
+        {folder / "datasource.ini", own},
+        {data_source_file(config_home.path()), own},
+        {folder / "harnwick-fig.jpg", own},
+        {folder / "harnwick-fig.tbl", own},
+        {folder / std::string(kLabManualIndex), own},
+        {folder / std::string(kLabLoadIndex), own},
+        {folder / std::string(kNetworkingManualIndex), own},
+        {folder / kCannedOutputs, own},
+        {folder / kLastOutput, own},
+        {folder / "labs" / "router_chain.jcf", own},
+        {folder / "help" / "index.htm", own},
+        {folder / "help" / "." / "index.htm", own},
+        {folder / "user" / ".." / "junos_cmds.db", own},
+        {config_home.path() / "again" / "junos_cmds.db", own},
+        {folder / "user" / "def.jcf", own},
+        {folder / "user" / "labs" / "router_chain.tbl", own},
+        // Nothing new goes into labs/ or help/ either, at any depth.
+        {folder / "labs" / "mine.jcf", labs},
+        {folder / "labs" / "mine", labs},
+        {folder / "user" / "labs" / "mine.tbl", labs},
+        {folder / "help" / "html" / "mine.htm", help},
+        // Other new names are the user's.
+        {folder / "mine.jcf", ""},
+        {folder / "harnwick-fig2.jpg", ""},
+        {folder / "labs.jcf", ""},
+        {folder / "config" / "jconfig_def.jcf", ""},
+        {folder / "user" / "junos_cmds.db", ""},
     };
     for (const auto& c : cases) {
-        const auto own = own_file_among(sim, {folder / "user" / "new.jcf", c.file});
-        EXPECT_EQ(own.has_value(), c.own) << c.file;
-        if (own) {
-            EXPECT_EQ(*own, c.file);
+        const auto found = own_file_among(sim, {folder / "user" / "new.jcf", c.file});
+        EXPECT_EQ(found.has_value(), !c.why.empty()) << c.file;
+        if (found) {
+            EXPECT_EQ(found->file, c.file);
+            EXPECT_EQ(found->why(), c.file.string() + c.why);
         }
     }
-    EXPECT_EQ(own_file_refusal(folder / "junos_cmds.db"),
+    EXPECT_EQ(own_file_refusal({folder / "junos_cmds.db", {}}),
               "Unable to save configuration: " + (folder / "junos_cmds.db").string() +
                   " is one of the program's own files");
     if (before)

@@ -234,6 +234,7 @@ private slots:
             const char* entry;
             const char* chosen;   // in the program folder
             const char* refused;  // the file the refusal names
+            const char* folder = nullptr;  // of a new name in labs/ or help/
         } cases[] = {
             {"mnusconfig", "jconfig_def.jcf", "jconfig_def.jcf"},
             {"mnusconfig", "jconfig_pmt.jcf", "jconfig_pmt.jcf"},
@@ -249,6 +250,12 @@ private slots:
             {"mnuexport", "harnwick-fig", "harnwick-fig.tbl"},
             {"mnuexport", "labs/router_chain.jcf", "labs/router_chain.jcf"},
             {"mnuexport", "help/index.htm", "help/index.htm"},
+            // Nothing new goes into labs/ or help/: a new name there is
+            // refused, and so is the same name again.
+            {"mnusconfig", "labs/mine", "labs/mine.dgm", "labs"},
+            {"mnusconfig", "labs/mine", "labs/mine.dgm", "labs"},
+            {"mnuexport", "help/mine.jcf", "help/mine.jcf", "help"},
+            {"mnuexport", "help/mine.jcf", "help/mine.jcf", "help"},
         };
         for (const auto& c : cases) {
             const fs::path refused = sim.file(c.refused);
@@ -258,10 +265,14 @@ private slots:
             choose_then_note(sim.file(c.chosen), seen, QMessageBox::Ok);
             designer->findChild<QAction*>(c.entry)->trigger();
             const QString what = QString(c.entry) + " " + c.chosen + ": " + seen;
-            QVERIFY2(seen == q("Unable to save configuration: " + refused.string() +
-                               " is one of the program's own files"),
+            const std::string why =
+                c.folder ? std::string(" is in ") + c.folder +
+                               "/, which holds only the program's own files"
+                         : std::string(" is one of the program's own files");
+            QVERIFY2(seen == q("Unable to save configuration: " + refused.string() + why),
                      qPrintable(what));
             QVERIFY2(bytes_of(refused) == before, qPrintable(what));
+            QVERIFY2(c.folder == nullptr || !fs::exists(refused), qPrintable(what));
             QVERIFY2(bytes_of(sim.file("harnwick-fig.jpg")) == picture, qPrintable(what));
         }
         QVERIFY(!fs::exists(sim.file("harnwick-fig.jcf")));
