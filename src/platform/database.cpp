@@ -10,22 +10,76 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
+
 namespace trallis {
 
 namespace {
 
 constexpr int kBusyWaitMs = 2000;
 
-// The system's own words when a failed system call caused the last failure
+// The database engine opens its files through the system's open(); the
+// answer of the last one that failed, while none succeeded since. The engine
+// tries a file that it could not open for writing once more for reading
+// alone, and that second answer (a file not there yet, say) would hide why
+// the first failed: the first is kept.
+struct FailedOpen {
+    int error = 0;
+    std::string file;
+    int flags = 0;
+};
+thread_local FailedOpen failed_open;
+
+using OpenCall = int (*)(const char*, int, int);
+OpenCall system_open = nullptr;
+
+int noted_open(const char* file, int flags, int mode) {
+    const int fd = system_open(file, flags, mode);
+    if (fd >= 0) {
+        failed_open = {};
+        return fd;
+    }
+    const int err = errno;
+    const bool read_again = failed_open.error != 0 && failed_open.file == file &&
+                            (flags & O_ACCMODE) == O_RDONLY &&
+                            (failed_open.flags & O_ACCMODE) != O_RDONLY;
+    if (!read_again) failed_open = {err, file, flags};
+    errno = err;
+    return fd;
+}
+
+// Puts noted_open in the place of the engine's open, once, before the first
+// database is opened. An engine whose files are not opened that way keeps
+// its own (its own answers then stand).
+void note_failed_opens() {
+    static const bool noted = [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
+            return false;
+        system_open = reinterpret_cast<OpenCall>(vfs->xGetSystemCall(vfs, "open"));
+        return system_open &&
+               vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(
+                                                    noted_open)) == SQLITE_OK;
+    }();
+    (void)noted;
+}
+
+// Each call into the engine starts with no failed open noted.
+void forget_failed_open() { failed_open = {}; }
+
+// The system's answer when a failed system call caused the last failure
 // ("No space left on device"); none otherwise.
-std::string system_words(sqlite3* db) {
+std::error_code system_reason(sqlite3* db) {
     const int primary = sqlite3_extended_errcode(db) & 0xff;
     // SQLite reports a write that found the disk full as SQLITE_FULL and
     // keeps no system error for it.
-    if (primary == SQLITE_FULL) return std::generic_category().message(ENOSPC);
+    if (primary == SQLITE_FULL) return std::make_error_code(std::errc::no_space_on_device);
+    // A file it could not open: the answer of that open.
+    if (primary == SQLITE_CANTOPEN && failed_open.error != 0)
+        return {failed_open.error, std::generic_category()};
     const int err = sqlite3_system_errno(db);
-    if (err != 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
-        return std::generic_category().message(err);
+    if (err != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
+        return {err, std::generic_category()};
     return {};
 }
 
@@ -33,8 +87,8 @@ std::string system_words(sqlite3* db) {
 // failed system call caused it: a full disk says "No space left on device",
 // not "disk I/O error".
 std::string failure_text(sqlite3* db, const char* message) {
-    std::string words = system_words(db);
-    return words.empty() ? std::string(message) : words;
+    const std::error_code reason = system_reason(db);
+    return reason ? reason.message() : std::string(message);
 }
 
 std::string failure_text(sqlite3* db) {
@@ -42,7 +96,7 @@ std::string failure_text(sqlite3* db) {
 }
 
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
-    throw DatabaseError(what + ": " + failure_text(db));
+    throw DatabaseError(what + ": " + failure_text(db), db ? system_reason(db) : std::error_code());
 }
 
 }  // namespace
@@ -145,15 +199,16 @@ bool Statement::step() {
     // Told before the run: rows kept from the tables are never taken for
     // what the tables hold after it, even when it fails half way.
     if (owner_ && tables_.changes_tables()) owner_->tables_written(tables_);
+    forget_failed_open();
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     // A failure of the system (a full disk) is about the machine, not about
     // the statement: its words alone say it.
-    const std::string words = system_words(db_);
+    const std::error_code reason = system_reason(db_);
     std::string msg = failure_text(db_);
     sqlite3_reset(stmt_);
-    if (!words.empty()) throw DatabaseError(words);
+    if (reason) throw DatabaseError(reason.message(), reason);
     throw DatabaseError("statement failed: " + msg + " [" + sqlite3_sql(stmt_) + "]");
 }
 
@@ -225,12 +280,15 @@ Database::Database(sqlite3* db) : db_(db) { sqlite3_set_authorizer(db_, authoriz
 
 static std::unique_ptr<Database> open_with(const std::filesystem::path& file, int flags,
                                            Database* (*make)(sqlite3*)) {
+    note_failed_opens();
+    forget_failed_open();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = failure_text(db);
+        const std::error_code reason = db ? system_reason(db) : std::error_code();
         sqlite3_close(db);
-        throw DatabaseError("cannot open database " + file.string() + ": " + msg);
+        throw DatabaseError("cannot open database " + file.string() + ": " + msg, reason);
     }
     sqlite3_extended_result_codes(db, 1);
     // Another connection's write on the same file makes a statement wait up
@@ -253,7 +311,8 @@ std::unique_ptr<Database> Database::open_existing(const std::filesystem::path& f
     try {
         db->query("SELECT count(*) FROM sqlite_master");
     } catch (const DatabaseError&) {
-        throw DatabaseError("cannot read database " + file.string() + ": " + failure_text(db->db_));
+        throw DatabaseError("cannot read database " + file.string() + ": " + failure_text(db->db_),
+                            system_reason(db->db_));
     }
     db->exec_script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     return db;
@@ -276,13 +335,14 @@ Database::~Database() {
 void Database::exec_script(const std::string& sql) {
     char* err = nullptr;
     authorized_.clear();
+    forget_failed_open();
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
     // The script's statements were prepared and run together.
     tables_written(authorized_);
     if (rc != SQLITE_OK) {
         std::string msg = failure_text(db_, err ? err : "unknown error");
         sqlite3_free(err);
-        throw DatabaseError(msg);
+        throw DatabaseError(msg, system_reason(db_));
     }
 }
 
@@ -291,14 +351,16 @@ Statement& Database::prepare(const std::string& sql) {
     if (it != cache_.end()) return it->second->reset();
     sqlite3_stmt* stmt = nullptr;
     authorized_.clear();
+    forget_failed_open();
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
         SQLITE_OK) {
         // A failed system call (a full disk while the shared-memory file of
         // the write-ahead log grows) says so in the system's words alone.
-        const std::string words = system_words(db_);
-        throw DatabaseError(words.empty() ? std::string("cannot prepare: ") + sqlite3_errmsg(db_) +
-                                                " [" + sql + "]"
-                                          : words);
+        const std::error_code reason = system_reason(db_);
+        throw DatabaseError(reason ? reason.message()
+                                   : std::string("cannot prepare: ") + sqlite3_errmsg(db_) +
+                                         " [" + sql + "]",
+                            reason);
     }
     auto& slot = cache_[sql];
     slot = std::make_unique<Statement>(db_, stmt);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
@@ -27,7 +28,14 @@ class Database;
 
 class DatabaseError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DatabaseError(const std::string& what, std::error_code system = {})
+        : std::runtime_error(what), system_(system) {}
+    // The system's answer when a failed system call stopped the database (a
+    // full disk, an I/O error); empty when the database itself refused.
+    [[nodiscard]] std::error_code system() const { return system_; }
+
+private:
+    std::error_code system_;
 };
 
 // A value bound to or read from a statement.

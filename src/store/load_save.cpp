@@ -328,10 +328,16 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     } catch (const DatabaseError& e) {
         // The tables refused what the files hold (a model of no device
         // kind): the load's own message, of the kind database, with the
-        // database's words.
-        return ActionResult::failed(
-            kLoadFailedMessage,
-            Failure::of(FailureKind::database, chosen.string() + ": " + e.what()));
+        // database's words. Or the system stopped the database (a file of
+        // its own that it could not open or write): its words, said of the
+        // database, not of the chosen file.
+        Failure failure = Failure::of(
+            FailureKind::database,
+            chosen.string() + ": " +
+                (e.system() ? "the command database could not be read or written: " : "") +
+                e.what());
+        failure.error = e.system();
+        return ActionResult::failed(kLoadFailedMessage, failure);
     }
     undo.kept = true;
 

@@ -4,11 +4,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/text_file.h"
@@ -227,9 +230,8 @@ public:
         int nth = 0;
         std::string line;  // as strace traced it
     };
-    // The `calls` (strace's names) of a run of `keys` that write saved work:
-    // those on a file of the folder saved into or of the journal.
-    std::vector<Call> saved_work_calls(const std::string& keys, const std::string& calls) const {
+    // The `calls` (strace's names) of a run of `keys`.
+    std::vector<Call> traced_calls(const std::string& keys, const std::string& calls) const {
         const fs::path trace = tmp_.path() / "trace";
         run(keys, "strace -qq -y -e trace=" + calls + " -o '" + trace.string() + "' ");
         std::map<std::string, int> made;
@@ -238,11 +240,18 @@ public:
             const auto open = line.find('(');
             if (open == std::string::npos) continue;
             const std::string name = line.substr(0, open);
-            const int nth = ++made[name];
-            if (line.find(folder().string() + "/") != std::string::npos ||
-                line.find("/trallis/journal/") != std::string::npos)
-                found.push_back({name, nth, line});
+            found.push_back({name, ++made[name], line});
         }
+        return found;
+    }
+    // Those that write saved work: on a file of the folder saved into or of
+    // the journal.
+    std::vector<Call> saved_work_calls(const std::string& keys, const std::string& calls) const {
+        std::vector<Call> found;
+        for (Call& call : traced_calls(keys, calls))
+            if (call.line.find(folder().string() + "/") != std::string::npos ||
+                call.line.find("/trallis/journal/") != std::string::npos)
+                found.push_back(std::move(call));
         return found;
     }
     // The strace command that does `what` (a signal or an error) at `call`.
@@ -330,6 +339,37 @@ TEST(ConsoleTool, ASaveWhoseLockFailsLeavesNothingBehind) {
             runs.run("{load-config " + (runs.folder() / "s1.jcf").string() + "}\n");
         EXPECT_EQ(loaded.find("[message]"), std::string::npos) << where << "\n" << loaded;
         EXPECT_EQ(runs.hidden_files(), std::vector<std::string>{}) << where;
+    }
+}
+
+// A file of the database's own that it cannot open (its temporary file, as
+// a load makes one) is told in the system's words of that open, said of the
+// command database, never as a missing file; the load changes nothing.
+TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
+    if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+    const std::string io = std::generic_category().message(EIO);
+    for (const bool load_config : {true, false}) {
+        ConsoleRuns runs;
+        const fs::path saved = runs.folder() / "a.jcf";
+        const std::string keys = "\nconfigure\nset system host-name Core\ncommit\nsave a\n"
+                                 "{save-config " + saved.string() + "}\n" +
+                                 "set system host-name Other\ncommit\n" +
+                                 (load_config ? "{load-config " + saved.string() + "}\n"
+                                              : std::string("load override a\n"));
+        runs.run(keys);  // the first run in the user's data folder makes its folders
+        std::optional<ConsoleRuns::Call> temporary;
+        for (const ConsoleRuns::Call& call : runs.traced_calls(keys, "openat"))
+            if (call.line.find("/etilqs_") != std::string::npos) temporary = call;
+        ASSERT_TRUE(temporary) << "the load opened no temporary file";
+        const std::string said = runs.run(keys, ConsoleRuns::at(*temporary, "error=EIO"));
+        const std::string told =
+            load_config ? "Load Config refused: " + saved.string() +
+                              ": the command database could not be read or written: " + io + "\n"
+                        : "The command database could not be read or written: " + io + "\n";
+        EXPECT_NE(said.find(told), std::string::npos) << said;
+        EXPECT_EQ(said.find(std::generic_category().message(ENOENT)), std::string::npos) << said;
+        // The console stays on the network as it was.
+        EXPECT_EQ(said.substr(said.rfind('\n', said.size() - 2) + 1), "user@Other#\n") << said;
     }
 }
 
