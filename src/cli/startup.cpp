@@ -112,7 +112,8 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         }
         result.db = Database::open_existing(db_file);
     } catch (const DatabaseError& e) {
-        result.error = cannot + ": " + e.what() + ".";
+        // The system's words alone when it stopped the database.
+        result.error = cannot + ": " + (e.system() ? e.system().message() : e.what()) + ".";
         result.db.reset();
     }
     if (result.db) result.lock = std::move(*lock);

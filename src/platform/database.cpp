@@ -27,6 +27,9 @@ struct FailedOpen {
     int error = 0;
     std::string file;
     int flags = 0;
+    // The second open, for reading alone, went through: the file is open,
+    // and `error` says why it could not be written.
+    bool read_only = false;
 };
 thread_local FailedOpen failed_open;
 
@@ -35,14 +38,17 @@ OpenCall system_open = nullptr;
 
 int noted_open(const char* file, int flags, int mode) {
     const int fd = system_open(file, flags, mode);
+    const int err = errno;
+    const bool read_again = failed_open.error != 0 && !failed_open.read_only &&
+                            failed_open.file == file && (flags & O_ACCMODE) == O_RDONLY &&
+                            (failed_open.flags & O_ACCMODE) != O_RDONLY;
     if (fd >= 0) {
-        failed_open = {};
+        if (read_again)
+            failed_open.read_only = true;
+        else
+            failed_open = {};
         return fd;
     }
-    const int err = errno;
-    const bool read_again = failed_open.error != 0 && failed_open.file == file &&
-                            (flags & O_ACCMODE) == O_RDONLY &&
-                            (failed_open.flags & O_ACCMODE) != O_RDONLY;
     if (!read_again) failed_open = {err, file, flags};
     errno = err;
     return fd;
@@ -75,7 +81,7 @@ std::error_code system_reason(sqlite3* db) {
     // keeps no system error for it.
     if (primary == SQLITE_FULL) return std::make_error_code(std::errc::no_space_on_device);
     // A file it could not open: the answer of that open.
-    if (primary == SQLITE_CANTOPEN && failed_open.error != 0)
+    if (primary == SQLITE_CANTOPEN && failed_open.error != 0 && !failed_open.read_only)
         return {failed_open.error, std::generic_category()};
     const int err = sqlite3_system_errno(db);
     if (err != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
@@ -289,6 +295,18 @@ static std::unique_ptr<Database> open_with(const std::filesystem::path& file, in
         const std::error_code reason = db ? system_reason(db) : std::error_code();
         sqlite3_close(db);
         throw DatabaseError("cannot open database " + file.string() + ": " + msg, reason);
+    }
+    // A database to be written that the engine could open for reading
+    // alone: refused here with the reason it could not be written, not at
+    // the first write as a read-only database.
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db, "main") == 1) {
+        const std::error_code reason =
+            failed_open.read_only ? std::error_code(failed_open.error, std::generic_category())
+                                  : std::make_error_code(std::errc::read_only_file_system);
+        sqlite3_close(db);
+        throw DatabaseError("cannot open database " + file.string() + " for writing: " +
+                                reason.message(),
+                            reason);
     }
     sqlite3_extended_result_codes(db, 1);
     // Another connection's write on the same file makes a statement wait up

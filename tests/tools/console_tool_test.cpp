@@ -343,33 +343,52 @@ TEST(ConsoleTool, ASaveWhoseLockFailsLeavesNothingBehind) {
 }
 
 // A file of the database's own that it cannot open (its temporary file, as
-// a load makes one) is told in the system's words of that open, said of the
-// command database, never as a missing file; the load changes nothing.
+// a load makes one; the database itself, for writing; its log) is told in
+// the system's words of that open, said of the command database, never as
+// a missing file or a read-only database; a load changes nothing.
 TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
     if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
     const std::string io = std::generic_category().message(EIO);
-    for (const bool load_config : {true, false}) {
+    enum class Step { load_config, load_override, start };
+    const struct {
+        Step step;
+        const char* opened;  // what the failing open names, as strace shows it
+    } cases[] = {
+        {Step::load_config, "/etilqs_"},
+        {Step::load_override, "/etilqs_"},
+        {Step::start, "/junos_cmds.db\", O_RDWR"},
+        {Step::start, "/junos_cmds.db-journal\""},
+    };
+    for (const auto& c : cases) {
         ConsoleRuns runs;
         const fs::path saved = runs.folder() / "a.jcf";
-        const std::string keys = "\nconfigure\nset system host-name Core\ncommit\nsave a\n"
-                                 "{save-config " + saved.string() + "}\n" +
-                                 "set system host-name Other\ncommit\n" +
-                                 (load_config ? "{load-config " + saved.string() + "}\n"
-                                              : std::string("load override a\n"));
+        const std::string keys =
+            "\nconfigure\nset system host-name Core\ncommit\nsave a\n"
+            "{save-config " + saved.string() + "}\n" + "set system host-name Other\ncommit\n" +
+            (c.step == Step::load_config ? "{load-config " + saved.string() + "}\n"
+                                         : std::string("load override a\n"));
         runs.run(keys);  // the first run in the user's data folder makes its folders
-        std::optional<ConsoleRuns::Call> temporary;
+        std::optional<ConsoleRuns::Call> failing;
         for (const ConsoleRuns::Call& call : runs.traced_calls(keys, "openat"))
-            if (call.line.find("/etilqs_") != std::string::npos) temporary = call;
-        ASSERT_TRUE(temporary) << "the load opened no temporary file";
-        const std::string said = runs.run(keys, ConsoleRuns::at(*temporary, "error=EIO"));
+            if (call.line.find(c.opened) != std::string::npos) failing = call;
+        ASSERT_TRUE(failing) << "no open of " << c.opened;
+        const std::string said = runs.run(keys, ConsoleRuns::at(*failing, "error=EIO"));
         const std::string told =
-            load_config ? "Load Config refused: " + saved.string() +
-                              ": the command database could not be read or written: " + io + "\n"
-                        : "The command database could not be read or written: " + io + "\n";
-        EXPECT_NE(said.find(told), std::string::npos) << said;
-        EXPECT_EQ(said.find(std::generic_category().message(ENOENT)), std::string::npos) << said;
+            c.step == Step::load_config
+                ? "Load Config refused: " + saved.string() +
+                      ": the command database could not be read or written: " + io + "\n"
+            : c.step == Step::load_override
+                ? "The command database could not be read or written: " + io + "\n"
+                : " cannot be opened: " + io + ".\n";
+        EXPECT_NE(said.find(told), std::string::npos) << c.opened << "\n" << said;
+        for (const std::string& wrong :
+             {std::generic_category().message(ENOENT), std::string("readonly")})
+            EXPECT_EQ(said.find(wrong), std::string::npos) << c.opened << "\n" << said;
         // The console stays on the network as it was.
-        EXPECT_EQ(said.substr(said.rfind('\n', said.size() - 2) + 1), "user@Other#\n") << said;
+        if (c.step != Step::start) {
+            EXPECT_EQ(said.substr(said.rfind('\n', said.size() - 2) + 1), "user@Other#\n")
+                << said;
+        }
     }
 }
 
