@@ -528,9 +528,10 @@ TEST_F(DesignFileTest, ALabelCentredOnAnEndAtTheEdgeOpens) {
     }
 }
 
-// Names cut to fit beside their neighbours never read as one, in the window
-// and in the export's picture: PCs a file holds an icon apart, routers the
-// window placed as near as it lets them stand, names alike but for a letter.
+// Names cut to fit beside their neighbours do not read as one where their
+// rooms hold what tells them apart, in the window and in the export's
+// picture: PCs a file holds an icon apart, routers the window placed as
+// near as it lets them stand, names alike but for a letter.
 TEST_F(DesignFileTest, CutNamesNeverReadAsOne) {
     struct KeptPicture : PictureRenderer {
         Canvas drawn;
