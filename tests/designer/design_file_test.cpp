@@ -536,13 +536,7 @@ TEST_F(DesignFileTest, ALabelCentredOnAnEndAtTheEdgeOpens) {
 // picture: PCs a file holds an icon apart, routers the window placed as
 // near as it lets them stand, names alike but for a letter.
 TEST_F(DesignFileTest, CutNamesNeverReadAsOne) {
-    struct KeptPicture : PictureRenderer {
-        Canvas drawn;
-        std::optional<std::string> bmp(const Canvas& picture) override {
-            drawn = picture;
-            return std::string("BM");
-        }
-    } picture;
+    KeptPicture picture;
     // Devices in a row `spacing` apart, named by `names`.
     auto row = [](const std::vector<std::string>& names, int spacing) {
         std::string text = "<PC>\r\n";

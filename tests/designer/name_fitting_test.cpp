@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "designer/design_canvas.h"
-#include "designer/design_export.h"
 #include "designer_fixture.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
@@ -162,13 +161,7 @@ TEST(NameFitting, EndsAreKeptAsFarAsTheRoomHoldsThem) {
 // design file of J2350 routers whose names differ only at their ends, the
 // last at the area's edge.
 TEST_F(DesignerTest, TheExportsPictureShowsTheNamesFitted) {
-    struct KeptPicture : PictureRenderer {
-        Canvas drawn;
-        std::optional<std::string> bmp(const Canvas& picture) override {
-            drawn = picture;
-            return std::string("BM");
-        }
-    } picture;
+    KeptPicture picture;
     const std::vector<std::string> names = numbered("X", 0, 37, 13, 9);
     std::string file;
     for (std::size_t i = 0; i < names.size(); ++i) {
