@@ -93,17 +93,16 @@ LabelBox name_box(const CanvasDevice& d) {
     return {double(d.x), double(d.y + kIconSize), double(text_width(printed_name(d))), kTextHeight};
 }
 
-const std::string& printed_name(const CanvasDevice& d) { return d.name.empty() ? d.host : d.name; }
+const std::string& printed_name(const CanvasDevice& d) { return d.name ? *d.name : d.host; }
 
 void fit_names(std::vector<CanvasDevice>& devices) {
-    constexpr int kNameGap = 2;
     std::vector<std::string> hosts;
     std::vector<double> rooms;
     for (const CanvasDevice& d : devices) {
-        // The room to the nearest device on the right whose icon or name
-        // shares a row with the name (one a whole spacing below reaches
-        // only under the name's foot).
-        int room = text_width(d.host);
+        // The room up to the area's right edge, and to the nearest device on
+        // the right whose icon or name shares a row with the name (one a
+        // whole spacing below reaches only under the name's foot).
+        double room = std::min(text_width(d.host), kCanvasWidth - d.x);
         for (const CanvasDevice& o : devices)
             if (&o != &d && o.x > d.x && o.y < d.y + kDeviceSpacing && d.y < o.y + kTextHeight)
                 room = std::min(room, o.x - d.x - kNameGap);
@@ -113,7 +112,8 @@ void fit_names(std::vector<CanvasDevice>& devices) {
     const std::vector<std::string> printed =
         fitted_names(hosts, rooms, [](std::string_view text) { return double(text_width(text)); });
     for (std::size_t i = 0; i < devices.size(); ++i)
-        devices[i].name = printed[i] == devices[i].host ? std::string() : printed[i];
+        devices[i].name =
+            printed[i] == devices[i].host ? std::nullopt : std::optional<std::string>(printed[i]);
 }
 
 LabelBox label_box(const CanvasLabel& l) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,9 @@ struct CanvasDevice {
     std::string host;  // printed 30 pixels below the position
     PaletteKind kind = PaletteKind::none;
     // The name as printed (fit_names): the host, shortened where a
-    // neighbour stands; empty for the host in full.
-    std::string name{};
+    // neighbour or the area's edge leaves it less room; none for the host
+    // in full.
+    std::optional<std::string> name{};
 };
 
 struct CableLine {
@@ -105,11 +107,12 @@ LabelBox name_box(const CanvasDevice& d);
 const std::string& printed_name(const CanvasDevice& d);
 
 // Shortens the printed name of each device whose name would run into a
-// device standing to its right (its icon, or the name below it), by the
-// rule of fitted_names (name_fitting.h): cut with "..", and told apart from
-// every other where cut names would read the same; the devices' places
-// stay. Names are printed over icons, so one standing just above another's
-// icon stays whole.
+// device standing to its right (its icon, or the name below it; kNameGap
+// short of it) or past the design area's right edge, by the rule of
+// fitted_names (name_fitting.h): cut with "..", and told apart from every
+// other as far as the room allows; the devices' places stay. Names are
+// printed over icons, so one standing just above another's icon stays
+// whole.
 void fit_names(std::vector<CanvasDevice>& devices);
 
 // The box a label takes: its text with kLabelPad pixels either side.

@@ -13,11 +13,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
 #include <QTimer>
 
+#include "platform/text_util.h"
 #include "simulation/error_boundary.h"
 #include "simulation/simulation.h"
 #include "ui/form_resizer.h"
@@ -139,15 +139,13 @@ frmnetdes::frmnetdes(Simulation& sim, Prompts& prompts, DialogHost& dialogs, QWi
     // A line without blanks breaks anywhere, not in one endless layout line.
     txtnetdes_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     txtnetdes_->viewport()->installEventFilter(this);
-    connect(txtnetdes_, &QTextEdit::textChanged, this, [this] {
-        if (showing_description_) return;
-        const std::string typed = to_bytes(txtnetdes_->toPlainText().replace("\n", "\r\n"));
-        model_->set_description(typed);
-        // Text beyond the bound a design keeps does not stay in the box.
-        if (model_->description().size() < typed.size()) {
-            show_description();
-            txtnetdes_->moveCursor(QTextCursor::End);
-        }
+    // The box holds what the design keeps: text beyond its bound does not
+    // stay, and a character outside the single-byte set shows as the "?"
+    // it is kept as.
+    show_kept_text(*txtnetdes_, [this](const std::string& typed) {
+        if (showing_description_) return typed;
+        model_->set_description(replace_all(typed, "\n", "\r\n"));
+        return replace_all(model_->description(), "\r\n", "\n");
     });
 
     framnetdes_ = new DesignFrame(*this);

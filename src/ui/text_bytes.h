@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
+
+class QTextEdit;
 
 namespace trallis::ui {
 
@@ -14,5 +17,13 @@ inline QString from_bytes(const std::string& s) {
 
 // A character outside the single-byte set is kept as "?".
 inline std::string to_bytes(const QString& s) { return s.toLatin1().toStdString(); }
+
+// Makes `box`, whose text is kept as single-byte text, show at once what is
+// kept of it as it is typed or pasted: after each change its text goes to
+// `keep` as to_bytes makes it (line breaks as "\n") and `keep` returns what
+// is kept of that, the whole or a beginning where a bound stops it. Where
+// that reads other than the box, the box shows it, a character outside the
+// set as "?", with its caret where it stood (within what is kept).
+void show_kept_text(QTextEdit& box, std::function<std::string(const std::string&)> keep);
 
 }  // namespace trallis::ui

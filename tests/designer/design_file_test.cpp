@@ -299,14 +299,17 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
          }(),
          "line 758: more than 252 devices, more than the design area holds"},
         // Ports that no module of their slot has: a port past a 2-port
-        // module's, two kinds of module in one slot, a module without its
-        // port 0.
+        // module's, two kinds of module in one slot (at one port number
+        // too), a module without its port 0.
         {"port past its module",
          router({{"e1-3/0/0", "E1"}, {"e1-3/0/1", "E1"}, {"e1-3/0/63", "E1"}}),
          "line 71: interface e1-3/0/63 of R1 is no port of the module in slot 3/0, which has "
          "2 E1 ports"},
         {"two modules in one slot", router({{"e1-3/0/0", "E1"}, {"t1-3/0/1", "T1"}}),
          "line 60: interface t1-3/0/1 of R1 is no port of the module in slot 3/0, which has "
+         "1 E1 port"},
+        {"two module types at one port", router({{"e1-3/0/0", "E1"}, {"t1-3/0/0", "T1"}}),
+         "line 60: interface t1-3/0/0 of R1 is no port of the module in slot 3/0, which has "
          "1 E1 port"},
         {"module without its first port", router({{"se-2/0/1", "Serial"}}),
          "line 49: interface se-2/0/1 of R1 is no port of a module: slot 2/0 has no port 0"},
@@ -528,17 +531,12 @@ TEST_F(DesignFileTest, ALabelCentredOnAnEndAtTheEdgeOpens) {
     }
 }
 
-// Names cut to fit beside their neighbours never read as one, in the window
-// and in the export's picture: PCs a file holds an icon apart, routers the
-// window placed as near as it lets them stand, names alike but for a letter.
+// Names cut to fit beside their neighbours do not read as one where their
+// rooms hold what tells them apart, in the window and in the export's
+// picture: PCs a file holds an icon apart, routers the window placed as
+// near as it lets them stand, names alike but for a letter.
 TEST_F(DesignFileTest, CutNamesNeverReadAsOne) {
-    struct KeptPicture : PictureRenderer {
-        Canvas drawn;
-        std::optional<std::string> bmp(const Canvas& picture) override {
-            drawn = picture;
-            return std::string("BM");
-        }
-    } picture;
+    KeptPicture picture;
     // Devices in a row `spacing` apart, named by `names`.
     auto row = [](const std::vector<std::string>& names, int spacing) {
         std::string text = "<PC>\r\n";

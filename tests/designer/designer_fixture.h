@@ -5,14 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "designer/design_export.h"
 #include "designer/designer.h"
 #include "support/scripted_prompts.h"
 #include "support/test_program.h"
 
 namespace trallis::test {
+
+// In place of the export's picture: keeps the canvas it is drawn from.
+class KeptPicture : public designer::PictureRenderer {
+public:
+    designer::Canvas drawn;
+    std::optional<std::string> bmp(const designer::Canvas& picture) override {
+        drawn = picture;
+        return std::string("BM picture");
+    }
+};
 
 class DesignerTest : public ::testing::Test {
 protected:

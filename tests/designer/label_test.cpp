@@ -16,15 +16,6 @@
 namespace trallis::test {
 namespace {
 
-class PictureKept : public PictureRenderer {
-public:
-    Canvas drawn;
-    std::optional<std::string> bmp(const Canvas& picture) override {
-        drawn = picture;
-        return std::string("BM picture");
-    }
-};
-
 // The part of each cable that is seen, as parts of its length: the stretch
 // between the icons its ends stand in (the whole line when they leave
 // nothing), found by sampling the line finely.
@@ -183,7 +174,7 @@ protected:
         prompts.answers.push_back(Answer::yes);
         d().remove_device();
     }
-    PictureKept picture;
+    KeptPicture picture;
 };
 
 TEST_F(LabelTest, EachLabelIsReadWithItsOwnCable) {

@@ -1,6 +1,7 @@
 #include <QtTest/QtTest>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmRoutSim.h"
 #include "ui/frmnetdes.h"
+#include "ui/text_bytes.h"
 #include "ui_support.h"
 
 using trallis::test::ScriptedDialogs;
@@ -486,6 +488,39 @@ private slots:
         w.description_box()->moveCursor(QTextCursor::End);
         QTest::keyClicks(w.description_box(), " 2");
         QCOMPARE(w.model().description(), std::string("Caf\xe9 \xbb lab 2"));
+    }
+
+    // The description box shows at once what a save keeps: a character
+    // outside the single-byte set, pasted or typed, shows as the "?" the
+    // design file holds, and typing goes on where the caret stood.
+    void theDescriptionShowsWhatASaveKeeps() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        ScriptedPrompts prompts;
+        frmnetdes w(p.sim(), prompts, prompts);
+        w.show();
+        auto design = two_cabled_pcs_and_a_free_one();
+        design.description = "Lab";
+        const auto opened = p.folder() / "user" / "lab.dgm";
+        QVERIFY(trallis::write_lines(opened, trallis::designer::design_file_lines(design)));
+        QVERIFY(w.model().open_design_file(opened));
+        w.refresh();
+        QTextEdit* box = w.description_box();
+        box->moveCursor(QTextCursor::Start);
+        QApplication::clipboard()->setText(QString::fromUtf8("Mark5\u20ac \u4e2d \u00fc end "));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->toPlainText(), QString::fromUtf8("Mark5? ? \u00fc end Lab"));
+        QKeyEvent euro(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\u20ac"));
+        QCoreApplication::sendEvent(box, &euro);
+        QCOMPARE(box->toPlainText(), QString::fromUtf8("Mark5? ? \u00fc end ?Lab"));
+        const auto saved = p.folder() / "user" / "kept.dgm";
+        prompts.files = {saved.string()};
+        w.findChild<QPushButton*>("cmdsave")->click();
+        const auto lines = trallis::read_lines(saved);
+        const auto at = std::find(lines.begin(), lines.end(), "<description>");
+        QVERIFY(at != lines.end() && at + 1 != lines.end());
+        QCOMPARE(at[1], std::string("Mark5? ? \xfc end ?Lab"));
+        QCOMPARE(at[1], trallis::ui::to_bytes(box->toPlainText()));
     }
 
     void scrollBarsFollowTheFrame() {

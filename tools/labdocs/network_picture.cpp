@@ -468,10 +468,11 @@ void add_addresses(const Network& net, NetworkPicture& pic,
 }
 
 // Each name that would run into a symbol or a name standing to its right on
-// its line is cut as the designer cuts names, and so told apart from the
-// others; it keeps its left edge.
+// its line (short of the designer's gap before it) is cut as the designer
+// cuts names, and so told apart from the others; it keeps its left edge.
+// The picture grows to hold what it shows, so its edge bounds no name.
 void fit_names(NetworkPicture& pic, cairo_t* measure) {
-    constexpr double kNameGap = 2;
+    using designer::kNameGap;
     std::vector<std::string> names;
     std::vector<double> rooms;
     for (const PictureDevice& d : pic.devices) {
@@ -736,8 +737,7 @@ void draw_network(cairo_t* cr, const NetworkPicture& pic) {
         }
         cairo_new_path(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        show_text(cr, pd.printed.empty() ? pd.name : pd.printed, kNameFont, pd.label.x,
-                  pd.label.y);
+        show_text(cr, pd.printed, kNameFont, pd.label.x, pd.label.y);
     }
     cairo_restore(cr);
 }

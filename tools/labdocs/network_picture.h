@@ -40,8 +40,9 @@ struct PictureDevice {
     PictureBox spot;    // the hot spot, a square
     PictureBox symbol;  // what the symbol covers inside it
     PictureBox label;   // the host name
-    // The name as printed: whole, or cut where it would run into what stands
-    // to its right, by the designer's rule (designer/name_fitting.h).
+    // The name as printed, set by the layout: whole, or cut where it would
+    // run into what stands to its right, by the designer's rule
+    // (designer/name_fitting.h); empty where not even ".." has room.
     std::string printed{};
 };
 
