@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/engine_calls.h"
 #include "platform/text_util.h"
 
 #include <sqlite3.h>
@@ -10,68 +11,12 @@
 #include <system_error>
 #include <utility>
 
-#include <fcntl.h>
 
 namespace trallis {
 
 namespace {
 
 constexpr int kBusyWaitMs = 2000;
-
-// The database engine opens its files through the system's open(); the
-// answer of the last one that failed, while none succeeded since. The engine
-// tries a file that it could not open for writing once more for reading
-// alone, and that second answer (a file not there yet, say) would hide why
-// the first failed: the first is kept.
-struct FailedOpen {
-    int error = 0;
-    std::string file;
-    int flags = 0;
-    // The second open, for reading alone, went through: the file is open,
-    // and `error` says why it could not be written.
-    bool read_only = false;
-};
-thread_local FailedOpen failed_open;
-
-using OpenCall = int (*)(const char*, int, int);
-OpenCall system_open = nullptr;
-
-int noted_open(const char* file, int flags, int mode) {
-    const int fd = system_open(file, flags, mode);
-    const int err = errno;
-    const bool read_again = failed_open.error != 0 && !failed_open.read_only &&
-                            failed_open.file == file && (flags & O_ACCMODE) == O_RDONLY &&
-                            (failed_open.flags & O_ACCMODE) != O_RDONLY;
-    if (fd >= 0) {
-        if (read_again)
-            failed_open.read_only = true;
-        else
-            failed_open = {};
-        return fd;
-    }
-    if (!read_again) failed_open = {err, file, flags};
-    errno = err;
-    return fd;
-}
-
-// Puts noted_open in the place of the engine's open, once, before the first
-// database is opened. An engine whose files are not opened that way keeps
-// its own (its own answers then stand).
-void note_failed_opens() {
-    static const bool noted = [] {
-        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
-            return false;
-        system_open = reinterpret_cast<OpenCall>(vfs->xGetSystemCall(vfs, "open"));
-        return system_open &&
-               vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(
-                                                    noted_open)) == SQLITE_OK;
-    }();
-    (void)noted;
-}
-
-// Each call into the engine starts with no failed open noted.
-void forget_failed_open() { failed_open = {}; }
 
 // The system's answer when a failed system call caused the last failure
 // ("No space left on device"); none otherwise.
@@ -80,9 +25,11 @@ std::error_code system_reason(sqlite3* db) {
     // SQLite reports a write that found the disk full as SQLITE_FULL and
     // keeps no system error for it.
     if (primary == SQLITE_FULL) return std::make_error_code(std::errc::no_space_on_device);
-    // A file it could not open: the answer of that open.
-    if (primary == SQLITE_CANTOPEN && failed_open.error != 0 && !failed_open.read_only)
-        return {failed_open.error, std::generic_category()};
+    // A file it could not open or remove: the answer of that call.
+    if (primary == SQLITE_CANTOPEN)
+        if (const std::error_code open = engine_calls::failed_open()) return open;
+    if (sqlite3_extended_errcode(db) == SQLITE_IOERR_DELETE)
+        if (const std::error_code removal = engine_calls::failed_removal()) return removal;
     const int err = sqlite3_system_errno(db);
     if (err != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
         return {err, std::generic_category()};
@@ -205,7 +152,7 @@ bool Statement::step() {
     // Told before the run: rows kept from the tables are never taken for
     // what the tables hold after it, even when it fails half way.
     if (owner_ && tables_.changes_tables()) owner_->tables_written(tables_);
-    forget_failed_open();
+    engine_calls::forget();
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -286,8 +233,8 @@ Database::Database(sqlite3* db) : db_(db) { sqlite3_set_authorizer(db_, authoriz
 
 static std::unique_ptr<Database> open_with(const std::filesystem::path& file, int flags,
                                            Database* (*make)(sqlite3*)) {
-    note_failed_opens();
-    forget_failed_open();
+    engine_calls::note();
+    engine_calls::forget();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -300,12 +247,10 @@ static std::unique_ptr<Database> open_with(const std::filesystem::path& file, in
     // alone: refused here with the reason it could not be written, not at
     // the first write as a read-only database.
     if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db, "main") == 1) {
-        const std::error_code reason =
-            failed_open.read_only ? std::error_code(failed_open.error, std::generic_category())
-                                  : std::make_error_code(std::errc::read_only_file_system);
+        const std::error_code reason = engine_calls::opened_for_reading_alone();
         sqlite3_close(db);
         throw DatabaseError("cannot open database " + file.string() + " for writing: " +
-                                reason.message(),
+                                (reason ? reason.message() : "it can be opened for reading only"),
                             reason);
     }
     sqlite3_extended_result_codes(db, 1);
@@ -353,7 +298,7 @@ Database::~Database() {
 void Database::exec_script(const std::string& sql) {
     char* err = nullptr;
     authorized_.clear();
-    forget_failed_open();
+    engine_calls::forget();
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
     // The script's statements were prepared and run together.
     tables_written(authorized_);
@@ -369,7 +314,7 @@ Statement& Database::prepare(const std::string& sql) {
     if (it != cache_.end()) return it->second->reset();
     sqlite3_stmt* stmt = nullptr;
     authorized_.clear();
-    forget_failed_open();
+    engine_calls::forget();
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
         SQLITE_OK) {
         // A failed system call (a full disk while the shared-memory file of

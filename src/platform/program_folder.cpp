@@ -107,9 +107,15 @@ fs::path user_config_home() { return home_or("XDG_CONFIG_HOME", ".config"); }
 
 void copy_program_folder(const fs::path& from, const fs::path& to) {
     fs::create_directory(to);
-    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-        if (entry.path().filename() == kWindowExecutable) continue;
-        fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
+    // File by file, so that a failure names the file it was about.
+    for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator();
+         ++it) {
+        const fs::path relative = it->path().lexically_relative(from);
+        if (relative == kWindowExecutable) continue;
+        if (it->is_directory())
+            fs::create_directory(to / relative);
+        else
+            fs::copy(it->path(), to / relative);
     }
 }
 

@@ -343,21 +343,24 @@ TEST(ConsoleTool, ASaveWhoseLockFailsLeavesNothingBehind) {
 }
 
 // A file of the database's own that it cannot open (its temporary file, as
-// a load makes one; the database itself, for writing; its log) is told in
-// the system's words of that open, said of the command database, never as
-// a missing file or a read-only database; a load changes nothing.
+// a load makes one; the database itself, for writing; its log) or remove is
+// told in the system's words of that call, said of the command database,
+// never as a missing file, a read-only database or in the database's own
+// words; a load changes nothing.
 TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
     if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
     const std::string io = std::generic_category().message(EIO);
     enum class Step { load_config, load_override, start };
     const struct {
         Step step;
-        const char* opened;  // what the failing open names, as strace shows it
+        const char* call;    // the call that fails (strace's name)
+        const char* opened;  // what it names, as strace shows it
     } cases[] = {
-        {Step::load_config, "/etilqs_"},
-        {Step::load_override, "/etilqs_"},
-        {Step::start, "/junos_cmds.db\", O_RDWR"},
-        {Step::start, "/junos_cmds.db-journal\""},
+        {Step::load_config, "openat", "/etilqs_"},
+        {Step::load_override, "openat", "/etilqs_"},
+        {Step::start, "openat", "/junos_cmds.db\", O_RDWR"},
+        {Step::start, "openat", "/junos_cmds.db-journal\""},
+        {Step::start, "unlink", "/junos_cmds.db-journal\""},
     };
     for (const auto& c : cases) {
         ConsoleRuns runs;
@@ -369,9 +372,9 @@ TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
                                          : std::string("load override a\n"));
         runs.run(keys);  // the first run in the user's data folder makes its folders
         std::optional<ConsoleRuns::Call> failing;
-        for (const ConsoleRuns::Call& call : runs.traced_calls(keys, "openat"))
+        for (const ConsoleRuns::Call& call : runs.traced_calls(keys, c.call))
             if (call.line.find(c.opened) != std::string::npos) failing = call;
-        ASSERT_TRUE(failing) << "no open of " << c.opened;
+        ASSERT_TRUE(failing) << "no " << c.call << " of " << c.opened;
         const std::string said = runs.run(keys, ConsoleRuns::at(*failing, "error=EIO"));
         const std::string told =
             c.step == Step::load_config
@@ -381,14 +384,59 @@ TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
                 ? "The command database could not be read or written: " + io + "\n"
                 : " cannot be opened: " + io + ".\n";
         EXPECT_NE(said.find(told), std::string::npos) << c.opened << "\n" << said;
-        for (const std::string& wrong :
-             {std::generic_category().message(ENOENT), std::string("readonly")})
+        for (const std::string& wrong : {std::generic_category().message(ENOENT),
+                                         std::string("readonly"), std::string("disk I/O error")})
             EXPECT_EQ(said.find(wrong), std::string::npos) << c.opened << "\n" << said;
         // The console stays on the network as it was.
         if (c.step != Step::start) {
             EXPECT_EQ(said.substr(said.rfind('\n', said.size() - 2) + 1), "user@Other#\n")
                 << said;
         }
+    }
+}
+
+// A file system may report a lost write only when the file is closed: a
+// close that fails, at each close of a file in the folders a save and a
+// load write (the program folder, the folder saved into, the journal), is
+// told in the system's words, or the run goes on as without it. Never as
+// another program's turn: a close that fails lets go of its lock all the
+// same.
+TEST(ConsoleTool, EachCloseThatFailsIsToldInTheSystemsWords) {
+    if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+    const std::string io = std::generic_category().message(EIO);
+    const auto keys = [](const ConsoleRuns& runs) {
+        return kChange + runs.save_keys() + "configure\nset system host-name Edge\ncommit\nexit\n" +
+               "{load-config " + (runs.folder() / "s1.jcf").string() + "}\n";
+    };
+    // The console text of a run without failures, past the folders' names.
+    const auto text = [](const ConsoleRuns& runs, std::string said) {
+        const std::string folder = runs.folder().parent_path().string();
+        for (std::size_t at; (at = said.find(folder)) != std::string::npos;)
+            said.replace(at, folder.size(), "TMP");
+        return said;
+    };
+    std::vector<ConsoleRuns::Call> closes;
+    std::string whole;
+    {
+        ConsoleRuns runs;
+        runs.run(keys(runs));  // the first run in the user's data folder makes its folders
+        whole = text(runs, runs.run(keys(runs)));
+        const std::string below = runs.folder().parent_path().string() + "/";
+        for (ConsoleRuns::Call& call : runs.traced_calls(keys(runs), "close"))
+            if (call.line.find(below) != std::string::npos) closes.push_back(std::move(call));
+    }
+    ASSERT_GT(closes.size(), 10u);
+    for (const ConsoleRuns::Call& close : closes) {
+        const std::string where = "failed " + close.line;
+        ConsoleRuns runs;
+        runs.run(keys(runs));
+        const std::string said = runs.run(keys(runs), ConsoleRuns::at(close, "error=EIO"));
+        EXPECT_EQ(said.find("another program"), std::string::npos) << where << "\n" << said;
+        if (said.rfind("trallis-console: ", 0) == 0)
+            EXPECT_NE(said.substr(0, said.find('\n')).find(io), std::string::npos)
+                << where << "\n" << said;
+        else
+            EXPECT_EQ(text(runs, said), whole) << where;
     }
 }
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -28,6 +27,7 @@
 #include "platform/program_folder.h"
 #include "platform/random_source.h"
 #include "platform/scratch_folder.h"
+#include "platform/text_file.h"
 #include "simulation/prompts.h"
 #include "simulation/simulation.h"
 
@@ -136,9 +136,9 @@ public:
 int run(const Options& opt, const char* argv0) {
     std::string script;
     if (opt.script) {
-        std::ifstream in(*opt.script, std::ios::binary);
-        if (!in) return usage("cannot read " + opt.script->string());
-        script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        Outcome<std::string> read = read_text_checked(*opt.script);
+        if (!read) return usage("cannot read " + opt.script->string() + ": " + read.failure().reason);
+        script = std::move(*read);
     } else {
         script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
