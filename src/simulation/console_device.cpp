@@ -15,6 +15,8 @@ void switch_console_device(Simulation& sim, std::string dev_name, std::string ho
 
 void switch_console_device(Simulation& sim, std::string dev_name, std::string host_name,
                            CliMode mode, std::optional<StoredDevice> stored) {
+    // The last statement's rendering is of the device it was typed on.
+    if (dev_name != sim.device.cur_devname) sim.statement.forget_rendering();
     sim.device.cur_devname = std::move(dev_name);
     sim.device.cur_hostname = std::move(host_name);
     if (stored) {

@@ -15,7 +15,8 @@ struct Simulation;
 
 // Makes `dev_name` the console's device, shown as `host_name`: its kind and
 // model as table Device holds them (both kept when it has no row), and the
-// prompt of that host in `mode` at the top of the hierarchy. A kind number
+// prompt of that host in `mode` at the top of the hierarchy. A move to
+// another device forgets the last statement's rendering. A kind number
 // that stands for no kind throws DatabaseError before anything changes.
 void switch_console_device(Simulation& sim, std::string dev_name, std::string host_name,
                            CliMode mode);

@@ -142,10 +142,16 @@ struct StatementState {
     std::int16_t pending_stmt_level = 0;  // statement level held for the hierarchy, 0 none
     // The brace rendering of the hierarchy that the last statement touched,
     // which the configuration-mode `show` lists (config_stmt.txt's text,
-    // kept here only: nothing else reads that file).
+    // kept here only: nothing else reads that file). It belongs to the
+    // device and the candidate the statement was typed into: whatever
+    // replaces the candidate, or moves the console to another device,
+    // forgets it.
     std::vector<std::string> statement_text;
     // show_op.txt as the show outputs last wrote it.
     WrittenFile last_output_file;
+
+    // `show` lists nothing until the next statement.
+    void forget_rendering() { statement_text.clear(); }
 };
 
 // The candidate configuration: its text and where it stands against the

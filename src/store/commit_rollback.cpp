@@ -130,6 +130,8 @@ void roolback_check(Simulation& sim, const std::string& command_line) {
     // the rollback is made.
     sim.config.config_changed = true;
     host_names_follow_text(sim, lines);
+    // The last statement's rendering went with the candidate it was typed into.
+    sim.statement.forget_rendering();
     sim.statement.cmd_output = "rollback complete";
 }
 

@@ -178,6 +178,8 @@ void take_loaded_network(Simulation& sim, const decltype(NetworkState::dev_list)
     switch_console_device(sim, devices[0][0], devices[0][1], CliMode::Operational,
                           std::move(first));
     sim.statement.delete_confirm_pending = false;
+    // Nor does `show` list a statement typed into the network before.
+    sim.statement.forget_rendering();
 }
 
 }  // namespace
@@ -469,6 +471,8 @@ void load_check(Simulation& sim, const std::string& command_line) {
     // once the text is in place.
     sim.config.config_changed = true;
     host_names_follow_text(sim, text.lines);
+    // The last statement's rendering went with the candidate it was typed into.
+    sim.statement.forget_rendering();
     sim.statement.cmd_output = "load complete";
     sim.config.config_loaded = true;
 }

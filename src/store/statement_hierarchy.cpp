@@ -126,7 +126,7 @@ void create_current_config(Simulation& sim) {
 }
 
 Outcome<void> clear_statement_text(Simulation& sim) {
-    sim.statement.statement_text.clear();
+    sim.statement.forget_rendering();
     return write_text(sim.file(kStatementText), "");
 }
 

@@ -20,11 +20,13 @@
 #include "cli/config_navigation.h"
 #include "cli/console.h"
 #include "cli/pasted_text.h"
+#include "cli/session_actions.h"
 #include "cli/simulator_session.h"
 #include "platform/text_file.h"
 #include "shell/device_pick.h"
 #include "simulation/error_boundary.h"
 #include "store/load_save.h"
+#include "support/scripted_prompts.h"
 #include "support/test_program.h"
 #include "support/write_faults.h"
 
@@ -741,6 +743,72 @@ TEST_F(ConsoleTest, QuitAfterTelnetReturnsToTheOriginAndDeletesItsLogins) {
     EXPECT_EQ(sim().device.dev_model, "M10i");
     EXPECT_EQ(sim().db.query_one("SELECT count(*) FROM userlogin_info WHERE user_name = 'Core1'")->integer(0), 0);
     EXPECT_EQ(sim().db.query_one("SELECT count(*) FROM userlogin_info")->integer(0), 1);
+}
+
+// Configuration-mode `show` lists the last statement only on the device and
+// in the candidate where it was typed: a step that replaces the candidate or
+// moves the console to another device forgets it; any other step keeps it.
+TEST_F(ConsoleTest, ShowListsTheLastStatementOnlyOnItsDeviceAndCandidate) {
+    const fs::path exports = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports";
+    const std::string route =
+        "routing-options {\r\n    static {\r\n        route = 10.9.9.0/24;\r\n    }\r\n}";
+    test::ScriptedPrompts prompts;
+    const auto keys = [&](std::string typed) { return [&, typed] { console.type(typed); }; };
+    const auto telnet = [&](std::string typed) {
+        return [&, typed] {
+            console.type(typed);
+            while (sim().progress.telnet_connecting) console.progress_tick();
+        };
+    };
+    const auto action = [&](ActionResult (*act)(Simulation&, Prompts&), fs::path file) {
+        return [&, act, file] {
+            prompts.files = {file.string()};
+            // Only a file that is not there is refused.
+            EXPECT_EQ(act(sim(), prompts).refused(), !fs::exists(file)) << file;
+        };
+    };
+    const fs::path saved = sim().file("config") / "kept.jcf";
+    const struct Row {
+        const char* after;
+        std::function<void()> step;
+        bool listed;
+    } rows[] = {
+        {"nothing", [] {}, true},
+        {"commit", keys("commit\n"), true},
+        {"exit and configure", keys("exit\nconfigure\n"), true},
+        {"a refused statement", keys("set routing-options static route 10.9.9.0/33 next-hop x\n"), true},
+        {"a statement that rewrites no value", keys("set protocols ospf area 0 interface ge-0/0/1\n"), true},
+        {"a pick of the device on screen", [&] { session::select_device(sim(), prompts, "R1"); }, true},
+        {"a refused Load Config", action(session::load_config, sim().file("config") / "none.jcf"), true},
+        {"Load Lab", [&] { session::load_lab(sim(), prompts, "Lab 2: Addresses, commit and rollback"); },
+         false},
+        {"Load Config", action(session::load_config, saved), false},
+        {"Open Exported File", action(session::open_exported_file, exports / "three_routers.jcf"), false},
+        {"load override", keys("load override kept\n"), false},
+        {"rollback", keys("rollback\n"), false},
+        {"commit, rollback", keys("commit\nrollback\n"), false},
+        {"a pick of another device", [&] { session::select_device(sim(), prompts, "R2"); }, false},
+        {"a telnet", telnet("exit\ntelnet 10.0.12.2\n"), false},
+        {"a telnet and its quit", telnet("exit\ntelnet 10.0.12.2\nquit\n"), false},
+    };
+    for (const Row& row : rows) {
+        ASSERT_FALSE(session::load_lab(sim(), prompts, "Lab 3: Static routes along a chain").refused());
+        // A configuration of the lab's network to load back, and a commit
+        // for rollback to go back to.
+        console.type("configure\nsave kept\ncommit\n");
+        console.type("set routing-options static route 10.9.9.0/24 next-hop 10.0.12.2\n");
+        const std::string device = sim().device.cur_devname;
+        row.step();
+        if (sim().prompt.cli_mode == CliMode::Operational) console.type("configure\n");
+        const std::size_t from = console.text().size();
+        console.type("show\n");
+        const std::string answer = console.text().substr(from);
+        const std::string shown = answer.substr(0, answer.rfind("\r\n[edit]\r\n"));
+        EXPECT_EQ(shown, row.listed ? "show\r\n" + route : "show") << "after " << row.after;
+        if (row.listed) {
+            EXPECT_EQ(sim().device.cur_devname, device) << row.after;
+        }
+    }
 }
 
 TEST_F(ConsoleTest, TheDeleteQuestionTakesTheAnswerAfterIt) {
