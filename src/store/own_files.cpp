@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/data_source.h"
 #include "platform/file_identity.h"
@@ -56,11 +57,23 @@ bool numbered_candidate_twin(const std::string& name) {
            name.compare(name.size() - 4, 4, ".jcf") == 0;
 }
 
+// The folder that `target` lands in, as the system resolves its path: the
+// part that exists with its links and ".." followed (a ".." after a link
+// leads to the parent of the link's target), the rest as written, which
+// exists nowhere yet. Where the path cannot be resolved (a folder that may
+// not be searched, a link loop) the save fails anyway; it stands as written
+// then, so that no folder it names is passed over.
+fs::path landing_folder(const fs::path& target) {
+    std::error_code failed;
+    fs::path folder = fs::weakly_canonical(target.parent_path(), failed);
+    return failed || folder.empty() ? target.parent_path() : folder;
+}
+
 // The own folder of `program_folder` in which `target` (a path through no
-// more links) lies, at any depth; none when it lies in none.
+// more links) lands, at any depth; none when it lands in none.
 std::optional<std::string_view> own_folder_of(const fs::path& program_folder,
                                               const fs::path& target) {
-    for (fs::path folder = target.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    for (fs::path folder = landing_folder(target); !folder.empty(); folder = folder.parent_path()) {
         for (std::string_view own : kOwnFolders)
             if (same_file(folder, program_folder / own)) return own;
         if (folder == folder.root_path() || folder == folder.parent_path()) break;

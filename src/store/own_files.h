@@ -33,7 +33,9 @@ struct OwnFile {
 // program's own files, else the first that would be written into labs/ or
 // help/, whether by its own name or through a link, if one is. Known by the file or folder
 // itself (device and inode), so that no path (a link, a second mount of the
-// folder) leads a save there.
+// folder) leads a save there; a file is in labs/ or help/ when the folder
+// its path resolves to (links and ".." followed as the system follows them)
+// lies there.
 [[nodiscard]] std::optional<OwnFile> own_file_among(
     const Simulation& sim, const std::vector<std::filesystem::path>& files);
 

@@ -289,7 +289,7 @@ void frmnetdes::refresh() {
 
 void frmnetdes::show_description() {
     const QString text = from_bytes(model_->description()).replace("\r\n", "\n");
-    if (txtnetdes_->toPlainText() == text) return;
+    if (shown_text(*txtnetdes_) == text) return;
     showing_description_ = true;
     txtnetdes_->setPlainText(text);
     showing_description_ = false;

@@ -1,6 +1,7 @@
 #include "ui/text_bytes.h"
 
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -8,12 +9,23 @@
 
 namespace trallis::ui {
 
+QString shown_text(const QTextEdit& box) {
+    // The document's own text, with its breaks of paragraphs, lines and
+    // frames as line breaks, as toPlainText gives them.
+    QString text = box.document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QChar(0xfdd0) ||
+            c == QChar(0xfdd1))
+            c = u'\n';
+    return text;
+}
+
 void show_kept_text(QTextEdit& box, std::function<std::string(const std::string&)> keep) {
     // The box's own change to what is kept is no typing to keep again.
     auto showing = std::make_shared<bool>(false);
     QObject::connect(&box, &QTextEdit::textChanged, &box, [&box, keep = std::move(keep), showing] {
         if (*showing) return;
-        const QString typed = box.toPlainText();
+        const QString typed = shown_text(box);
         const QString kept = from_bytes(keep(to_bytes(typed)));
         if (kept == typed) return;
         const int caret = std::min(box.textCursor().position(), static_cast<int>(kept.size()));

@@ -32,6 +32,13 @@ using test::RecordingLog;
 const fs::path kExports = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports";
 constexpr const char* kChainLab = "Lab 3: Static routes along a chain";
 
+// The files and folders below `folder`, as the iterator lists them.
+std::vector<fs::path> files_of(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) files.push_back(e.path());
+    return files;
+}
+
 class SessionActions : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,11 +138,6 @@ TEST_F(SessionActions, SaveConfigGivesANameTypedWithoutExtensionThePairOfExtensi
 TEST_F(SessionActions, NothingIsSavedIntoLabsOrHelp) {
     ASSERT_NO_THROW(fs::create_directory_symlink(sim.file("labs"), sim.file("config") / "lablink"));
     ASSERT_NO_THROW(fs::create_symlink(sim.file("labs") / "mine.jcf", sim.file("config") / "mine.jcf"));
-    const auto files_of = [](const fs::path& folder) {
-        std::vector<fs::path> files;
-        for (const auto& e : fs::recursive_directory_iterator(folder)) files.push_back(e.path());
-        return files;
-    };
     const auto labs = files_of(sim.file("labs"));
     const auto help = files_of(sim.file("help"));
     const struct {
@@ -145,6 +147,9 @@ TEST_F(SessionActions, NothingIsSavedIntoLabsOrHelp) {
         {sim.file("labs") / "mine.jcf", " is in labs/, which holds only the program's own files"},
         {sim.file("config") / "lablink" / "mine", " is in labs/, which holds only the program's own files"},
         {sim.file("help") / "html" / "mine.jcf", " is in help/, which holds only the program's own files"},
+        {sim.file("config") / ".." / "labs" / "mine", " is in labs/, which holds only the program's own files"},
+        {sim.file("config") / "lablink" / ".." / "help" / "mine.jcf",
+         " is in help/, which holds only the program's own files"},
     };
     for (const auto& c : cases)
         for (int again = 0; again < 2; ++again) {
@@ -162,6 +167,32 @@ TEST_F(SessionActions, NothingIsSavedIntoLabsOrHelp) {
     console.type("\nconfigure\nsave mine\n");
     EXPECT_NE(log.lines.back().second.find("mine.jcf is in labs/"), std::string::npos)
         << log.lines.back().second;
+    EXPECT_EQ(files_of(sim.file("labs")), labs);
+    EXPECT_EQ(files_of(sim.file("help")), help);
+}
+
+// The rule of labs/ and help/ judges the folder that a path lands in: a save
+// through them by ".." (after a link, from the folder it leads to) lands in
+// config/ or user/, and is saved there.
+TEST_F(SessionActions, SaveConfigThroughLabsOrHelpSavesWhereThePathLands) {
+    ASSERT_NO_THROW(fs::create_directory_symlink(sim.file("labs"), sim.file("config") / "lablink"));
+    const auto labs = files_of(sim.file("labs"));
+    const auto help = files_of(sim.file("help"));
+    const struct {
+        fs::path chosen;
+        fs::path saved;
+    } cases[] = {
+        {sim.file("labs") / ".." / "config" / "back.jcf", sim.file("config") / "back.jcf"},
+        {sim.file("help") / ".." / "user" / "x", sim.file("user") / "x.jcf"},
+        {sim.file("config") / "lablink" / ".." / "user" / "y.jcf", sim.file("user") / "y.jcf"},
+    };
+    for (const auto& c : cases) {
+        prompts.files = {c.chosen.string()};
+        EXPECT_FALSE(session::save_config(sim, prompts).refused()) << c.chosen;
+        EXPECT_TRUE(fs::exists(c.saved)) << c.chosen;
+        EXPECT_TRUE(fs::exists(fs::path(c.saved).replace_extension(".tbl"))) << c.chosen;
+    }
+    EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(files_of(sim.file("labs")), labs);
     EXPECT_EQ(files_of(sim.file("help")), help);
 }

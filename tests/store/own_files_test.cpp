@@ -32,6 +32,9 @@ TEST(OwnFiles, RefusedByNameOrByAnyPathThatLeadsThere) {
     fs::create_directory_symlink(folder, config_home.path() / "again");
     fs::create_symlink(folder / "jconfig_def.jcf", folder / "user" / "def.jcf");
     fs::create_symlink(folder / "labs", folder / "user" / "labs");
+    fs::create_directory(folder / "labs" / "sub");
+    fs::create_directory_symlink(folder / "labs" / "sub", folder / "user" / "sub");
+    fs::create_directory_symlink(folder / "user", folder / "labs" / "out");
 
     // The words after the file's name: those of one of the program's own
     // files, of a new name in labs/ or help/, or none (the user's).
@@ -69,6 +72,18 @@ TEST(OwnFiles, RefusedByNameOrByAnyPathThatLeadsThere) {
         {folder / "labs" / "mine", labs},
         {folder / "user" / "labs" / "mine.tbl", labs},
         {folder / "help" / "html" / "mine.htm", help},
+        // The folder a path lands in decides, its links and ".." followed
+        // as the system follows them: ".." after a link is the parent of
+        // the folder the link leads to.
+        {folder / "config" / ".." / "labs" / "mine.jcf", labs},
+        {folder / "labs" / ".." / "help" / "mine.htm", help},
+        {folder / "user" / ".." / "labs" / "sub" / "new" / "mine.jcf", labs},
+        {folder / "user" / "sub" / ".." / "mine.jcf", labs},
+        {folder / "labs" / ".." / "labs" / "router_chain.jcf", own},
+        {folder / "labs" / ".." / "config" / "back.jcf", ""},
+        {folder / "help" / ".." / "user" / "x.jcf", ""},
+        {folder / "user" / "labs" / ".." / "config" / "back.jcf", ""},
+        {folder / "labs" / "out" / "x.jcf", ""},
         // Other new names are the user's.
         {folder / "mine.jcf", ""},
         {folder / "harnwick-fig2.jpg", ""},

@@ -192,6 +192,32 @@ TEST(DesignTool, NeverExportsOverTheProgramsOwnFiles) {
     EXPECT_FALSE(fs::exists(program / "harnwick-fig.jcf"));
 }
 
+// The rule of labs/ and help/ judges the folder that an export's path lands
+// in (a relative one from where the tool runs): through labs/ by ".." into
+// user/ it is written; by ".." into labs/ it is refused with nothing written.
+TEST(DesignTool, ExportsWhereThePathLandsThroughLabs) {
+    TempDir dir;
+    const fs::path program = dir.path() / "program";
+    fs::copy(built_program_folder(), program, fs::copy_options::recursive);
+    const std::string export_to = "cd '" + program.string() + "' && '" +
+                                  (build_folder() / "trallis-design").string() +
+                                  "' --program-folder '" + program.string() + "' '" +
+                                  expected("two_routers.dgm").string() + "' --export ";
+    EXPECT_EQ(run(export_to + "labs/../user/x.jcf", dir.path() / "out"), 0)
+        << read_text(dir.path() / "out.err");
+    for (const char* name : {"x.jcf", "x.tbl", "x.jpg"})
+        EXPECT_TRUE(fs::exists(program / "user" / name)) << name;
+    const std::set<fs::path> files = files_below(program);
+    EXPECT_NE(run(export_to + "user/../labs/y.jcf", dir.path() / "out"), 0);
+    const std::string err = read_text(dir.path() / "out.err");
+    EXPECT_NE(err.find("[message] Unable to save configuration: " +
+                       (program / "user" / ".." / "labs" / "y.jcf").string() +
+                       " is in labs/, which holds only the program's own files\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(files_below(program), files);
+}
+
 // Without --program-folder the tool works in a scratch copy of the program
 // folder beside it; the files of the folder it copied are the program's own
 // all the same, by any path that leads there, and an export onto one is

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -521,6 +522,40 @@ private slots:
         QVERIFY(at != lines.end() && at + 1 != lines.end());
         QCOMPARE(at[1], std::string("Mark5? ? \xfc end ?Lab"));
         QCOMPARE(at[1], trallis::ui::to_bytes(box->toPlainText()));
+    }
+
+    // A no-break space (A0) is one of the single-byte characters a design
+    // keeps: one opened, one pasted and the text typed around them are
+    // saved as the box shows them, not as plain spaces.
+    void theDescriptionKeepsANoBreakSpace() {
+        trallis::test::PrivateSettings settings;
+        trallis::test::TestProgram p;
+        ScriptedPrompts prompts;
+        frmnetdes w(p.sim(), prompts, prompts);
+        w.show();
+        auto design = two_cabled_pcs_and_a_free_one();
+        design.description = "Lab\xa0one";
+        const auto opened = p.folder() / "user" / "nbsp.dgm";
+        QVERIFY(trallis::write_lines(opened, trallis::designer::design_file_lines(design)));
+        QVERIFY(w.model().open_design_file(opened));
+        w.refresh();
+        QTextEdit* box = w.description_box();
+        box->moveCursor(QTextCursor::End);
+        w.refresh();  // the box shows the design already: its caret stays
+        QTest::keyClicks(box, "s");
+        box->moveCursor(QTextCursor::Start);
+        QApplication::clipboard()->setText(QString::fromUtf8("p\u00a0q "));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        const QString shown = box->document()->toRawText();
+        QCOMPARE(shown, QString::fromUtf8("p\u00a0q Lab\u00a0ones"));
+        const auto saved = p.folder() / "user" / "nbsp_saved.dgm";
+        prompts.files = {saved.string()};
+        w.findChild<QPushButton*>("cmdsave")->click();
+        const auto lines = trallis::read_lines(saved);
+        const auto at = std::find(lines.begin(), lines.end(), "<description>");
+        QVERIFY(at != lines.end() && at + 1 != lines.end());
+        QCOMPARE(at[1], trallis::ui::to_bytes(shown));
+        QCOMPARE(at[1], std::string("p\xa0q Lab\xa0ones"));
     }
 
     void scrollBarsFollowTheFrame() {
