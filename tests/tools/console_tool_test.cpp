@@ -2,6 +2,7 @@
 // removes those that killed runs left.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -437,6 +438,113 @@ TEST(ConsoleTool, EachCloseThatFailsIsToldInTheSystemsWords) {
                 << where << "\n" << said;
         else
             EXPECT_EQ(text(runs, said), whole) << where;
+    }
+}
+
+// Runs of a trallis-console laid out beside a copy of the program folder
+// (`program()`), without --program-folder: each run works in a fresh copy of
+// that copy, so runs of one script make the same calls.
+class ToolBesideProgram {
+public:
+    ToolBesideProgram() : tool_(tool_beside_program_copy(tmp_.path(), "trallis-console")) {}
+
+    fs::path program() const { return tmp_.path() / "program"; }
+    fs::path path(const std::string& name) const { return tmp_.path() / name; }
+
+    // Types `keys` into a run started by `before` (as strace starts it, or
+    // nothing); its exit status as std::system gives it. Its output is in
+    // out(), its error output in err().
+    int run(const std::string& keys, const std::string& before = "") const {
+        EXPECT_TRUE(write_text(path("keys"), keys));
+        const std::string command = "XDG_DATA_HOME='" + path("data").string() + "' TMPDIR='" +
+                                    tmp_.path().string() + "' " + before + "'" + tool_.string() +
+                                    "' '" + path("keys").string() + "' > '" +
+                                    path("out").string() + "' 2> '" + path("err").string() + "'";
+        return std::system(command.c_str());
+    }
+    std::string out() const { return read_text(path("out")); }
+    std::string err() const { return read_text(path("err")); }
+
+    // The `call`s (strace's name) of a run of `keys` whose traced line holds
+    // `holding`, each with its number among the calls of that name.
+    std::vector<ConsoleRuns::Call> traced(const std::string& keys, const std::string& call,
+                                          const std::string& holding) const {
+        run(keys, "strace -qq -e trace=" + call + " -o '" + path("trace").string() + "' ");
+        std::vector<ConsoleRuns::Call> found;
+        int nth = 0;
+        for (const std::string& line : read_lines(path("trace"))) {
+            if (line.rfind(call + "(", 0) != 0) continue;
+            ++nth;
+            if (line.find(holding) != std::string::npos) found.push_back({call, nth, line});
+        }
+        return found;
+    }
+
+private:
+    TempDir tmp_;
+    fs::path tool_;
+};
+
+// Without --program-folder the tool works in a copy of the program folder
+// beside it, which holds what the folder's links lead to: the labs, a folder
+// linked from beside the program folder, and in it a lab's text linked from
+// elsewhere, each by a relative link that would lead nowhere from the copy,
+// are copied as a folder and a file, and the lab loads.
+TEST(ConsoleTool, TheScratchCopyHoldsWhatLinksLeadTo) {
+    ToolBesideProgram tool;
+    const fs::path labs = tool.path("labs");
+    fs::rename(tool.program() / "labs", labs);
+    fs::create_directory_symlink("../labs", tool.program() / "labs");
+    fs::rename(labs / "routing_chain.jcf", tool.path("routing_chain.jcf"));
+    fs::create_symlink("../routing_chain.jcf", labs / "routing_chain.jcf");
+    EXPECT_EQ(tool.run("{load-lab Lab 3: Static routes along a chain}\n"), 0) << tool.err();
+    EXPECT_NE(tool.out().find("[message] Lab has been loaded successfully to the simulator\n"),
+              std::string::npos)
+        << tool.out() << tool.err();
+}
+
+// What the copy of the program folder cannot copy stops it, named: a link
+// that leads back into a folder being copied, a link loop, what is neither
+// a file nor a folder, a file that cannot be read. The tool says so and
+// exits non-zero without running.
+TEST(ConsoleTool, TheScratchCopyNamesWhatItCannotCopy) {
+    ToolBesideProgram tool;
+    const fs::path program = tool.program();
+    enum class Made { link_back, loop, fifo, unreadable };
+    const struct {
+        Made made;
+        fs::path named;      // what stops the copy
+        std::string reason;  // why, in words
+    } cases[] = {
+        {Made::link_back, program / "labs" / "back",
+         "it leads back into " + program.string() + ", which is being copied"},
+        {Made::loop, program / "loop", std::generic_category().message(ELOOP)},
+        {Made::fifo, program / "pipe", "it is a FIFO, not a file or a folder"},
+        {Made::unreadable, program / "loadlabs.txt", std::generic_category().message(EIO)},
+    };
+    for (const auto& c : cases) {
+        std::string before;
+        switch (c.made) {
+            case Made::link_back: fs::create_directory_symlink("..", c.named); break;
+            case Made::loop: fs::create_symlink(c.named.filename(), c.named); break;
+            case Made::fifo: ASSERT_EQ(::mkfifo(c.named.c_str(), 0644), 0); break;
+            case Made::unreadable: {
+                if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+                const auto opens = tool.traced("\n", "openat", "\"" + c.named.string() + "\"");
+                ASSERT_FALSE(opens.empty());
+                before = ConsoleRuns::at(opens.front(), "error=EIO");
+                break;
+            }
+        }
+        const int status = tool.run("\n", before);
+        if (c.made != Made::unreadable) fs::remove(c.named);
+        EXPECT_EQ(status, 256) << c.named;
+        EXPECT_EQ(tool.out(), "") << c.named;
+        EXPECT_NE(tool.err().find("trallis-console: the program folder " + program.string() +
+                                  " cannot be copied: " + c.reason + " [" + c.named.string() +
+                                  "]\n"),
+                  std::string::npos)
+            << tool.err();
     }
 }
 

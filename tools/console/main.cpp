@@ -162,7 +162,11 @@ int run(const Options& opt, const char* argv0) {
     } else {
         folder = scratch.path() / "program";
         copied_from = executable_folder(argv0) / "program";
-        copy_program_folder(copied_from, folder);
+        if (const Outcome<void> copied = copy_program_folder(copied_from, folder); !copied) {
+            std::cerr << "trallis-console: the program folder " << copied_from.string()
+                      << " cannot be copied: " << copied.failure().text() << "\n";
+            return 1;
+        }
     }
     // Saved work is journaled where every start of the programs looks, not
     // in the throw-away copy.
