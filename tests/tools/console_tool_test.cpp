@@ -485,6 +485,68 @@ private:
     fs::path tool_;
 };
 
+constexpr const char* kNotOpened =
+    "The simulation could not be opened. Close the simulator window and open it again.";
+
+// A run whose simulation could not be opened (the default text damaged, or
+// unreadable at the first opening or at a {reopen}) prints the console text
+// it printed, every line answered that the simulation is not open, and exits
+// non-zero, also when a later {reopen} succeeds; an action of the script
+// that is refused (a Load Config of a file that is no configuration, a Save
+// Config over the program's own file) is an answer of the console, and the
+// run exits 0.
+TEST(ConsoleTool, ExitsNonZeroWhenItsSimulationCouldNotBeOpened) {
+    ToolBesideProgram tool;
+    ASSERT_TRUE(write_text(tool.path("bad.jcf"), "not a configuration\r\n"));
+    const std::string default_text = read_text(tool.program() / "jconfig_def.jcf");
+    enum class Fault { none, damaged_default_text, first_opening, last_opening };
+    const std::string answered = "\nuser@R1>show version\nSystem R1\n";
+    const std::string not_answered = "show version\n" + std::string(kNotOpened) + "\n";
+    const struct {
+        Fault fault;
+        std::string keys;
+        int status;          // as std::system gives it
+        std::string answer;  // of the line "show version" in the console text
+    } cases[] = {
+        {Fault::damaged_default_text, "\nshow version\n", 256, not_answered},
+        {Fault::first_opening, "\nshow version\n", 256, not_answered},
+        {Fault::last_opening, "\n{reopen}\nshow version\n", 256, not_answered},
+        {Fault::first_opening, "\n{reopen}\nshow version\n", 256, answered},
+        {Fault::none, "{load-config " + tool.path("bad.jcf").string() + "}\nshow version\n", 0,
+         answered},
+        {Fault::none,
+         "{save-config " + (tool.program() / "junos_cmds.db").string() + "}\nshow version\n", 0,
+         answered},
+    };
+    tool.run("\n");  // the first run in the user's data folder makes its folders
+    for (const auto& c : cases) {
+        std::string before;
+        if (c.fault == Fault::first_opening || c.fault == Fault::last_opening) {
+            if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+            // Each opening reads the default text of the scratch copy first.
+            std::vector<ConsoleRuns::Call> reads;
+            for (ConsoleRuns::Call& call : tool.traced(c.keys, "openat", "/jconfig_def.jcf\""))
+                if (call.line.find("/trallis-console-") != std::string::npos &&
+                    call.line.find("O_RDONLY") != std::string::npos)
+                    reads.push_back(std::move(call));
+            ASSERT_FALSE(reads.empty()) << c.keys;
+            before = ConsoleRuns::at(
+                c.fault == Fault::first_opening ? reads.front() : reads.back(), "error=EIO");
+        }
+        if (c.fault == Fault::damaged_default_text) {
+            ASSERT_TRUE(write_text(tool.program() / "jconfig_def.jcf", ""));
+        }
+        const int status = tool.run(c.keys, before);
+        ASSERT_TRUE(write_text(tool.program() / "jconfig_def.jcf", default_text));
+        const std::string out = tool.out();
+        const std::string where = c.keys + "\n" + out + tool.err();
+        EXPECT_EQ(status, c.status) << where;
+        // The refusal's message box, and the console text printed all the same.
+        EXPECT_NE(out.find("[message] "), std::string::npos) << where;
+        EXPECT_NE(out.find(c.answer), std::string::npos) << where;
+    }
+}
+
 // Without --program-folder the tool works in a copy of the program folder
 // beside it, which holds what the folder's links lead to: the labs, a folder
 // linked from beside the program folder, and in it a lab's text linked from
