@@ -36,7 +36,7 @@ ActionBoundary Designer::boundary() {
 
 Designer::Designer(Simulation& sim, Prompts& prompts, DialogHost& dialogs)
     : sim_(sim), prompts_(prompts), dialogs_(dialogs) {
-    guarded([&] {
+    opened_ = guarded([&] {
         Transaction t(sim_.db);
         pgmexit();
         sim_.db.run("DELETE FROM switch_macaddr");

@@ -44,6 +44,9 @@ class Designer {
 public:
     // The opening: empties the design tables and resets every state.
     Designer(Simulation& sim, Prompts& prompts, DialogHost& dialogs);
+    // False when the opening could not empty the design tables (its message
+    // shown): they may still hold rows of an earlier design.
+    [[nodiscard]] bool opened() const { return opened_; }
 
     // ---- canvas events ---------------------------------------------------
     // A palette item dropped at (x, y); `palette_text` is the palette's
@@ -167,6 +170,7 @@ private:
     Prompts& prompts_;
     DialogHost& dialogs_;
     PictureRenderer* renderer_ = nullptr;
+    bool opened_ = false;
     // The cables' lines (cable k is cables_[k - 1]; the tables hold its
     // ends) and the line of a cable being drawn.
     std::vector<CableLine> cables_;

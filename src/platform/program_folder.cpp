@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "platform/text_file.h"
 
 #include <pwd.h>
@@ -105,18 +106,63 @@ fs::path executable_folder(const char* argv0) {
 fs::path user_data_home() { return home_or("XDG_DATA_HOME", ".local/share"); }
 fs::path user_config_home() { return home_or("XDG_CONFIG_HOME", ".config"); }
 
-void copy_program_folder(const fs::path& from, const fs::path& to) {
-    fs::create_directory(to);
-    // File by file, so that a failure names the file it was about.
-    for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator();
-         ++it) {
-        const fs::path relative = it->path().lexically_relative(from);
-        if (relative == kWindowExecutable) continue;
-        if (it->is_directory())
-            fs::create_directory(to / relative);
-        else
-            fs::copy(it->path(), to / relative);
+namespace {
+
+// Copies what the folder `from` holds into the folder `to`, following links:
+// a link to a file is copied as the file, a link to a folder as a folder
+// holding copies of its files. `open` holds the copy's own folder, then the
+// folders being copied, from the program folder down to `from`, so that a
+// link leading back into one of them is refused instead of copied without
+// end. `top` for the program folder itself, whose window program is
+// left out.
+Outcome<void> copy_folder_contents(const fs::path& from, const fs::path& to,
+                                   std::vector<fs::path>& open, bool top) {
+    std::error_code ec;
+    fs::directory_iterator it(from, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path source = it->path();
+        if (top && source.filename() == kWindowExecutable) continue;
+        const fs::path target = to / source.filename();
+        // A link loop or a broken link fails here, named.
+        const fs::file_status status = fs::status(source, ec);
+        if (ec) return Failure::of_system(ec).about(source);
+        if (fs::is_directory(status)) {
+            for (std::size_t i = 0; i < open.size(); ++i)
+                if (same_file(source, open[i]))
+                    return Failure::of(FailureKind::refused,
+                                       "it leads back into " + open[i].string() +
+                                           (i == 0 ? ", the copy being made"
+                                                   : ", which is being copied"))
+                        .about(source);
+            fs::create_directory(target, ec);
+            if (ec) return Failure::of_system(ec).about(target);
+            open.push_back(source);
+            Outcome<void> copied = copy_folder_contents(source, target, open, false);
+            open.pop_back();
+            if (!copied) return copied;
+        } else if (fs::is_regular_file(status)) {
+            fs::copy_file(source, target, ec);
+            if (ec) return Failure::of_system(ec).about(source);
+        } else {
+            return Failure::of(FailureKind::refused,
+                               "it is " + what_stands_at(source) + ", not a file or a folder")
+                .about(source);
+        }
     }
+    if (ec) return Failure::of_system(ec).about(from);
+    return {};
+}
+
+}  // namespace
+
+Outcome<void> copy_program_folder(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::create_directory(to, ec);
+    if (ec) return Failure::of_system(ec).about(to);
+    // Folder by folder and file by file, so that a failure names the file
+    // it was about.
+    std::vector<fs::path> open = {to, from};
+    return copy_folder_contents(from, to, open, true);
 }
 
 }  // namespace trallis

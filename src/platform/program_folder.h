@@ -50,9 +50,13 @@ bool folder_writable(const std::filesystem::path& dir);
 
 // Copies the program folder `from` into the new folder `to`, for a tool that
 // works in a throw-away copy: everything but the window program's
-// executable, which no tool runs. Throws std::filesystem::filesystem_error
-// when a file cannot be copied.
-void copy_program_folder(const std::filesystem::path& from, const std::filesystem::path& to);
+// executable, which no tool runs. Links are followed: the copy holds what a
+// link to a file or a folder leads to, as files and folders of its own. Fails
+// at the first file it cannot copy, naming it; a link that leads back into a
+// folder being copied (or into the copy) is refused by its name, as is
+// anything that is neither a file nor a folder.
+[[nodiscard]] Outcome<void> copy_program_folder(const std::filesystem::path& from,
+                                                const std::filesystem::path& to);
 
 // $XDG_DATA_HOME, else ~/.local/share, the home being $HOME or, without it,
 // the user's home in the password database; empty when neither names one.

@@ -2,6 +2,7 @@
 // removes those that killed runs left.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -437,6 +438,175 @@ TEST(ConsoleTool, EachCloseThatFailsIsToldInTheSystemsWords) {
                 << where << "\n" << said;
         else
             EXPECT_EQ(text(runs, said), whole) << where;
+    }
+}
+
+// Runs of a trallis-console laid out beside a copy of the program folder
+// (`program()`), without --program-folder: each run works in a fresh copy of
+// that copy, so runs of one script make the same calls.
+class ToolBesideProgram {
+public:
+    ToolBesideProgram() : tool_(tool_beside_program_copy(tmp_.path(), "trallis-console")) {}
+
+    fs::path program() const { return tmp_.path() / "program"; }
+    fs::path path(const std::string& name) const { return tmp_.path() / name; }
+
+    // Types `keys` into a run started by `before` (as strace starts it, or
+    // nothing); its exit status as std::system gives it. Its output is in
+    // out(), its error output in err().
+    int run(const std::string& keys, const std::string& before = "") const {
+        EXPECT_TRUE(write_text(path("keys"), keys));
+        const std::string command = "XDG_DATA_HOME='" + path("data").string() + "' TMPDIR='" +
+                                    tmp_.path().string() + "' " + before + "'" + tool_.string() +
+                                    "' '" + path("keys").string() + "' > '" +
+                                    path("out").string() + "' 2> '" + path("err").string() + "'";
+        return std::system(command.c_str());
+    }
+    std::string out() const { return read_text(path("out")); }
+    std::string err() const { return read_text(path("err")); }
+
+    // The `call`s (strace's name) of a run of `keys` whose traced line holds
+    // `holding`, each with its number among the calls of that name.
+    std::vector<ConsoleRuns::Call> traced(const std::string& keys, const std::string& call,
+                                          const std::string& holding) const {
+        run(keys, "strace -qq -e trace=" + call + " -o '" + path("trace").string() + "' ");
+        std::vector<ConsoleRuns::Call> found;
+        int nth = 0;
+        for (const std::string& line : read_lines(path("trace"))) {
+            if (line.rfind(call + "(", 0) != 0) continue;
+            ++nth;
+            if (line.find(holding) != std::string::npos) found.push_back({call, nth, line});
+        }
+        return found;
+    }
+
+private:
+    TempDir tmp_;
+    fs::path tool_;
+};
+
+constexpr const char* kNotOpened =
+    "The simulation could not be opened. Close the simulator window and open it again.";
+
+// A run whose simulation could not be opened (the default text damaged, or
+// unreadable at the first opening or at a {reopen}) prints the console text
+// it printed, every line answered that the simulation is not open, and exits
+// non-zero, also when a later {reopen} succeeds; an action of the script
+// that is refused (a Load Config of a file that is no configuration, a Save
+// Config over the program's own file) is an answer of the console, and the
+// run exits 0.
+TEST(ConsoleTool, ExitsNonZeroWhenItsSimulationCouldNotBeOpened) {
+    ToolBesideProgram tool;
+    ASSERT_TRUE(write_text(tool.path("bad.jcf"), "not a configuration\r\n"));
+    const std::string default_text = read_text(tool.program() / "jconfig_def.jcf");
+    enum class Fault { none, damaged_default_text, first_opening, last_opening };
+    const std::string answered = "\nuser@R1>show version\nSystem R1\n";
+    const std::string not_answered = "show version\n" + std::string(kNotOpened) + "\n";
+    const struct {
+        Fault fault;
+        std::string keys;
+        int status;          // as std::system gives it
+        std::string answer;  // of the line "show version" in the console text
+    } cases[] = {
+        {Fault::damaged_default_text, "\nshow version\n", 256, not_answered},
+        {Fault::first_opening, "\nshow version\n", 256, not_answered},
+        {Fault::last_opening, "\n{reopen}\nshow version\n", 256, not_answered},
+        {Fault::first_opening, "\n{reopen}\nshow version\n", 256, answered},
+        {Fault::none, "{load-config " + tool.path("bad.jcf").string() + "}\nshow version\n", 0,
+         answered},
+        {Fault::none,
+         "{save-config " + (tool.program() / "junos_cmds.db").string() + "}\nshow version\n", 0,
+         answered},
+    };
+    tool.run("\n");  // the first run in the user's data folder makes its folders
+    for (const auto& c : cases) {
+        std::string before;
+        if (c.fault == Fault::first_opening || c.fault == Fault::last_opening) {
+            if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+            // Each opening reads the default text of the scratch copy first.
+            std::vector<ConsoleRuns::Call> reads;
+            for (ConsoleRuns::Call& call : tool.traced(c.keys, "openat", "/jconfig_def.jcf\""))
+                if (call.line.find("/trallis-console-") != std::string::npos &&
+                    call.line.find("O_RDONLY") != std::string::npos)
+                    reads.push_back(std::move(call));
+            ASSERT_FALSE(reads.empty()) << c.keys;
+            before = ConsoleRuns::at(
+                c.fault == Fault::first_opening ? reads.front() : reads.back(), "error=EIO");
+        }
+        if (c.fault == Fault::damaged_default_text) {
+            ASSERT_TRUE(write_text(tool.program() / "jconfig_def.jcf", ""));
+        }
+        const int status = tool.run(c.keys, before);
+        ASSERT_TRUE(write_text(tool.program() / "jconfig_def.jcf", default_text));
+        const std::string out = tool.out();
+        const std::string where = c.keys + "\n" + out + tool.err();
+        EXPECT_EQ(status, c.status) << where;
+        // The refusal's message box, and the console text printed all the same.
+        EXPECT_NE(out.find("[message] "), std::string::npos) << where;
+        EXPECT_NE(out.find(c.answer), std::string::npos) << where;
+    }
+}
+
+// Without --program-folder the tool works in a copy of the program folder
+// beside it, which holds what the folder's links lead to: the labs, a folder
+// linked from beside the program folder, and in it a lab's text linked from
+// elsewhere, each by a relative link that would lead nowhere from the copy,
+// are copied as a folder and a file, and the lab loads.
+TEST(ConsoleTool, TheScratchCopyHoldsWhatLinksLeadTo) {
+    ToolBesideProgram tool;
+    const fs::path labs = tool.path("labs");
+    fs::rename(tool.program() / "labs", labs);
+    fs::create_directory_symlink("../labs", tool.program() / "labs");
+    fs::rename(labs / "routing_chain.jcf", tool.path("routing_chain.jcf"));
+    fs::create_symlink("../routing_chain.jcf", labs / "routing_chain.jcf");
+    EXPECT_EQ(tool.run("{load-lab Lab 3: Static routes along a chain}\n"), 0) << tool.err();
+    EXPECT_NE(tool.out().find("[message] Lab has been loaded successfully to the simulator\n"),
+              std::string::npos)
+        << tool.out() << tool.err();
+}
+
+// What the copy of the program folder cannot copy stops it, named: a link
+// that leads back into a folder being copied, a link loop, what is neither
+// a file nor a folder, a file that cannot be read. The tool says so and
+// exits non-zero without running.
+TEST(ConsoleTool, TheScratchCopyNamesWhatItCannotCopy) {
+    ToolBesideProgram tool;
+    const fs::path program = tool.program();
+    enum class Made { link_back, loop, fifo, unreadable };
+    const struct {
+        Made made;
+        fs::path named;      // what stops the copy
+        std::string reason;  // why, in words
+    } cases[] = {
+        {Made::link_back, program / "labs" / "back",
+         "it leads back into " + program.string() + ", which is being copied"},
+        {Made::loop, program / "loop", std::generic_category().message(ELOOP)},
+        {Made::fifo, program / "pipe", "it is a FIFO, not a file or a folder"},
+        {Made::unreadable, program / "loadlabs.txt", std::generic_category().message(EIO)},
+    };
+    for (const auto& c : cases) {
+        std::string before;
+        switch (c.made) {
+            case Made::link_back: fs::create_directory_symlink("..", c.named); break;
+            case Made::loop: fs::create_symlink(c.named.filename(), c.named); break;
+            case Made::fifo: ASSERT_EQ(::mkfifo(c.named.c_str(), 0644), 0); break;
+            case Made::unreadable: {
+                if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+                const auto opens = tool.traced("\n", "openat", "\"" + c.named.string() + "\"");
+                ASSERT_FALSE(opens.empty());
+                before = ConsoleRuns::at(opens.front(), "error=EIO");
+                break;
+            }
+        }
+        const int status = tool.run("\n", before);
+        if (c.made != Made::unreadable) fs::remove(c.named);
+        EXPECT_EQ(status, 256) << c.named;
+        EXPECT_EQ(tool.out(), "") << c.named;
+        EXPECT_NE(tool.err().find("trallis-console: the program folder " + program.string() +
+                                  " cannot be copied: " + c.reason + " [" + c.named.string() +
+                                  "]\n"),
+                  std::string::npos)
+            << tool.err();
     }
 }
 

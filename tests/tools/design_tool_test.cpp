@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -276,6 +277,70 @@ TEST(DesignTool, WithoutAProgramFolderNeverExportsOverTheFolderItCopies) {
               0)
         << read_text(dir.path() / "out.err");
     EXPECT_TRUE(fs::exists(program / "user" / "two.tbl"));
+}
+
+// A failure at each flush of the database (the designer's opening, the
+// design's), at the read of the design file and at the export's first flush:
+// a run that reports a failure stops there and exits non-zero, and writes no
+// export after it; a run that reports none exports. The tool works in its
+// own copy of the program folder.
+TEST(DesignTool, StopsAtTheFirstStepItReportsFailed) {
+    if (std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    fs::create_directory(out);
+    const auto design = [&](const std::string& before) {
+        for (const char* ext : {".jcf", ".tbl", ".jpg"}) fs::remove(out / ("net" + std::string(ext)));
+        return run("XDG_DATA_HOME='" + (dir.path() / "data").string() + "' TMPDIR='" +
+                       dir.path().string() + "' " + before + "'" +
+                       (build_folder() / "trallis-design").string() + "' '" +
+                       expected("two_routers.dgm").string() + "' --export '" +
+                       (out / "net.jcf").string() + "'",
+                   dir.path() / "run");
+    };
+    // Each call that fails: strace's name and its number among those calls.
+    std::vector<std::pair<std::string, int>> failing;
+    const fs::path trace = dir.path() / "trace";
+    ASSERT_EQ(design("strace -f -qq -y -e trace=fdatasync,fsync,read -o '" + trace.string() + "' "),
+              0);
+    std::map<std::string, int> made;
+    bool export_flush = false;
+    for (const std::string& line : read_lines(trace)) {
+        const auto name_at = line.find(' ') + 1;  // past the process number
+        const std::string name = line.substr(name_at, line.find('(') - name_at);
+        const int nth = ++made[name];
+        if ((name == "fdatasync" && line.find("/junos_cmds.db") != std::string::npos) ||
+            (name == "read" && line.find("two_routers.dgm>") != std::string::npos) ||
+            (name == "fsync" && line.find(out.string() + "/") != std::string::npos &&
+             !std::exchange(export_flush, true)))
+            failing.emplace_back(name, nth);
+    }
+    ASSERT_GT(failing.size(), 3u);
+    bool opening_failed = false;
+    for (const auto& [name, nth] : failing) {
+        const int status = design("strace -f -qq -o /dev/null -e trace=" + name + " -e inject=" +
+                                  name + ":error=EIO:when=" + std::to_string(nth) + " ");
+        const std::string err = read_text(dir.path() / "run.err");
+        const std::string where = name + " " + std::to_string(nth) + "\n" + err;
+        // A refusal goes to the error output, as the message of a step or the tool's own.
+        int reports = 0;
+        for (const std::string& line : read_lines(dir.path() / "run.err"))
+            if (line.starts_with("[message] ") || line.starts_with("trallis-design: ")) ++reports;
+        opening_failed = opening_failed ||
+                         err.find("[message] The designer could not complete this action: ") !=
+                             std::string::npos;
+        if (reports == 0) {
+            EXPECT_EQ(status, 0) << where;
+            EXPECT_TRUE(fs::exists(out / "net.tbl")) << where;
+            continue;
+        }
+        EXPECT_EQ(status, 256) << where;
+        EXPECT_EQ(reports, 1) << where;
+        for (const char* ext : {".jcf", ".tbl", ".jpg"})
+            EXPECT_FALSE(fs::exists(out / ("net" + std::string(ext)))) << ext << " " << where;
+    }
+    EXPECT_TRUE(opening_failed);
 }
 
 TEST(DesignTool, NeitherToolStartsOnAFolderAnotherCopyHolds) {

@@ -1,7 +1,9 @@
 // trallis-console: the simulator's console without its window. Copies the
 // built program folder to a temporary folder (unless one is given), starts up,
 // opens the simulator as the main window's "Network Simulator" entry does,
-// types a script and prints the console text.
+// types a script and prints the console text. It exits non-zero when an
+// opening of the simulation failed; an action of the script that is refused
+// is an answer of the console, as in the window.
 //
 //   trallis-console [--program-folder DIR] [--seed N] [--time HH:MM:SS] [SCRIPT]
 #include <unistd.h>
@@ -162,7 +164,11 @@ int run(const Options& opt, const char* argv0) {
     } else {
         folder = scratch.path() / "program";
         copied_from = executable_folder(argv0) / "program";
-        copy_program_folder(copied_from, folder);
+        if (const Outcome<void> copied = copy_program_folder(copied_from, folder); !copied) {
+            std::cerr << "trallis-console: the program folder " << copied_from.string()
+                      << " cannot be copied: " << copied.failure().text() << "\n";
+            return 1;
+        }
     }
     // Saved work is journaled where every start of the programs looks, not
     // in the throw-away copy.
@@ -191,9 +197,18 @@ int run(const Options& opt, const char* argv0) {
     hooks.message = [](const std::string& text) { std::cout << "[message] " << text << "\n"; };
     hooks.tick = [&clock] { clock.advance(1); };
     ScriptPrompts prompts(hooks);
-    hooks.actions["reopen"] = [&sim](const std::string&) {
+    // Whether an opening of the simulation failed: the lines after it, up to
+    // the next opening, were answered that the simulation is not open, so
+    // the run did not do what its script asks, and it exits non-zero.
+    bool opening_failed = false;
+    auto open_simulation = [&sim, &opening_failed] {
+        std::string message = open_simulator(sim);
+        opening_failed = opening_failed || sim.config.opening_failed;
+        return message;
+    };
+    hooks.actions["reopen"] = [&sim, &open_simulation](const std::string&) {
         close_simulator(sim);
-        return open_simulator(sim);
+        return open_simulation();
     };
     // The simulator window's buttons with the file the script names; each
     // shows its own message.
@@ -221,10 +236,10 @@ int run(const Options& opt, const char* argv0) {
         if (step.kind == ScriptStep::Kind::action && !hooks.actions.count(step.action))
             return usage("{" + step.action + "} is not available yet");
 
-    if (std::string message = open_simulator(sim); !message.empty()) hooks.message(message);
+    if (std::string message = open_simulation(); !message.empty()) hooks.message(message);
     run_script(console, steps, hooks);
     std::cout << with_lf(console.text()) << "\n";
-    return 0;
+    return opening_failed ? 1 : 0;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 // program folder, so the tables of build/program stay as they are; the files
 // of build/program stay the program's own, which no export replaces. It starts
 // up as the window program does, and first finishes an export that was
-// interrupted in the folder it exports to.
+// interrupted in the folder it exports to. It stops at the first step whose
+// failure it reports (the designer's opening, the design's, the export) and
+// exits non-zero.
 #include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
@@ -105,7 +107,11 @@ int main(int argc, char** argv) {
         } else {
             folder = scratch.path() / "program";
             copied_from = executable_folder(argv[0]) / "program";
-            copy_program_folder(copied_from, folder);
+            if (const Outcome<void> copied = copy_program_folder(copied_from, folder); !copied) {
+                std::cerr << "trallis-design: the program folder " << copied_from.string()
+                          << " cannot be copied: " << copied.failure().text() << "\n";
+                return 1;
+            }
         }
         // Saved work is journaled where every start of the programs looks,
         // not in the throw-away copy.
@@ -138,6 +144,10 @@ int main(int argc, char** argv) {
         picture::BmpPictureRenderer renderer;
         Designer designer(sim, prompts, no_dialogs);
         designer.set_picture_renderer(&renderer);
+        // A step goes on only from one that did its work: the export writes
+        // the design tables, which the designer's opening empties and the
+        // design's opening fills.
+        if (!designer.opened()) return 1;
         if (!designer.open_design_file(fs::absolute(*design))) return 1;
         return designer.export_to(export_file) ? 0 : 1;
     } catch (const std::exception& e) {
