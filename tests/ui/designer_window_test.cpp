@@ -15,7 +15,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "picture/design_picture.h"
 #include "platform/text_file.h"
@@ -143,6 +146,30 @@ trallis::designer::DesignFile two_cabled_pcs_and_a_free_one() {
     d.description = std::string(kDescriptionPlaceholder);
     d.cables = {{110, 310, 110, 110, 0}};
     return d;
+}
+
+// Writes the design of two_cabled_pcs_and_a_free_one() with `description` as
+// `file`, opens it in the window and shows it.
+bool open_described(frmnetdes& w, const std::filesystem::path& file,
+                    const std::string& description) {
+    auto design = two_cabled_pcs_and_a_free_one();
+    design.description = description;
+    if (!trallis::write_lines(file, trallis::designer::design_file_lines(design))) return false;
+    if (!w.model().open_design_file(file)) return false;
+    w.refresh();
+    return true;
+}
+
+// Saves the window's design as `file` by its Save button: the description
+// line the file holds, none when it holds none.
+std::optional<std::string> saved_description(frmnetdes& w, ScriptedPrompts& prompts,
+                                             const std::filesystem::path& file) {
+    prompts.files = {file.string()};
+    w.findChild<QPushButton*>("cmdsave")->click();
+    const auto lines = trallis::read_lines(file);
+    const auto at = std::find(lines.begin(), lines.end(), "<description>");
+    if (at == lines.end() || at + 1 == lines.end()) return std::nullopt;
+    return at[1];
 }
 
 void send_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
@@ -479,12 +506,7 @@ private slots:
                 QVERIFY2(area.contains(b->geometry()), qPrintable(b->objectName()));
         }
         // A description in single-byte text shows and stays byte for byte.
-        auto design = two_cabled_pcs_and_a_free_one();
-        design.description = std::string("Caf\xe9 \xbb lab");
-        const auto file = p.folder() / "user" / "latin.dgm";
-        QVERIFY(trallis::write_lines(file, trallis::designer::design_file_lines(design)));
-        QVERIFY(w.model().open_design_file(file));
-        w.refresh();
+        QVERIFY(open_described(w, p.folder() / "user" / "latin.dgm", "Caf\xe9 \xbb lab"));
         QCOMPARE(w.description_box()->toPlainText(), QString::fromUtf8("Caf\u00e9 \u00bb lab"));
         w.description_box()->moveCursor(QTextCursor::End);
         QTest::keyClicks(w.description_box(), " 2");
@@ -500,12 +522,7 @@ private slots:
         ScriptedPrompts prompts;
         frmnetdes w(p.sim(), prompts, prompts);
         w.show();
-        auto design = two_cabled_pcs_and_a_free_one();
-        design.description = "Lab";
-        const auto opened = p.folder() / "user" / "lab.dgm";
-        QVERIFY(trallis::write_lines(opened, trallis::designer::design_file_lines(design)));
-        QVERIFY(w.model().open_design_file(opened));
-        w.refresh();
+        QVERIFY(open_described(w, p.folder() / "user" / "lab.dgm", "Lab"));
         QTextEdit* box = w.description_box();
         box->moveCursor(QTextCursor::Start);
         QApplication::clipboard()->setText(QString::fromUtf8("Mark5\u20ac \u4e2d \u00fc end "));
@@ -514,14 +531,10 @@ private slots:
         QKeyEvent euro(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\u20ac"));
         QCoreApplication::sendEvent(box, &euro);
         QCOMPARE(box->toPlainText(), QString::fromUtf8("Mark5? ? \u00fc end ?Lab"));
-        const auto saved = p.folder() / "user" / "kept.dgm";
-        prompts.files = {saved.string()};
-        w.findChild<QPushButton*>("cmdsave")->click();
-        const auto lines = trallis::read_lines(saved);
-        const auto at = std::find(lines.begin(), lines.end(), "<description>");
-        QVERIFY(at != lines.end() && at + 1 != lines.end());
-        QCOMPARE(at[1], std::string("Mark5? ? \xfc end ?Lab"));
-        QCOMPARE(at[1], trallis::ui::to_bytes(box->toPlainText()));
+        const auto saved = saved_description(w, prompts, p.folder() / "user" / "kept.dgm");
+        QVERIFY(saved);
+        QCOMPARE(*saved, std::string("Mark5? ? \xfc end ?Lab"));
+        QCOMPARE(*saved, trallis::ui::to_bytes(box->toPlainText()));
     }
 
     // A no-break space (A0) is one of the single-byte characters a design
@@ -533,12 +546,7 @@ private slots:
         ScriptedPrompts prompts;
         frmnetdes w(p.sim(), prompts, prompts);
         w.show();
-        auto design = two_cabled_pcs_and_a_free_one();
-        design.description = "Lab\xa0one";
-        const auto opened = p.folder() / "user" / "nbsp.dgm";
-        QVERIFY(trallis::write_lines(opened, trallis::designer::design_file_lines(design)));
-        QVERIFY(w.model().open_design_file(opened));
-        w.refresh();
+        QVERIFY(open_described(w, p.folder() / "user" / "nbsp.dgm", "Lab\xa0one"));
         QTextEdit* box = w.description_box();
         box->moveCursor(QTextCursor::End);
         w.refresh();  // the box shows the design already: its caret stays
@@ -548,14 +556,10 @@ private slots:
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         const QString shown = box->document()->toRawText();
         QCOMPARE(shown, QString::fromUtf8("p\u00a0q Lab\u00a0ones"));
-        const auto saved = p.folder() / "user" / "nbsp_saved.dgm";
-        prompts.files = {saved.string()};
-        w.findChild<QPushButton*>("cmdsave")->click();
-        const auto lines = trallis::read_lines(saved);
-        const auto at = std::find(lines.begin(), lines.end(), "<description>");
-        QVERIFY(at != lines.end() && at + 1 != lines.end());
-        QCOMPARE(at[1], trallis::ui::to_bytes(shown));
-        QCOMPARE(at[1], std::string("p\xa0q Lab\xa0ones"));
+        const auto saved = saved_description(w, prompts, p.folder() / "user" / "nbsp_saved.dgm");
+        QVERIFY(saved);
+        QCOMPARE(*saved, trallis::ui::to_bytes(shown));
+        QCOMPARE(*saved, std::string("p\xa0q Lab\xa0ones"));
     }
 
     void scrollBarsFollowTheFrame() {
