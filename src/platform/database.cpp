@@ -480,6 +480,10 @@ void Database::rollback(int level) {
     // with it.
     const int ended = depth_--;
     forget_kept_rows();
+    // Some failures (a write or flush that the disk failed, a trigger's
+    // RAISE(ROLLBACK)) make the engine roll the whole transaction back
+    // itself: nothing is left to undo.
+    if (sqlite3_get_autocommit(db_)) return;
     if (ended == 1) {
         exec_script("ROLLBACK");
         return;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/database.h"
@@ -124,6 +125,41 @@ TEST_F(DatabaseTest, InnerRollbackUndoesOnlyTheInnerLevel) {
         inner.commit();
     }
     EXPECT_EQ(db->query("SELECT * FROM t").size(), 3u);
+}
+
+// Some failures make the engine roll the whole transaction back itself (a
+// write or flush that the disk failed; here a trigger's RAISE(ROLLBACK)):
+// each level then ends without a rollback of its own, none told as failed,
+// and the connection goes on. A failure that leaves the transaction open
+// is still undone by the levels.
+TEST_F(DatabaseTest, ATransactionTheEngineEndedItselfLeavesNothingToRollBack) {
+    db->exec_script(
+        "CREATE TRIGGER ended BEFORE INSERT ON t WHEN new.n < 0 BEGIN"
+        " SELECT RAISE(ROLLBACK, 'ended'); END;"
+        "CREATE TRIGGER refused BEFORE INSERT ON t WHEN new.n = 0 BEGIN"
+        " SELECT RAISE(ABORT, 'refused'); END");
+    for (const int levels : {1, 2, 3})
+        for (const int n : {-1, 0}) {
+            {
+                Transaction outer(*db);
+                db->run("INSERT INTO t VALUES ('undone', 1)");
+                std::optional<Transaction> inner;
+                std::optional<Transaction> innermost;
+                if (levels >= 2) inner.emplace(*db);
+                if (levels >= 3) innermost.emplace(*db);
+                db->run("INSERT INTO t VALUES ('undone too', 2)");
+                EXPECT_THROW(db->run("INSERT INTO t VALUES ('failing', ?)", n), DatabaseError);
+            }
+            EXPECT_EQ(db->take_failed_rollback(), "") << levels << " levels, n " << n;
+            EXPECT_TRUE(db->query("SELECT * FROM t").empty()) << levels << " levels, n " << n;
+            {
+                Transaction next(*db);
+                db->run("INSERT INTO t VALUES ('next', 3)");
+                next.commit();
+            }
+            EXPECT_EQ(db->query("SELECT * FROM t").size(), 1u);
+            db->run("DELETE FROM t");
+        }
 }
 
 // A write that meets another connection's write waits for it rather than
