@@ -50,9 +50,20 @@ std::error_code system_reason(sqlite3* db) {
         // A file it could open for reading alone, as it could not for
         // writing.
         case SQLITE_READONLY: noted = held_for_reading_alone(db); break;
-        // A file it could not remove.
+        // SQLite tells a read that the system failed (an I/O error) as a
+        // damaged database; without a failed read the damage is real.
+        case SQLITE_CORRUPT: noted = engine_calls::failed_read(); break;
         case SQLITE_IOERR:
-            if (code == SQLITE_IOERR_DELETE) noted = engine_calls::failed_removal();
+            switch (code) {
+                case SQLITE_IOERR_DELETE: noted = engine_calls::failed_removal(); break;
+                case SQLITE_IOERR_READ:
+                case SQLITE_IOERR_CORRUPTFS: noted = engine_calls::failed_read(); break;
+                // The shared-memory file grows by writes.
+                case SQLITE_IOERR_WRITE:
+                case SQLITE_IOERR_SHMSIZE: noted = engine_calls::failed_write(); break;
+                case SQLITE_IOERR_FSYNC: noted = engine_calls::failed_flush(); break;
+                default: break;
+            }
             break;
         default: break;
     }

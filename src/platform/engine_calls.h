@@ -1,8 +1,15 @@
-// The system calls by which the database engine opens, closes and removes its
-// own files (the database, its log, its shared memory, its journal, its
-// temporary files), noted as they are answered: the engine keeps no answer
-// of its own for some of them, or a later one, so its failures would
-// otherwise be told with the wrong reason.
+// The system calls by which the database engine opens, reads, writes, flushes,
+// closes and removes its own files (the database, its log, its shared memory,
+// its journal, its temporary files), noted as they are answered: the engine
+// keeps no answer of its own for some of them, or a later one, or tells a
+// failed read as a damaged database, so its failures would otherwise be told
+// with the wrong reason.
+//
+// Each call into the engine starts with nothing noted (forget()), and each
+// answer below is of the calls of one kind: a failure of the engine is
+// matched to the kind of call it names, so an answer noted of another kind
+// of call, or before the call into the engine began, is never taken for its
+// reason.
 #pragma once
 
 #include <string_view>
@@ -35,5 +42,11 @@ void forget();
 // The answer of the removal of the engine's that failed last, while none
 // went through since.
 [[nodiscard]] std::error_code failed_removal();
+
+// The answers of the engine's reads, writes and flushes of its files that
+// failed last; none when none failed.
+[[nodiscard]] std::error_code failed_read();
+[[nodiscard]] std::error_code failed_write();
+[[nodiscard]] std::error_code failed_flush();
 
 }  // namespace trallis::engine_calls

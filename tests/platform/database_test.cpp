@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -160,6 +161,40 @@ TEST_F(DatabaseTest, ATransactionTheEngineEndedItselfLeavesNothingToRollBack) {
             EXPECT_EQ(db->query("SELECT * FROM t").size(), 1u);
             db->run("DELETE FROM t");
         }
+}
+
+// A file that is not a database, and one cut short, keep the engine's own
+// words: no system call failed.
+TEST(DatabaseOpen, DamageThatIsThereKeepsTheEnginesWords) {
+    test::TempDir dir;
+    const std::filesystem::path not_a_database = dir.path() / "text.db";
+    {
+        std::ofstream out(not_a_database, std::ios::binary);
+        for (int i = 0; i < 1000; ++i) out << "not a database at all\n";
+    }
+    const std::filesystem::path cut = dir.path() / "cut.db";
+    {
+        auto whole = Database::open_or_create(cut);
+        whole->exec_script("CREATE TABLE t (name TEXT)");
+        Transaction t(*whole);
+        for (int i = 0; i < 2000; ++i) whole->run("INSERT INTO t VALUES (?)", std::string(100, 'x'));
+        t.commit();
+    }
+    std::filesystem::resize_file(cut, 2 * 4096);
+    const struct {
+        std::filesystem::path file;
+        const char* words;
+    } cases[] = {{not_a_database, "file is not a database"},
+                 {cut, "database disk image is malformed"}};
+    for (const auto& c : cases) {
+        try {
+            Database::open_existing(c.file)->query("SELECT count(*) FROM t");
+            ADD_FAILURE() << "read " << c.file;
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+            EXPECT_FALSE(e.system()) << e.what();
+        }
+    }
 }
 
 // A write that meets another connection's write waits for it rather than

@@ -364,10 +364,11 @@ TEST(ConsoleTool, ASaveWhoseLockFailsLeavesNothingBehind) {
 // a load makes one; the database itself, for writing; its journal, its log
 // and the log's shared memory, at the first open of each and at the next
 // one of another connection, and where the engine's second try, for reading
-// alone, fails too or goes through) or remove is told in the system's
-// words of that call, said of the command database, never as a missing
-// file, a read-only database or in the database's own words; a load
-// changes nothing.
+// alone, fails too or goes through) or remove, or that it cannot read,
+// write or flush, is told in the system's words of that call, said of the
+// command database, never as a missing file, a read-only or damaged
+// database, in the database's own words, nor as a rollback that failed
+// after the engine had rolled back itself; a load changes nothing.
 TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
     if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
     const std::string io = std::generic_category().message(EIO);
@@ -399,6 +400,9 @@ TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
         {Step::start, "openat", "/junos_cmds.db-wal\"", 2, 1, true},
         {Step::start, "openat", "/junos_cmds.db-shm\"", 2, 0, true},
         {Step::start, "openat", "/junos_cmds.db-shm\"", 2, 1, true},
+        {Step::start, "pread64", "/junos_cmds.db>", 8, 0, true},
+        {Step::opening, "pwrite64", "/junos_cmds.db-wal>", 1, 0, true},
+        {Step::opening, "fdatasync", "/junos_cmds.db-wal>", 1, 0, true},
     };
     for (const auto& c : cases) {
         const std::string row = std::string(c.call) + " " + std::to_string(c.nth) + " of " +
