@@ -18,18 +18,56 @@ namespace {
 
 constexpr int kBusyWaitMs = 2000;
 
+// Why the engine holds one of the database's files (the database, its log,
+// its shared memory, its journal) for reading alone: the answer of its try
+// to open it for writing; none when it holds each for writing.
+std::error_code held_for_reading_alone(sqlite3* db) {
+    const char* main = sqlite3_db_filename(db, "main");
+    if (!main || !*main) return {};
+    for (const std::string& file :
+         {std::string(main), std::string(sqlite3_filename_wal(main)),
+          std::string(main) + "-shm", std::string(sqlite3_filename_journal(main))})
+        if (const std::error_code reason = engine_calls::opened_for_reading_alone(file))
+            return reason;
+    return {};
+}
+
 // The system's answer when a failed system call caused the last failure
-// ("No space left on device"); none otherwise.
+// ("No space left on device"); none otherwise. Each kind of failure takes
+// the answer of its own kind of call, noted since the call into the engine
+// began: an answer of an earlier failure, or of another kind of call, is
+// never its reason.
 std::error_code system_reason(sqlite3* db) {
-    const int primary = sqlite3_extended_errcode(db) & 0xff;
+    const int code = sqlite3_extended_errcode(db);
+    const int primary = code & 0xff;
     // SQLite reports a write that found the disk full as SQLITE_FULL and
     // keeps no system error for it.
     if (primary == SQLITE_FULL) return std::make_error_code(std::errc::no_space_on_device);
-    // A file it could not open or remove: the answer of that call.
-    if (primary == SQLITE_CANTOPEN)
-        if (const std::error_code open = engine_calls::failed_open()) return open;
-    if (sqlite3_extended_errcode(db) == SQLITE_IOERR_DELETE)
-        if (const std::error_code removal = engine_calls::failed_removal()) return removal;
+    std::error_code noted;
+    switch (primary) {
+        // A file it could not open.
+        case SQLITE_CANTOPEN: noted = engine_calls::failed_open(); break;
+        // A file it could open for reading alone, as it could not for
+        // writing.
+        case SQLITE_READONLY: noted = held_for_reading_alone(db); break;
+        // SQLite tells a read that the system failed (an I/O error) as a
+        // damaged database; without a failed read the damage is real.
+        case SQLITE_CORRUPT: noted = engine_calls::failed_read(); break;
+        case SQLITE_IOERR:
+            switch (code) {
+                case SQLITE_IOERR_DELETE: noted = engine_calls::failed_removal(); break;
+                case SQLITE_IOERR_READ:
+                case SQLITE_IOERR_CORRUPTFS: noted = engine_calls::failed_read(); break;
+                // The shared-memory file grows by writes.
+                case SQLITE_IOERR_WRITE:
+                case SQLITE_IOERR_SHMSIZE: noted = engine_calls::failed_write(); break;
+                case SQLITE_IOERR_FSYNC: noted = engine_calls::failed_flush(); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+    if (noted) return noted;
     const int err = sqlite3_system_errno(db);
     if (err != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
         return {err, std::generic_category()};
@@ -247,7 +285,7 @@ static std::unique_ptr<Database> open_with(const std::filesystem::path& file, in
     // alone: refused here with the reason it could not be written, not at
     // the first write as a read-only database.
     if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db, "main") == 1) {
-        const std::error_code reason = engine_calls::opened_for_reading_alone();
+        const std::error_code reason = held_for_reading_alone(db);
         sqlite3_close(db);
         throw DatabaseError("cannot open database " + file.string() + " for writing: " +
                                 (reason ? reason.message() : "it can be opened for reading only"),
@@ -270,14 +308,27 @@ static std::unique_ptr<Database> open_with(const std::filesystem::path& file, in
 
 std::unique_ptr<Database> Database::open_existing(const std::filesystem::path& file) {
     auto db = open_with(file, SQLITE_OPEN_READWRITE, [](sqlite3* h) { return new Database(h); });
-    // A file that is not a database fails here rather than at the first command.
-    try {
-        db->query("SELECT count(*) FROM sqlite_master");
-    } catch (const DatabaseError&) {
-        throw DatabaseError("cannot read database " + file.string() + ": " + failure_text(db->db_),
-                            system_reason(db->db_));
-    }
+    // A file that is not a database fails here rather than at the first
+    // command.
+    const auto read = [&] {
+        try {
+            db->query("SELECT count(*) FROM sqlite_master");
+        } catch (const DatabaseError&) {
+            throw DatabaseError(
+                "cannot read database " + file.string() + ": " + failure_text(db->db_),
+                system_reason(db->db_));
+        }
+    };
+    read();
     db->exec_script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    // The log and its shared memory are opened at the first read in that
+    // mode: one that the engine could open for reading alone is refused
+    // here with why, not at the first write as a read-only database.
+    read();
+    if (const std::error_code reason = held_for_reading_alone(db->db_))
+        throw DatabaseError("cannot open database " + file.string() + " for writing: " +
+                                reason.message(),
+                            reason);
     return db;
 }
 
@@ -480,6 +531,10 @@ void Database::rollback(int level) {
     // with it.
     const int ended = depth_--;
     forget_kept_rows();
+    // Some failures (a write or flush that the disk failed, a trigger's
+    // RAISE(ROLLBACK)) make the engine roll the whole transaction back
+    // itself: nothing is left to undo.
+    if (sqlite3_get_autocommit(db_)) return;
     if (ended == 1) {
         exec_script("ROLLBACK");
         return;

@@ -366,9 +366,13 @@ TEST_F(SessionActions, ADatabaseFailureIsAMessage) {
 // A transaction that cannot roll back on its way out adds why to the reason
 // of the failed action; in an action that went through it is logged alone.
 TEST_F(SessionActions, AFailedRollbackIsLogged) {
+    // A level whose savepoint is released under its feet cannot roll back;
+    // the transaction around it still can. (A transaction that ended as a
+    // whole has nothing left to roll back.)
     const auto pulled_away = [&] {
+        Transaction outer(sim.db);
         Transaction t(sim.db);
-        sim.db.exec_script("ROLLBACK");  // ends the transaction under its feet
+        sim.db.exec_script("RELEASE level2");
     };
     const ActionResult failed = run_guarded(sim, "Step", [&] {
         pulled_away();

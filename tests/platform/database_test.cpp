@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "platform/database.h"
@@ -124,6 +126,75 @@ TEST_F(DatabaseTest, InnerRollbackUndoesOnlyTheInnerLevel) {
         inner.commit();
     }
     EXPECT_EQ(db->query("SELECT * FROM t").size(), 3u);
+}
+
+// Some failures make the engine roll the whole transaction back itself (a
+// write or flush that the disk failed; here a trigger's RAISE(ROLLBACK)):
+// each level then ends without a rollback of its own, none told as failed,
+// and the connection goes on. A failure that leaves the transaction open
+// is still undone by the levels.
+TEST_F(DatabaseTest, ATransactionTheEngineEndedItselfLeavesNothingToRollBack) {
+    db->exec_script(
+        "CREATE TRIGGER ended BEFORE INSERT ON t WHEN new.n < 0 BEGIN"
+        " SELECT RAISE(ROLLBACK, 'ended'); END;"
+        "CREATE TRIGGER refused BEFORE INSERT ON t WHEN new.n = 0 BEGIN"
+        " SELECT RAISE(ABORT, 'refused'); END");
+    for (const int levels : {1, 2, 3})
+        for (const int n : {-1, 0}) {
+            {
+                Transaction outer(*db);
+                db->run("INSERT INTO t VALUES ('undone', 1)");
+                std::optional<Transaction> inner;
+                std::optional<Transaction> innermost;
+                if (levels >= 2) inner.emplace(*db);
+                if (levels >= 3) innermost.emplace(*db);
+                db->run("INSERT INTO t VALUES ('undone too', 2)");
+                EXPECT_THROW(db->run("INSERT INTO t VALUES ('failing', ?)", n), DatabaseError);
+            }
+            EXPECT_EQ(db->take_failed_rollback(), "") << levels << " levels, n " << n;
+            EXPECT_TRUE(db->query("SELECT * FROM t").empty()) << levels << " levels, n " << n;
+            {
+                Transaction next(*db);
+                db->run("INSERT INTO t VALUES ('next', 3)");
+                next.commit();
+            }
+            EXPECT_EQ(db->query("SELECT * FROM t").size(), 1u);
+            db->run("DELETE FROM t");
+        }
+}
+
+// A file that is not a database, and one cut short, keep the engine's own
+// words: no system call failed.
+TEST(DatabaseOpen, DamageThatIsThereKeepsTheEnginesWords) {
+    test::TempDir dir;
+    const std::filesystem::path not_a_database = dir.path() / "text.db";
+    {
+        std::ofstream out(not_a_database, std::ios::binary);
+        for (int i = 0; i < 1000; ++i) out << "not a database at all\n";
+    }
+    const std::filesystem::path cut = dir.path() / "cut.db";
+    {
+        auto whole = Database::open_or_create(cut);
+        whole->exec_script("CREATE TABLE t (name TEXT)");
+        Transaction t(*whole);
+        for (int i = 0; i < 2000; ++i) whole->run("INSERT INTO t VALUES (?)", std::string(100, 'x'));
+        t.commit();
+    }
+    std::filesystem::resize_file(cut, 2 * 4096);
+    const struct {
+        std::filesystem::path file;
+        const char* words;
+    } cases[] = {{not_a_database, "file is not a database"},
+                 {cut, "database disk image is malformed"}};
+    for (const auto& c : cases) {
+        try {
+            Database::open_existing(c.file)->query("SELECT count(*) FROM t");
+            ADD_FAILURE() << "read " << c.file;
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+            EXPECT_FALSE(e.system()) << e.what();
+        }
+    }
 }
 
 // A write that meets another connection's write waits for it rather than

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -210,16 +211,30 @@ public:
                std::system("strace -f -o /dev/null true > /dev/null 2>&1") == 0;
     }
 
+    // From here on the runs work in a program folder of their own, a copy
+    // of the built one (without the window program), rather than each in a
+    // fresh scratch copy: its database keeps what each run left, its log
+    // mode first of all.
+    void use_own_program_folder() {
+        program_ = tmp_.path() / "program";
+        fs::create_directory(*program_);
+        for (const auto& e : fs::directory_iterator(built_program_folder()))
+            if (e.path().filename() != "trallis")
+                fs::copy(e.path(), *program_ / e.path().filename(), fs::copy_options::recursive);
+    }
+
     // Types `keys` into a run started by `before` (a command that starts
     // the tool, as strace does, or nothing); returns what it printed.
     std::string run(const std::string& keys, const std::string& before = "") const {
         const fs::path script = tmp_.path() / "keys";
         EXPECT_TRUE(write_text(script, keys));
         const fs::path console = built_program_folder().parent_path() / "trallis-console";
+        const std::string program =
+            program_ ? "--program-folder '" + program_->string() + "' " : std::string();
         const std::string command = "XDG_DATA_HOME='" + (tmp_.path() / "data").string() +
                                     "' TMPDIR='" + tmp_.path().string() + "' " + before + "'" +
-                                    console.string() + "' '" + script.string() + "' > '" +
-                                    (tmp_.path() / "out").string() + "' 2>&1";
+                                    console.string() + "' " + program + "'" + script.string() +
+                                    "' > '" + (tmp_.path() / "out").string() + "' 2>&1";
         (void)std::system(command.c_str());
         return read_text(tmp_.path() / "out");
     }
@@ -255,10 +270,12 @@ public:
                 found.push_back(std::move(call));
         return found;
     }
-    // The strace command that does `what` (a signal or an error) at `call`.
-    static std::string at(const Call& call, const std::string& what) {
+    // The strace command that does `what` (a signal or an error) at `call`,
+    // and at as many calls of its name after it as `more` says.
+    static std::string at(const Call& call, const std::string& what, int more = 0) {
         return "strace -qq -o /dev/null -e trace=" + call.name + " -e inject=" + call.name + ":" +
-               what + ":when=" + std::to_string(call.nth) + " ";
+               what + ":when=" + std::to_string(call.nth) +
+               (more ? ".." + std::to_string(call.nth + more) : std::string()) + " ";
     }
 
     // The folder saved into.
@@ -282,6 +299,7 @@ public:
 
 private:
     TempDir tmp_;
+    std::optional<fs::path> program_;
 };
 
 constexpr const char* kChange = "\nconfigure\nset system host-name Core\ncommit\nexit\n";
@@ -344,27 +362,55 @@ TEST(ConsoleTool, ASaveWhoseLockFailsLeavesNothingBehind) {
 }
 
 // A file of the database's own that it cannot open (its temporary file, as
-// a load makes one; the database itself, for writing; its log) or remove is
-// told in the system's words of that call, said of the command database,
-// never as a missing file, a read-only database or in the database's own
-// words; a load changes nothing.
+// a load makes one; the database itself, for writing; its journal, its log
+// and the log's shared memory, at the first open of each and at the next
+// one of another connection, and where the engine's second try, for reading
+// alone, fails too or goes through) or remove, or that it cannot read,
+// write or flush, is told in the system's words of that call, said of the
+// command database, never as a missing file, a read-only or damaged
+// database, in the database's own words, nor as a rollback that failed
+// after the engine had rolled back itself; a load changes nothing.
 TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
     if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
     const std::string io = std::generic_category().message(EIO);
-    enum class Step { load_config, load_override, start };
+    // The step that fails: a load, the start, or the opening of the
+    // simulation after the start.
+    enum class Step { load_config, load_override, start, opening };
     const struct {
         Step step;
         const char* call;    // the call that fails (strace's name)
         const char* opened;  // what it names, as strace shows it
+        int nth = 0;         // which of the calls that name it, from 1; 0 for the last
+        int more = 0;        // how many calls of its name right after it fail as well
+        // In a program folder whose database has run before (its log is in
+        // use from the start), not in a fresh copy.
+        bool used = false;
     } cases[] = {
         {Step::load_config, "openat", "/etilqs_"},
         {Step::load_override, "openat", "/etilqs_"},
         {Step::start, "openat", "/junos_cmds.db\", O_RDWR"},
+        {Step::start, "openat", "/junos_cmds.db\", O_RDWR", 0, 1},
         {Step::start, "openat", "/junos_cmds.db-journal\""},
+        {Step::start, "openat", "/junos_cmds.db-journal\"", 0, 1},
         {Step::start, "unlink", "/junos_cmds.db-journal\""},
+        {Step::start, "openat", "/junos_cmds.db-wal\"", 1},
+        {Step::start, "openat", "/junos_cmds.db-shm\"", 1},
+        {Step::start, "openat", "/junos_cmds.db-wal\"", 1, 0, true},
+        {Step::start, "openat", "/junos_cmds.db-shm\"", 1, 0, true},
+        {Step::start, "openat", "/junos_cmds.db-wal\"", 2, 0, true},
+        {Step::start, "openat", "/junos_cmds.db-wal\"", 2, 1, true},
+        {Step::start, "openat", "/junos_cmds.db-shm\"", 2, 0, true},
+        {Step::start, "openat", "/junos_cmds.db-shm\"", 2, 1, true},
+        {Step::start, "pread64", "/junos_cmds.db>", 8, 0, true},
+        {Step::opening, "pwrite64", "/junos_cmds.db-wal>", 1, 0, true},
+        {Step::opening, "fdatasync", "/junos_cmds.db-wal>", 1, 0, true},
     };
     for (const auto& c : cases) {
+        const std::string row = std::string(c.call) + " " + std::to_string(c.nth) + " of " +
+                                c.opened + (c.more ? " and the next" : "") +
+                                (c.used ? " (used)" : "");
         ConsoleRuns runs;
+        if (c.used) runs.use_own_program_folder();
         const fs::path saved = runs.folder() / "a.jcf";
         const std::string keys =
             "\nconfigure\nset system host-name Core\ncommit\nsave a\n"
@@ -372,24 +418,27 @@ TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
             (c.step == Step::load_config ? "{load-config " + saved.string() + "}\n"
                                          : std::string("load override a\n"));
         runs.run(keys);  // the first run in the user's data folder makes its folders
-        std::optional<ConsoleRuns::Call> failing;
+        std::vector<ConsoleRuns::Call> naming;
         for (const ConsoleRuns::Call& call : runs.traced_calls(keys, c.call))
-            if (call.line.find(c.opened) != std::string::npos) failing = call;
-        ASSERT_TRUE(failing) << "no " << c.call << " of " << c.opened;
-        const std::string said = runs.run(keys, ConsoleRuns::at(*failing, "error=EIO"));
+            if (call.line.find(c.opened) != std::string::npos) naming.push_back(call);
+        ASSERT_GE(naming.size(), static_cast<std::size_t>(std::max(c.nth, 1))) << row;
+        const ConsoleRuns::Call& failing = c.nth ? naming[c.nth - 1] : naming.back();
+        const std::string said = runs.run(keys, ConsoleRuns::at(failing, "error=EIO", c.more));
         const std::string told =
             c.step == Step::load_config
                 ? "Load Config refused: " + saved.string() +
                       ": the command database could not be read or written: " + io + "\n"
-            : c.step == Step::load_override
-                ? "The command database could not be read or written: " + io + "\n"
-                : " cannot be opened: " + io + ".\n";
-        EXPECT_NE(said.find(told), std::string::npos) << c.opened << "\n" << said;
-        for (const std::string& wrong : {std::generic_category().message(ENOENT),
-                                         std::string("readonly"), std::string("disk I/O error")})
-            EXPECT_EQ(said.find(wrong), std::string::npos) << c.opened << "\n" << said;
+            : c.step == Step::start
+                ? " cannot be opened: " + io + ".\n"
+                : "The command database could not be read or written: " + io + "\n";
+        EXPECT_NE(said.find(told), std::string::npos) << row << "\n" << said;
+        for (const std::string& wrong :
+             {std::generic_category().message(ENOENT), std::string("readonly"),
+              std::string("disk I/O error"), std::string("malformed"),
+              std::string("rollback failed")})
+            EXPECT_EQ(said.find(wrong), std::string::npos) << row << "\n" << said;
         // The console stays on the network as it was.
-        if (c.step != Step::start) {
+        if (c.step == Step::load_config || c.step == Step::load_override) {
             EXPECT_EQ(said.substr(said.rfind('\n', said.size() - 2) + 1), "user@Other#\n")
                 << said;
         }
