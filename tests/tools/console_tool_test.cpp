@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "support/strace_check.h"
 #include "support/test_program.h"
 
 namespace trallis::test {
@@ -206,11 +207,6 @@ class ConsoleRuns {
 public:
     ConsoleRuns() { fs::create_directory(folder()); }
 
-    static bool strace_works() {
-        return std::system("strace -V > /dev/null 2>&1") == 0 &&
-               std::system("strace -f -o /dev/null true > /dev/null 2>&1") == 0;
-    }
-
     // From here on the runs work in a program folder of their own, a copy
     // of the built one (without the window program), rather than each in a
     // fresh scratch copy: its database keeps what each run left, its log
@@ -310,7 +306,7 @@ constexpr const char* kChange = "\nconfigure\nset system host-name Core\ncommit\
 // which finds the journal in the user's data folder: the folder then holds
 // a pair that loads, and none of the writers' files, lock files included.
 TEST(ConsoleTool, AKilledSaveOutsideIsFinishedByTheNextStart) {
-    if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+    TRALLIS_REQUIRE_STRACE();
     std::vector<ConsoleRuns::Call> steps;
     {
         ConsoleRuns runs;
@@ -339,7 +335,7 @@ TEST(ConsoleTool, AKilledSaveOutsideIsFinishedByTheNextStart) {
 // included, whether it goes on or fails; the next start has nothing to
 // finish.
 TEST(ConsoleTool, ASaveWhoseLockFailsLeavesNothingBehind) {
-    if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+    TRALLIS_REQUIRE_STRACE();
     std::vector<ConsoleRuns::Call> locks;
     {
         ConsoleRuns runs;
@@ -371,7 +367,7 @@ TEST(ConsoleTool, ASaveWhoseLockFailsLeavesNothingBehind) {
 // database, in the database's own words, nor as a rollback that failed
 // after the engine had rolled back itself; a load changes nothing.
 TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
-    if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+    TRALLIS_REQUIRE_STRACE();
     const std::string io = std::generic_category().message(EIO);
     // The step that fails: a load, the start, or the opening of the
     // simulation after the start.
@@ -452,7 +448,7 @@ TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
 // another program's turn: a close that fails lets go of its lock all the
 // same.
 TEST(ConsoleTool, EachCloseThatFailsIsToldInTheSystemsWords) {
-    if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+    TRALLIS_REQUIRE_STRACE();
     const std::string io = std::generic_category().message(EIO);
     const auto keys = [](const ConsoleRuns& runs) {
         return kChange + runs.save_keys() + "configure\nset system host-name Edge\ncommit\nexit\n" +
@@ -571,7 +567,7 @@ TEST(ConsoleTool, ExitsNonZeroWhenItsSimulationCouldNotBeOpened) {
     for (const auto& c : cases) {
         std::string before;
         if (c.fault == Fault::first_opening || c.fault == Fault::last_opening) {
-            if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+            TRALLIS_REQUIRE_STRACE();
             // Each opening reads the default text of the scratch copy first.
             std::vector<ConsoleRuns::Call> reads;
             for (ConsoleRuns::Call& call : tool.traced(c.keys, "openat", "/jconfig_def.jcf\""))
@@ -640,7 +636,7 @@ TEST(ConsoleTool, TheScratchCopyNamesWhatItCannotCopy) {
             case Made::loop: fs::create_symlink(c.named.filename(), c.named); break;
             case Made::fifo: ASSERT_EQ(::mkfifo(c.named.c_str(), 0644), 0); break;
             case Made::unreadable: {
-                if (!ConsoleRuns::strace_works()) GTEST_SKIP() << "strace cannot trace here";
+                TRALLIS_REQUIRE_STRACE();
                 const auto opens = tool.traced("\n", "openat", "\"" + c.named.string() + "\"");
                 ASSERT_FALSE(opens.empty());
                 before = ConsoleRuns::at(opens.front(), "error=EIO");

@@ -17,6 +17,7 @@
 #include "platform/folder_lock.h"
 #include "platform/text_file.h"
 #include "store/set_stamp.h"
+#include "support/strace_check.h"
 #include "support/test_program.h"
 
 namespace trallis::test {
@@ -285,8 +286,7 @@ TEST(DesignTool, WithoutAProgramFolderNeverExportsOverTheFolderItCopies) {
 // export after it; a run that reports none exports. The tool works in its
 // own copy of the program folder.
 TEST(DesignTool, StopsAtTheFirstStepItReportsFailed) {
-    if (std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "strace cannot trace here";
+    TRALLIS_REQUIRE_STRACE();
     TempDir dir;
     const fs::path out = dir.path() / "out";
     fs::create_directory(out);
