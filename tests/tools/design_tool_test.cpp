@@ -307,7 +307,8 @@ TEST(DesignTool, StopsAtTheFirstStepItReportsFailed) {
     std::map<std::string, int> made;
     bool export_flush = false;
     for (const std::string& line : read_lines(trace)) {
-        const auto name_at = line.find(' ') + 1;  // past the process number
+        // Past the process number, which strace pads to a width of its own.
+        const auto name_at = line.find_first_not_of(' ', line.find(' '));
         const std::string name = line.substr(name_at, line.find('(') - name_at);
         const int nth = ++made[name];
         if ((name == "fdatasync" && line.find("/junos_cmds.db") != std::string::npos) ||
