@@ -136,10 +136,14 @@ bool replace(sqlite3_vfs* vfs, const char* name, Call& system, Call noted) {
 // method on to it, noting each flush that failed.
 sqlite3_vfs* engine_vfs = nullptr;
 
-struct alignas(std::max_align_t) NotedFile {
+// Laid over the block that the engine hands to its open, which it aligns as
+// it aligns its own allocations (8 bytes): the stand-in asks no more of it.
+// The engine's own file follows right behind, on a boundary of a pointer.
+struct NotedFile {
     sqlite3_file base;
     sqlite3_file* own;
 };
+static_assert(alignof(NotedFile) <= 8 && sizeof(NotedFile) % alignof(void*) == 0);
 
 sqlite3_file* own(sqlite3_file* f) { return reinterpret_cast<NotedFile*>(f)->own; }
 const sqlite3_io_methods& of(sqlite3_file* f) { return *own(f)->pMethods; }
