@@ -64,6 +64,19 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         result.error = lock.failure().reason;
         return result;
     }
+    const fs::path db_file = result.program_folder / kDatabaseFile;
+    const std::string cannot = "The command database " + db_file.string() + " cannot be opened";
+    // What a start cut off in the middle of a write left of the database is
+    // finished or undone first: a connection for reading alone could not,
+    // and a newer database copied over it must not meet the old one's
+    // journal.
+    try {
+        std::error_code ec;
+        if (fs::is_regular_file(db_file, ec)) Database::settle(db_file);
+    } catch (const DatabaseError& e) {
+        result.error = cannot + ": " + (e.system() ? e.system().message() : e.what()) + ".";
+        return result;
+    }
     if (chosen.per_user_copy) {
         if (Outcome<void> copied = refresh_program_copy(installed, chosen.folder); !copied) {
             result.error = "Cannot prepare the program folder: " + copied.failure().text();
@@ -95,13 +108,11 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         result.warning_reason = entry.failure().about(data_source_file(config_home)).text();
     }
 
-    const fs::path db_file = result.program_folder / kDatabaseFile;
     std::error_code ec;
     if (!fs::is_regular_file(db_file, ec)) {
         result.error = "The command database " + db_file.string() + " was not found.";
         return result;
     }
-    const std::string cannot = "The command database " + db_file.string() + " cannot be opened";
     try {
         // Checked before it is opened for writing, so that a database we
         // refuse stays exactly as it was.

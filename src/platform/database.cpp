@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -334,6 +335,29 @@ std::unique_ptr<Database> Database::open_existing(const std::filesystem::path& f
 
 std::unique_ptr<Database> Database::open_read_only(const std::filesystem::path& file) {
     return open_with(file, SQLITE_OPEN_READONLY, [](sqlite3* h) { return new Database(h); });
+}
+
+void Database::settle(const std::filesystem::path& file) {
+    // The engine's files beside the database: its rollback journal, its log
+    // and the log's shared memory.
+    const std::string name = file.string();
+    bool left = false;
+    for (const char* side : {"-journal", "-wal", "-shm"}) {
+        std::error_code ec;
+        left = left || std::filesystem::exists(std::filesystem::symlink_status(name + side, ec));
+    }
+    if (!left) return;
+    // The first read of a connection that may write rolls a journal back or
+    // takes a log in; closed, the last connection writes the log into the
+    // database and removes it.
+    const std::unique_ptr<Database> db =
+        open_with(file, SQLITE_OPEN_READWRITE, [](sqlite3* h) { return new Database(h); });
+    try {
+        db->query("SELECT count(*) FROM sqlite_master");
+    } catch (const DatabaseError&) {
+        throw DatabaseError("cannot read database " + name + ": " + failure_text(db->db_),
+                            system_reason(db->db_));
+    }
 }
 
 std::unique_ptr<Database> Database::open_or_create(const std::filesystem::path& file) {

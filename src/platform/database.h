@@ -104,8 +104,16 @@ public:
     // Opens an existing database read-write; never creates one.
     static std::unique_ptr<Database> open_existing(const std::filesystem::path& file);
     // Opens an existing database for reading only: nothing is ever written to
-    // the file, not even a journal setting.
+    // the file, not even a journal setting. A connection for reading alone
+    // cannot undo a write that a stopped writer left: settle() first.
     static std::unique_ptr<Database> open_read_only(const std::filesystem::path& file);
+    // Finishes or undoes what a writer that stopped in the middle left of an
+    // existing database beside it (a journal to roll back, a log to take
+    // in), as the engine does for a connection that may write, and changes
+    // nothing else: its log mode and content stay as the last finished
+    // write left them. Nothing is done when nothing lies beside it. Throws
+    // DatabaseError, with the system's answer, when it cannot.
+    static void settle(const std::filesystem::path& file);
     // Opens or creates a database (the build tool and tests).
     static std::unique_ptr<Database> open_or_create(const std::filesystem::path& file);
     ~Database();

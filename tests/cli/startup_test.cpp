@@ -5,9 +5,11 @@
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
 #include "support/other_user.h"
+#include "support/strace_check.h"
 #include "support/test_program.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -267,6 +269,73 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     EXPECT_EQ(read_lines(pf.folder / "config" / "mine.jcf"), std::vector<std::string>{"mine"});
     EXPECT_EQ(read_lines(pf.folder / "jconfig_def.jcf"), std::vector<std::string>{"newer"});
     EXPECT_TRUE(Database::open_existing(pf.folder / "junos_cmds.db"));
+}
+
+// A first start of a per-user copy cut off while it switched the database
+// to its log (killed before the journal's removal) leaves a journal that
+// the next start rolls back: also when a newer installed database comes in
+// over the copy's, which must then never meet the old one's journal. The
+// database opens whole, with nothing left beside it.
+TEST(Startup, AFirstStartCutOffInAPerUserCopyIsUndoneAtTheNext) {
+    TRALLIS_REQUIRE_STRACE();
+    const fs::path built = test::built_program_folder();
+    const auto copy_program = [&](const fs::path& to) {
+        fs::create_directories(to);
+        for (const auto& e : fs::directory_iterator(built))
+            if (e.path().filename() != "trallis")
+                fs::copy(e.path(), to / e.path().filename(), fs::copy_options::recursive);
+    };
+    for (const bool newer_installed : {false, true}) {
+        const std::string where = newer_installed ? "newer installed" : "same installed";
+        test::TempDir root;
+        const fs::path installed = root.path() / "installed", data = root.path() / "data",
+                       config = root.path() / "config", cut = root.path() / "cut",
+                       copy = data / "trallis";
+        copy_program(installed);
+        copy_program(cut);
+        fs::create_directories(config);
+        // The cut-off start, in a folder of its own.
+        ASSERT_TRUE(write_text(root.path() / "keys", "\n"));
+        const std::string killed =
+            "XDG_DATA_HOME='" + data.string() + "' strace -qq -o /dev/null -e trace=unlink -P '" +
+            cut.string() + "/junos_cmds.db-journal' -e inject=unlink:signal=KILL:when=1 '" +
+            (built.parent_path() / "trallis-console").string() + "' --program-folder '" +
+            cut.string() + "' '" + (root.path() / "keys").string() + "' > /dev/null 2>&1";
+        (void)std::system(killed.c_str());
+        ASSERT_TRUE(fs::exists(cut / "junos_cmds.db-journal")) << where;
+        // The per-user copy as that start left it.
+        copy_program(copy);
+        for (const char* name : {"junos_cmds.db", "junos_cmds.db-journal"})
+            fs::copy_file(cut / name, copy / name, fs::copy_options::overwrite_existing);
+        if (newer_installed) {
+            {
+                auto db = Database::open_existing(installed / "junos_cmds.db");
+                db->exec_script("PRAGMA journal_mode=DELETE; PRAGMA user_version = 4242;");
+            }
+            fs::last_write_time(installed / "junos_cmds.db",
+                                fs::last_write_time(copy / "junos_cmds.db") + std::chrono::hours(1));
+        }
+        for (const fs::path& top : {root.path(), installed, data, config}) {
+            test::give_to_other_user(top);
+            for (const auto& e : fs::recursive_directory_iterator(top))
+                test::give_to_other_user(e.path());
+        }
+        fs::permissions(installed,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const int started = test::run_as_other_user([&] {
+            const StartupResult r = start_up(installed, config, data);
+            return r.db && r.program_folder == copy ? 0 : 2;
+        });
+        fs::permissions(installed, fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(started, 0) << where;
+        for (const char* side : {"-journal", "-wal", "-shm"})
+            EXPECT_FALSE(fs::exists(copy / ("junos_cmds.db" + std::string(side)))) << where << side;
+        const auto db = Database::open_read_only(copy / "junos_cmds.db");
+        EXPECT_EQ(db->query("PRAGMA integrity_check")[0].text(0), "ok") << where;
+        EXPECT_EQ(db->query("PRAGMA user_version")[0].integer(0), newer_installed ? 4242 : 0)
+            << where;
+    }
 }
 
 // One running copy per program folder, whichever program it is; the lock goes
