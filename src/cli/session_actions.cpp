@@ -23,8 +23,9 @@ constexpr const char* kLabPathMissingTitle = "Load Lab";
 
 FileChoice config_file_choice(const Simulation& sim, const char* title, const char* folder,
                               bool save) {
-    // A name typed without an extension in Save Config is a ".jcf" file.
-    return {title, kConfigFilter, sim.file(folder).string(), save, save ? "jcf" : ""};
+    // Save Config writes a ".jcf" file and its table dump, both named after
+    // the whole name chosen: ".jcf" is added to a name that does not end in it.
+    return {title, kConfigFilter, sim.file(folder).string(), save, save ? "jcf" : "", save};
 }
 
 void show(Prompts& prompts, const ActionResult& result, const std::string& title, Icon icon) {

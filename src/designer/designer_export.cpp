@@ -35,7 +35,7 @@ void Designer::export_network() {
         // files is refused before any replace question, which is asked when
         // any of the three files is there.
         const std::string path = choose_save_path(
-            prompts_, {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true, "jcf"},
+            prompts_, {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true, "jcf", true},
             [&](const std::string& jcf) {
                 return own_file_among(sim_, written_by_export(jcf)).has_value() ||
                        (!design_path_.empty() &&

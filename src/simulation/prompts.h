@@ -22,6 +22,10 @@ struct FileChoice {
     std::string folder;
     bool save = false;
     std::string default_extension;
+    // The save writes files named after the chosen one (a table dump, a
+    // picture): the program adds the extension to every name that does not
+    // end in it, so that they take their name from the whole name chosen.
+    bool names_companions = false;
 };
 
 class Prompts {

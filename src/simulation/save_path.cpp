@@ -1,11 +1,38 @@
 #include "simulation/save_path.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 namespace trallis {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// `name` ends in "." + `extension`, in any case ("LAB3.JCF" is a .jcf file).
+bool ends_in_extension(const std::string& name, std::string_view extension) {
+    if (name.size() <= extension.size() + 1) return false;
+    const std::size_t dot = name.size() - extension.size() - 1;
+    if (name[dot] != '.') return false;
+    for (std::size_t i = 0; i < extension.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[dot + 1 + i])) !=
+            std::tolower(static_cast<unsigned char>(extension[i])))
+            return false;
+    return true;
+}
+
+// "a.jcf", "a.jcf and a.tbl", "a.jcf, a.tbl and a.jpg".
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+}  // namespace
 
 std::string with_default_extension(const std::string& path, std::string_view extension) {
     if (extension.empty() || path.empty()) return path;
@@ -14,29 +41,38 @@ std::string with_default_extension(const std::string& path, std::string_view ext
     return path + "." + std::string(extension);
 }
 
+std::string ending_in(const std::string& path, std::string_view extension) {
+    if (extension.empty() || path.empty()) return path;
+    const std::string name = fs::path(path).filename().string();
+    if (name.empty() || ends_in_extension(name, extension)) return path;
+    return path + "." + std::string(extension);
+}
+
 std::string choose_save_path(Prompts& prompts, const FileChoice& choice,
                              const std::function<bool(const std::string&)>& refused,
                              const WrittenFiles& written) {
     const std::string chosen = prompts.choose_file(choice);
-    const std::string path = with_default_extension(chosen, choice.default_extension);
+    const std::string path = choice.names_companions
+                                 ? ending_in(chosen, choice.default_extension)
+                                 : with_default_extension(chosen, choice.default_extension);
     // The dialog asks nothing (a native dialog may add the extension after
-    // it asked about the name as typed): the one question is about the file
-    // that is written.
+    // it asked about the name as typed): the one question is about the files
+    // that are written.
     if (path.empty() || (refused && refused(path))) return path;
-    // The question names the first file of the save that is there (a table
-    // dump or a picture beside a new text is replaced as well).
-    std::string there;
+    // The question names every file of the save that is there (a table dump
+    // or a picture beside a new text is replaced as well).
+    std::vector<std::string> there;
     for (const std::string& file : written ? written(path) : std::vector<std::string>{path}) {
         std::error_code ec;
-        if (fs::exists(file, ec)) {
-            there = file;
-            break;
-        }
+        if (fs::exists(file, ec))
+            there.push_back(fs::path(file).filename().string());
     }
     if (there.empty()) return path;
-    const Answer replace = prompts.ask(fs::path(there).filename().string() +
-                                           " already exists.\r\nDo you want to replace it?",
-                                       choice.title, Icon::warning, Buttons::yes_no);
+    const std::string question =
+        there.size() == 1
+            ? there[0] + " already exists.\r\nDo you want to replace it?"
+            : listed(there) + " already exist.\r\nDo you want to replace them?";
+    const Answer replace = prompts.ask(question, choice.title, Icon::warning, Buttons::yes_no);
     return replace == Answer::yes ? path : std::string();
 }
 

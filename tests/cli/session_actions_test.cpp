@@ -102,34 +102,58 @@ TEST_F(SessionActions, LoadsAppendThePromptOfTheFirstDevice) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST_F(SessionActions, SaveConfigGivesANameTypedWithoutExtensionThePairOfExtensions) {
+// Save Config names both files of its pair after the whole name chosen,
+// with ".jcf" added where the name does not end in it: a dotted name saves
+// a pair of its own and never a file of another save, which still loads.
+TEST_F(SessionActions, SaveConfigNamesThePairAfterTheWholeName) {
     prompts.files = {(kExports / "three_routers.jcf").string()};
     ASSERT_FALSE(session::open_exported_file(sim, prompts).refused());
-    const fs::path typed = sim.file("config") / "mylab";
-    prompts.files = {typed.string()};
-    EXPECT_FALSE(session::save_config(sim, prompts).refused());
-    EXPECT_TRUE(fs::exists(sim.file("config") / "mylab.jcf"));
-    EXPECT_TRUE(fs::exists(sim.file("config") / "mylab.tbl"));
-    EXPECT_FALSE(fs::exists(typed));
-    EXPECT_TRUE(prompts.questions.empty());
+    const fs::path config = sim.file("config");
+    const struct {
+        const char* typed;
+        const char* text;
+        const char* tables;
+    } cases[] = {
+        {"mylab", "mylab.jcf", "mylab.tbl"},
+        {"mylab.v2", "mylab.v2.jcf", "mylab.v2.tbl"},
+        {"MYLAB.V3.JCF", "MYLAB.V3.JCF", "MYLAB.V3.tbl"},
+        {"notes.txt", "notes.txt.jcf", "notes.txt.tbl"},
+        {"mylab.tbl", "mylab.tbl.jcf", "mylab.tbl.tbl"},
+    };
+    for (const auto& c : cases) {
+        const auto before = files_of(config);
+        const std::string kept = read_text(config / "mylab.tbl");
+        prompts.files = {(config / c.typed).string()};
+        EXPECT_FALSE(session::save_config(sim, prompts).refused()) << c.typed;
+        EXPECT_TRUE(fs::exists(config / c.text)) << c.typed;
+        EXPECT_TRUE(fs::exists(config / c.tables)) << c.typed;
+        // The two files of the save and nothing else are new.
+        EXPECT_EQ(files_of(config).size(), before.size() + 2) << c.typed;
+        EXPECT_TRUE(prompts.questions.empty()) << c.typed;
+        if (std::string(c.typed) != "mylab") EXPECT_EQ(read_text(config / "mylab.tbl"), kept);
+    }
 
-    // Saving over it asks about the file that would be replaced; No writes nothing.
-    const fs::path tbl = sim.file("config") / "mylab.tbl";
+    // Saving over a pair asks about every file of it that is there; No
+    // writes nothing.
+    const fs::path tbl = config / "mylab.tbl";
     ASSERT_TRUE(write_text(tbl, "kept\r\n"));
-    prompts.files = {typed.string()};
+    prompts.files = {(config / "mylab").string()};
     prompts.answers = {Answer::no};
     EXPECT_FALSE(session::save_config(sim, prompts).refused());
-    ASSERT_EQ(prompts.questions.size(), 1u);
-    EXPECT_EQ(prompts.questions[0], "mylab.jcf already exists.\r\nDo you want to replace it?");
+    EXPECT_EQ(prompts.questions, std::vector<std::string>{
+                                     "mylab.jcf and mylab.tbl already exist.\r\n"
+                                     "Do you want to replace them?"});
     EXPECT_EQ(read_text(tbl), "kept\r\n");
 
-    // The pair loads again through Load Config.
-    prompts.files = {(sim.file("config") / "mylab.jcf").string()};
+    // Each pair loads again through Load Config.
+    prompts.files = {(config / "mylab.jcf").string()};
     prompts.answers = {Answer::yes};
     EXPECT_FALSE(session::save_config(sim, prompts).refused());
-    prompts.files = {(sim.file("config") / "mylab.jcf").string()};
-    EXPECT_FALSE(session::load_config(sim, prompts).refused());
-    EXPECT_TRUE(prompts.messages.empty());
+    for (const auto& c : cases) {
+        prompts.files = {(config / c.text).string()};
+        EXPECT_FALSE(session::load_config(sim, prompts).refused()) << c.text;
+    }
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
 }
 
 // labs/ and help/ hold only the program's own files: Save Config of a new

@@ -61,14 +61,15 @@ TEST_F(ExportTest, ANameTypedWithoutExtensionIsAJcf) {
     EXPECT_FALSE(std::filesystem::exists(typed));
     EXPECT_TRUE(prompts.questions.empty());
 
-    // Again under the same name: the question names the text file, and No
-    // leaves all three as they were.
+    // Again under the same name: the question names the three files, and No
+    // leaves them as they were.
     ASSERT_TRUE(write_text(typed + ".tbl", "kept\r\n"));
     prompts.files = {typed};
     prompts.answers = {Answer::no};
     d().export_network();
     ASSERT_EQ(prompts.questions.size(), 1u);
-    EXPECT_EQ(prompts.questions[0], "net.jcf already exists.\r\nDo you want to replace it?");
+    EXPECT_EQ(prompts.questions[0],
+              "net.jcf, net.tbl and net.jpg already exist.\r\nDo you want to replace them?");
     EXPECT_EQ(read_text(typed + ".tbl"), "kept\r\n");
 }
 

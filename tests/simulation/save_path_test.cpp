@@ -1,6 +1,6 @@
 // The path a save dialog's answer stands for: the default extension added
-// to a name typed without one, and the question about replacing the file
-// of that name.
+// to a name that does not end in it, and the question about replacing the
+// files of that name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,11 +38,35 @@ TEST(SavePath, AddsTheExtensionOnlyToANameWithoutOne) {
         EXPECT_EQ(with_default_extension(c.typed, c.extension), c.path) << c.typed;
 }
 
+// A save whose companions are named after its file: every file takes its
+// name from the whole name, so "lab3.v2" saves lab3.v2.jcf and lab3.v2.tbl,
+// never the lab3.tbl of another save.
+TEST(SavePath, ASetAddsTheExtensionToANameThatDoesNotEndInIt) {
+    const struct {
+        const char* typed;
+        const char* path;
+    } cases[] = {
+        {"/p/config/mylab", "/p/config/mylab.jcf"},
+        {"/p/config/mylab.jcf", "/p/config/mylab.jcf"},
+        {"/p/config/mylab.JCF", "/p/config/mylab.JCF"},
+        {"/p/config/lab3.v2", "/p/config/lab3.v2.jcf"},
+        {"/p/config/notes.txt", "/p/config/notes.txt.jcf"},
+        {"/p/config/x.tbl", "/p/config/x.tbl.jcf"},
+        {"/p/config/x.jcf.", "/p/config/x.jcf..jcf"},
+        {"/p/config/xjcf", "/p/config/xjcf.jcf"},
+        {"/p/config/.jcf", "/p/config/.jcf.jcf"},
+        {"/p/my.labs/net", "/p/my.labs/net.jcf"},
+        {"", ""},  // cancelled
+    };
+    for (const auto& c : cases) EXPECT_EQ(ending_in(c.typed, "jcf"), c.path) << c.typed;
+    EXPECT_EQ(ending_in("/p/user/net", ""), "/p/user/net");
+}
+
 class ChooseSavePath : public ::testing::Test {
 protected:
     std::string in_folder(const std::string& name) const { return (dir.path() / name).string(); }
     FileChoice choice() const {
-        return {"Save Config As", "jconfig(*.jcf)", dir.path().string(), true, "jcf"};
+        return {"Save Config As", "jconfig(*.jcf)", dir.path().string(), true, "jcf", true};
     }
 
     test::TempDir dir;
@@ -81,24 +105,43 @@ TEST_F(ChooseSavePath, ReplacingTheFileOfTheWholeNameIsAskedAbout) {
     EXPECT_EQ(read_text(in_folder("mylab.jcf")), "kept\r\n");
 }
 
-TEST_F(ChooseSavePath, AnyFileOfTheSaveThatIsThereIsAskedAbout) {
-    ASSERT_TRUE(write_text(in_folder("mylab.tbl"), "kept\r\n"));
-    const WrittenFiles pair = [](const std::string& jcf) {
-        return std::vector<std::string>{jcf, jcf.substr(0, jcf.size() - 4) + ".tbl"};
+TEST_F(ChooseSavePath, EveryFileOfTheSaveThatIsThereIsAskedAbout) {
+    const WrittenFiles three = [](const std::string& jcf) {
+        const std::string base = jcf.substr(0, jcf.size() - 4);
+        return std::vector<std::string>{jcf, base + ".tbl", base + ".jpg"};
     };
-    prompts.files = {in_folder("mylab")};
-    prompts.answers = {Answer::no};
-    EXPECT_EQ(choose_save_path(prompts, choice(), {}, pair), "");
-    EXPECT_EQ(prompts.questions,
-              std::vector<std::string>{"mylab.tbl already exists.\r\nDo you want to replace it?"});
-    // With the text there too the question names the text.
-    ASSERT_TRUE(write_text(in_folder("mylab.jcf"), "kept\r\n"));
+    const struct {
+        std::vector<const char*> there;
+        const char* question;
+    } cases[] = {
+        {{"mylab.tbl"}, "mylab.tbl already exists.\r\nDo you want to replace it?"},
+        {{"mylab.jcf", "mylab.jpg"},
+         "mylab.jcf and mylab.jpg already exist.\r\nDo you want to replace them?"},
+        {{"mylab.jcf", "mylab.tbl", "mylab.jpg"},
+         "mylab.jcf, mylab.tbl and mylab.jpg already exist.\r\nDo you want to replace them?"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir folder;
+        for (const char* name : c.there) ASSERT_TRUE(write_text(folder.path() / name, "kept\r\n"));
+        for (const Answer answer : {Answer::no, Answer::yes}) {
+            prompts.questions.clear();
+            prompts.files = {(folder.path() / "mylab").string()};
+            prompts.answers = {answer};
+            EXPECT_EQ(choose_save_path(prompts, choice(), {}, three),
+                      answer == Answer::yes ? (folder.path() / "mylab.jcf").string() : "");
+            EXPECT_EQ(prompts.questions, std::vector<std::string>{c.question});
+        }
+    }
+    // A dotted name is asked about its own files alone, not those of the
+    // name before its last dot.
+    test::TempDir folder;
+    for (const char* name : {"lab3.jcf", "lab3.tbl", "lab3.jpg"})
+        ASSERT_TRUE(write_text(folder.path() / name, "kept\r\n"));
     prompts.questions.clear();
-    prompts.files = {in_folder("mylab")};
-    prompts.answers = {Answer::yes};
-    EXPECT_EQ(choose_save_path(prompts, choice(), {}, pair), in_folder("mylab.jcf"));
-    EXPECT_EQ(prompts.questions,
-              std::vector<std::string>{"mylab.jcf already exists.\r\nDo you want to replace it?"});
+    prompts.files = {(folder.path() / "lab3.v2").string()};
+    EXPECT_EQ(choose_save_path(prompts, choice(), {}, three),
+              (folder.path() / "lab3.v2.jcf").string());
+    EXPECT_TRUE(prompts.questions.empty());
 }
 
 }  // namespace

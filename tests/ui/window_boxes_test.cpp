@@ -137,7 +137,7 @@ private slots:
             {"replace, Yes", false, "cmdSaveConfig", sim.file("config/first.jcf"), QMessageBox::Yes,
              "first.jcf already exists."},
             {"replace, No", false, "cmdSaveConfig", sim.file("config/first.jcf"), QMessageBox::No,
-             "first.jcf already exists."},
+             "first.jcf and first.tbl already exist."},
             {"load refused", false, "cmdLoadConfig", sim.file("config/lone.jcf"), QMessageBox::Ok,
              "Error while loading"},
             {"export refused", false, "cmdopenexport", sim.file("user/lone.jcf"), QMessageBox::Ok,
@@ -246,10 +246,9 @@ private slots:
             {"mnusconfig", "labs/router_chain.jcf", "labs/router_chain.jcf"},
             {"mnusconfig", "help/index.htm", "help/index.htm"},
             {"mnuexport", "jconfig_def.jcf", "jconfig_def.jcf"},
-            {"mnuexport", "junos_cmds.db", "junos_cmds.db"},
             {"mnuexport", "harnwick-fig", "harnwick-fig.tbl"},
             {"mnuexport", "labs/router_chain.jcf", "labs/router_chain.jcf"},
-            {"mnuexport", "help/index.htm", "help/index.htm"},
+            {"mnuexport", "help/index.htm", "help/index.htm.jcf", "help"},
             // Nothing new goes into labs/ or help/: a new name there is
             // refused, and so is the same name again.
             {"mnusconfig", "labs/mine", "labs/mine.dgm", "labs"},
@@ -303,31 +302,33 @@ private slots:
         main.simulator()->close();
     }
 
-    // Save Config of a name ending in .tbl: its table dump would be the
-    // text itself, so nothing is written, and the box says why beneath the
-    // words of a failed save; a file of that name already there gets no
-    // replace question first.
-    void saveConfigOfATableDumpNameSaysWhy() {
+    // Save Config of a dotted name: both files are named after the whole
+    // name, so the pair of the name before the dot is no file of this save
+    // and no question names it; over a pair of its own, the question names
+    // both of its files.
+    void saveConfigOfADottedNameAsksOnlyAboutItsOwnFiles() {
         trallis::test::PrivateSettings settings;
         trallis::test::TestProgram p;
         trallis::Simulation& sim = p.sim();
+        for (const char* name : {"config/lab3.jcf", "config/lab3.tbl", "config/y.tbl"})
+            QVERIFY(trallis::write_text(sim.file(name), "mine\n"));
         trallis::ui::MessageBoxPrompts boxes;
         frmMain main(sim, boxes);
         main.show();
         main.mnuNetSim_Click();
-        for (const bool there : {false, true}) {
-            const fs::path chosen = sim.file(there ? "config/y.tbl" : "config/z.tbl");
-            if (there) QVERIFY(trallis::write_text(chosen, "mine\n"));
-            QString seen;
-            choose_then_note(chosen, seen, QMessageBox::Ok);
+        for (const char* typed : {"config/lab3.v2", "config/y.tbl"}) {
+            work_next([path = q(sim.file(typed))](QWidget& w) { choose(w, path); });
             main.simulator()->findChild<QPushButton*>("cmdSaveConfig")->click();
-            QCOMPARE(seen, q("Unable to save configuration\r\ncannot write " + chosen.string() +
-                             ": its table dump would have the same name"));
-            QCOMPARE(QString::fromStdString(trallis::read_text(chosen)),
-                     QString(there ? "mine\n" : ""));
-            QCOMPARE(fs::exists(chosen), there);
-            QVERIFY(!fs::exists(fs::path(chosen).replace_extension(".jcf")));
+            QVERIFY2(fs::exists(sim.file(std::string(typed) + ".jcf")), typed);
+            QVERIFY2(fs::exists(sim.file(std::string(typed) + ".tbl")), typed);
         }
+        for (const char* name : {"config/lab3.jcf", "config/lab3.tbl", "config/y.tbl"})
+            QCOMPARE(trallis::read_text(sim.file(name)), std::string("mine\n"));
+        QString seen;
+        choose_then_note(sim.file("config/lab3.v2"), seen, QMessageBox::No);
+        main.simulator()->findChild<QPushButton*>("cmdSaveConfig")->click();
+        QCOMPARE(seen, QString("lab3.v2.jcf and lab3.v2.tbl already exist.\r\n"
+                               "Do you want to replace them?"));
         main.simulator()->close();
     }
 
