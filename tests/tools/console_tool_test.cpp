@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/database.h"
 #include "platform/text_file.h"
 #include "support/strace_check.h"
 #include "support/test_program.h"
@@ -103,19 +104,24 @@ TEST(ConsoleTool, WithoutAProgramFolderSaveConfigNeverWritesOverTheFolderItCopie
     fs::create_directory_symlink(program, tmp.path() / "linked");
     // The working text that a start of the window program leaves there.
     ASSERT_TRUE(write_text(program / "jconfig_tmp1.jcf", read_text(program / "jconfig_def.jcf")));
+    // A name of the save's own, or of its table dump, that links to a file
+    // of the program's that is no configuration text.
+    fs::create_symlink(program / "junos_cmds.db", tmp.path() / "db.jcf");
+    fs::create_symlink(program / "harnwick-fig.jpg", tmp.path() / "picture.jcf");
+    fs::create_symlink(program / "help" / "index.htm", tmp.path() / "pair.tbl");
     const struct {
         fs::path chosen;   // the file Save Config is given
         fs::path refused;  // the file its refusal names
     } cases[] = {
-        {program / "junos_cmds.db", program / "junos_cmds.db"},
+        {tmp.path() / "db.jcf", tmp.path() / "db.jcf"},
         {program / "jconfig_def.jcf", program / "jconfig_def.jcf"},
         {program / "jconfig_tmp1.jcf", program / "jconfig_tmp1.jcf"},
         // Given without extension, as the dialog takes it: the lab's text.
         {program / "labs" / "router_chain", program / "labs" / "router_chain.jcf"},
-        {program / "harnwick-fig.jpg", program / "harnwick-fig.jpg"},
-        {program / "help" / "index.htm", program / "help" / "index.htm"},
+        {tmp.path() / "picture.jcf", tmp.path() / "picture.jcf"},
+        {tmp.path() / "pair", tmp.path() / "pair.tbl"},
         {program / "config" / ".." / "jconfig_def.jcf", program / "config" / ".." / "jconfig_def.jcf"},
-        {tmp.path() / "linked" / "junos_cmds.db", tmp.path() / "linked" / "junos_cmds.db"},
+        {tmp.path() / "linked" / "jconfig_def.jcf", tmp.path() / "linked" / "jconfig_def.jcf"},
     };
     std::string keys;
     for (const auto& c : cases) keys += "{save-config " + c.chosen.string() + "}\n";
@@ -276,6 +282,8 @@ public:
 
     // The folder saved into.
     fs::path folder() const { return tmp_.path() / "out_folder"; }
+    // The program folder of the runs, after use_own_program_folder().
+    fs::path program_folder() const { return program_.value_or(fs::path()); }
     std::string save_keys() const {
         return "{save-config " + (folder() / "s1.jcf").string() + "}\n";
     }
@@ -486,6 +494,143 @@ TEST(ConsoleTool, EachCloseThatFailsIsToldInTheSystemsWords) {
     }
 }
 
+// A first start of a fresh program folder switches the database to its log
+// through a journal, then writes it: cut off at any step of it (killed, or
+// the step failing), the next start finishes or undoes what was left, opens
+// the folder and leaves the database whole and nothing beside it.
+TEST(ConsoleTool, AFirstStartCutOffAroundTheDatabaseOpensAtTheNext) {
+    TRALLIS_REQUIRE_STRACE();
+    const std::string keys = "\nshow version\n";
+    // The calls of a first start on the database's files; of a run of
+    // writes to one file, its first and its last.
+    std::vector<ConsoleRuns::Call> steps;
+    {
+        ConsoleRuns runs;
+        runs.run("");  // the first run in the user's data folder makes its folders
+        runs.use_own_program_folder();
+        std::string last_file;
+        std::optional<ConsoleRuns::Call> held;
+        for (ConsoleRuns::Call& call : runs.traced_calls(
+                 keys, "openat,unlink,pwrite64,fdatasync,fsync,ftruncate,close")) {
+            const auto at = call.line.find("/junos_cmds.db");
+            if (at == std::string::npos) continue;
+            const std::string file = call.line.substr(at, call.line.find_first_of("\">", at) - at);
+            const bool write = call.name == "pwrite64";
+            if (write && held && held->name == "pwrite64" && file == last_file) {
+                held = std::move(call);
+                continue;
+            }
+            if (held) steps.push_back(std::move(*held));
+            held.reset();
+            if (write) {
+                steps.push_back(call);
+                held = std::move(call);
+                // The first of a run is taken; its last is held until the run ends.
+                held->nth = -held->nth;
+            } else {
+                steps.push_back(std::move(call));
+            }
+            last_file = file;
+        }
+        if (held) steps.push_back(std::move(*held));
+        std::erase_if(steps, [](const ConsoleRuns::Call& c) { return c.nth < 0; });
+    }
+    ASSERT_GT(steps.size(), 15u);
+    for (const ConsoleRuns::Call& step : steps)
+        for (const char* fault : {"signal=KILL", "error=EIO"}) {
+            const std::string where = std::string(fault) + " at " + step.line;
+            ConsoleRuns runs;
+            runs.run("");
+            runs.use_own_program_folder();
+            runs.run(keys, ConsoleRuns::at(step, fault));
+            const std::string said = runs.run(keys);
+            EXPECT_EQ(said.find("cannot be opened"), std::string::npos) << where << "\n" << said;
+            EXPECT_NE(said.find("\nuser@R1>show version\nSystem R1\n"), std::string::npos)
+                << where << "\n" << said;
+            const fs::path db = runs.program_folder() / "junos_cmds.db";
+            for (const char* side : {"-journal", "-wal", "-shm"})
+                EXPECT_FALSE(fs::exists(db.string() + side)) << where << side;
+            std::string whole;
+            try {
+                whole = Database::open_read_only(db)->query("PRAGMA integrity_check")[0].text(0);
+            } catch (const DatabaseError& e) {
+                whole = e.what();
+            }
+            EXPECT_EQ(whole, "ok") << where;
+        }
+}
+
+// A run whose console text cannot be written out (a full device, a write
+// that fails) says why in the system's words and exits non-zero.
+TEST(ConsoleTool, ExitsNonZeroWhenItsOutputCannotBeWritten) {
+    TempDir tmp;
+    ASSERT_TRUE(write_text(tmp.path() / "keys", "\nshow version\n"));
+    const std::string console = "'" +
+                                (built_program_folder().parent_path() / "trallis-console").string() +
+                                "' '" + (tmp.path() / "keys").string() + "'";
+    const fs::path lost = tmp.path() / "lost";
+    const struct {
+        std::string before;  // what starts the tool (strace), or nothing
+        std::string to;      // where its standard output goes
+        int error;
+    } cases[] = {
+        {"", "/dev/full", ENOSPC},
+        {"strace -qq -o /dev/null -P '" + lost.string() +
+             "' -e trace=write -e inject=write:error=EIO:when=1 ",
+         lost.string(), EIO},
+    };
+    for (const auto& c : cases) {
+        if (!c.before.empty()) TRALLIS_REQUIRE_STRACE();
+        const int status = std::system(("XDG_DATA_HOME='" + (tmp.path() / "data").string() +
+                                        "' TMPDIR='" + tmp.path().string() + "' " + c.before +
+                                        console + " > '" + c.to + "' 2> '" +
+                                        (tmp.path() / "err").string() + "'")
+                                           .c_str());
+        const std::string err = read_text(tmp.path() / "err");
+        EXPECT_NE(status, 0) << c.to << "\n" << err;
+        EXPECT_NE(err.find("trallis-console: the standard output could not be written: " +
+                           std::generic_category().message(c.error) + "\n"),
+                  std::string::npos)
+            << c.to << "\n" << err;
+    }
+}
+
+// Every file of a saved configuration takes its name from the whole name
+// given, ".jcf" added where it does not end in it, through Save Config as
+// through `save`: a dotted name saves a pair of its own, and the pair of the
+// name before the dot stays whole and loads, each with its own network.
+TEST(ConsoleTool, ADottedNameSavesAPairOfItsOwn) {
+    ConsoleRuns runs;
+    runs.use_own_program_folder();
+    const fs::path out = runs.folder();
+    const auto host = [](const std::string& name) {
+        return "configure\nset system host-name " + name + "\ncommit\nexit\n";
+    };
+    runs.run("\n" + host("First") + "{save-config " + (out / "lab3").string() +
+             "}\nconfigure\nsave lab3\nexit\n" + host("Second") + "{save-config " +
+             (out / "lab3.v2").string() + "}\nconfigure\nsave lab3.v2\nexit\n");
+    const fs::path config = runs.program_folder() / "config";
+    for (const fs::path& folder : {out, config})
+        for (const char* name : {"lab3.jcf", "lab3.tbl", "lab3.v2.jcf", "lab3.v2.tbl"})
+            EXPECT_TRUE(fs::exists(folder / name)) << folder / name;
+    EXPECT_FALSE(fs::exists(out / "lab3.v2"));
+    const struct {
+        std::string keys;
+        const char* host;
+    } cases[] = {
+        {"{load-config " + (out / "lab3.jcf").string() + "}\n", "First"},
+        {"{load-config " + (out / "lab3.v2.jcf").string() + "}\n", "Second"},
+        {"\nconfigure\nload override lab3\ncommit\nexit\n", "First"},
+        {"\nconfigure\nload override lab3.v2\ncommit\nexit\n", "Second"},
+    };
+    for (const auto& c : cases) {
+        const std::string said = runs.run(c.keys + "\nshow version\n");
+        EXPECT_EQ(said.find("[message]"), std::string::npos) << c.keys << "\n" << said;
+        EXPECT_NE(said.find("\nuser@" + std::string(c.host) + ">show version\n"), std::string::npos)
+            << c.keys << "\n" << said;
+    }
+}
+
 // Runs of a trallis-console laid out beside a copy of the program folder
 // (`program()`), without --program-folder: each run works in a fresh copy of
 // that copy, so runs of one script make the same calls.
@@ -560,7 +705,7 @@ TEST(ConsoleTool, ExitsNonZeroWhenItsSimulationCouldNotBeOpened) {
         {Fault::none, "{load-config " + tool.path("bad.jcf").string() + "}\nshow version\n", 0,
          answered},
         {Fault::none,
-         "{save-config " + (tool.program() / "junos_cmds.db").string() + "}\nshow version\n", 0,
+         "{save-config " + (tool.program() / "jconfig_def.jcf").string() + "}\nshow version\n", 0,
          answered},
     };
     tool.run("\n");  // the first run in the user's data folder makes its folders

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "designer/design_file.h"
+#include "designer/designer.h"
 #include "platform/database.h"
 #include "platform/folder_lock.h"
 #include "platform/text_file.h"
@@ -135,7 +140,7 @@ TEST(DesignTool, SmallRefusalsSayTheCause) {
 TEST(DesignTool, NeverExportsOverTheDesignItReads) {
     const std::string design_bytes = read_text(expected("two_routers.dgm"));
     const std::pair<const char*, const char*> cases[] = {
-        {"x.dgm", "x.dgm"}, {"x.tbl", "x.jcf"}, {"x.jpg", "x.jcf"}, {"x.jcf", "x.jcf"}};
+        {"x.v2.tbl", "x.v2"}, {"x.tbl", "x.jcf"}, {"x.jpg", "x.jcf"}, {"x.jcf", "x.jcf"}};
     for (const auto& [design, out] : cases) {
         TempDir dir;
         ASSERT_TRUE(write_text(dir.path() / design, design_bytes));
@@ -164,15 +169,17 @@ TEST(DesignTool, NeverExportsOverTheProgramsOwnFiles) {
     TempDir dir;
     const fs::path program = dir.path() / "program";
     fs::copy(built_program_folder(), program, fs::copy_options::recursive);
+    // Names in user/ that link to its files that are no configuration text.
+    fs::create_symlink("../junos_cmds.db", program / "user" / "db.jcf");
+    fs::create_symlink("../loadlabs.txt", program / "user" / "labs.jcf");
     const struct {
         const char* out;      // the export's path in the program folder
         const char* refused;  // the file its refusal names
     } cases[] = {
         {"jconfig_def.jcf", "jconfig_def.jcf"},
-        {"junos_cmds.db", "junos_cmds.db"},
+        {"user/db.jcf", "user/db.jcf"},
         {"harnwick-fig.jcf", "harnwick-fig.tbl"},
-        {"loadlabs.txt", "loadlabs.txt"},
-        {"help/index.htm", "help/index.htm"},
+        {"user/labs.jcf", "user/labs.jcf"},
         {"labs/router_chain.jcf", "labs/router_chain.jcf"},
     };
     for (const auto& c : cases) {
@@ -233,23 +240,31 @@ TEST(DesignTool, WithoutAProgramFolderNeverExportsOverTheFolderItCopies) {
     // The working texts that a start of the window program leaves there.
     for (const char* name : {"jconfig_pmt.jcf", "jconfig_tmp1.jcf"})
         ASSERT_TRUE(write_text(program / name, read_text(program / "jconfig_def.jcf")));
+    // Names of an export's own, beside the program folder, that link to its
+    // files that are no configuration text: the database, the program
+    // itself, a help page, and the default network's picture as the
+    // picture of an export.
+    fs::create_symlink(program / "junos_cmds.db", dir.path() / "db.jcf");
+    fs::create_symlink(program / "trallis", dir.path() / "program.jcf");
+    fs::create_symlink(program / "help" / "index.htm", dir.path() / "page.jcf");
+    fs::create_symlink(program / "harnwick-fig.jpg", dir.path() / "figure.jpg");
     const struct {
         fs::path out;      // the file exported to
         fs::path refused;  // the file its refusal names
     } cases[] = {
-        {program / "junos_cmds.db", program / "junos_cmds.db"},
+        {dir.path() / "db.jcf", dir.path() / "db.jcf"},
         {program / "jconfig_def.jcf", program / "jconfig_def.jcf"},
         {program / "jconfig_pmt.jcf", program / "jconfig_pmt.jcf"},
         {program / "jconfig_tmp1.jcf", program / "jconfig_tmp1.jcf"},
         {program / "labs" / "router_chain.jcf", program / "labs" / "router_chain.jcf"},
-        // Its text would be new; its table dump and picture are the lab's.
-        {program / "labs" / "router_chain", program / "labs" / "router_chain.tbl"},
-        {program / "harnwick-fig.jpg", program / "harnwick-fig.jpg"},
-        {program / "help" / "index.htm", program / "help" / "index.htm"},
-        // The program itself: an export named as it has no extension to add.
-        {program / "trallis", program / "trallis"},
+        // Given without extension: the lab's text.
+        {program / "labs" / "router_chain", program / "labs" / "router_chain.jcf"},
+        // Its text and table dump would be new; its picture is the program's.
+        {dir.path() / "figure", dir.path() / "figure.jpg"},
+        {dir.path() / "page.jcf", dir.path() / "page.jcf"},
+        {dir.path() / "program.jcf", dir.path() / "program.jcf"},
         {program / "user" / ".." / "jconfig_def.jcf", program / "user" / ".." / "jconfig_def.jcf"},
-        {dir.path() / "linked" / "junos_cmds.db", dir.path() / "linked" / "junos_cmds.db"},
+        {dir.path() / "linked" / "jconfig_def.jcf", dir.path() / "linked" / "jconfig_def.jcf"},
     };
     const std::set<fs::path> files = files_below(program);
     for (const auto& c : cases) {
@@ -278,6 +293,95 @@ TEST(DesignTool, WithoutAProgramFolderNeverExportsOverTheFolderItCopies) {
               0)
         << read_text(dir.path() / "out.err");
     EXPECT_TRUE(fs::exists(program / "user" / "two.tbl"));
+}
+
+// Every file of an export takes its name from the whole name given, ".jcf"
+// added where it does not end in it: a dotted name writes a set of its own,
+// and the export of the name before the dot stays whole and opens.
+TEST(DesignTool, ADottedNameExportsASetOfItsOwn) {
+    TempDir dir;
+    const fs::path program = dir.path() / "program";
+    fs::copy(built_program_folder(), program, fs::copy_options::recursive);
+    const fs::path user = program / "user";
+    const auto export_to = [&](const std::string& out) {
+        return run("'" + (build_folder() / "trallis-design").string() + "' --program-folder '" +
+                       program.string() + "' '" + expected("two_routers.dgm").string() +
+                       "' --export '" + (user / out).string() + "'",
+                   dir.path() / "out");
+    };
+    ASSERT_EQ(export_to("e1.jcf"), 0) << read_text(dir.path() / "out.err");
+    std::map<std::string, std::string> first;
+    for (const char* name : {"e1.jcf", "e1.tbl", "e1.jpg"}) first[name] = read_text(user / name);
+    for (const char* out : {"e1.v2", "e1.jcf.v3"}) {
+        ASSERT_EQ(export_to(out), 0) << out << read_text(dir.path() / "out.err");
+        for (const char* extension : {".jcf", ".tbl", ".jpg"})
+            EXPECT_TRUE(fs::exists(user / (std::string(out) + extension))) << out << extension;
+        EXPECT_FALSE(fs::exists(user / out)) << out;
+    }
+    for (const auto& [name, bytes] : first) EXPECT_TRUE(read_text(user / name) == bytes) << name;
+    // Both sets open in the simulator.
+    for (const char* jcf : {"e1.jcf", "e1.v2.jcf", "e1.jcf.v3.jcf"}) {
+        ASSERT_TRUE(write_text(dir.path() / "keys", "{open-exported " + (user / jcf).string() + "}\n"));
+        EXPECT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
+                          program.string() + "' '" + (dir.path() / "keys").string() + "'",
+                      dir.path() / "console"),
+                  0)
+            << jcf;
+        EXPECT_EQ(read_text(dir.path() / "console").find("[message]"), std::string::npos)
+            << jcf << read_text(dir.path() / "console");
+    }
+}
+
+// A run whose messages cannot be written out (a full device, or a write
+// that fails) says why in the system's words and exits non-zero, though the
+// export itself is written.
+TEST(DesignTool, ExitsNonZeroWhenItsOutputCannotBeWritten) {
+    TempDir dir;
+    const fs::path program = dir.path() / "program";
+    fs::copy(built_program_folder(), program, fs::copy_options::recursive);
+    // Seven PCs: the export is told that the simulator cannot open it, on
+    // the standard output.
+    designer::DesignFile design;
+    for (int i = 1; i <= 7; ++i) {
+        designer::DesignInterface e;
+        e.name = "Ethernet0";
+        e.category = "Ethernet";
+        e.srno = 1;
+        design.devices.push_back(
+            {"PC", "PC" + std::to_string(i), 100 * ((i - 1) % 4 + 1), 100 * ((i - 1) / 4 + 1), {e}});
+    }
+    design.counters = std::array<int, 3>{0, 0, 7};
+    design.description = std::string(designer::kDescriptionPlaceholder);
+    ASSERT_TRUE(write_lines(dir.path() / "seven.dgm", designer::design_file_lines(design)));
+    const std::string tool = "'" + (build_folder() / "trallis-design").string() +
+                             "' --program-folder '" + program.string() + "' '" +
+                             (dir.path() / "seven.dgm").string() + "' --export '" +
+                             (program / "user" / "seven.jcf").string() + "'";
+    ASSERT_EQ(run(tool, dir.path() / "out"), 0) << read_text(dir.path() / "out.err");
+    ASSERT_NE(read_text(dir.path() / "out").find("[message] The network was exported"),
+              std::string::npos);
+    const struct {
+        std::string before;  // what starts the tool (strace), or nothing
+        std::string to;      // where its standard output goes
+        int error;
+    } cases[] = {
+        {"", "/dev/full", ENOSPC},
+        {"strace -qq -o /dev/null -P '" + (dir.path() / "lost").string() +
+             "' -e trace=write -e inject=write:error=EIO:when=1 ",
+         (dir.path() / "lost").string(), EIO},
+    };
+    for (const auto& c : cases) {
+        if (!c.before.empty()) TRALLIS_REQUIRE_STRACE();
+        const int status = std::system((c.before + tool + " > '" + c.to + "' 2> '" +
+                                        (dir.path() / "err").string() + "'")
+                                           .c_str());
+        const std::string err = read_text(dir.path() / "err");
+        EXPECT_NE(status, 0) << c.to << "\n" << err;
+        EXPECT_NE(err.find("trallis-design: the standard output could not be written: " +
+                           std::generic_category().message(c.error) + "\n"),
+                  std::string::npos)
+            << c.to << "\n" << err;
+    }
 }
 
 // A failure at each flush of the database (the designer's opening, the

@@ -25,6 +25,7 @@
 #include "cli/simulator_session.h"
 #include "cli/startup.h"
 #include "console_script.h"
+#include "platform/checked_output.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "platform/random_source.h"
@@ -248,10 +249,19 @@ int main(int argc, char** argv) {
     Options opt;
     std::string problem;
     if (!parse_options(argc, argv, opt, problem)) return usage(problem);
+    // The console text is what a run is for: one that could not be written
+    // out is a failed run, whatever the script did.
+    CheckedOutput output(std::cout, STDOUT_FILENO);
+    int status = 1;
     try {
-        return run(opt, argv[0]);
+        status = run(opt, argv[0]);
     } catch (const std::exception& e) {
         std::cerr << "trallis-console: " << e.what() << "\n";
+    }
+    if (const Outcome<void> written = output.finish(); !written) {
+        std::cerr << "trallis-console: the standard output could not be written: "
+                  << written.failure().reason << "\n";
         return 1;
     }
+    return status;
 }

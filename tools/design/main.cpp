@@ -5,6 +5,7 @@
 //
 //   trallis-design [--program-folder DIR] DESIGN.dgm --export OUT.jcf
 //
+// OUT gets ".jcf" added when it does not end in it.
 // Without --program-folder it works in a temporary copy of the built
 // program folder, so the tables of build/program stay as they are; the files
 // of build/program stay the program's own, which no export replaces. It starts
@@ -18,16 +19,20 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "cli/startup.h"
 #include "designer/design_export.h"
 #include "designer/designer.h"
 #include "picture/design_picture.h"
+#include "platform/checked_output.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "platform/database.h"
 #include "platform/file_set.h"
 #include "platform/random_source.h"
 #include "platform/scratch_folder.h"
+#include "simulation/save_path.h"
 #include "simulation/simulation.h"
 
 namespace fs = std::filesystem;
@@ -64,9 +69,7 @@ int usage(const std::string& why) {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::optional<fs::path> folder_arg, design, out;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -125,8 +128,11 @@ int main(int argc, char** argv) {
             std::cerr << "trallis-design: recovery: " << left << "\n";
         if (!started.warning_reason.empty())
             std::cerr << "trallis-design: " << started.warning << " " << started.warning_reason << "\n";
-        // An export interrupted there before is finished first, wherever it lies.
-        const fs::path export_file = fs::absolute(*out);
+        // An export interrupted there before is finished first, wherever it
+        // lies. A name that does not end in .jcf gets it, as in the window,
+        // so that the table dump and the picture are named after the whole
+        // name given.
+        const fs::path export_file = fs::absolute(ending_in(out->string(), "jcf"));
         if (const auto read = export_over_design(fs::absolute(*design), export_file)) {
             std::cerr << "trallis-design: " << export_over_design_message(export_file, *read)
                       << "\n";
@@ -154,4 +160,18 @@ int main(int argc, char** argv) {
         std::cerr << "trallis-design: " << e.what() << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every message of a run is written out, or the run failed.
+    CheckedOutput output(std::cout, STDOUT_FILENO);
+    const int status = run(argc, argv);
+    if (const Outcome<void> written = output.finish(); !written) {
+        std::cerr << "trallis-design: the standard output could not be written: "
+                  << written.failure().reason << "\n";
+        return 1;
+    }
+    return status;
 }
