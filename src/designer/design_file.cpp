@@ -329,7 +329,8 @@ std::string shown_value(const std::string& value) {
     return value.size() <= kShown ? value : value.substr(0, kShown) + "...";
 }
 
-std::string bounded_description(std::string text) {
+std::string kept_description(std::string text) {
+    std::erase(text, '\0');
     if (text.size() > kDescriptionLimit) text.resize(kDescriptionLimit);
     return text;
 }

@@ -72,8 +72,9 @@ inline constexpr std::size_t kDescriptionLimit = 64 * 1024;
 // A value from a file as a message shows it: cut after a few dozen
 // characters, so that a long one leaves the message readable.
 std::string shown_value(const std::string& value);
-// `text` cut to the description's bound.
-std::string bounded_description(std::string text);
+// `text` as a design file keeps it: without a NUL, which no design file
+// holds, and cut to the description's bound.
+std::string kept_description(std::string text);
 
 // The lines of a design file.
 std::vector<std::string> design_file_lines(const DesignFile& design);

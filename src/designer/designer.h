@@ -69,8 +69,9 @@ public:
 
     // ---- description box -------------------------------------------------
     void click_description();
-    // Longer text is cut to the bound a design file keeps.
-    void set_description(std::string text) { description_ = bounded_description(std::move(text)); }
+    // Kept as a design file keeps it: a NUL left out, longer text cut to
+    // the bound.
+    void set_description(std::string text) { description_ = kept_description(std::move(text)); }
     const std::string& description() const { return description_; }
     bool description_edited() const { return description_edited_; }
 

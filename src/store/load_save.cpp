@@ -351,8 +351,12 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     apply_dump_trailer(sim, *dump);
     take_loaded_network(sim, devices, std::move(first));
     // A loaded network starts as the opening's does: the learner has
-    // committed nothing of it that rollback could go back to.
+    // committed nothing of it that rollback could go back to, and no change
+    // typed into the network before is left to commit, nor a `load override`
+    // whose commit would take the console back to the first device.
     sim.config.committed_once = false;
+    sim.config.config_changed = false;
+    sim.config.config_loaded = false;
     // The diagram window places an exported network's devices by the
     // designer's host positions.
     // A lab's devices are found by the hot spots of its table dump instead.

@@ -55,12 +55,12 @@ enum class NetworkSource { saved_config, designer_export, lab };
 // Replaces the whole network with the one of the configuration text `text`
 // and the table dump of the same base name beside it, texts and tables in
 // one unit. On success the console is in operational mode on the network's
-// first device; an export or a lab brings its picture (.jpg of the same base
-// name), a lab its hot spots, and the diagram finds an export's devices by
-// the designer's positions, a lab's by its hot spots. Refused, with every
-// table, text and variable as it was, with kLoadFailedMessage when the pair
-// is not whole (the reason says why), and with kNotOpenedMessage after a
-// failed opening of the simulator.
+// first device, with no change left to commit; an export or a lab brings
+// its picture (.jpg of the same base name), a lab its hot spots, and the
+// diagram finds an export's devices by the designer's positions, a lab's by
+// its hot spots. Refused, with every table, text and variable as it was,
+// with kLoadFailedMessage when the pair is not whole (the reason says why),
+// and with kNotOpenedMessage after a failed opening of the simulator.
 [[nodiscard]] ActionResult load_network(Simulation& sim, const std::filesystem::path& text,
                                         NetworkSource source);
 

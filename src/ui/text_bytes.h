@@ -15,8 +15,10 @@ inline QString from_bytes(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// A character outside the single-byte set is kept as "?".
-inline std::string to_bytes(const QString& s) { return s.toLatin1().toStdString(); }
+// Each character as its byte: one outside the single-byte set (one beyond
+// the basic plane too, which QString holds as two halves) is kept as one
+// "?", and a NUL, which no file of the program holds, is left out.
+std::string to_bytes(const QString& s);
 
 // The text that `box` shows, line breaks as "\n": a no-break space stays
 // one (QTextEdit::toPlainText gives it as a plain space), for it is one of

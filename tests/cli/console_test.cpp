@@ -747,7 +747,10 @@ TEST_F(ConsoleTest, QuitAfterTelnetReturnsToTheOriginAndDeletesItsLogins) {
 
 // Configuration-mode `show` lists the last statement only on the device and
 // in the candidate where it was typed: a step that replaces the candidate or
-// moves the console to another device forgets it; any other step keeps it.
+// moves the console to another device forgets it; any other step keeps it,
+// a refused load or rollback too. Leaving configuration mode then warns of a
+// change not committed unless a commit, or a load that replaced the whole
+// network, came after the last one (`load override` is a change itself).
 TEST_F(ConsoleTest, ShowListsTheLastStatementOnlyOnItsDeviceAndCandidate) {
     const fs::path exports = fs::path(TRALLIS_SOURCE_DIR) / "tests/transcripts/exports";
     const std::string route =
@@ -767,35 +770,60 @@ TEST_F(ConsoleTest, ShowListsTheLastStatementOnlyOnItsDeviceAndCandidate) {
             EXPECT_EQ(act(sim(), prompts).refused(), !fs::exists(file)) << file;
         };
     };
+    const auto lab = [&](std::string title, bool loaded) {
+        return [&, title, loaded] {
+            EXPECT_EQ(session::load_lab(sim(), prompts, title).refused(), !loaded) << title;
+        };
+    };
     const fs::path saved = sim().file("config") / "kept.jcf";
     const struct Row {
         const char* after;
         std::function<void()> step;
         bool listed;
+        bool warned;  // at the exit after the `show`
+        // A commit before the statement, for rollback to go back to.
+        bool committed = true;
     } rows[] = {
-        {"nothing", [] {}, true},
-        {"commit", keys("commit\n"), true},
-        {"exit and configure", keys("exit\nconfigure\n"), true},
-        {"a refused statement", keys("set routing-options static route 10.9.9.0/33 next-hop x\n"), true},
-        {"a statement that rewrites no value", keys("set protocols ospf area 0 interface ge-0/0/1\n"), true},
-        {"a pick of the device on screen", [&] { session::select_device(sim(), prompts, "R1"); }, true},
-        {"a refused Load Config", action(session::load_config, sim().file("config") / "none.jcf"), true},
-        {"Load Lab", [&] { session::load_lab(sim(), prompts, "Lab 2: Addresses, commit and rollback"); },
-         false},
-        {"Load Config", action(session::load_config, saved), false},
-        {"Open Exported File", action(session::open_exported_file, exports / "three_routers.jcf"), false},
-        {"load override", keys("load override kept\n"), false},
-        {"rollback", keys("rollback\n"), false},
-        {"commit, rollback", keys("commit\nrollback\n"), false},
-        {"a pick of another device", [&] { session::select_device(sim(), prompts, "R2"); }, false},
-        {"a telnet", telnet("exit\ntelnet 10.0.12.2\n"), false},
-        {"a telnet and its quit", telnet("exit\ntelnet 10.0.12.2\nquit\n"), false},
+        {"nothing", [] {}, true, true},
+        {"commit", keys("commit\n"), true, false},
+        {"exit and configure", keys("exit\nconfigure\n"), true, true},
+        {"a refused statement", keys("set routing-options static route 10.9.9.0/33 next-hop x\n"),
+         true, true},
+        {"a statement that rewrites no value",
+         keys("set protocols ospf area 0 interface ge-0/0/1\n"), true, true},
+        {"a pick of the device on screen", [&] { session::select_device(sim(), prompts, "R1"); },
+         true, true},
+        {"a refused Load Config", action(session::load_config, sim().file("config") / "none.jcf"),
+         true, true},
+        {"a refused Open Exported File", action(session::open_exported_file, exports / "none.jcf"),
+         true, true},
+        {"a refused Load Lab", lab("Lab 99: No such lab", false), true, true},
+        {"a refused load override", keys("load override none\n"), true, true},
+        {"a refused rollback", keys("rollback\n"), true, true, false},
+        {"Load Lab", lab("Lab 2: Addresses, commit and rollback", true), false, false},
+        {"Load Config", action(session::load_config, saved), false, false},
+        {"Open Exported File", action(session::open_exported_file, exports / "three_routers.jcf"),
+         false, false},
+        {"the window's reopening",
+         [&] {
+             close_simulator(sim());
+             EXPECT_EQ(open_simulator(sim()), "");
+             console.key_press(kKeyEnter);
+         },
+         false, false},
+        {"load override", keys("load override kept\n"), false, true},
+        {"commit, load override", keys("commit\nload override kept\n"), false, true},
+        {"rollback", keys("rollback\n"), false, true},
+        {"commit, rollback", keys("commit\nrollback\n"), false, true},
+        {"a pick of another device", [&] { session::select_device(sim(), prompts, "R2"); }, false,
+         true},
+        {"a telnet", telnet("exit\ntelnet 10.0.12.2\n"), false, true},
+        {"a telnet and its quit", telnet("exit\ntelnet 10.0.12.2\nquit\n"), false, true},
     };
     for (const Row& row : rows) {
         ASSERT_FALSE(session::load_lab(sim(), prompts, "Lab 3: Static routes along a chain").refused());
-        // A configuration of the lab's network to load back, and a commit
-        // for rollback to go back to.
-        console.type("configure\nsave kept\ncommit\n");
+        // A configuration of the lab's network to load back.
+        console.type(row.committed ? "configure\nsave kept\ncommit\n" : "configure\nsave kept\n");
         console.type("set routing-options static route 10.9.9.0/24 next-hop 10.0.12.2\n");
         const std::string device = sim().device.cur_devname;
         row.step();
@@ -808,6 +836,12 @@ TEST_F(ConsoleTest, ShowListsTheLastStatementOnlyOnItsDeviceAndCandidate) {
         if (row.listed) {
             EXPECT_EQ(sim().device.cur_devname, device) << row.after;
         }
+        const std::size_t exit_from = console.text().size();
+        console.type("exit\n");
+        EXPECT_EQ(console.text().substr(exit_from).find("changed but not committed") !=
+                      std::string::npos,
+                  row.warned)
+            << "exit after " << row.after;
     }
 }
 

@@ -585,6 +585,10 @@ TEST_F(DesignFileTest, WhatOpensSavesExportsAndLoads) {
     } picture;
     small_design();
     const std::string window_made = save_as("window.dgm");
+    // A NUL handed to the model is not kept: no design file holds one.
+    d().set_description(std::string("a\0b", 3));
+    const std::string nul_typed = save_as("nul.dgm");
+    EXPECT_NE(nul_typed.find("<description>\r\nab\r\n<connectors>"), std::string::npos);
     const std::string shipped = read_text(std::filesystem::path(TRALLIS_SOURCE_DIR) /
                                           "tests/designer/expected/two_routers.dgm");
     auto described = [&](const std::string& text) {
@@ -594,6 +598,7 @@ TEST_F(DesignFileTest, WhatOpensSavesExportsAndLoads) {
     // devices that stand elsewhere.
     const std::vector<std::pair<std::string, std::string>> designs = {
         {"made in the window", window_made},
+        {"a NUL typed into the description", nul_typed},
         {"shipped", shipped},
         {"section words in the description",
          described(

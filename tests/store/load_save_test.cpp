@@ -331,9 +331,10 @@ TEST_F(LoadSave, LoadsFromConfigurationModeReturnToOperationalMode) {
         EXPECT_EQ(sim.prompt.edit_banner, "");
         EXPECT_EQ(sim.prompt.cli_mode, CliMode::Operational);
         EXPECT_FALSE(sim.statement.delete_confirm_pending);
-        EXPECT_TRUE(sim.config.config_changed);
+        // Nothing of the network before is left to commit or to take over.
+        EXPECT_FALSE(sim.config.config_changed);
         EXPECT_FALSE(sim.config.committed_once);
-        EXPECT_TRUE(sim.config.config_loaded);
+        EXPECT_FALSE(sim.config.config_loaded);
     }
 }
 

@@ -125,6 +125,13 @@ public:
     // The answer's line after the last line found; "" after its last line.
     std::string line_after_found() const { return next_ < answer_.size() ? answer_[next_] : ""; }
 
+    // Whether the answer's line after the last line found is `line`.
+    bool next_is(const std::string& line) {
+        if (next_ >= answer_.size() || answer_[next_] != line) return false;
+        ++next_;
+        return true;
+    }
+
     // Finds the line in the answer after the last line found.
     bool find(const std::string& line) {
         const auto from = answer_.begin() + static_cast<std::ptrdiff_t>(std::min(next_, answer_.size()));
@@ -228,7 +235,11 @@ TEST(PromptReadingRule, AnotherDevicesPromptIsPickedButOneReachedByTelnetIsNot) 
 
 // Loads the lab titled `title` as Load Lab loads it and follows `lines`,
 // console lines as the manual writes them, by the manual's reading rule.
-void follow_lab(const std::string& title, const std::vector<std::string>& lines) {
+// With `adjacent`, each line of an answer stands right after the one before
+// it, the first right after the typed line: a `show` followed by the banner
+// alone listed nothing.
+void follow_lab(const std::string& title, const std::vector<std::string>& lines,
+                bool adjacent = false) {
     ASSERT_FALSE(lines.empty()) << title << " shows no console line";
     test::TestProgram program;
     Simulation& sim = program.sim();
@@ -279,7 +290,8 @@ void follow_lab(const std::string& title, const std::vector<std::string>& lines)
             continue;
         }
         ASSERT_FALSE(typed.empty()) << title << ": \"" << line << "\" stands before any typed line";
-        const bool found = learner.find(without_trailing_blanks(line));
+        const bool found = adjacent ? learner.next_is(without_trailing_blanks(line))
+                                    : learner.find(without_trailing_blanks(line));
         EXPECT_TRUE(found) << title << ": after \"" << typed << "\" the manual shows\n    | "
                            << line
                            << "\nwhich is not (or not in this order) in the console's answer:\n"
@@ -312,6 +324,7 @@ struct ProseExample {
     const char* lab;
     const char* says;
     std::vector<std::string> lines;
+    bool adjacent = false;  // as follow_lab takes it
 };
 
 TEST(LabManualProse, EveryExampleAnswersAsTheManualSays) {
@@ -345,13 +358,70 @@ TEST(LabManualProse, EveryExampleAnswersAsTheManualSays) {
          {"user@R1>configure", "user@R1#set system host-name Edge1", "user@Edge1#commit",
           "commit complete", "user@Edge1#exit", "user@Edge1>", "user@Edge1>show version",
           "System R1"}},
+        // Configuration-mode `show` lists the statement that last set a
+        // value, on the device on screen only.
+        {"Lab 2: Addresses, commit and rollback",
+         "`show` in configuration mode lists only the statement that last set a value on the "
+         "device on screen",
+         {"user@R1>configure",
+          "user@R1#set interfaces ge-0/0/1 unit 0 family inet address 10.0.12.1/24",
+          "user@R1#set interfaces ge-0/0/1 description to-R2", "user@R1#show", "interfaces {",
+          "    ge-0/0/1 {", "        description = to-R2;", "    }", "}", "[edit]", "user@R1#exit",
+          "user@R2>configure", "user@R2#show", "[edit]", "user@R2#exit", "user@R1>configure",
+          "user@R1#show", "[edit]"},
+         true},
+        {"Lab 10: Internal and external BGP",
+         "A statement under `protocols`, `policy-options`, `vlans` or `poe`, which adds a group, "
+         "an area, an OSPF or RIP interface, a policy term or a VLAN, or sets a BGP, "
+         "spanning-tree, VSTP or PoE value, leaves the listing as it was.",
+         {"user@R1>configure", "user@R1#set routing-options autonomous-system 65001",
+          "user@R1#set protocols bgp group IBGP neighbor 10.1.12.2",
+          "user@R1#set protocols bgp group IBGP type internal",
+          "user@R1#set protocols bgp group IBGP peer-as 65001",
+          "user@R1#set protocols ospf area 0 interface ge-0/0/0",
+          "user@R1#set policy-options policy-statement P term T then accept", "user@R1#show",
+          "routing-options {", "    autonomous-system = 65001;", "}", "[edit]"},
+         true},
+        {"Lab 14: Spanning tree on a ring",
+         "a port's VLAN or port mode",
+         {"user@SW2>configure",
+          "user@SW2#set protocols stp bridge-priority 4096",
+          "user@SW2#show",
+          "[edit]",
+          "user@SW2#set vlans V10 vlan-id 10",
+          "user@SW2#set poe interface ge-0/0/2 priority high",
+          "user@SW2#show",
+          "[edit]",
+          "user@SW2#set interfaces ge-0/0/4 unit 0 family ethernet-switching vlan members V10",
+          "user@SW2#show",
+          "interfaces {",
+          "    ge-0/0/4 {",
+          "        unit 0 {",
+          "            family ethernet-switching {",
+          "                vlan {",
+          "                    members = V10;",
+          "                }",
+          "            }",
+          "        }",
+          "    }",
+          "}",
+          "[edit]"},
+         true},
+        // The Show Commands chapter says what Lab 2 says.
+        {"Lab 7: Reading the show commands",
+         "(in this simulator only the statement that last set a value on the device on screen, "
+         "Lab 2)",
+         {"user@R1>configure", "user@R1#set interfaces ge-0/0/0 description LAN", "user@R1#show",
+          "interfaces {", "    ge-0/0/0 {", "        description = LAN;", "    }", "}", "[edit]",
+          "user@R1#exit", "user@R2>configure", "user@R2#show", "[edit]"},
+         true},
     };
     const std::string manual = read_text(manual_source_path());
     ASSERT_FALSE(manual.empty());
     for (const ProseExample& example : examples) {
         SCOPED_TRACE(example.says);
         EXPECT_NE(manual.find(example.says), std::string::npos) << "the manual does not say so";
-        follow_lab(example.lab, example.lines);
+        follow_lab(example.lab, example.lines, example.adjacent);
     }
 }
 

@@ -515,26 +515,46 @@ private slots:
 
     // The description box shows at once what a save keeps: a character
     // outside the single-byte set, pasted or typed, shows as the "?" the
-    // design file holds, and typing goes on where the caret stood.
+    // design file holds (one for a character beyond the basic plane too), a
+    // NUL, which no design file holds, is left out, and typing goes on
+    // where the caret stood. The saved design opens again as it was shown.
     void theDescriptionShowsWhatASaveKeeps() {
         trallis::test::PrivateSettings settings;
         trallis::test::TestProgram p;
         ScriptedPrompts prompts;
         frmnetdes w(p.sim(), prompts, prompts);
         w.show();
-        QVERIFY(open_described(w, p.folder() / "user" / "lab.dgm", "Lab"));
-        QTextEdit* box = w.description_box();
-        box->moveCursor(QTextCursor::Start);
-        QApplication::clipboard()->setText(QString::fromUtf8("Mark5\u20ac \u4e2d \u00fc end "));
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(box->toPlainText(), QString::fromUtf8("Mark5? ? \u00fc end Lab"));
-        QKeyEvent euro(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\u20ac"));
-        QCoreApplication::sendEvent(box, &euro);
-        QCOMPARE(box->toPlainText(), QString::fromUtf8("Mark5? ? \u00fc end ?Lab"));
-        const auto saved = saved_description(w, prompts, p.folder() / "user" / "kept.dgm");
-        QVERIFY(saved);
-        QCOMPARE(*saved, std::string("Mark5? ? \xfc end ?Lab"));
-        QCOMPARE(*saved, trallis::ui::to_bytes(box->toPlainText()));
+        const struct {
+            const char* name;
+            QString pasted;
+            QString shown;  // after the paste and a euro sign typed after it
+        } rows[] = {
+            {"outside the single-byte set", QString::fromUtf8("Mark5\u20ac \u4e2d \u00fc end "),
+             QString::fromUtf8("Mark5? ? \u00fc end ?Lab")},
+            {"a NUL", QString("a") + QChar(0) + QString("b "), QString("ab ?Lab")},
+            {"beyond the basic plane", QString::fromUtf8("x\U0001F600y\U00010348 "),
+             QString("x?y? ?Lab")},
+        };
+        for (const auto& row : rows) {
+            QVERIFY(open_described(w, p.folder() / "user" / "lab.dgm", "Lab"));
+            QTextEdit* box = w.description_box();
+            box->moveCursor(QTextCursor::Start);
+            QApplication::clipboard()->setText(row.pasted);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QKeyEvent euro(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\u20ac"));
+            QCoreApplication::sendEvent(box, &euro);
+            QCOMPARE(box->toPlainText(), row.shown);
+            const auto kept = p.folder() / "user" / "kept.dgm";
+            const auto saved = saved_description(w, prompts, kept);
+            QVERIFY2(saved, row.name);
+            QCOMPARE(*saved, trallis::ui::to_bytes(row.shown));
+            QCOMPARE(w.model().description(), *saved);
+            // Opened again, as shown.
+            QVERIFY2(w.model().open_design_file(kept), row.name);
+            w.refresh();
+            QCOMPARE(box->toPlainText(), row.shown);
+            std::filesystem::remove(kept);
+        }
     }
 
     // A no-break space (A0) is one of the single-byte characters a design
