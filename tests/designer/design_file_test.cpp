@@ -659,20 +659,24 @@ TEST_F(DesignFileTest, ClosingAsksOnlyAfterChanges) {
 // files would land there.
 TEST_F(DesignFileTest, ExportNeverWritesOverTheOpenDesign) {
     small_design();
-    for (const char* design : {"star.dgm", "star.tbl", "star.jpg"}) {
+    // The design's name, and the name the export is given (".jcf" added
+    // where it does not end in it).
+    const std::pair<const char*, const char*> cases[] = {
+        {"star.jcf", "star"}, {"star.tbl", "star.jcf"}, {"star.jpg", "star.jcf"},
+        {"star.v2.tbl", "star.v2"}};
+    for (const auto& [design, typed] : cases) {
         const std::string bytes = save_as(design);
         prompts.messages.clear();
         prompts.questions.clear();
-        prompts.files.push_back(path(std::string(design) == "star.dgm" ? "star.dgm" : "star.jcf"));
+        prompts.files.push_back(path(typed));
         d().export_network();
         // Refused at once: no question whether to replace a file it will not replace.
         EXPECT_TRUE(prompts.questions.empty()) << design;
         ASSERT_EQ(prompts.messages.size(), 1u) << design;
-        EXPECT_EQ(prompts.messages[0],
-                  "The export to " +
-                      path(std::string(design) == "star.dgm" ? "star.dgm" : "star.jcf") +
-                      " would replace " + path(design) +
-                      ", the design file being read; nothing was written");
+        const std::string jcf = std::string(typed).ends_with(".jcf") ? typed : typed + std::string(".jcf");
+        EXPECT_EQ(prompts.messages[0], "The export to " + path(jcf) + " would replace " +
+                                           path(design) +
+                                           ", the design file being read; nothing was written");
         EXPECT_EQ(read_text(path(design)), bytes) << design;
         std::vector<std::string> files;
         for (const auto& e : std::filesystem::directory_iterator(program.folder() / "user"))
