@@ -3,6 +3,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -76,6 +77,25 @@ void remove_made(const fs::path& p, const Made& made) {
     const Made now = made_at(p);
     if (made.made && now.made && now.device == made.device && now.inode == made.inode)
         remove_file(p);
+}
+
+// The full path of the folder of `file` as the system resolves it: every
+// link followed, a ".." after a link leading to the parent of the link's
+// target. The journal names a set's list in it, so that recovery finds the
+// folder the set was written in whatever path the save was given. Where
+// that name does not lead to the same folder (a link of the system's own,
+// such as /proc/N/root, leads elsewhere than its text says), or cannot be
+// had, the folder stands as the path names it.
+fs::path resolved_folder(const fs::path& file) {
+    const fs::path folder = folder_of(file);
+    std::error_code failed;
+    fs::path given = fs::absolute(folder, failed);
+    if (failed) given = folder;
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (resolved == nullptr) return given;
+    const fs::path path(resolved);
+    std::free(resolved);
+    return same_file(path, folder) ? path : given;
 }
 
 std::optional<FolderIdentity> folder_identity(const fs::path& folder) {
@@ -299,12 +319,16 @@ std::vector<fs::path> stopped_journal_entries(const fs::path& journal_folder) {
     return entries;
 }
 
-// What a journal entry says; a failure when the entry is not one of ours or
-// names no list of a set.
+// What a journal entry says, its list named in its folder as the system
+// resolves it (entries of earlier versions name it by the path the save was
+// given); a failure when the entry is not one of ours or names no list of a
+// set.
 Outcome<JournalEntry> read_journal_entry(const fs::path& entry) {
     const Outcome<std::string> bytes = read_own_file(entry, kEntryLimit);
     if (!bytes) return explained(bytes.failure(), "cannot be read as a journal entry of ours: ");
-    return parse_journal_entry(*bytes);
+    Outcome<JournalEntry> read = parse_journal_entry(*bytes);
+    if (read && !read->cut) read->list = resolved_folder(read->list) / read->list.filename();
+    return read;
 }
 
 bool reachable_folder(const fs::path& folder) {
@@ -575,7 +599,9 @@ Outcome<void> FileSet::stage(const fs::path& given, const std::string& bytes) {
         // too); then one writer at a time at each name, to the set's last
         // step; then what stopped writers left there is finished.
         if (journal_entry_.empty())
-            if (Outcome<void> noted = begin_journal_entry(file); !noted) return noted;
+            if (Outcome<void> noted = begin_journal_entry(resolved_folder(file) / file.filename());
+                !noted)
+                return noted;
         // Two names alike to their last bytes (cut short) share one turn.
         bool held = false;
         for (const NameLock& t : turns_) held = held || name_lock_file(t.file()) == name_lock_file(file);
@@ -613,10 +639,10 @@ void FileSet::recover_own_folder(const fs::path& first) {
 }
 
 Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
-    const fs::path folder = fs::absolute(first).parent_path();
+    const fs::path folder = first.parent_path();
     const fs::path entry =
         scratch_file(writing_.journal_folder / id_, ScratchRole::journal, new_scratch_token());
-    const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list, list_token_);
+    const fs::path list = scratch_file(first, ScratchRole::set_list, list_token_);
     // Held from before it stands under its name, and whole there: a start
     // never finds the entry unheld while this writer runs.
     const std::string text = journal_entry_text(list, folder_identity(folder));
