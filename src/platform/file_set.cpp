@@ -72,11 +72,17 @@ Made made_at(const fs::path& p) {
     if (::lstat(p.c_str(), &st) != 0) return {};
     return {st.st_dev, st.st_ino, true};
 }
-// Removes `p` when it is still what `made` records.
-void remove_made(const fs::path& p, const Made& made) {
+// True while `p` is what `made` records.
+bool still_made(const fs::path& p, const Made& made) {
     const Made now = made_at(p);
-    if (made.made && now.made && now.device == made.device && now.inode == made.inode)
-        remove_file(p);
+    return made.made && now.made && now.device == made.device && now.inode == made.inode;
+}
+// Removes `p` when it is still what `made` records; false when it is and
+// could not be removed.
+[[nodiscard]] bool remove_made(const fs::path& p, const Made& made) {
+    if (!still_made(p, made)) return true;
+    remove_file(p);
+    return !still_made(p, made);
 }
 
 // The full path of the folder of `file` as the system resolves it: every
@@ -351,7 +357,9 @@ std::optional<std::string> out_of_reach(const JournalEntry& entry) {
 }
 
 // True when nothing of the set whose list is `list` is left: the list is
-// gone, and so is every file its writer made beside the set's files.
+// gone, and so is every file its writer made beside the set's files, and
+// every turn's file there that a writer which stopped left (the set's
+// among them).
 bool set_finished(const fs::path& list) {
     if (is_there(list)) return false;
     const auto listed = parse_scratch_name(list.filename().string());
@@ -359,10 +367,13 @@ bool set_finished(const fs::path& list) {
     std::error_code ec;
     for (fs::directory_iterator it(list.parent_path(), ec), end; !ec && it != end;
          it.increment(ec)) {
-        const auto name = parse_scratch_name(it->path().filename().string());
+        const std::string file_name = it->path().filename().string();
+        const auto name = parse_scratch_name(file_name);
         if (name && name->role != ScratchRole::journal && name->writer == listed->writer &&
             left_by_a_stopped_writer(it->path(), *name))
             return false;
+        if (name || locked_name(file_name).empty()) continue;
+        if (own_regular(it->path()) && !writer_lock_held(it->path())) return false;
     }
     return true;
 }
@@ -539,7 +550,7 @@ Outcome<void> FileSet::write_list(const fs::path& list, const std::string& bytes
     if (writing_.flush == Flush::cached) return {};
     Outcome<void> flushed = flush_folder(list.parent_path());
     if (flushed) return {};
-    remove_made(list, list_made_);
+    remove_hidden(list, list_made_);
     return failed_at(list.parent_path(), flushed);
 }
 
@@ -666,10 +677,12 @@ void FileSet::end_journal_entry() {
     // The set's files are finished with; then its names are free for the
     // next writer, their lock files removed while held, before the entry
     // goes: a writer stopped on the way leaves the entry, which leads the
-    // next start to what is left.
+    // next start to what is left. So does a hidden file of the set that
+    // could not be removed: the entry is let go then, not removed.
     locks_.clear();
+    for (NameLock& turn : turns_) all_removed_ = turn.let_go() && all_removed_;
     turns_.clear();
-    if (!journal_entry_.empty()) remove_made(journal_entry_, entry_made_);
+    if (!journal_entry_.empty() && all_removed_) (void)remove_made(journal_entry_, entry_made_);
     journal_entry_.clear();
     entry_lock_ = WriterLock();
 }
@@ -751,9 +764,9 @@ Outcome<void> FileSet::put_in_place() {
 void FileSet::keep() {
     if (!landed_) return;
     // Once the list is gone the new set stands, whatever happens next.
-    remove_made(list_, list_made_);
+    remove_hidden(list_, list_made_);
     for (const Member& m : members_)
-        if (m.old_aside) remove_made(m.old_copy(), m.old_made);
+        if (m.old_aside) remove_hidden(m.old_copy(), m.old_made);
     members_.clear();
     landed_ = false;
     end_journal_entry();
@@ -771,14 +784,14 @@ void FileSet::put_back() {
             m->new_in_place = false;
         }
         if (m->new_in_place && !m->had_old) {
-            remove_made(m->file, m->new_made);
+            (void)remove_made(m->file, m->new_made);
             m->new_in_place = is_there(m->file);
         }
         whole = whole && !m->new_in_place && !m->old_aside;
     }
     // Otherwise the list stays for the next start to finish the work.
     if (!whole) return;
-    remove_made(list_, list_made_);
+    remove_hidden(list_, list_made_);
     landed_ = false;
     drop_new_copies();
     end_journal_entry();
@@ -791,8 +804,12 @@ Outcome<void> FileSet::replace() {
 }
 
 void FileSet::drop_new_copies() {
-    for (const Member& m : members_) remove_made(m.new_copy(), m.new_made);
+    for (const Member& m : members_) remove_hidden(m.new_copy(), m.new_made);
     members_.clear();
+}
+
+void FileSet::remove_hidden(const fs::path& file, const Made& made) {
+    all_removed_ = remove_made(file, made) && all_removed_;
 }
 
 std::vector<std::string> recover_interrupted_writes(const fs::path& folder) {

@@ -388,6 +388,60 @@ TEST(FileSet, ASetSavedThroughDotDotOrALinkIsFinishedByTheNextStart) {
             }
 }
 
+// A save over an old pair, one of whose steps fails (an I/O error) once at
+// each step in turn: a removal that fails once the set stands leaves the
+// save reported saved, and a hidden file it leaves keeps the journal entry
+// (no entry goes while a hidden file of its set is there). The next start
+// removes them, and when a removal of its own fails, a later start does.
+// Files made unnamed and under their names alike.
+TEST(FileSet, AHiddenFileThatCouldNotBeRemovedGoesAtTheNextStart) {
+    const std::map<std::string, std::string> old_files = {{"s.jcf", "old a"}, {"s.tbl", "old t"}};
+    const std::map<std::string, std::string> new_files = {{"s.jcf", "new a"}, {"s.tbl", "new t"}};
+    const auto save = [](const fs::path& journal, const fs::path& dir,
+                         const std::map<std::string, std::string>& files) {
+        FileSet set(SetWriting{Flush::flushed, journal});
+        for (const auto& [name, bytes] : files)
+            if (!set.stage(dir / name, bytes)) return false;
+        return set.replace().ok();
+    };
+    for (const bool unnamed : {true, false}) {
+        set_unnamed_files(unnamed);
+        int steps = 0;
+        {
+            test::TempDir journal, dir;
+            ASSERT_TRUE(save(journal.path(), dir.path(), old_files));
+            set_write_fault(0);
+            ASSERT_TRUE(save(journal.path(), dir.path(), new_files));
+            steps = writes_counted();
+        }
+        ASSERT_GT(steps, 8) << unnamed;
+        for (int n = 1; n <= steps; ++n) {
+            for (int start_fails : {0, 1}) {
+                const std::string where = std::string(unnamed ? "" : "named files, ") +
+                                          "failed at step " + std::to_string(n) +
+                                          (start_fails ? ", and at the start's first" : "");
+                test::TempDir journal, dir;
+                ASSERT_TRUE(save(journal.path(), dir.path(), old_files)) << where;
+                set_write_fault(n);
+                const bool saved = save(journal.path(), dir.path(), new_files);
+                set_write_fault(0);
+                EXPECT_TRUE(hidden_files(dir.path()).empty() || !contents(journal.path()).empty())
+                    << where;
+                set_write_fault(start_fails);
+                recover_journaled_writes(journal.path());
+                set_write_fault(0);
+                EXPECT_TRUE(hidden_files(dir.path()).empty() || !contents(journal.path()).empty())
+                    << where;
+                recover_journaled_writes(journal.path());
+                const auto found = contents(dir.path());
+                EXPECT_EQ(found, saved ? new_files : old_files) << where;
+                EXPECT_TRUE(contents(journal.path()).empty()) << where;
+            }
+        }
+    }
+    set_unnamed_files(true);
+}
+
 // A journal entry names the user's folders: made unnamed or under a name,
 // only its owner may read it; the files of the set are made as the umask
 // allows.

@@ -524,6 +524,51 @@ TEST(ConsoleTool, ASaveRefusedForALinkIntoAnotherFolderLeavesNothingWhenKilled) 
     }
 }
 
+// A Save Config over a pair outside the program folder, and an export over
+// an earlier one, one of whose removals fails (an I/O error, at each
+// removal of the save in turn), say nothing of it, as the set stands; a
+// hidden file it leaves keeps the journal entry, and the next start
+// removes them both. Named files alike.
+TEST(ConsoleTool, AHiddenFileWhoseRemovalFailedGoesAtTheNextStart) {
+    TRALLIS_REQUIRE_STRACE();
+    for (const bool exported : {false, true})
+        for (const bool named : {false, true}) {
+            const auto save = [&](const ConsoleRuns& runs) -> ConsoleRuns::Action {
+                if (exported)
+                    return [&](const std::string& before) {
+                        runs.export_design(runs.folder() / "s1.jcf", before);
+                    };
+                return runs.typing(kChange + runs.save_keys());
+            };
+            const std::string what =
+                std::string(exported ? "export" : "Save Config") + (named ? ", named files" : "");
+            std::vector<ConsoleRuns::Call> removals;
+            {
+                ConsoleRuns runs;
+                save(runs)("");
+                removals = runs.saved_work_calls(save(runs), "unlink,unlinkat", named);
+            }
+            ASSERT_GT(removals.size(), 4u) << what;
+            for (const ConsoleRuns::Call& removal : removals) {
+                const std::string where = what + ", failed " + removal.line;
+                ConsoleRuns runs;
+                save(runs)("");
+                save(runs)(ConsoleRuns::at(removal, "error=EIO", 0, named));
+                const std::string said = read_text(runs.path("out"));
+                EXPECT_EQ(said.find("[message]"), std::string::npos) << where << "\n" << said;
+                for (const char* tool : {"trallis-console: ", "trallis-design: "})
+                    EXPECT_EQ(said.find(tool), std::string::npos) << where << "\n" << said;
+                EXPECT_TRUE(runs.hidden_files().empty() || !runs.journal_empty()) << where;
+                const std::string loaded =
+                    runs.run(std::string(exported ? "{open-exported " : "{load-config ") +
+                             (runs.folder() / "s1.jcf").string() + "}\n");
+                EXPECT_EQ(loaded.find("[message]"), std::string::npos) << where << "\n" << loaded;
+                EXPECT_EQ(runs.hidden_files(), std::vector<std::string>{}) << where;
+                EXPECT_TRUE(runs.journal_empty()) << where;
+            }
+        }
+}
+
 // A Save Config whose lock of a file or a name fails (an I/O error, at each
 // lock of the save in turn) leaves none of the files it made, lock files
 // included, whether it goes on or fails; the next start has nothing to
