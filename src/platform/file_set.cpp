@@ -3,6 +3,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -71,11 +72,36 @@ Made made_at(const fs::path& p) {
     if (::lstat(p.c_str(), &st) != 0) return {};
     return {st.st_dev, st.st_ino, true};
 }
-// Removes `p` when it is still what `made` records.
-void remove_made(const fs::path& p, const Made& made) {
+// True while `p` is what `made` records.
+bool still_made(const fs::path& p, const Made& made) {
     const Made now = made_at(p);
-    if (made.made && now.made && now.device == made.device && now.inode == made.inode)
-        remove_file(p);
+    return made.made && now.made && now.device == made.device && now.inode == made.inode;
+}
+// Removes `p` when it is still what `made` records; false when it is and
+// could not be removed.
+[[nodiscard]] bool remove_made(const fs::path& p, const Made& made) {
+    if (!still_made(p, made)) return true;
+    remove_file(p);
+    return !still_made(p, made);
+}
+
+// The full path of the folder of `file` as the system resolves it: every
+// link followed, a ".." after a link leading to the parent of the link's
+// target. The journal names a set's list in it, so that recovery finds the
+// folder the set was written in whatever path the save was given. Where
+// that name does not lead to the same folder (a link of the system's own,
+// such as /proc/N/root, leads elsewhere than its text says), or cannot be
+// had, the folder stands as the path names it.
+fs::path resolved_folder(const fs::path& file) {
+    const fs::path folder = folder_of(file);
+    std::error_code failed;
+    fs::path given = fs::absolute(folder, failed);
+    if (failed) given = folder;
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (resolved == nullptr) return given;
+    const fs::path path(resolved);
+    std::free(resolved);
+    return same_file(path, folder) ? path : given;
 }
 
 std::optional<FolderIdentity> folder_identity(const fs::path& folder) {
@@ -299,12 +325,16 @@ std::vector<fs::path> stopped_journal_entries(const fs::path& journal_folder) {
     return entries;
 }
 
-// What a journal entry says; a failure when the entry is not one of ours or
-// names no list of a set.
+// What a journal entry says, its list named in its folder as the system
+// resolves it (entries of earlier versions name it by the path the save was
+// given); a failure when the entry is not one of ours or names no list of a
+// set.
 Outcome<JournalEntry> read_journal_entry(const fs::path& entry) {
     const Outcome<std::string> bytes = read_own_file(entry, kEntryLimit);
     if (!bytes) return explained(bytes.failure(), "cannot be read as a journal entry of ours: ");
-    return parse_journal_entry(*bytes);
+    Outcome<JournalEntry> read = parse_journal_entry(*bytes);
+    if (read && !read->cut) read->list = resolved_folder(read->list) / read->list.filename();
+    return read;
 }
 
 bool reachable_folder(const fs::path& folder) {
@@ -327,7 +357,9 @@ std::optional<std::string> out_of_reach(const JournalEntry& entry) {
 }
 
 // True when nothing of the set whose list is `list` is left: the list is
-// gone, and so is every file its writer made beside the set's files.
+// gone, and so is every file its writer made beside the set's files, and
+// every turn's file there that a writer which stopped left (the set's
+// among them).
 bool set_finished(const fs::path& list) {
     if (is_there(list)) return false;
     const auto listed = parse_scratch_name(list.filename().string());
@@ -335,10 +367,13 @@ bool set_finished(const fs::path& list) {
     std::error_code ec;
     for (fs::directory_iterator it(list.parent_path(), ec), end; !ec && it != end;
          it.increment(ec)) {
-        const auto name = parse_scratch_name(it->path().filename().string());
+        const std::string file_name = it->path().filename().string();
+        const auto name = parse_scratch_name(file_name);
         if (name && name->role != ScratchRole::journal && name->writer == listed->writer &&
             left_by_a_stopped_writer(it->path(), *name))
             return false;
+        if (name || locked_name(file_name).empty()) continue;
+        if (own_regular(it->path()) && !writer_lock_held(it->path())) return false;
     }
     return true;
 }
@@ -515,7 +550,7 @@ Outcome<void> FileSet::write_list(const fs::path& list, const std::string& bytes
     if (writing_.flush == Flush::cached) return {};
     Outcome<void> flushed = flush_folder(list.parent_path());
     if (flushed) return {};
-    remove_made(list, list_made_);
+    remove_hidden(list, list_made_);
     return failed_at(list.parent_path(), flushed);
 }
 
@@ -575,7 +610,9 @@ Outcome<void> FileSet::stage(const fs::path& given, const std::string& bytes) {
         // too); then one writer at a time at each name, to the set's last
         // step; then what stopped writers left there is finished.
         if (journal_entry_.empty())
-            if (Outcome<void> noted = begin_journal_entry(file); !noted) return noted;
+            if (Outcome<void> noted = begin_journal_entry(resolved_folder(file) / file.filename());
+                !noted)
+                return noted;
         // Two names alike to their last bytes (cut short) share one turn.
         bool held = false;
         for (const NameLock& t : turns_) held = held || name_lock_file(t.file()) == name_lock_file(file);
@@ -613,10 +650,10 @@ void FileSet::recover_own_folder(const fs::path& first) {
 }
 
 Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
-    const fs::path folder = fs::absolute(first).parent_path();
+    const fs::path folder = first.parent_path();
     const fs::path entry =
         scratch_file(writing_.journal_folder / id_, ScratchRole::journal, new_scratch_token());
-    const fs::path list = scratch_file(fs::absolute(first), ScratchRole::set_list, list_token_);
+    const fs::path list = scratch_file(first, ScratchRole::set_list, list_token_);
     // Held from before it stands under its name, and whole there: a start
     // never finds the entry unheld while this writer runs.
     const std::string text = journal_entry_text(list, folder_identity(folder));
@@ -640,10 +677,12 @@ void FileSet::end_journal_entry() {
     // The set's files are finished with; then its names are free for the
     // next writer, their lock files removed while held, before the entry
     // goes: a writer stopped on the way leaves the entry, which leads the
-    // next start to what is left.
+    // next start to what is left. So does a hidden file of the set that
+    // could not be removed: the entry is let go then, not removed.
     locks_.clear();
+    for (NameLock& turn : turns_) all_removed_ = turn.let_go() && all_removed_;
     turns_.clear();
-    if (!journal_entry_.empty()) remove_made(journal_entry_, entry_made_);
+    if (!journal_entry_.empty() && all_removed_) (void)remove_made(journal_entry_, entry_made_);
     journal_entry_.clear();
     entry_lock_ = WriterLock();
 }
@@ -725,9 +764,9 @@ Outcome<void> FileSet::put_in_place() {
 void FileSet::keep() {
     if (!landed_) return;
     // Once the list is gone the new set stands, whatever happens next.
-    remove_made(list_, list_made_);
+    remove_hidden(list_, list_made_);
     for (const Member& m : members_)
-        if (m.old_aside) remove_made(m.old_copy(), m.old_made);
+        if (m.old_aside) remove_hidden(m.old_copy(), m.old_made);
     members_.clear();
     landed_ = false;
     end_journal_entry();
@@ -745,14 +784,14 @@ void FileSet::put_back() {
             m->new_in_place = false;
         }
         if (m->new_in_place && !m->had_old) {
-            remove_made(m->file, m->new_made);
+            (void)remove_made(m->file, m->new_made);
             m->new_in_place = is_there(m->file);
         }
         whole = whole && !m->new_in_place && !m->old_aside;
     }
     // Otherwise the list stays for the next start to finish the work.
     if (!whole) return;
-    remove_made(list_, list_made_);
+    remove_hidden(list_, list_made_);
     landed_ = false;
     drop_new_copies();
     end_journal_entry();
@@ -765,8 +804,12 @@ Outcome<void> FileSet::replace() {
 }
 
 void FileSet::drop_new_copies() {
-    for (const Member& m : members_) remove_made(m.new_copy(), m.new_made);
+    for (const Member& m : members_) remove_hidden(m.new_copy(), m.new_made);
     members_.clear();
+}
+
+void FileSet::remove_hidden(const fs::path& file, const Made& made) {
+    all_removed_ = remove_made(file, made) && all_removed_;
 }
 
 std::vector<std::string> recover_interrupted_writes(const fs::path& folder) {

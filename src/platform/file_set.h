@@ -93,7 +93,9 @@ public:
     // error when it gave none, about the file or folder of that step): the
     // old files are back then.
     Outcome<void> land();
-    // The new files stay; the old copies and the list go.
+    // The new files stay; the old copies and the list go. One of them, or
+    // a turn's file, that cannot be removed is left to the next start,
+    // which the set's journal entry (kept then) leads there.
     void keep();
     // Every file as it was before land(), by renames only.
     void put_back();
@@ -123,6 +125,9 @@ private:
         }
     };
     void drop_new_copies();
+    // Removes a hidden file of the set when it is still what `made` records,
+    // noting a removal that failed.
+    void remove_hidden(const std::filesystem::path& file, const Made& made);
     Outcome<void> write_list(const std::filesystem::path& list, const std::string& bytes);
     Outcome<void> begin_journal_entry(const std::filesystem::path& first);
     void recover_own_folder(const std::filesystem::path& first);
@@ -145,6 +150,9 @@ private:
     // moment it stood under its name (let go first).
     std::vector<WriterLock> locks_;
     bool landed_ = false;
+    // False once a hidden file of the set could not be removed: the journal
+    // entry then stays, to lead the next start to it.
+    bool all_removed_ = true;
     std::vector<std::string> recovery_log_;
 };
 

@@ -115,11 +115,13 @@ Outcome<JournalEntry> parse_journal_entry(std::string_view bytes) {
         folder = id;
         line = line.substr(line.size() - rest.size());
     }
+    // The list's folder may be named through ".." or links (as earlier
+    // versions named it, by the path the save was given): the reader
+    // resolves it as the system does.
     const fs::path list{std::string(line)};
     const auto name = parse_scratch_name(list.filename().string());
     if (line.find('\n') != std::string_view::npos || line.find('\0') != std::string_view::npos ||
-        !list.is_absolute() || list.lexically_normal() != list || !name ||
-        name->role != ScratchRole::set_list)
+        !list.is_absolute() || !name || name->role != ScratchRole::set_list)
         return Failure::of(FailureKind::malformed, "names no list of a set");
     return JournalEntry{false, list, folder};
 }

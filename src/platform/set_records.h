@@ -45,7 +45,9 @@ struct FolderIdentity {
 
 // The text of a journal entry: the identity of the set's folder, the
 // list's full path and a line end, by which a cut entry is told from a
-// whole one (entries of earlier versions hold the path alone).
+// whole one (entries of earlier versions hold the path alone). The writers
+// name the folder as the system resolved it (no link, no ".."); entries of
+// earlier versions may name it through either.
 std::string journal_entry_text(const std::filesystem::path& list,
                                const std::optional<FolderIdentity>& folder);
 // What a journal entry's text says.

@@ -161,7 +161,7 @@ Outcome<NameLock> NameLock::take(const std::filesystem::path& file,
 
 NameLock& NameLock::operator=(NameLock&& other) noexcept {
     if (this != &other) {
-        let_go();
+        (void)let_go();
         fd_ = std::move(other.fd_);
         file_ = std::move(other.file_);
         lock_file_ = std::move(other.lock_file_);
@@ -169,18 +169,22 @@ NameLock& NameLock::operator=(NameLock&& other) noexcept {
     return *this;
 }
 
-NameLock::~NameLock() { let_go(); }
+NameLock::~NameLock() { (void)let_go(); }
 
-void NameLock::let_go() {
-    if (!fd_.open()) return;
+bool NameLock::let_go() {
+    if (!fd_.open()) return true;
     // Removed while it is held, and only when it is still the file locked:
     // a writer that opened it meanwhile finds it gone and takes a new one.
     // A writer stopped on the way leaves it to the next writer of the name.
-    if (write_seam::may_write() && names_open_file(lock_file_, fd_.get())) {
+    bool gone = true;
+    if (!write_seam::may_write()) {
+        gone = false;
+    } else if (names_open_file(lock_file_, fd_.get())) {
         write_seam::note("remove", lock_file_);
-        ::unlink(lock_file_.c_str());
+        gone = ::unlink(lock_file_.c_str()) == 0;
     }
     fd_ = OwnedFd();
+    return gone;
 }
 
 bool locks_unsupported(int error_number) {

@@ -62,8 +62,12 @@ public:
     // The name of `file` that the lock stands for.
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
+    // Lets go of the turn now, removing its file; false when the file is
+    // still there (its removal failed), for the next writer of the name or
+    // the recovery of its folder to remove.
+    bool let_go();
+
 private:
-    void let_go();
     OwnedFd fd_;
     std::filesystem::path file_, lock_file_;
 };

@@ -4,7 +4,7 @@
 //
 // A list read is one recovery may act on: one to sixteen files, each a plain
 // name of the folder, none twice; written out again it reads the same. An
-// entry read names an absolute, plain path of a list; a cut one names none.
+// entry read names an absolute path of a list; a cut one names none.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(entry->list.empty(), "a cut entry leads nowhere");
         return 0;
     }
-    require(entry->list.is_absolute() && entry->list.lexically_normal() == entry->list,
-            "an entry names a plain absolute path");
+    require(entry->list.is_absolute(), "an entry names an absolute path");
     const auto name = parse_scratch_name(entry->list.filename().string());
     require(name && name->role == ScratchRole::set_list, "an entry names a list");
     const auto again = parse_journal_entry(journal_entry_text(entry->list, entry->folder));

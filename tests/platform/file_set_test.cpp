@@ -290,6 +290,158 @@ TEST(FileSet, AJournaledSetIsFinishedWhereverItLies) {
     }
 }
 
+// The hidden files of a folder: the writers' files and the turns' files.
+std::vector<std::string> hidden_files(const fs::path& folder) {
+    std::vector<std::string> hidden;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().front() == '.') hidden.push_back(e.path().filename().string());
+    return hidden;
+}
+
+// A set of saved work given a path through ".." or links, killed at each
+// rename: the next start finishes it in the folder the system resolves the
+// path to (".." after a link is the parent of the link's target), whole,
+// and leaves there none of the writers' files and no journal entry. So it
+// does for the entry of an earlier version, which named the folder by the
+// path as given. Files made unnamed and under their names alike.
+TEST(FileSet, ASetSavedThroughDotDotOrALinkIsFinishedByTheNextStart) {
+    const std::map<std::string, std::string> old_files = {{"s.jcf", "old a"}, {"s.tbl", "old t"}};
+    const std::map<std::string, std::string> new_files = {{"s.jcf", "new a"}, {"s.tbl", "new t"}};
+    // Every route lands the set in ext/; far/ holds the folder deep/.
+    const struct {
+        const char* name;
+        const char* typed;  // the text's path as the save is given it, below the top folder
+        std::vector<std::pair<std::string, std::string>> links;  // made first: where, what
+    } routes[] = {
+        {"straight", "ext/s.jcf", {}},
+        {"through x/..", "ext/x/../s.jcf", {}},
+        {"through a folder link", "linked/s.jcf", {{"linked", "ext"}}},
+        {"through a folder link and ..", "lnk/../s.jcf", {{"lnk", "ext/x"}}},
+        {"through a link and .. that lexically leads elsewhere", "far/deep/lnk/../s.jcf",
+         {{"far/deep/lnk", "../../ext/x"}}},
+        {"through a relative link", "ext/s.jcf", {{"ext/s.jcf", "../ext/real.jcf"}}},
+    };
+    // Saves `files` by the route; false when the save failed.
+    const auto save = [](const fs::path& journal, const fs::path& text,
+                         const std::map<std::string, std::string>& files) {
+        FileSet set(SetWriting{Flush::flushed, journal});
+        return set.stage(text, files.at("s.jcf")) &&
+               set.stage(text.parent_path() / "s.tbl", files.at("s.tbl")) && set.replace();
+    };
+    for (const auto& route : routes)
+        for (const bool unnamed : {true, false})
+            for (const bool earlier_entry : {false, true}) {
+                const std::string how = std::string(route.name) + (unnamed ? "" : ", named files") +
+                                        (earlier_entry ? ", an earlier version's entry" : "");
+                const auto prepare = [&](const fs::path& top) {
+                    fs::create_directories(top / "ext" / "x");
+                    fs::create_directories(top / "far" / "deep");
+                    for (const auto& [at, to] : route.links) fs::create_symlink(to, top / at);
+                };
+                int renames = 0;
+                {
+                    test::TempDir top, journal;
+                    prepare(top.path());
+                    ASSERT_TRUE(save(journal.path(), top.path() / route.typed, old_files)) << how;
+                    set_rename_fault({});
+                    ASSERT_TRUE(save(journal.path(), top.path() / route.typed, new_files)) << how;
+                    renames = renames_counted();
+                }
+                ASSERT_GT(renames, 3) << how;
+                for (int k = 1; k <= renames; ++k) {
+                    const std::string where = how + ", killed at rename " + std::to_string(k);
+                    test::TempDir top, journal;
+                    prepare(top.path());
+                    const fs::path text = top.path() / route.typed;
+                    set_unnamed_files(unnamed);
+                    ASSERT_TRUE(save(journal.path(), text, old_files)) << where;
+                    set_rename_fault({k, true});
+                    EXPECT_FALSE(save(journal.path(), text, new_files)) << where;
+                    set_rename_fault({});
+                    set_unnamed_files(true);
+                    const auto entries = contents(journal.path());
+                    ASSERT_EQ(entries.size(), 1u) << where;
+                    if (earlier_entry) {
+                        // Named by the folder of the path given, its links
+                        // followed as far as the file.
+                        const fs::path entry = journal.path() / entries.begin()->first;
+                        std::string bytes = entries.begin()->second;
+                        const std::string resolved =
+                            fs::canonical(top.path() / "ext").string() + "/";
+                        const auto at = bytes.find(resolved);
+                        ASSERT_NE(at, std::string::npos) << where << ": " << bytes;
+                        const Outcome<fs::path> target = link_target(fs::absolute(text));
+                        ASSERT_TRUE(target) << where;
+                        bytes.replace(at, resolved.size(), target->parent_path().string() + "/");
+                        fs::remove(entry);
+                        ASSERT_TRUE(write_text(entry, bytes)) << where;
+                    }
+                    // The next start of another program.
+                    EXPECT_EQ(recover_journaled_writes(journal.path()), std::vector<std::string>{})
+                        << where;
+                    const std::map<std::string, std::string> pair = {
+                        {"s.jcf", read_text(text)}, {"s.tbl", read_text(text.parent_path() / "s.tbl")}};
+                    EXPECT_TRUE(pair == old_files || pair == new_files) << where;
+                    EXPECT_EQ(hidden_files(top.path() / "ext"), std::vector<std::string>{}) << where;
+                    EXPECT_TRUE(contents(journal.path()).empty()) << where;
+                }
+            }
+}
+
+// A save over an old pair, one of whose steps fails (an I/O error) once at
+// each step in turn: a removal that fails once the set stands leaves the
+// save reported saved, and a hidden file it leaves keeps the journal entry
+// (no entry goes while a hidden file of its set is there). The next start
+// removes them, and when a removal of its own fails, a later start does.
+// Files made unnamed and under their names alike.
+TEST(FileSet, AHiddenFileThatCouldNotBeRemovedGoesAtTheNextStart) {
+    const std::map<std::string, std::string> old_files = {{"s.jcf", "old a"}, {"s.tbl", "old t"}};
+    const std::map<std::string, std::string> new_files = {{"s.jcf", "new a"}, {"s.tbl", "new t"}};
+    const auto save = [](const fs::path& journal, const fs::path& dir,
+                         const std::map<std::string, std::string>& files) {
+        FileSet set(SetWriting{Flush::flushed, journal});
+        for (const auto& [name, bytes] : files)
+            if (!set.stage(dir / name, bytes)) return false;
+        return set.replace().ok();
+    };
+    for (const bool unnamed : {true, false}) {
+        set_unnamed_files(unnamed);
+        int steps = 0;
+        {
+            test::TempDir journal, dir;
+            ASSERT_TRUE(save(journal.path(), dir.path(), old_files));
+            set_write_fault(0);
+            ASSERT_TRUE(save(journal.path(), dir.path(), new_files));
+            steps = writes_counted();
+        }
+        ASSERT_GT(steps, 8) << unnamed;
+        for (int n = 1; n <= steps; ++n) {
+            for (int start_fails : {0, 1}) {
+                const std::string where = std::string(unnamed ? "" : "named files, ") +
+                                          "failed at step " + std::to_string(n) +
+                                          (start_fails ? ", and at the start's first" : "");
+                test::TempDir journal, dir;
+                ASSERT_TRUE(save(journal.path(), dir.path(), old_files)) << where;
+                set_write_fault(n);
+                const bool saved = save(journal.path(), dir.path(), new_files);
+                set_write_fault(0);
+                EXPECT_TRUE(hidden_files(dir.path()).empty() || !contents(journal.path()).empty())
+                    << where;
+                set_write_fault(start_fails);
+                recover_journaled_writes(journal.path());
+                set_write_fault(0);
+                EXPECT_TRUE(hidden_files(dir.path()).empty() || !contents(journal.path()).empty())
+                    << where;
+                recover_journaled_writes(journal.path());
+                const auto found = contents(dir.path());
+                EXPECT_EQ(found, saved ? new_files : old_files) << where;
+                EXPECT_TRUE(contents(journal.path()).empty()) << where;
+            }
+        }
+    }
+    set_unnamed_files(true);
+}
+
 // A journal entry names the user's folders: made unnamed or under a name,
 // only its owner may read it; the files of the set are made as the umask
 // allows.

@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/database.h"
@@ -240,6 +242,27 @@ public:
         (void)std::system(command.c_str());
         return read_text(tmp_.path() / "out");
     }
+    // Exports the two routers' design to `file` with trallis-design, in a
+    // run started by `before` as run() starts one; what it printed.
+    std::string export_design(const fs::path& file, const std::string& before = "") const {
+        const fs::path tool = built_program_folder().parent_path() / "trallis-design";
+        const fs::path design = fs::path(TRALLIS_SOURCE_DIR) / "tests/designer/expected/two_routers.dgm";
+        const std::string program =
+            program_ ? "--program-folder '" + program_->string() + "' " : std::string();
+        const std::string command = "XDG_DATA_HOME='" + (tmp_.path() / "data").string() +
+                                    "' TMPDIR='" + tmp_.path().string() + "' " + before + "'" +
+                                    tool.string() + "' " + program + "'" + design.string() +
+                                    "' --export '" + file.string() + "' > '" +
+                                    (tmp_.path() / "out").string() + "' 2>&1";
+        (void)std::system(command.c_str());
+        return read_text(tmp_.path() / "out");
+    }
+    // A run of one of the tools, started by `before` (as strace starts it).
+    using Action = std::function<void(const std::string& before)>;
+    // The run of the console that types `keys`.
+    Action typing(const std::string& keys) const {
+        return [this, keys](const std::string& before) { run(keys, before); };
+    }
     // One call of a run that strace can stop or fail: its name and the
     // number of its calls of that name so far (strace counts each name on
     // its own).
@@ -248,50 +271,70 @@ public:
         int nth = 0;
         std::string line;  // as strace traced it
     };
-    // The `calls` (strace's names) of a run of `keys`.
-    std::vector<Call> traced_calls(const std::string& keys, const std::string& calls) const {
+    // The `calls` (strace's names) of a run of `keys`; with `named`, of a
+    // run whose files are made as where no file can be made unnamed.
+    std::vector<Call> traced_calls(const std::string& keys, const std::string& calls,
+                                   bool named = false) const {
+        return traced_calls(typing(keys), calls, named);
+    }
+    std::vector<Call> traced_calls(const Action& action, const std::string& calls,
+                                   bool named = false) const {
         const fs::path trace = tmp_.path() / "trace";
-        run(keys, "strace -qq -y -e trace=" + calls + " -o '" + trace.string() + "' ");
+        action("strace -qq -y -e trace=" + calls + (named ? kNamedFiles : " ") + "-o '" +
+               trace.string() + "' ");
         std::map<std::string, int> made;
         std::vector<Call> found;
         for (const std::string& line : read_lines(trace)) {
             const auto open = line.find('(');
             if (open == std::string::npos) continue;
             const std::string name = line.substr(0, open);
+            // Traced for its failure alone.
+            if (named && name == "linkat") continue;
             found.push_back({name, ++made[name], line});
         }
         return found;
     }
-    // Those that write saved work: on a file of the folder saved into or of
-    // the journal.
-    std::vector<Call> saved_work_calls(const std::string& keys, const std::string& calls) const {
+    // Those that write saved work: on a file of the folder saved into, of
+    // `also`, or of the journal.
+    std::vector<Call> saved_work_calls(const Action& action, const std::string& calls,
+                                       bool named = false, const fs::path& also = {}) const {
         std::vector<Call> found;
-        for (Call& call : traced_calls(keys, calls))
+        for (Call& call : traced_calls(action, calls, named))
             if (call.line.find(folder().string() + "/") != std::string::npos ||
+                (!also.empty() && call.line.find(also.string() + "/") != std::string::npos) ||
                 call.line.find("/trallis/journal/") != std::string::npos)
                 found.push_back(std::move(call));
         return found;
     }
     // The strace command that does `what` (a signal or an error) at `call`,
-    // and at as many calls of its name after it as `more` says.
-    static std::string at(const Call& call, const std::string& what, int more = 0) {
-        return "strace -qq -o /dev/null -e trace=" + call.name + " -e inject=" + call.name + ":" +
-               what + ":when=" + std::to_string(call.nth) +
+    // and at as many calls of its name after it as `more` says; with
+    // `named`, in a run whose files are made under their names.
+    static std::string at(const Call& call, const std::string& what, int more = 0,
+                          bool named = false) {
+        return "strace -qq -o /dev/null -e trace=" + call.name + (named ? kNamedFiles : " ") +
+               "-e inject=" + call.name + ":" + what + ":when=" + std::to_string(call.nth) +
                (more ? ".." + std::to_string(call.nth + more) : std::string()) + " ";
     }
+    // What strace adds to a trace of calls (after their names) to refuse
+    // every link of an unnamed file into its folder, as a file system that
+    // makes no unnamed files does: the writers then make each file under
+    // its name.
+    static constexpr const char* kNamedFiles = ",linkat -e inject=linkat:error=EPERM ";
 
     // The folder saved into.
     fs::path folder() const { return tmp_.path() / "out_folder"; }
-    // The program folder of the runs, after use_own_program_folder().
-    fs::path program_folder() const { return program_.value_or(fs::path()); }
+    // A path below the runs' own folder, which holds the folder saved into.
+    fs::path path(const std::string& below) const { return tmp_.path() / below; }
+    // The program folder of use_own_program_folder().
+    fs::path program() const { return program_.value_or(fs::path()); }
     std::string save_keys() const {
         return "{save-config " + (folder() / "s1.jcf").string() + "}\n";
     }
-    // The hidden files in the folder saved into: the writers' files and
-    // the lock files by which writers take turns.
-    std::vector<std::string> hidden_files() const {
+    // The hidden files in the folder saved into (or in `in`): the writers'
+    // files and the lock files by which writers take turns.
+    std::vector<std::string> hidden_files(const fs::path& in = {}) const {
         std::vector<std::string> hidden;
-        for (const auto& e : fs::directory_iterator(folder()))
+        for (const auto& e : fs::directory_iterator(in.empty() ? folder() : in))
             if (e.path().filename().string().front() == '.')
                 hidden.push_back(e.path().filename().string());
         return hidden;
@@ -308,34 +351,228 @@ private:
 
 constexpr const char* kChange = "\nconfigure\nset system host-name Core\ncommit\nexit\n";
 
+// Every call of a save that strace can stop or fail.
+constexpr const char* kSaveSteps = "rename,renameat,renameat2,link,linkat,unlink,unlinkat,flock";
+
+// How a Save Config is given the path of its pair, and what stands on the
+// way: every route lands the pair in the folder saved into (out_folder/).
+struct SaveRoute {
+    const char* name;
+    std::string typed;  // the path given, below the runs' own folder
+    // The links made first: where (below the runs' own folder) and what
+    // each holds.
+    std::vector<std::pair<std::string, std::string>> links;
+    bool named = false;     // files made under their names, never unnamed
+    bool exported = false;  // trallis-design's export, not Save Config
+};
+
 // trallis-console without --program-folder works in a throw-away copy; a
-// Save Config into a folder outside it, killed at each rename, link,
-// removal and lock of the run, is finished by the next start of the tool,
-// which finds the journal in the user's data folder: the folder then holds
-// a pair that loads, and none of the writers' files, lock files included.
-TEST(ConsoleTool, AKilledSaveOutsideIsFinishedByTheNextStart) {
-    TRALLIS_REQUIRE_STRACE();
+// Save Config by `route` into a folder outside it, over a pair saved there
+// before and killed at each rename, link, removal and lock of the run, is
+// finished by the next start of the tool, which finds the journal in the
+// user's data folder: the folder then holds a pair that loads, and none of
+// the writers' files, lock files included, and the start leaves nothing
+// alone. The same for trallis-design's export over an earlier one, opened
+// by Open Exported File at the next start of the console.
+void expect_killed_saves_finished(const SaveRoute& route) {
+    const auto prepare = [&](const ConsoleRuns& runs) {
+        fs::create_directory(runs.folder() / "x");
+        for (const auto& [at, to] : route.links) fs::create_symlink(to, runs.path(at));
+    };
+    // The save of the changed network (an export of the design again).
+    const auto save = [&](const ConsoleRuns& runs) -> ConsoleRuns::Action {
+        if (route.exported)
+            return [&](const std::string& before) {
+                runs.export_design(runs.path(route.typed), before);
+            };
+        return runs.typing(std::string(kChange) + "{save-config " + runs.path(route.typed).string() + "}\n");
+    };
+    const auto save_first = [&](const ConsoleRuns& runs) {
+        if (route.exported)
+            runs.export_design(runs.path(route.typed));
+        else
+            runs.run("{save-config " + runs.path(route.typed).string() + "}\n");
+    };
     std::vector<ConsoleRuns::Call> steps;
     {
         ConsoleRuns runs;
-        runs.run(runs.save_keys());
-        steps =
-            runs.saved_work_calls(kChange + runs.save_keys(),
-                                  "rename,renameat,renameat2,link,linkat,unlink,unlinkat,flock");
+        prepare(runs);
+        save_first(runs);
+        steps = runs.saved_work_calls(save(runs), kSaveSteps, route.named);
+    }
+    ASSERT_GT(steps.size(), 10u) << route.name;
+    for (const ConsoleRuns::Call& step : steps) {
+        const std::string where = std::string(route.name) + ", killed at " + step.line;
+        ConsoleRuns runs;
+        prepare(runs);
+        save_first(runs);
+        ASSERT_TRUE(fs::exists(runs.folder() / "s1.tbl")) << where;
+        save(runs)(ConsoleRuns::at(step, "signal=KILL", 0, route.named));
+        const std::string loaded =
+            runs.run(std::string(route.exported ? "{open-exported " : "{load-config ") +
+                     (runs.folder() / "s1.jcf").string() + "}\n");
+        EXPECT_EQ(loaded.find("[message]"), std::string::npos) << where << "\n" << loaded;
+        EXPECT_EQ(loaded.find("recovery: "), std::string::npos) << where << "\n" << loaded;
+        EXPECT_EQ(runs.hidden_files(), std::vector<std::string>{}) << where;
+        EXPECT_TRUE(runs.journal_empty()) << where;
+    }
+}
+
+TEST(ConsoleTool, AKilledSaveOutsideIsFinishedByTheNextStart) {
+    TRALLIS_REQUIRE_STRACE();
+    const SaveRoute routes[] = {
+        {"straight", "out_folder/s1.jcf", {}},
+        {"straight, named files", "out_folder/s1.jcf", {}, true},
+        {"through a folder link", "linked/s1.jcf", {{"linked", "out_folder"}}},
+    };
+    for (const SaveRoute& route : routes) expect_killed_saves_finished(route);
+}
+
+// The system resolves ".." after a link to the parent of the link's target,
+// not of the link: lnk/.. is out_folder/.
+TEST(ConsoleTool, AKilledSaveThroughDotDotIsFinishedByTheNextStart) {
+    TRALLIS_REQUIRE_STRACE();
+    const SaveRoute routes[] = {
+        {"through x/..", "out_folder/x/../s1.jcf", {}},
+        {"through x/.., named files", "out_folder/x/../s1.jcf", {}, true},
+        {"through a folder link and ..", "lnk/../s1.jcf", {{"lnk", "out_folder/x"}}},
+    };
+    for (const SaveRoute& route : routes) expect_killed_saves_finished(route);
+}
+
+// A link that leads relative to its own folder, through "..".
+TEST(ConsoleTool, AKilledSaveThroughARelativeLinkIsFinishedByTheNextStart) {
+    TRALLIS_REQUIRE_STRACE();
+    const SaveRoute routes[] = {
+        {"through a relative link", "out_folder/s1.jcf",
+         {{"out_folder/s1.jcf", "../out_folder/real.jcf"}}},
+        {"through a relative link, named files", "out_folder/s1.jcf",
+         {{"out_folder/s1.jcf", "../out_folder/real.jcf"}},
+         true},
+    };
+    for (const SaveRoute& route : routes) expect_killed_saves_finished(route);
+}
+
+TEST(ConsoleTool, AKilledExportThroughDotDotOrALinkIsFinishedByTheNextStart) {
+    TRALLIS_REQUIRE_STRACE();
+    const SaveRoute routes[] = {
+        {"an export through x/..", "out_folder/x/../s1.jcf", {}, false, true},
+        {"an export through x/.., named files", "out_folder/x/../s1.jcf", {}, true, true},
+        {"an export through a relative link", "out_folder/s1.jcf",
+         {{"out_folder/s1.jcf", "../out_folder/real.jcf"}}, false, true},
+    };
+    for (const SaveRoute& route : routes) expect_killed_saves_finished(route);
+}
+
+// The same through ".." into the program folder's user/: the start puts
+// the pair back by the folder's own recovery, and the save's journal entry
+// goes with it, so that neither that start nor a later one says a word.
+TEST(ConsoleTool, AKilledSaveThroughDotDotInTheProgramFolderLeavesNoEntry) {
+    TRALLIS_REQUIRE_STRACE();
+    const auto save = [](const fs::path& to) { return "{save-config " + to.string() + "}\n"; };
+    std::vector<ConsoleRuns::Call> steps;
+    {
+        ConsoleRuns runs;
+        runs.use_own_program_folder();
+        const fs::path typed = runs.program() / "config" / ".." / "user" / "s1.jcf";
+        runs.run(save(runs.program() / "user" / "s1.jcf"));
+        steps = runs.saved_work_calls(runs.typing(kChange + save(typed)), kSaveSteps, false,
+                                      typed.parent_path());
     }
     ASSERT_GT(steps.size(), 10u);
     for (const ConsoleRuns::Call& step : steps) {
         const std::string where = "killed at " + step.line;
         ConsoleRuns runs;
-        runs.run(runs.save_keys());
-        ASSERT_TRUE(fs::exists(runs.folder() / "s1.tbl")) << where;
-        runs.run(kChange + runs.save_keys(), ConsoleRuns::at(step, "signal=KILL"));
-        const std::string loaded =
-            runs.run("{load-config " + (runs.folder() / "s1.jcf").string() + "}\n");
+        runs.use_own_program_folder();
+        const fs::path user = runs.program() / "user";
+        runs.run(save(user / "s1.jcf"));
+        runs.run(kChange + save(runs.program() / "config" / ".." / "user" / "s1.jcf"),
+                 ConsoleRuns::at(step, "signal=KILL"));
+        const std::string loaded = runs.run("{load-config " + (user / "s1.jcf").string() + "}\n");
         EXPECT_EQ(loaded.find("[message]"), std::string::npos) << where << "\n" << loaded;
-        EXPECT_EQ(runs.hidden_files(), std::vector<std::string>{}) << where;
+        EXPECT_EQ(loaded.find("recovery: "), std::string::npos) << where << "\n" << loaded;
+        const std::string later = runs.run("\n");
+        EXPECT_EQ(later.find("recovery: "), std::string::npos) << where << "\n" << later;
+        EXPECT_EQ(runs.hidden_files(user), std::vector<std::string>{}) << where;
         EXPECT_TRUE(runs.journal_empty()) << where;
     }
+}
+
+// A Save Config refused because its text is a link into another folder
+// than its table dump's, killed at each step of the refusal: the next
+// start leaves no writer's file in either folder (lock files included),
+// and no journal entry.
+TEST(ConsoleTool, ASaveRefusedForALinkIntoAnotherFolderLeavesNothingWhenKilled) {
+    TRALLIS_REQUIRE_STRACE();
+    const auto prepare = [](const ConsoleRuns& runs) {
+        fs::create_directory(runs.path("other"));
+        fs::create_symlink("../other/real.jcf", runs.folder() / "s1.jcf");
+    };
+    std::vector<ConsoleRuns::Call> steps;
+    {
+        ConsoleRuns runs;
+        prepare(runs);
+        const std::string said = runs.run(runs.save_keys());
+        ASSERT_NE(said.find("is a link into another folder than"), std::string::npos) << said;
+        steps = runs.saved_work_calls(runs.typing(runs.save_keys()), kSaveSteps);
+    }
+    ASSERT_GT(steps.size(), 3u);
+    for (const ConsoleRuns::Call& step : steps) {
+        const std::string where = "killed at " + step.line;
+        ConsoleRuns runs;
+        prepare(runs);
+        runs.run(runs.save_keys(), ConsoleRuns::at(step, "signal=KILL"));
+        const std::string started = runs.run("\n");
+        EXPECT_EQ(started.find("recovery: "), std::string::npos) << where << "\n" << started;
+        EXPECT_EQ(runs.hidden_files(), std::vector<std::string>{}) << where;
+        EXPECT_EQ(runs.hidden_files(runs.path("other")), std::vector<std::string>{}) << where;
+        EXPECT_TRUE(runs.journal_empty()) << where;
+    }
+}
+
+// A Save Config over a pair outside the program folder, and an export over
+// an earlier one, one of whose removals fails (an I/O error, at each
+// removal of the save in turn), say nothing of it, as the set stands; a
+// hidden file it leaves keeps the journal entry, and the next start
+// removes them both. Named files alike.
+TEST(ConsoleTool, AHiddenFileWhoseRemovalFailedGoesAtTheNextStart) {
+    TRALLIS_REQUIRE_STRACE();
+    for (const bool exported : {false, true})
+        for (const bool named : {false, true}) {
+            const auto save = [&](const ConsoleRuns& runs) -> ConsoleRuns::Action {
+                if (exported)
+                    return [&](const std::string& before) {
+                        runs.export_design(runs.folder() / "s1.jcf", before);
+                    };
+                return runs.typing(kChange + runs.save_keys());
+            };
+            const std::string what =
+                std::string(exported ? "export" : "Save Config") + (named ? ", named files" : "");
+            std::vector<ConsoleRuns::Call> removals;
+            {
+                ConsoleRuns runs;
+                save(runs)("");
+                removals = runs.saved_work_calls(save(runs), "unlink,unlinkat", named);
+            }
+            ASSERT_GT(removals.size(), 4u) << what;
+            for (const ConsoleRuns::Call& removal : removals) {
+                const std::string where = what + ", failed " + removal.line;
+                ConsoleRuns runs;
+                save(runs)("");
+                save(runs)(ConsoleRuns::at(removal, "error=EIO", 0, named));
+                const std::string said = read_text(runs.path("out"));
+                EXPECT_EQ(said.find("[message]"), std::string::npos) << where << "\n" << said;
+                for (const char* tool : {"trallis-console: ", "trallis-design: "})
+                    EXPECT_EQ(said.find(tool), std::string::npos) << where << "\n" << said;
+                EXPECT_TRUE(runs.hidden_files().empty() || !runs.journal_empty()) << where;
+                const std::string loaded =
+                    runs.run(std::string(exported ? "{open-exported " : "{load-config ") +
+                             (runs.folder() / "s1.jcf").string() + "}\n");
+                EXPECT_EQ(loaded.find("[message]"), std::string::npos) << where << "\n" << loaded;
+                EXPECT_EQ(runs.hidden_files(), std::vector<std::string>{}) << where;
+                EXPECT_TRUE(runs.journal_empty()) << where;
+            }
+        }
 }
 
 // A Save Config whose lock of a file or a name fails (an I/O error, at each
@@ -348,7 +585,7 @@ TEST(ConsoleTool, ASaveWhoseLockFailsLeavesNothingBehind) {
     {
         ConsoleRuns runs;
         runs.run(runs.save_keys());
-        locks = runs.saved_work_calls(runs.save_keys(), "flock");
+        locks = runs.saved_work_calls(runs.typing(runs.save_keys()), "flock");
     }
     ASSERT_GT(locks.size(), 4u);
     for (const ConsoleRuns::Call& lock : locks) {
@@ -547,7 +784,7 @@ TEST(ConsoleTool, AFirstStartCutOffAroundTheDatabaseOpensAtTheNext) {
             EXPECT_EQ(said.find("cannot be opened"), std::string::npos) << where << "\n" << said;
             EXPECT_NE(said.find("\nuser@R1>show version\nSystem R1\n"), std::string::npos)
                 << where << "\n" << said;
-            const fs::path db = runs.program_folder() / "junos_cmds.db";
+            const fs::path db = runs.program() / "junos_cmds.db";
             for (const char* side : {"-journal", "-wal", "-shm"})
                 EXPECT_FALSE(fs::exists(db.string() + side)) << where << side;
             std::string whole;
@@ -609,7 +846,7 @@ TEST(ConsoleTool, ADottedNameSavesAPairOfItsOwn) {
     runs.run("\n" + host("First") + "{save-config " + (out / "lab3").string() +
              "}\nconfigure\nsave lab3\nexit\n" + host("Second") + "{save-config " +
              (out / "lab3.v2").string() + "}\nconfigure\nsave lab3.v2\nexit\n");
-    const fs::path config = runs.program_folder() / "config";
+    const fs::path config = runs.program() / "config";
     for (const fs::path& folder : {out, config})
         for (const char* name : {"lab3.jcf", "lab3.tbl", "lab3.v2.jcf", "lab3.v2.tbl"})
             EXPECT_TRUE(fs::exists(folder / name)) << folder / name;
