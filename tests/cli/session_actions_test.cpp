@@ -130,7 +130,9 @@ TEST_F(SessionActions, SaveConfigNamesThePairAfterTheWholeName) {
         // The two files of the save and nothing else are new.
         EXPECT_EQ(files_of(config).size(), before.size() + 2) << c.typed;
         EXPECT_TRUE(prompts.questions.empty()) << c.typed;
-        if (std::string(c.typed) != "mylab") EXPECT_EQ(read_text(config / "mylab.tbl"), kept);
+        if (std::string(c.typed) != "mylab") {
+            EXPECT_EQ(read_text(config / "mylab.tbl"), kept) << c.typed;
+        }
     }
 
     // Saving over a pair asks about every file of it that is there; No

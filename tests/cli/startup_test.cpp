@@ -297,7 +297,8 @@ TEST(Startup, AFirstStartCutOffInAPerUserCopyIsUndoneAtTheNext) {
         // The cut-off start, in a folder of its own.
         ASSERT_TRUE(write_text(root.path() / "keys", "\n"));
         const std::string killed =
-            "XDG_DATA_HOME='" + data.string() + "' strace -qq -o /dev/null -e trace=unlink -P '" +
+            "XDG_DATA_HOME='" + data.string() + "' " + test::kStrace +
+            "-qq -o /dev/null -e trace=unlink -P '" +
             cut.string() + "/junos_cmds.db-journal' -e inject=unlink:signal=KILL:when=1 '" +
             (built.parent_path() / "trallis-console").string() + "' --program-folder '" +
             cut.string() + "' '" + (root.path() / "keys").string() + "' > /dev/null 2>&1";

@@ -13,6 +13,13 @@ bool strace_can_trace();
 // The run is CI's (CI=true).
 bool running_in_ci();
 
+// The start of a shell command that runs a program under strace, the
+// options following: a program built with the sanitizers looks for leaks as
+// it ends, which it cannot while it is traced, so it is told not to (and
+// keeps every other check of its own).
+inline constexpr const char* kStrace =
+    "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace ";
+
 }  // namespace trallis::test
 
 // Ends the test where strace cannot trace: a skip, or a failure under CI.

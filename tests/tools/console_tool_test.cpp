@@ -280,7 +280,7 @@ public:
     std::vector<Call> traced_calls(const Action& action, const std::string& calls,
                                    bool named = false) const {
         const fs::path trace = tmp_.path() / "trace";
-        action("strace -qq -y -e trace=" + calls + (named ? kNamedFiles : " ") + "-o '" +
+        action(std::string(kStrace) + "-qq -y -e trace=" + calls + (named ? kNamedFiles : " ") + "-o '" +
                trace.string() + "' ");
         std::map<std::string, int> made;
         std::vector<Call> found;
@@ -311,7 +311,7 @@ public:
     // `named`, in a run whose files are made under their names.
     static std::string at(const Call& call, const std::string& what, int more = 0,
                           bool named = false) {
-        return "strace -qq -o /dev/null -e trace=" + call.name + (named ? kNamedFiles : " ") +
+        return std::string(kStrace) + "-qq -o /dev/null -e trace=" + call.name + (named ? kNamedFiles : " ") +
                "-e inject=" + call.name + ":" + what + ":when=" + std::to_string(call.nth) +
                (more ? ".." + std::to_string(call.nth + more) : std::string()) + " ";
     }
@@ -453,6 +453,7 @@ TEST(ConsoleTool, AKilledSaveThroughARelativeLinkIsFinishedByTheNextStart) {
     for (const SaveRoute& route : routes) expect_killed_saves_finished(route);
 }
 
+#if TRALLIS_DESIGN_TOOL
 TEST(ConsoleTool, AKilledExportThroughDotDotOrALinkIsFinishedByTheNextStart) {
     TRALLIS_REQUIRE_STRACE();
     const SaveRoute routes[] = {
@@ -463,6 +464,7 @@ TEST(ConsoleTool, AKilledExportThroughDotDotOrALinkIsFinishedByTheNextStart) {
     };
     for (const SaveRoute& route : routes) expect_killed_saves_finished(route);
 }
+#endif
 
 // The same through ".." into the program folder's user/: the start puts
 // the pair back by the folder's own recovery, and the save's journal entry
@@ -539,6 +541,8 @@ TEST(ConsoleTool, AHiddenFileWhoseRemovalFailedGoesAtTheNextStart) {
     TRALLIS_REQUIRE_STRACE();
     for (const bool exported : {false, true})
         for (const bool named : {false, true}) {
+            // A build without the designer tool tries Save Config alone.
+            if (exported && !TRALLIS_DESIGN_TOOL) continue;
             const auto save = [&](const ConsoleRuns& runs) -> ConsoleRuns::Action {
                 if (exported)
                     return [&](const std::string& before) {
@@ -812,7 +816,7 @@ TEST(ConsoleTool, ExitsNonZeroWhenItsOutputCannotBeWritten) {
         int error;
     } cases[] = {
         {"", "/dev/full", ENOSPC},
-        {"strace -qq -o /dev/null -P '" + lost.string() +
+        {std::string(kStrace) + "-qq -o /dev/null -P '" + lost.string() +
              "' -e trace=write -e inject=write:error=EIO:when=1 ",
          lost.string(), EIO},
     };
@@ -896,7 +900,7 @@ public:
     // `holding`, each with its number among the calls of that name.
     std::vector<ConsoleRuns::Call> traced(const std::string& keys, const std::string& call,
                                           const std::string& holding) const {
-        run(keys, "strace -qq -e trace=" + call + " -o '" + path("trace").string() + "' ");
+        run(keys, std::string(kStrace) + "-qq -e trace=" + call + " -o '" + path("trace").string() + "' ");
         std::vector<ConsoleRuns::Call> found;
         int nth = 0;
         for (const std::string& line : read_lines(path("trace"))) {

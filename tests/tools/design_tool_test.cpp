@@ -366,7 +366,7 @@ TEST(DesignTool, ExitsNonZeroWhenItsOutputCannotBeWritten) {
         int error;
     } cases[] = {
         {"", "/dev/full", ENOSPC},
-        {"strace -qq -o /dev/null -P '" + (dir.path() / "lost").string() +
+        {std::string(kStrace) + "-qq -o /dev/null -P '" + (dir.path() / "lost").string() +
              "' -e trace=write -e inject=write:error=EIO:when=1 ",
          (dir.path() / "lost").string(), EIO},
     };
@@ -406,7 +406,7 @@ TEST(DesignTool, StopsAtTheFirstStepItReportsFailed) {
     // Each call that fails: strace's name and its number among those calls.
     std::vector<std::pair<std::string, int>> failing;
     const fs::path trace = dir.path() / "trace";
-    ASSERT_EQ(design("strace -f -qq -y -e trace=fdatasync,fsync,read -o '" + trace.string() + "' "),
+    ASSERT_EQ(design(std::string(kStrace) + "-f -qq -y -e trace=fdatasync,fsync,read -o '" + trace.string() + "' "),
               0);
     std::map<std::string, int> made;
     bool export_flush = false;
@@ -424,7 +424,7 @@ TEST(DesignTool, StopsAtTheFirstStepItReportsFailed) {
     ASSERT_GT(failing.size(), 3u);
     bool opening_failed = false;
     for (const auto& [name, nth] : failing) {
-        const int status = design("strace -f -qq -o /dev/null -e trace=" + name + " -e inject=" +
+        const int status = design(std::string(kStrace) + "-f -qq -o /dev/null -e trace=" + name + " -e inject=" +
                                   name + ":error=EIO:when=" + std::to_string(nth) + " ");
         const std::string err = read_text(dir.path() / "run.err");
         const std::string where = name + " " + std::to_string(nth) + "\n" + err;
