@@ -24,10 +24,12 @@ public:
         while (left > 0 && !error_) {
             const ssize_t n = ::write(fd_, at, left);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) error_ = std::error_code(errno, std::generic_category());
-            // A write that takes nothing would never end.
-            else if (n == 0) error_ = std::make_error_code(std::errc::io_error);
-            else {
+            if (n < 0) {
+                error_ = std::error_code(errno, std::generic_category());
+            } else if (n == 0) {
+                // A write that takes nothing would never end.
+                error_ = std::make_error_code(std::errc::io_error);
+            } else {
                 at += n;
                 left -= static_cast<std::size_t>(n);
             }

@@ -64,14 +64,12 @@ std::string choose_save_path(Prompts& prompts, const FileChoice& choice,
     std::vector<std::string> there;
     for (const std::string& file : written ? written(path) : std::vector<std::string>{path}) {
         std::error_code ec;
-        if (fs::exists(file, ec))
-            there.push_back(fs::path(file).filename().string());
+        if (fs::exists(file, ec)) there.push_back(fs::path(file).filename().string());
     }
     if (there.empty()) return path;
     const std::string question =
-        there.size() == 1
-            ? there[0] + " already exists.\r\nDo you want to replace it?"
-            : listed(there) + " already exist.\r\nDo you want to replace them?";
+        there.size() == 1 ? there[0] + " already exists.\r\nDo you want to replace it?"
+                          : listed(there) + " already exist.\r\nDo you want to replace them?";
     const Answer replace = prompts.ask(question, choice.title, Icon::warning, Buttons::yes_no);
     return replace == Answer::yes ? path : std::string();
 }

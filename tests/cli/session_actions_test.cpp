@@ -142,9 +142,9 @@ TEST_F(SessionActions, SaveConfigNamesThePairAfterTheWholeName) {
     prompts.files = {(config / "mylab").string()};
     prompts.answers = {Answer::no};
     EXPECT_FALSE(session::save_config(sim, prompts).refused());
-    EXPECT_EQ(prompts.questions, std::vector<std::string>{
-                                     "mylab.jcf and mylab.tbl already exist.\r\n"
-                                     "Do you want to replace them?"});
+    EXPECT_EQ(prompts.questions,
+              std::vector<std::string>{"mylab.jcf and mylab.tbl already exist.\r\n"
+                                       "Do you want to replace them?"});
     EXPECT_EQ(read_text(tbl), "kept\r\n");
 
     // Each pair loads again through Load Config.

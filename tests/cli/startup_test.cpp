@@ -296,12 +296,12 @@ TEST(Startup, AFirstStartCutOffInAPerUserCopyIsUndoneAtTheNext) {
         fs::create_directories(config);
         // The cut-off start, in a folder of its own.
         ASSERT_TRUE(write_text(root.path() / "keys", "\n"));
-        const std::string killed =
-            "XDG_DATA_HOME='" + data.string() + "' " + test::kStrace +
-            "-qq -o /dev/null -e trace=unlink -P '" +
-            cut.string() + "/junos_cmds.db-journal' -e inject=unlink:signal=KILL:when=1 '" +
-            (built.parent_path() / "trallis-console").string() + "' --program-folder '" +
-            cut.string() + "' '" + (root.path() / "keys").string() + "' > /dev/null 2>&1";
+        const std::string killed = "XDG_DATA_HOME='" + data.string() + "' " + test::kStrace +
+                                   "-qq -o /dev/null -e trace=unlink -P '" + cut.string() +
+                                   "/junos_cmds.db-journal' -e inject=unlink:signal=KILL:when=1 '" +
+                                   (built.parent_path() / "trallis-console").string() +
+                                   "' --program-folder '" + cut.string() + "' '" +
+                                   (root.path() / "keys").string() + "' > /dev/null 2>&1";
         (void)std::system(killed.c_str());
         ASSERT_TRUE(fs::exists(cut / "junos_cmds.db-journal")) << where;
         // The per-user copy as that start left it.
@@ -314,7 +314,8 @@ TEST(Startup, AFirstStartCutOffInAPerUserCopyIsUndoneAtTheNext) {
                 db->exec_script("PRAGMA journal_mode=DELETE; PRAGMA user_version = 4242;");
             }
             fs::last_write_time(installed / "junos_cmds.db",
-                                fs::last_write_time(copy / "junos_cmds.db") + std::chrono::hours(1));
+                                fs::last_write_time(copy / "junos_cmds.db") +
+                                    std::chrono::hours(1));
         }
         for (const fs::path& top : {root.path(), installed, data, config}) {
             test::give_to_other_user(top);

@@ -661,9 +661,10 @@ TEST_F(DesignFileTest, ExportNeverWritesOverTheOpenDesign) {
     small_design();
     // The design's name, and the name the export is given (".jcf" added
     // where it does not end in it).
-    const std::pair<const char*, const char*> cases[] = {
-        {"star.jcf", "star"}, {"star.tbl", "star.jcf"}, {"star.jpg", "star.jcf"},
-        {"star.v2.tbl", "star.v2"}};
+    const std::pair<const char*, const char*> cases[] = {{"star.jcf", "star"},
+                                                         {"star.tbl", "star.jcf"},
+                                                         {"star.jpg", "star.jcf"},
+                                                         {"star.v2.tbl", "star.v2"}};
     for (const auto& [design, typed] : cases) {
         const std::string bytes = save_as(design);
         prompts.messages.clear();
@@ -673,7 +674,8 @@ TEST_F(DesignFileTest, ExportNeverWritesOverTheOpenDesign) {
         // Refused at once: no question whether to replace a file it will not replace.
         EXPECT_TRUE(prompts.questions.empty()) << design;
         ASSERT_EQ(prompts.messages.size(), 1u) << design;
-        const std::string jcf = std::string(typed).ends_with(".jcf") ? typed : typed + std::string(".jcf");
+        const std::string jcf =
+            std::string(typed).ends_with(".jcf") ? typed : typed + std::string(".jcf");
         EXPECT_EQ(prompts.messages[0], "The export to " + path(jcf) + " would replace " +
                                            path(design) +
                                            ", the design file being read; nothing was written");

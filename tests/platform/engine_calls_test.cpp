@@ -22,13 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The engine's open takes its mode as a plain int; its other calls are the
+// system's own.
 using OpenCall = int (*)(const char*, int, int);
-using CloseCall = int (*)(int);
-using UnlinkCall = int (*)(const char*);
-using ReadCall = ssize_t (*)(int, void*, size_t);
-using PreadCall = ssize_t (*)(int, void*, size_t, off_t);
-using WriteCall = ssize_t (*)(int, const void*, size_t);
-using PwriteCall = ssize_t (*)(int, const void*, size_t, off_t);
 
 // The call of the engine's table by its name, as the engine looks it up.
 template <typename Call>
@@ -61,16 +57,16 @@ TEST(EngineCalls, AFailedCallIsNotedForItsKindUntilForgotten) {
         {"open of a folder for writing",
          [&] { return engine_call<OpenCall>("open")(dir.path().c_str(), O_RDWR, 0); }, EISDIR,
          engine_calls::failed_open},
-        {"unlink", [&] { return engine_call<UnlinkCall>("unlink")(missing.c_str()); }, ENOENT,
-         engine_calls::failed_removal},
-        {"read", [&] { return engine_call<ReadCall>("read")(-1, &byte, 1); }, EBADF,
+        {"unlink", [&] { return engine_call<decltype(&::unlink)>("unlink")(missing.c_str()); },
+         ENOENT, engine_calls::failed_removal},
+        {"read", [&] { return engine_call<decltype(&::read)>("read")(-1, &byte, 1); }, EBADF,
          engine_calls::failed_read},
-        {"pread64", [&] { return engine_call<PreadCall>("pread64")(-1, &byte, 1, 0); }, EBADF,
-         engine_calls::failed_read},
-        {"write", [&] { return engine_call<WriteCall>("write")(-1, &byte, 1); }, EBADF,
+        {"pread64", [&] { return engine_call<decltype(&::pread)>("pread64")(-1, &byte, 1, 0); },
+         EBADF, engine_calls::failed_read},
+        {"write", [&] { return engine_call<decltype(&::write)>("write")(-1, &byte, 1); }, EBADF,
          engine_calls::failed_write},
-        {"pwrite64", [&] { return engine_call<PwriteCall>("pwrite64")(-1, &byte, 1, 0); }, EBADF,
-         engine_calls::failed_write},
+        {"pwrite64", [&] { return engine_call<decltype(&::pwrite)>("pwrite64")(-1, &byte, 1, 0); },
+         EBADF, engine_calls::failed_write},
     };
     const Noted kinds[] = {engine_calls::failed_open, engine_calls::failed_removal,
                            engine_calls::failed_read, engine_calls::failed_write,
@@ -96,7 +92,7 @@ TEST(EngineCalls, AFileHeldForReadingAloneIsKnownUntilItIsClosed) {
     // A folder: the system refuses to open it for writing, not for reading.
     const std::string file = dir.path().string();
     const auto open = engine_call<OpenCall>("open");
-    const auto close = engine_call<CloseCall>("close");
+    const auto close = engine_call<decltype(&::close)>("close");
     engine_calls::forget();
     ASSERT_EQ(open(file.c_str(), O_RDWR, 0), -1);
     const int fd = open(file.c_str(), O_RDONLY, 0);

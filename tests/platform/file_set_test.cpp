@@ -294,7 +294,8 @@ TEST(FileSet, AJournaledSetIsFinishedWhereverItLies) {
 std::vector<std::string> hidden_files(const fs::path& folder) {
     std::vector<std::string> hidden;
     for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().front() == '.') hidden.push_back(e.path().filename().string());
+        if (e.path().filename().string().front() == '.')
+            hidden.push_back(e.path().filename().string());
     return hidden;
 }
 
@@ -317,7 +318,8 @@ TEST(FileSet, ASetSavedThroughDotDotOrALinkIsFinishedByTheNextStart) {
         {"through x/..", "ext/x/../s.jcf", {}},
         {"through a folder link", "linked/s.jcf", {{"linked", "ext"}}},
         {"through a folder link and ..", "lnk/../s.jcf", {{"lnk", "ext/x"}}},
-        {"through a link and .. that lexically leads elsewhere", "far/deep/lnk/../s.jcf",
+        {"through a link and .. that lexically leads elsewhere",
+         "far/deep/lnk/../s.jcf",
          {{"far/deep/lnk", "../../ext/x"}}},
         {"through a relative link", "ext/s.jcf", {{"ext/s.jcf", "../ext/real.jcf"}}},
     };
@@ -380,9 +382,11 @@ TEST(FileSet, ASetSavedThroughDotDotOrALinkIsFinishedByTheNextStart) {
                     EXPECT_EQ(recover_journaled_writes(journal.path()), std::vector<std::string>{})
                         << where;
                     const std::map<std::string, std::string> pair = {
-                        {"s.jcf", read_text(text)}, {"s.tbl", read_text(text.parent_path() / "s.tbl")}};
+                        {"s.jcf", read_text(text)},
+                        {"s.tbl", read_text(text.parent_path() / "s.tbl")}};
                     EXPECT_TRUE(pair == old_files || pair == new_files) << where;
-                    EXPECT_EQ(hidden_files(top.path() / "ext"), std::vector<std::string>{}) << where;
+                    EXPECT_EQ(hidden_files(top.path() / "ext"), std::vector<std::string>{})
+                        << where;
                     EXPECT_TRUE(contents(journal.path()).empty()) << where;
                 }
             }

@@ -20,6 +20,7 @@
 
 #include "platform/database.h"
 #include "platform/text_file.h"
+#include "support/lost_output.h"
 #include "support/strace_check.h"
 #include "support/test_program.h"
 
@@ -122,7 +123,8 @@ TEST(ConsoleTool, WithoutAProgramFolderSaveConfigNeverWritesOverTheFolderItCopie
         {program / "labs" / "router_chain", program / "labs" / "router_chain.jcf"},
         {tmp.path() / "picture.jcf", tmp.path() / "picture.jcf"},
         {tmp.path() / "pair", tmp.path() / "pair.tbl"},
-        {program / "config" / ".." / "jconfig_def.jcf", program / "config" / ".." / "jconfig_def.jcf"},
+        {program / "config" / ".." / "jconfig_def.jcf",
+         program / "config" / ".." / "jconfig_def.jcf"},
         {tmp.path() / "linked" / "jconfig_def.jcf", tmp.path() / "linked" / "jconfig_def.jcf"},
     };
     std::string keys;
@@ -246,7 +248,8 @@ public:
     // run started by `before` as run() starts one; what it printed.
     std::string export_design(const fs::path& file, const std::string& before = "") const {
         const fs::path tool = built_program_folder().parent_path() / "trallis-design";
-        const fs::path design = fs::path(TRALLIS_SOURCE_DIR) / "tests/designer/expected/two_routers.dgm";
+        const fs::path design =
+            fs::path(TRALLIS_SOURCE_DIR) / "tests/designer/expected/two_routers.dgm";
         const std::string program =
             program_ ? "--program-folder '" + program_->string() + "' " : std::string();
         const std::string command = "XDG_DATA_HOME='" + (tmp_.path() / "data").string() +
@@ -280,8 +283,8 @@ public:
     std::vector<Call> traced_calls(const Action& action, const std::string& calls,
                                    bool named = false) const {
         const fs::path trace = tmp_.path() / "trace";
-        action(std::string(kStrace) + "-qq -y -e trace=" + calls + (named ? kNamedFiles : " ") + "-o '" +
-               trace.string() + "' ");
+        action(std::string(kStrace) + "-qq -y -e trace=" + calls + (named ? kNamedFiles : " ") +
+               "-o '" + trace.string() + "' ");
         std::map<std::string, int> made;
         std::vector<Call> found;
         for (const std::string& line : read_lines(trace)) {
@@ -311,8 +314,9 @@ public:
     // `named`, in a run whose files are made under their names.
     static std::string at(const Call& call, const std::string& what, int more = 0,
                           bool named = false) {
-        return std::string(kStrace) + "-qq -o /dev/null -e trace=" + call.name + (named ? kNamedFiles : " ") +
-               "-e inject=" + call.name + ":" + what + ":when=" + std::to_string(call.nth) +
+        return std::string(kStrace) + "-qq -o /dev/null -e trace=" + call.name +
+               (named ? kNamedFiles : " ") + "-e inject=" + call.name + ":" + what +
+               ":when=" + std::to_string(call.nth) +
                (more ? ".." + std::to_string(call.nth + more) : std::string()) + " ";
     }
     // What strace adds to a trace of calls (after their names) to refuse
@@ -385,7 +389,8 @@ void expect_killed_saves_finished(const SaveRoute& route) {
             return [&](const std::string& before) {
                 runs.export_design(runs.path(route.typed), before);
             };
-        return runs.typing(std::string(kChange) + "{save-config " + runs.path(route.typed).string() + "}\n");
+        return runs.typing(std::string(kChange) + "{save-config " +
+                           runs.path(route.typed).string() + "}\n");
     };
     const auto save_first = [&](const ConsoleRuns& runs) {
         if (route.exported)
@@ -444,9 +449,11 @@ TEST(ConsoleTool, AKilledSaveThroughDotDotIsFinishedByTheNextStart) {
 TEST(ConsoleTool, AKilledSaveThroughARelativeLinkIsFinishedByTheNextStart) {
     TRALLIS_REQUIRE_STRACE();
     const SaveRoute routes[] = {
-        {"through a relative link", "out_folder/s1.jcf",
+        {"through a relative link",
+         "out_folder/s1.jcf",
          {{"out_folder/s1.jcf", "../out_folder/real.jcf"}}},
-        {"through a relative link, named files", "out_folder/s1.jcf",
+        {"through a relative link, named files",
+         "out_folder/s1.jcf",
          {{"out_folder/s1.jcf", "../out_folder/real.jcf"}},
          true},
     };
@@ -459,8 +466,11 @@ TEST(ConsoleTool, AKilledExportThroughDotDotOrALinkIsFinishedByTheNextStart) {
     const SaveRoute routes[] = {
         {"an export through x/..", "out_folder/x/../s1.jcf", {}, false, true},
         {"an export through x/.., named files", "out_folder/x/../s1.jcf", {}, true, true},
-        {"an export through a relative link", "out_folder/s1.jcf",
-         {{"out_folder/s1.jcf", "../out_folder/real.jcf"}}, false, true},
+        {"an export through a relative link",
+         "out_folder/s1.jcf",
+         {{"out_folder/s1.jcf", "../out_folder/real.jcf"}},
+         false,
+         true},
     };
     for (const SaveRoute& route : routes) expect_killed_saves_finished(route);
 }
@@ -751,8 +761,8 @@ TEST(ConsoleTool, AFirstStartCutOffAroundTheDatabaseOpensAtTheNext) {
         runs.use_own_program_folder();
         std::string last_file;
         std::optional<ConsoleRuns::Call> held;
-        for (ConsoleRuns::Call& call : runs.traced_calls(
-                 keys, "openat,unlink,pwrite64,fdatasync,fsync,ftruncate,close")) {
+        for (ConsoleRuns::Call& call :
+             runs.traced_calls(keys, "openat,unlink,pwrite64,fdatasync,fsync,ftruncate,close")) {
             const auto at = call.line.find("/junos_cmds.db");
             if (at == std::string::npos) continue;
             const std::string file = call.line.substr(at, call.line.find_first_of("\">", at) - at);
@@ -787,7 +797,8 @@ TEST(ConsoleTool, AFirstStartCutOffAroundTheDatabaseOpensAtTheNext) {
             const std::string said = runs.run(keys);
             EXPECT_EQ(said.find("cannot be opened"), std::string::npos) << where << "\n" << said;
             EXPECT_NE(said.find("\nuser@R1>show version\nSystem R1\n"), std::string::npos)
-                << where << "\n" << said;
+                << where << "\n"
+                << said;
             const fs::path db = runs.program() / "junos_cmds.db";
             for (const char* side : {"-journal", "-wal", "-shm"})
                 EXPECT_FALSE(fs::exists(db.string() + side)) << where << side;
@@ -806,34 +817,12 @@ TEST(ConsoleTool, AFirstStartCutOffAroundTheDatabaseOpensAtTheNext) {
 TEST(ConsoleTool, ExitsNonZeroWhenItsOutputCannotBeWritten) {
     TempDir tmp;
     ASSERT_TRUE(write_text(tmp.path() / "keys", "\nshow version\n"));
-    const std::string console = "'" +
-                                (built_program_folder().parent_path() / "trallis-console").string() +
-                                "' '" + (tmp.path() / "keys").string() + "'";
-    const fs::path lost = tmp.path() / "lost";
-    const struct {
-        std::string before;  // what starts the tool (strace), or nothing
-        std::string to;      // where its standard output goes
-        int error;
-    } cases[] = {
-        {"", "/dev/full", ENOSPC},
-        {std::string(kStrace) + "-qq -o /dev/null -P '" + lost.string() +
-             "' -e trace=write -e inject=write:error=EIO:when=1 ",
-         lost.string(), EIO},
-    };
-    for (const auto& c : cases) {
-        if (!c.before.empty()) TRALLIS_REQUIRE_STRACE();
-        const int status = std::system(("XDG_DATA_HOME='" + (tmp.path() / "data").string() +
-                                        "' TMPDIR='" + tmp.path().string() + "' " + c.before +
-                                        console + " > '" + c.to + "' 2> '" +
-                                        (tmp.path() / "err").string() + "'")
-                                           .c_str());
-        const std::string err = read_text(tmp.path() / "err");
-        EXPECT_NE(status, 0) << c.to << "\n" << err;
-        EXPECT_NE(err.find("trallis-console: the standard output could not be written: " +
-                           std::generic_category().message(c.error) + "\n"),
-                  std::string::npos)
-            << c.to << "\n" << err;
-    }
+    expect_lost_output_told(
+        "env XDG_DATA_HOME='" + (tmp.path() / "data").string() + "' TMPDIR='" +
+            tmp.path().string() + "' '" +
+            (built_program_folder().parent_path() / "trallis-console").string() + "' '" +
+            (tmp.path() / "keys").string() + "'",
+        "trallis-console", tmp.path());
 }
 
 // Every file of a saved configuration takes its name from the whole name
@@ -868,7 +857,8 @@ TEST(ConsoleTool, ADottedNameSavesAPairOfItsOwn) {
         const std::string said = runs.run(c.keys + "\nshow version\n");
         EXPECT_EQ(said.find("[message]"), std::string::npos) << c.keys << "\n" << said;
         EXPECT_NE(said.find("\nuser@" + std::string(c.host) + ">show version\n"), std::string::npos)
-            << c.keys << "\n" << said;
+            << c.keys << "\n"
+            << said;
     }
 }
 
@@ -900,7 +890,8 @@ public:
     // `holding`, each with its number among the calls of that name.
     std::vector<ConsoleRuns::Call> traced(const std::string& keys, const std::string& call,
                                           const std::string& holding) const {
-        run(keys, std::string(kStrace) + "-qq -e trace=" + call + " -o '" + path("trace").string() + "' ");
+        run(keys, std::string(kStrace) + "-qq -e trace=" + call + " -o '" + path("trace").string() +
+                      "' ");
         std::vector<ConsoleRuns::Call> found;
         int nth = 0;
         for (const std::string& line : read_lines(path("trace"))) {

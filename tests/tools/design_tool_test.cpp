@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "platform/folder_lock.h"
 #include "platform/text_file.h"
 #include "store/set_stamp.h"
+#include "support/lost_output.h"
 #include "support/strace_check.h"
 #include "support/test_program.h"
 
@@ -321,7 +320,8 @@ TEST(DesignTool, ADottedNameExportsASetOfItsOwn) {
     for (const auto& [name, bytes] : first) EXPECT_TRUE(read_text(user / name) == bytes) << name;
     // Both sets open in the simulator.
     for (const char* jcf : {"e1.jcf", "e1.v2.jcf", "e1.jcf.v3.jcf"}) {
-        ASSERT_TRUE(write_text(dir.path() / "keys", "{open-exported " + (user / jcf).string() + "}\n"));
+        ASSERT_TRUE(
+            write_text(dir.path() / "keys", "{open-exported " + (user / jcf).string() + "}\n"));
         EXPECT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
                           program.string() + "' '" + (dir.path() / "keys").string() + "'",
                       dir.path() / "console"),
@@ -347,8 +347,11 @@ TEST(DesignTool, ExitsNonZeroWhenItsOutputCannotBeWritten) {
         e.name = "Ethernet0";
         e.category = "Ethernet";
         e.srno = 1;
-        design.devices.push_back(
-            {"PC", "PC" + std::to_string(i), 100 * ((i - 1) % 4 + 1), 100 * ((i - 1) / 4 + 1), {e}});
+        design.devices.push_back({"PC",
+                                  "PC" + std::to_string(i),
+                                  100 * ((i - 1) % 4 + 1),
+                                  100 * ((i - 1) / 4 + 1),
+                                  {e}});
     }
     design.counters = std::array<int, 3>{0, 0, 7};
     design.description = std::string(designer::kDescriptionPlaceholder);
@@ -360,28 +363,7 @@ TEST(DesignTool, ExitsNonZeroWhenItsOutputCannotBeWritten) {
     ASSERT_EQ(run(tool, dir.path() / "out"), 0) << read_text(dir.path() / "out.err");
     ASSERT_NE(read_text(dir.path() / "out").find("[message] The network was exported"),
               std::string::npos);
-    const struct {
-        std::string before;  // what starts the tool (strace), or nothing
-        std::string to;      // where its standard output goes
-        int error;
-    } cases[] = {
-        {"", "/dev/full", ENOSPC},
-        {std::string(kStrace) + "-qq -o /dev/null -P '" + (dir.path() / "lost").string() +
-             "' -e trace=write -e inject=write:error=EIO:when=1 ",
-         (dir.path() / "lost").string(), EIO},
-    };
-    for (const auto& c : cases) {
-        if (!c.before.empty()) TRALLIS_REQUIRE_STRACE();
-        const int status = std::system((c.before + tool + " > '" + c.to + "' 2> '" +
-                                        (dir.path() / "err").string() + "'")
-                                           .c_str());
-        const std::string err = read_text(dir.path() / "err");
-        EXPECT_NE(status, 0) << c.to << "\n" << err;
-        EXPECT_NE(err.find("trallis-design: the standard output could not be written: " +
-                           std::generic_category().message(c.error) + "\n"),
-                  std::string::npos)
-            << c.to << "\n" << err;
-    }
+    expect_lost_output_told(tool, "trallis-design", dir.path());
 }
 
 // A failure at each flush of the database (the designer's opening, the
@@ -406,7 +388,8 @@ TEST(DesignTool, StopsAtTheFirstStepItReportsFailed) {
     // Each call that fails: strace's name and its number among those calls.
     std::vector<std::pair<std::string, int>> failing;
     const fs::path trace = dir.path() / "trace";
-    ASSERT_EQ(design(std::string(kStrace) + "-f -qq -y -e trace=fdatasync,fsync,read -o '" + trace.string() + "' "),
+    ASSERT_EQ(design(std::string(kStrace) + "-f -qq -y -e trace=fdatasync,fsync,read -o '" +
+                     trace.string() + "' "),
               0);
     std::map<std::string, int> made;
     bool export_flush = false;
@@ -424,8 +407,9 @@ TEST(DesignTool, StopsAtTheFirstStepItReportsFailed) {
     ASSERT_GT(failing.size(), 3u);
     bool opening_failed = false;
     for (const auto& [name, nth] : failing) {
-        const int status = design(std::string(kStrace) + "-f -qq -o /dev/null -e trace=" + name + " -e inject=" +
-                                  name + ":error=EIO:when=" + std::to_string(nth) + " ");
+        const int status =
+            design(std::string(kStrace) + "-f -qq -o /dev/null -e trace=" + name +
+                   " -e inject=" + name + ":error=EIO:when=" + std::to_string(nth) + " ");
         const std::string err = read_text(dir.path() / "run.err");
         const std::string where = name + " " + std::to_string(nth) + "\n" + err;
         // A refusal goes to the error output, as the message of a step or the tool's own.
