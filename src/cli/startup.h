@@ -36,7 +36,9 @@ std::filesystem::path journal_folder_in(const std::filesystem::path& journal_hom
 // message naming it, before anything in it is touched. Never creates the
 // database:
 // a missing or unreadable one, or one without every table and column of our
-// schema, stops start-up with a message and is left exactly as it was.
+// schema, stops start-up with a message and is left as it was, but for what
+// a write cut off in the middle left beside it (a journal, a log), which is
+// finished or undone first, as the database engine does for a writer.
 // What interrupted writes left in the program folder and its config/ and
 // user/ folders is finished there: a set of files that was being replaced is
 // put back (or kept when it had landed whole), and the writers' own files are

@@ -32,20 +32,26 @@ std::string listed(const std::vector<std::string>& names) {
     return text;
 }
 
-}  // namespace
-
-std::string with_default_extension(const std::string& path, std::string_view extension) {
+// `path` with "." + `extension` appended, unless `has_it` finds its file
+// name has it.
+std::string appended(const std::string& path, std::string_view extension,
+                     bool (*has_it)(const std::string& name, std::string_view extension)) {
     if (extension.empty() || path.empty()) return path;
     const std::string name = fs::path(path).filename().string();
-    if (name.empty() || name.find('.') != std::string::npos) return path;
+    if (name.empty() || has_it(name, extension)) return path;
     return path + "." + std::string(extension);
 }
 
+}  // namespace
+
+std::string with_default_extension(const std::string& path, std::string_view extension) {
+    return appended(path, extension, [](const std::string& name, std::string_view) {
+        return name.find('.') != std::string::npos;
+    });
+}
+
 std::string ending_in(const std::string& path, std::string_view extension) {
-    if (extension.empty() || path.empty()) return path;
-    const std::string name = fs::path(path).filename().string();
-    if (name.empty() || ends_in_extension(name, extension)) return path;
-    return path + "." + std::string(extension);
+    return appended(path, extension, ends_in_extension);
 }
 
 std::string choose_save_path(Prompts& prompts, const FileChoice& choice,
