@@ -234,31 +234,15 @@ public:
     std::string run(const std::string& keys, const std::string& before = "") const {
         const fs::path script = tmp_.path() / "keys";
         EXPECT_TRUE(write_text(script, keys));
-        const fs::path console = built_program_folder().parent_path() / "trallis-console";
-        const std::string program =
-            program_ ? "--program-folder '" + program_->string() + "' " : std::string();
-        const std::string command = "XDG_DATA_HOME='" + (tmp_.path() / "data").string() +
-                                    "' TMPDIR='" + tmp_.path().string() + "' " + before + "'" +
-                                    console.string() + "' " + program + "'" + script.string() +
-                                    "' > '" + (tmp_.path() / "out").string() + "' 2>&1";
-        (void)std::system(command.c_str());
-        return read_text(tmp_.path() / "out");
+        return launch("trallis-console", "'" + script.string() + "'", before);
     }
     // Exports the two routers' design to `file` with trallis-design, in a
     // run started by `before` as run() starts one; what it printed.
     std::string export_design(const fs::path& file, const std::string& before = "") const {
-        const fs::path tool = built_program_folder().parent_path() / "trallis-design";
         const fs::path design =
             fs::path(TRALLIS_SOURCE_DIR) / "tests/designer/expected/two_routers.dgm";
-        const std::string program =
-            program_ ? "--program-folder '" + program_->string() + "' " : std::string();
-        const std::string command = "XDG_DATA_HOME='" + (tmp_.path() / "data").string() +
-                                    "' TMPDIR='" + tmp_.path().string() + "' " + before + "'" +
-                                    tool.string() + "' " + program + "'" + design.string() +
-                                    "' --export '" + file.string() + "' > '" +
-                                    (tmp_.path() / "out").string() + "' 2>&1";
-        (void)std::system(command.c_str());
-        return read_text(tmp_.path() / "out");
+        return launch("trallis-design",
+                      "'" + design.string() + "' --export '" + file.string() + "'", before);
     }
     // A run of one of the tools, started by `before` (as strace starts it).
     using Action = std::function<void(const std::string& before)>;
@@ -349,6 +333,22 @@ public:
     }
 
 private:
+    // Runs the tool beside the built program folder with `arguments`, in
+    // the runs' own folders and program folder, started by `before`; what
+    // it printed.
+    std::string launch(const std::string& tool, const std::string& arguments,
+                       const std::string& before) const {
+        const fs::path program = built_program_folder().parent_path() / tool;
+        const std::string folder =
+            program_ ? "--program-folder '" + program_->string() + "' " : std::string();
+        const std::string command = "XDG_DATA_HOME='" + (tmp_.path() / "data").string() +
+                                    "' TMPDIR='" + tmp_.path().string() + "' " + before + "'" +
+                                    program.string() + "' " + folder + arguments + " > '" +
+                                    (tmp_.path() / "out").string() + "' 2>&1";
+        (void)std::system(command.c_str());
+        return read_text(tmp_.path() / "out");
+    }
+
     TempDir tmp_;
     std::optional<fs::path> program_;
 };
