@@ -11,7 +11,7 @@
 #include "simulation/save_path.h"
 #include "simulation/simulation.h"
 #include "store/load_save.h"
-#include "store/table_dump.h"
+#include "store/set_files.h"
 
 namespace trallis::session {
 
@@ -71,7 +71,8 @@ ActionResult save_config(Simulation& sim, Prompts& prompts) {
             prompts, config_file_choice(sim, "Save Config As", "config", true),
             [&](const std::string& path) { return save_refusal(sim, path).has_value(); },
             [](const std::string& path) {
-                return std::vector<std::string>{path, tbl_path_for(path).string()};
+                const SetFiles files = set_files(path);
+                return std::vector<std::string>{files.text.string(), files.tables.string()};
             });
         return chosen.empty() ? ActionResult{} : save_network(sim, chosen);
     });

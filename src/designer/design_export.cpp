@@ -272,23 +272,12 @@ std::string mask_for_tables(const std::string& mask) {
     return mask;
 }
 
-fs::path export_base(const fs::path& jcf) {
-    fs::path base = jcf;
-    if (base.has_extension()) base.replace_extension();
-    return base;
-}
-
-ExportFiles export_files(const fs::path& jcf) {
-    const fs::path base = export_base(jcf);
-    return {jcf, base.string() + ".tbl", base.string() + ".jpg"};
-}
-
 std::optional<fs::path> export_over_design(const fs::path& design, const fs::path& jcf) {
-    const ExportFiles written = export_files(jcf);
+    const SetFiles written = set_files(jcf);
     // A file of the export that is a link to the design, or the design
     // under another name, would replace the design all the same: the
     // design is what is named.
-    for (const fs::path& file : {written.jcf, written.tbl, written.jpg}) {
+    for (const fs::path& file : {written.text, written.tables, written.picture}) {
         std::error_code ec;
         if (file == design || fs::equivalent(file, design, ec)) return design;
     }
@@ -302,17 +291,21 @@ std::string export_over_design_message(const fs::path& jcf, const fs::path& desi
 
 Outcome<void> export_design(Database& db, const fs::path& default_text, const ExportInput& in,
                             PictureRenderer* renderer, const fs::path& jcf) {
-    const ExportFiles paths = export_files(jcf);
-    const fs::path& tbl = paths.tbl;
-    const fs::path& jpg = paths.jpg;
+    const SetFiles paths = set_files(jcf);
+    const fs::path& tbl = paths.tables;
+    const fs::path& jpg = paths.picture;
     // A name ending in .tbl or .jpg would put one file of the export over another.
-    if (jcf == tbl || jcf == jpg) {
+    if (paths.text == tbl || paths.text == jpg) {
         return Failure::of(FailureKind::refused,
                            "The network could not be exported to " + jcf.string() +
                                ": the export writes its picture and its tables beside it, in " +
                                tbl.filename().string() + " and " + jpg.filename().string() +
                                ", so its name may not end in .tbl or .jpg; nothing was written");
     }
+    if (const auto link = set_write_refusal(paths, SetPicture::written))
+        return Failure::of(FailureKind::refused, "The network could not be exported to " +
+                                                     jcf.string() + ": " + link->reason +
+                                                     "; nothing was written");
     const std::optional<std::string> picture =
         renderer ? renderer->bmp(export_picture(in.canvas)) : std::nullopt;
     if (!picture) {
@@ -338,7 +331,7 @@ Outcome<void> export_design(Database& db, const fs::path& default_text, const Ex
     std::vector<std::string> text = configuration_skeleton(db, *interface_block);
     text.insert(text.begin(), set_stamp_line(files.id()));
 
-    Outcome<void> written = files.stage_lines(jcf, text);
+    Outcome<void> written = files.stage_lines(paths.text, text);
     if (written) written = files.stage(jpg, *picture);
     if (written) written = files.stage_lines(tbl, tables);
     if (written) written = files.land();

@@ -11,6 +11,7 @@
 #include "designer/design_canvas.h"
 #include "platform/database.h"
 #include "platform/outcome.h"
+#include "store/set_files.h"
 
 namespace trallis::designer {
 
@@ -51,16 +52,6 @@ Canvas export_picture(const Canvas& canvas);
 // The prefix length of the three whole-octet masks; any other mask unchanged.
 std::string mask_for_tables(const std::string& mask);
 
-// The export base name of a chosen path: its last extension taken off
-// (my.lab.jcf gives my.lab; net gives net).
-std::filesystem::path export_base(const std::filesystem::path& jcf);
-// The three files an export to `jcf` writes: the text, and the table dump
-// and the picture beside it under the export base name.
-struct ExportFiles {
-    std::filesystem::path jcf, tbl, jpg;
-};
-ExportFiles export_files(const std::filesystem::path& jcf);
-
 // The design file `design` when a file of an export to `jcf` (its text,
 // table dump or picture) would replace it, whether by its own name or by a
 // link to it.
@@ -71,8 +62,9 @@ std::string export_over_design_message(const std::filesystem::path& jcf,
                                        const std::filesystem::path& design_file);
 
 // Rebuilds dev_names, devmodel_info, interface_details_pmt and
-// poe_details_pmt from the design and writes the three files, on the disk
-// before it returns, the routers' interface blocks after the one in
+// poe_details_pmt from the design and writes the three files of the set
+// that `jcf` names (set_files: through a link, the set of the file it leads
+// to), on the disk before it returns, the routers' interface blocks after the one in
 // `default_text`. All or nothing: a failure with the message to show, and
 // then no file and no table changed.
 Outcome<void> export_design(Database& db, const std::filesystem::path& default_text,

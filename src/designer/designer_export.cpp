@@ -10,6 +10,7 @@
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/own_files.h"
+#include "store/set_files.h"
 
 namespace trallis::designer {
 
@@ -17,10 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The text, the table dump and the picture of an export.
+// The files an export to `jcf` writes (the text as named and where it leads,
+// the table dump, the picture), for the own-files rule.
 std::vector<fs::path> written_by_export(const fs::path& jcf) {
-    const ExportFiles files = export_files(jcf);
-    return {files.jcf, files.tbl, files.jpg};
+    const SetFiles files = set_files(jcf);
+    return {files.given, files.text, files.tables, files.picture};
 }
 
 }  // namespace
@@ -38,13 +40,14 @@ void Designer::export_network() {
             prompts_, {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true, "jcf", true},
             [&](const std::string& jcf) {
                 return own_file_among(sim_, written_by_export(jcf)).has_value() ||
+                       set_write_refusal(set_files(jcf), SetPicture::written).has_value() ||
                        (!design_path_.empty() &&
                         export_over_design(fs::absolute(design_path_), fs::absolute(jcf)));
             },
             [](const std::string& jcf) {
-                std::vector<std::string> files;
-                for (const fs::path& f : written_by_export(jcf)) files.push_back(f.string());
-                return files;
+                const SetFiles files = set_files(jcf);
+                return std::vector<std::string>{files.text.string(), files.tables.string(),
+                                                files.picture.string()};
             });
         if (!path.empty()) export_to(path);
     });

@@ -7,6 +7,7 @@
 #include "shell/manual_destinations.h"
 #include "simulation/simulation.h"
 #include "store/load_save.h"
+#include "store/set_files.h"
 
 namespace trallis {
 
@@ -40,7 +41,7 @@ ActionResult load_lab(Simulation& sim, std::string_view title) {
                 index.failure().kind};
     const std::string value = lab_config_path(lines_of(*index), title);
     const fs::path text = lab_text_path(sim.program_folder, value);
-    if (text.empty() || !is_file(text) || !is_file(fs::path(text).replace_extension(".tbl")))
+    if (text.empty() || !is_file(text) || !is_file(set_files_to_read(text).tables))
         return {kLabPathMissingMessage,
                 "no whole lab at \"" + value + "\" for \"" + std::string(title) + "\"",
                 FailureKind::missing};

@@ -1,6 +1,5 @@
 #include "simulation/save_path.h"
 
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -10,16 +9,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// `name` ends in "." + `extension`, in any case ("LAB3.JCF" is a .jcf file).
+// `name` ends in "." + `extension`, exactly: "LAB3.JCF" does not end in
+// ".jcf", so that it saves a set of its own ("LAB3.JCF.jcf", "LAB3.JCF.tbl")
+// instead of sharing "LAB3.tbl" with the save of "LAB3.jcf".
 bool ends_in_extension(const std::string& name, std::string_view extension) {
     if (name.size() <= extension.size() + 1) return false;
     const std::size_t dot = name.size() - extension.size() - 1;
-    if (name[dot] != '.') return false;
-    for (std::size_t i = 0; i < extension.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[dot + 1 + i])) !=
-            std::tolower(static_cast<unsigned char>(extension[i])))
-            return false;
-    return true;
+    return name[dot] == '.' && name.compare(dot + 1, extension.size(), extension) == 0;
 }
 
 // "a.jcf", "a.jcf and a.tbl", "a.jcf, a.tbl and a.jpg".

@@ -23,8 +23,8 @@ namespace trallis {
 [[nodiscard]] std::string with_default_extension(const std::string& path,
                                                  std::string_view extension);
 
-// `path` with "." + `extension` appended unless its file name ends in it (in
-// any case: "LAB3.JCF" ends in it); unchanged when `extension` is empty.
+// `path` with "." + `extension` appended unless its file name ends in it
+// exactly ("LAB3.JCF" does not); unchanged when `extension` is empty.
 [[nodiscard]] std::string ending_in(const std::string& path, std::string_view extension);
 
 // The files that a save to a chosen path writes (the path itself first).

@@ -13,10 +13,11 @@
 #include "simulation/simulation.h"
 #include "simulation/window_buttons.h"
 #include "store/config_text.h"
-#include "store/host_names.h"
 #include "store/config_text_shape.h"
 #include "store/file_names.h"
+#include "store/host_names.h"
 #include "store/own_files.h"
+#include "store/set_files.h"
 #include "store/set_stamp.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
@@ -92,13 +93,27 @@ std::vector<std::string> readable_lines(const fs::path& file) {
     return lines_of(*bytes);
 }
 
+// Reads a configuration text, its stamp taken off; throws FailureError with
+// the reason when it cannot be read.
+StampedText stamped_text(const fs::path& file) {
+    StampedText text{readable_lines(file), std::nullopt};
+    text.stamp = take_set_stamp(text.lines);
+    return text;
+}
+
+// Checks a text read from `file` against the devices; throws FailureError
+// with the reason when it is not whole.
+void check_whole(const StampedText& text, const fs::path& file,
+                 const std::vector<std::string>& devices) {
+    const std::string fault = config_text_fault(text.lines, devices);
+    if (!fault.empty()) throw malformed(file.filename().string() + ": " + fault);
+}
+
 // Reads a configuration text and checks it against the devices; throws
 // FailureError with the reason when it is missing or not whole.
 StampedText whole_text(const fs::path& file, const std::vector<std::string>& devices) {
-    StampedText text{readable_lines(file), std::nullopt};
-    text.stamp = take_set_stamp(text.lines);
-    const std::string fault = config_text_fault(text.lines, devices);
-    if (!fault.empty()) throw malformed(file.filename().string() + ": " + fault);
+    StampedText text = stamped_text(file);
+    check_whole(text, file, devices);
     return text;
 }
 
@@ -199,30 +214,24 @@ Outcome<void> write_working_files(Simulation& sim, const std::vector<std::string
 namespace {
 
 // A name ending in .tbl would put the dump over the text.
-std::optional<std::string> dump_over_text(const fs::path& text) {
-    if (tbl_path_for(text) != text) return std::nullopt;
-    return "cannot write " + text.string() + ": its table dump would have the same name";
+std::optional<std::string> dump_over_text(const SetFiles& files) {
+    if (files.tables != files.text) return std::nullopt;
+    return "cannot write " + files.given.string() + ": its table dump would have the same name";
 }
 
 }  // namespace
 
-Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
+Outcome<void> write_saved_pair(Simulation& sim, const SetFiles& files,
                                const std::vector<std::string>& text_lines, SavedTables tables_of) {
-    const fs::path tables = tbl_path_for(text);
-    const std::string cannot = "cannot write " + text.string();
+    const std::string cannot = "cannot write " + files.given.string();
     const auto refused = [&](const std::string& why) {
         return Failure::of(FailureKind::refused, cannot + ": " + why);
     };
-    if (auto why = dump_over_text(text)) return Failure::of(FailureKind::refused, *why);
-    // Links that lead the text and the dump to one file.
-    const Outcome<fs::path> text_target = link_target(text);
-    const Outcome<fs::path> tables_target = link_target(tables);
-    if (text_target && !text_target->empty() && tables_target &&
-        text_target->lexically_normal() == tables_target->lexically_normal())
-        return refused("its table dump would be the same file");
+    if (auto why = dump_over_text(files)) return Failure::of(FailureKind::refused, *why);
     // A name in config/ may be a link to one of them.
-    if (const auto own = own_file_among(sim, {text, tables}))
+    if (const auto own = own_file_among(sim, {files.given, files.text, files.tables}))
         return refused(own->why());
+    if (const auto link = set_write_refusal(files, SetPicture::none)) return refused(link->reason);
     // A step of the set that failed, told in `words`.
     const auto failed = [&](Failure failure, const std::string& words) {
         failure.reason = cannot + ": " + words;
@@ -236,19 +245,12 @@ Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
     stamped_text.insert(stamped_text.end(), text_lines.begin(), text_lines.end());
     std::vector<std::string> stamped_tables = saved_table_lines(sim, tables_of);
     stamped_tables.insert(stamped_tables.begin(), set_stamp_line(pair.id()));
-    const Outcome<void> staged = pair.stage_lines(text, stamped_text);
+    const Outcome<void> staged = pair.stage_lines(files.text, stamped_text);
     for (const std::string& left : pair.recovery_log()) sim.log->refused("Recovery", left);
     if (!staged)
         return failed(staged.failure(), failure_words(staged.failure(), sim.journal_folder));
-    if (const Outcome<void> beside = pair.stage_lines(tables, stamped_tables); !beside) {
-        std::string words = beside.failure().reason;
-        // A text saved over a link is written where the link leads;
-        // its table dump must lie beside it.
-        if (beside.failure().error == std::errc::invalid_argument)
-            words += " (" + text.string() + " is a link into another folder than " +
-                     tables.string() + ")";
-        return failed(beside.failure(), words);
-    }
+    if (const Outcome<void> beside = pair.stage_lines(files.tables, stamped_tables); !beside)
+        return failed(beside.failure(), beside.failure().reason);
     if (const Outcome<void> placed = pair.replace(); !placed)
         return failed(placed.failure(),
                       "the files could not be put in place: " + placed.failure().reason);
@@ -259,6 +261,7 @@ Outcome<void> write_saved_pair(Simulation& sim, const fs::path& text,
 ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
     if (sim.config.opening_failed)
         return {kNotOpenedMessage, "the last opening of the simulator failed"};
+    const SetFiles files = set_files_to_read(chosen);
     // A lab is opened as an export is, apart from where its diagram's devices
     // are found (below).
     const bool exported = source != NetworkSource::saved_config;
@@ -276,15 +279,18 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     // landed: after that the load only takes what it read into the
     // simulation, so that a load is made and reported made, or not made.
     try {
-        // Read and check both files whole before anything changes.
-        Outcome<TableDump> read = read_table_dump(sim.db, tbl_path_for(chosen));
+        // Read and check both files whole before anything changes: the text
+        // first, so that a text that cannot be read is told as such, not as
+        // a dump missing beside it.
+        const StampedText text = stamped_text(files.text);
+        Outcome<TableDump> read = read_table_dump(sim.db, files.tables);
         if (!read) throw FailureError(read.failure());
         dump = std::move(*read);
         const auto names = dump_device_names(*dump);
         if (names.empty() || names.size() > devices.size())
             throw malformed("the table dump names " + std::to_string(names.size()) +
                             " devices; a network has 1 to " + std::to_string(devices.size()));
-        const StampedText text = whole_text(chosen, names);
+        check_whole(text, files.text, names);
         if (!same_set(text.stamp, dump->stamp))
             throw malformed(chosen.filename().string() + " and its table dump are of two saves");
         if (const std::string shared = shared_host_name(text_host_names(text.lines, names));
@@ -344,10 +350,9 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     undo.kept = true;
 
     sim.network.net_description.clear();
-    if (exported)
-        sim.network.net_picture_path = fs::path(chosen).replace_extension(".jpg").string();
+    if (exported) sim.network.net_picture_path = files.picture.string();
     // A lab's table dump carries its picture's hot spots.
-    if (source == NetworkSource::lab) sim.network.net_table_path = tbl_path_for(chosen).string();
+    if (source == NetworkSource::lab) sim.network.net_table_path = files.tables.string();
     apply_dump_trailer(sim, *dump);
     take_loaded_network(sim, devices, std::move(first));
     // A loaded network starts as the opening's does: the learner has
@@ -370,9 +375,13 @@ std::optional<ActionResult> save_refusal(const Simulation& sim, const fs::path& 
     // work the learner never saved.
     if (sim.config.opening_failed)
         return ActionResult{kNotOpenedMessage, "the last opening of the simulator failed"};
-    if (const auto own = own_file_among(sim, {text, tbl_path_for(text)}))
+    const SetFiles files = set_files(text);
+    if (const auto own = own_file_among(sim, {files.given, files.text, files.tables}))
         return ActionResult{own_file_refusal(*own), "nothing was written: " + own->why()};
-    if (auto why = dump_over_text(text)) return ActionResult{kSaveFailedMessage, *why};
+    if (auto why = dump_over_text(files)) return ActionResult{kSaveFailedMessage, *why};
+    if (const auto link = set_write_refusal(files, SetPicture::none))
+        return ActionResult{kSaveFailedMessage,
+                            "cannot write " + text.string() + ": " + link->reason};
     return std::nullopt;
 }
 
@@ -380,8 +389,9 @@ ActionResult save_network(Simulation& sim, const fs::path& text) {
     if (auto refusal = save_refusal(sim, text)) return *refusal;
     // The committed text with the committed tables.
     try {
-        const Outcome<void> saved = write_saved_pair(
-            sim, text, text_to_save(sim, sim.file(kCommittedText)), SavedTables::committed);
+        const Outcome<void> saved =
+            write_saved_pair(sim, set_files(text), text_to_save(sim, sim.file(kCommittedText)),
+                             SavedTables::committed);
         if (!saved) return ActionResult::failed(kSaveFailedMessage, saved.failure());
     } catch (const FailureError& e) {
         Failure failure = e.failure();
@@ -405,9 +415,9 @@ fs::path saved_text_path(const Simulation& sim, const std::string& name) {
 // The table dump that was saved with a text: the .tbl beside it, stamped
 // alike. None for an unstamped text or no dump of its set; throws
 // FailureError when the dump of its set cannot be read or names other devices.
-std::optional<TableDump> saved_candidate_tables(Database& db, const fs::path& text,
+std::optional<TableDump> saved_candidate_tables(Database& db, const SetFiles& files,
                                                 const std::optional<std::string>& stamp) {
-    const fs::path tables = tbl_path_for(text);
+    const fs::path& tables = files.tables;
     if (!stamp || !is_file(tables)) return std::nullopt;
     // A dump of another save is no part of this one.
     std::vector<std::string> first = readable_lines(tables);
@@ -435,6 +445,7 @@ void load_check(Simulation& sim, const std::string& command_line) {
         return;
     }
     const fs::path source = saved_text_path(sim, words[2]);
+    const SetFiles files = set_files_to_read(source);
     if (!is_file(source)) {
         sim.statement.cmd_output = "File Not Found";
         sim.log->refused("load", "no file " + words[2] + ".jcf in config/ or the program folder");
@@ -442,7 +453,7 @@ void load_check(Simulation& sim, const std::string& command_line) {
     }
     StampedText text;
     try {
-        text = whole_text(source, current_devices(sim.db));
+        text = whole_text(files.text, current_devices(sim.db));
         // Two devices of one name are refused, as the host-name statement
         // refuses them.
         if (!shared_host_name_in(sim, text.lines).empty()) {
@@ -450,7 +461,7 @@ void load_check(Simulation& sim, const std::string& command_line) {
             sim.log->refused("load", source.string() + " gives two devices one host name");
             return;
         }
-        const std::optional<TableDump> tables = saved_candidate_tables(sim.db, source, text.stamp);
+        const std::optional<TableDump> tables = saved_candidate_tables(sim.db, files, text.stamp);
         // The text, and the candidate tables saved with it, in one unit.
         FileSet texts;
         if (Outcome<void> staged = stage_candidate_texts(sim, texts, text.lines); !staged)
@@ -508,8 +519,8 @@ void save_check(Simulation& sim, const std::string& command_line) {
     }
     // The candidate text with the candidate tables: what the learner typed,
     // committed or not, loads back whole.
-    const Outcome<void> saved = write_saved_pair(sim, sim.file("config") / (words[1] + ".jcf"),
-                                                 lines, SavedTables::candidate);
+    const Outcome<void> saved = write_saved_pair(
+        sim, set_files(sim.file("config") / (words[1] + ".jcf")), lines, SavedTables::candidate);
     if (!saved) {
         sim.statement.cmd_output = kSaveFailedMessage;
         sim.log->refused("save", saved.failure().text());

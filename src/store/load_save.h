@@ -17,6 +17,7 @@
 
 #include "platform/outcome.h"
 #include "simulation/action_result.h"
+#include "store/set_files.h"
 #include "store/table_dump.h"
 
 namespace trallis {
@@ -32,14 +33,14 @@ Outcome<void> copy_to_working_files(Simulation& sim, const std::filesystem::path
 // The same with the lines of a text already read.
 Outcome<void> write_working_files(Simulation& sim, const std::vector<std::string>& lines);
 
-// Writes a saved configuration as one set: `text_lines` into `text` and the
-// dump of the committed or candidate tables into the .tbl beside it, both
-// stamped alike, journaled and flushed as saved work. Fails, with both files
-// as they were, when they could not be written (a system failure, or the
-// database's) or may not be (refused: the dump would be the text, or one is
-// a file of the program's own); the reason begins "cannot write " and the
-// text's name.
-Outcome<void> write_saved_pair(Simulation& sim, const std::filesystem::path& text,
+// Writes a saved configuration as one set: `text_lines` into `files.text`
+// and the dump of the committed or candidate tables into `files.tables`,
+// both stamped alike, journaled and flushed as saved work. Fails, with both
+// files as they were, when they could not be written (a system failure, or
+// the database's) or may not be (refused: the dump would be the text, one is
+// a file of the program's own, or set_write_refusal refuses the names); the
+// reason begins "cannot write " and the name given.
+Outcome<void> write_saved_pair(Simulation& sim, const SetFiles& files,
                                const std::vector<std::string>& text_lines, SavedTables tables_of);
 
 // The message of every failed network load of a window.
@@ -53,7 +54,7 @@ inline constexpr const char* kSaveFailedMessage = "Unable to save configuration"
 enum class NetworkSource { saved_config, designer_export, lab };
 
 // Replaces the whole network with the one of the configuration text `text`
-// and the table dump of the same base name beside it, texts and tables in
+// and the table dump of its set (set_files_to_read), texts and tables in
 // one unit. On success the console is in operational mode on the network's
 // first device, with no change left to commit; an export or a lab brings
 // its picture (.jpg of the same base name), a lab its hot spots, and the

@@ -116,7 +116,9 @@ TEST_F(SessionActions, SaveConfigNamesThePairAfterTheWholeName) {
     } cases[] = {
         {"mylab", "mylab.jcf", "mylab.tbl"},
         {"mylab.v2", "mylab.v2.jcf", "mylab.v2.tbl"},
-        {"MYLAB.V3.JCF", "MYLAB.V3.JCF", "MYLAB.V3.tbl"},
+        // ".jcf" in other capitals is no ".jcf": a pair of its own.
+        {"MYLAB.V3.JCF", "MYLAB.V3.JCF.jcf", "MYLAB.V3.JCF.tbl"},
+        {"mylab.JCF", "mylab.JCF.jcf", "mylab.JCF.tbl"},
         {"notes.txt", "notes.txt.jcf", "notes.txt.tbl"},
         {"mylab.tbl", "mylab.tbl.jcf", "mylab.tbl.tbl"},
     };
@@ -154,6 +156,45 @@ TEST_F(SessionActions, SaveConfigNamesThePairAfterTheWholeName) {
     for (const auto& c : cases) {
         prompts.files = {(config / c.text).string()};
         EXPECT_FALSE(session::load_config(sim, prompts).refused()) << c.text;
+    }
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+}
+
+// Save Config to a name that is a link writes the whole pair of the file it
+// leads to, and asks about those files; a name whose table dump is a link is
+// refused before any question, naming it, and writes nothing.
+TEST_F(SessionActions, SaveConfigThroughALinkWritesThePairOfItsFile) {
+    const fs::path config = sim.file("config");
+    prompts.files = {(config / "lab3").string()};
+    ASSERT_FALSE(session::save_config(sim, prompts).refused());
+    fs::create_symlink("lab3.jcf", config / "ln.jcf");
+    prompts.files = {(config / "ln").string()};
+    prompts.answers = {Answer::yes};
+    EXPECT_FALSE(session::save_config(sim, prompts).refused());
+    EXPECT_EQ(prompts.questions, std::vector<std::string>{"lab3.jcf and lab3.tbl already exist.\r\n"
+                                                          "Do you want to replace them?"});
+    EXPECT_TRUE(fs::is_symlink(config / "ln.jcf"));
+    EXPECT_FALSE(fs::exists(config / "ln.tbl"));
+
+    const std::string text = read_text(config / "lab3.jcf"), dump = read_text(config / "lab3.tbl");
+    fs::create_symlink("lab3.tbl", config / "cmp.tbl");
+    prompts.questions.clear();
+    prompts.files = {(config / "cmp").string()};
+    const ActionResult refused = session::save_config(sim, prompts);
+    EXPECT_TRUE(refused.refused());
+    EXPECT_NE(refused.reason.find("cmp.tbl is a link"), std::string::npos) << refused.reason;
+    EXPECT_TRUE(prompts.questions.empty());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].rfind("Unable to save configuration\r\n", 0), 0u)
+        << prompts.messages[0];
+    EXPECT_FALSE(fs::exists(config / "cmp.jcf"));
+    EXPECT_EQ(read_text(config / "lab3.jcf"), text);
+    EXPECT_EQ(read_text(config / "lab3.tbl"), dump);
+
+    prompts.messages.clear();
+    for (const char* name : {"lab3.jcf", "ln.jcf"}) {
+        prompts.files = {(config / name).string()};
+        EXPECT_FALSE(session::load_config(sim, prompts).refused()) << name;
     }
     EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
 }

@@ -73,6 +73,46 @@ TEST_F(ExportTest, ANameTypedWithoutExtensionIsAJcf) {
     EXPECT_EQ(read_text(typed + ".tbl"), "kept\r\n");
 }
 
+// An export to a name that is a link writes the set of the file it leads to,
+// and the question names those three files; one whose table dump or picture
+// is a link is refused before any question, naming it, and writes nothing.
+TEST_F(ExportTest, AnExportThroughALinkWritesTheSetOfItsFile) {
+    two_routers();
+    prompts.files = {user("e1.jcf").string()};
+    d().export_network();
+    std::filesystem::create_symlink("e1.jcf", user("el.jcf"));
+    prompts.files = {user("el").string()};
+    prompts.answers = {Answer::yes};
+    d().export_network();
+    EXPECT_EQ(prompts.questions, std::vector<std::string>{"e1.jcf, e1.tbl and e1.jpg already exist."
+                                                          "\r\nDo you want to replace them?"});
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    for (const char* name : {"el.tbl", "el.jpg"}) EXPECT_FALSE(std::filesystem::exists(user(name)));
+    auto text = read_lines(user("e1.jcf"));
+    auto tables = read_lines(user("e1.tbl"));
+    EXPECT_EQ(take_set_stamp(text), take_set_stamp(tables));
+
+    for (const char* companion : {"cmp.tbl", "cmp.jpg"}) {
+        std::filesystem::remove(user("cmp.tbl"));
+        std::filesystem::remove(user("cmp.jpg"));
+        std::filesystem::create_symlink(
+            "e1" + std::filesystem::path(companion).extension().string(), user(companion));
+        const std::string dump = read_text(user("e1.tbl")), shown = read_text(user("e1.jpg"));
+        prompts.questions.clear();
+        prompts.messages.clear();
+        prompts.files = {user("cmp").string()};
+        d().export_network();
+        EXPECT_TRUE(prompts.questions.empty()) << companion;
+        ASSERT_EQ(prompts.messages.size(), 1u) << companion;
+        EXPECT_NE(prompts.messages[0].find(user(companion).string() + " is a link"),
+                  std::string::npos)
+            << prompts.messages[0];
+        EXPECT_FALSE(std::filesystem::exists(user("cmp.jcf"))) << companion;
+        EXPECT_EQ(read_text(user("e1.tbl")), dump) << companion;
+        EXPECT_EQ(read_text(user("e1.jpg")), shown) << companion;
+    }
+}
+
 TEST_F(ExportTest, TwoRoutersByteExactAndOpenedBySimulator) {
     two_routers();
     db().run("INSERT INTO static_routes_pmt (dest_ip, dest_mask, nexthop_ip, dev_num) VALUES ('9.9.9.0', '24', '1.1.1.1', 7)");  // left by a simulation
@@ -259,10 +299,7 @@ TEST_F(ExportTest, DefaultInterfaceBlock) {
     }
 }
 
-TEST(ExportNames, BaseNamesAndMasks) {
-    EXPECT_EQ(export_base("/u/my.lab.jcf"), std::filesystem::path("/u/my.lab"));
-    EXPECT_EQ(export_base("/u/net"), std::filesystem::path("/u/net"));
-    EXPECT_EQ(export_base("/u.d/net"), std::filesystem::path("/u.d/net"));
+TEST(ExportNames, Masks) {
     EXPECT_EQ(mask_for_tables("255.255.255.0"), "24");
     EXPECT_EQ(mask_for_tables("255.255.0.0"), "16");
     EXPECT_EQ(mask_for_tables("255.0.0.0"), "8");

@@ -48,7 +48,9 @@ TEST(SavePath, ASetAddsTheExtensionToANameThatDoesNotEndInIt) {
     } cases[] = {
         {"/p/config/mylab", "/p/config/mylab.jcf"},
         {"/p/config/mylab.jcf", "/p/config/mylab.jcf"},
-        {"/p/config/mylab.JCF", "/p/config/mylab.JCF"},
+        // Only ".jcf" itself: a name in other capitals saves a set of its own.
+        {"/p/config/mylab.JCF", "/p/config/mylab.JCF.jcf"},
+        {"/p/config/r.Jcf", "/p/config/r.Jcf.jcf"},
         {"/p/config/lab3.v2", "/p/config/lab3.v2.jcf"},
         {"/p/config/notes.txt", "/p/config/notes.txt.jcf"},
         {"/p/config/x.tbl", "/p/config/x.tbl.jcf"},

@@ -20,6 +20,7 @@
 
 #include "platform/database.h"
 #include "platform/text_file.h"
+#include "store/set_files.h"
 #include "support/lost_output.h"
 #include "support/strace_check.h"
 #include "support/test_program.h"
@@ -411,7 +412,8 @@ void expect_killed_saves_finished(const SaveRoute& route) {
         ConsoleRuns runs;
         prepare(runs);
         save_first(runs);
-        ASSERT_TRUE(fs::exists(runs.folder() / "s1.tbl")) << where;
+        // Through a link, the dump of the file it leads to.
+        ASSERT_TRUE(fs::exists(set_files(runs.folder() / "s1.jcf").tables)) << where;
         save(runs)(ConsoleRuns::at(step, "signal=KILL", 0, route.named));
         const std::string loaded =
             runs.run(std::string(route.exported ? "{open-exported " : "{load-config ") +
@@ -510,36 +512,26 @@ TEST(ConsoleTool, AKilledSaveThroughDotDotInTheProgramFolderLeavesNoEntry) {
     }
 }
 
-// A Save Config refused because its text is a link into another folder
-// than its table dump's, killed at each step of the refusal: the next
-// start leaves no writer's file in either folder (lock files included),
-// and no journal entry.
-TEST(ConsoleTool, ASaveRefusedForALinkIntoAnotherFolderLeavesNothingWhenKilled) {
+// A Save Config refused because its text is a link into another folder is
+// refused before anything is written: no call of the run makes, renames,
+// links, removes or locks a file in either folder or in the journal.
+TEST(ConsoleTool, ASaveRefusedForALinkIntoAnotherFolderWritesNothing) {
     TRALLIS_REQUIRE_STRACE();
-    const auto prepare = [](const ConsoleRuns& runs) {
-        fs::create_directory(runs.path("other"));
-        fs::create_symlink("../other/real.jcf", runs.folder() / "s1.jcf");
-    };
-    std::vector<ConsoleRuns::Call> steps;
-    {
-        ConsoleRuns runs;
-        prepare(runs);
-        const std::string said = runs.run(runs.save_keys());
-        ASSERT_NE(said.find("is a link into another folder than"), std::string::npos) << said;
-        steps = runs.saved_work_calls(runs.typing(runs.save_keys()), kSaveSteps);
-    }
-    ASSERT_GT(steps.size(), 3u);
-    for (const ConsoleRuns::Call& step : steps) {
-        const std::string where = "killed at " + step.line;
-        ConsoleRuns runs;
-        prepare(runs);
-        runs.run(runs.save_keys(), ConsoleRuns::at(step, "signal=KILL"));
-        const std::string started = runs.run("\n");
-        EXPECT_EQ(started.find("recovery: "), std::string::npos) << where << "\n" << started;
-        EXPECT_EQ(runs.hidden_files(), std::vector<std::string>{}) << where;
-        EXPECT_EQ(runs.hidden_files(runs.path("other")), std::vector<std::string>{}) << where;
-        EXPECT_TRUE(runs.journal_empty()) << where;
-    }
+    ConsoleRuns runs;
+    fs::create_directory(runs.path("other"));
+    fs::create_symlink("../other/real.jcf", runs.folder() / "s1.jcf");
+    const std::string said = runs.run(runs.save_keys());
+    ASSERT_NE(said.find("is a link into another folder than"), std::string::npos) << said;
+    std::vector<std::string> writes;
+    for (const ConsoleRuns::Call& call :
+         runs.saved_work_calls(runs.typing(runs.save_keys()), std::string(kSaveSteps) + ",openat",
+                               false, runs.path("other")))
+        if (call.name != "openat" || call.line.find("O_CREAT") != std::string::npos)
+            writes.push_back(call.line);
+    EXPECT_EQ(writes, std::vector<std::string>{});
+    EXPECT_EQ(runs.hidden_files(), std::vector<std::string>{});
+    EXPECT_EQ(runs.hidden_files(runs.path("other")), std::vector<std::string>{});
+    EXPECT_TRUE(runs.journal_empty());
 }
 
 // A Save Config over a pair outside the program folder, and an export over
@@ -859,6 +851,159 @@ TEST(ConsoleTool, ADottedNameSavesAPairOfItsOwn) {
         EXPECT_NE(said.find("\nuser@" + std::string(c.host) + ">show version\n"), std::string::npos)
             << c.keys << "\n"
             << said;
+    }
+}
+
+// No save writes a file of another save: names that differ only in the
+// capitals of ".jcf" save sets of their own, in either order; a save to a
+// name that is a link writes the whole set of the file it leads to (a set
+// that an earlier version saved through the link, its dump named after the
+// link, still loads through it); a companion name that is a link is refused
+// before anything is written. Every set left loads with the host name it was
+// saved with.
+TEST(ConsoleTool, NoSaveWritesAFileOfAnotherSet) {
+    struct Places {
+        fs::path out, config;
+    };
+    using Keys = std::function<std::string(const Places&)>;
+    const auto saved = [](const std::string& host, const std::string& keys) {
+        return "\nconfigure\nset system host-name " + host + "\ncommit\nexit\n" + keys;
+    };
+    const auto save_config = [](const fs::path& to) {
+        return "{save-config " + to.string() + "}\n";
+    };
+    const auto save = [](const std::string& name) {
+        return "configure\nsave " + name + "\nexit\n";
+    };
+    const auto link = [](const fs::path& at, const std::string& to) { fs::create_symlink(to, at); };
+    const struct {
+        const char* what;
+        std::function<void(const Places&)> before, after;  // file steps around the saves
+        Keys saves;
+        // What is loaded (a text, or a name for `load override`) and the host it loads with.
+        std::vector<std::pair<std::string, const char*>> loads;
+        std::vector<std::string> absent;  // below the folder saved into, or config/
+        const char* said;                 // a part of the run's output, if any
+    } cases[] = {
+        {"q, then q.JCF",
+         {},
+         {},
+         [&](const Places& p) {
+             return saved("LOWER", save_config(p.out / "q")) +
+                    saved("UPPER", save_config(p.out / "q.JCF"));
+         },
+         {{"out/q.jcf", "LOWER"}, {"out/q.JCF.jcf", "UPPER"}},
+         {"out/q.JCF"},
+         nullptr},
+        {"q.JCF, then q",
+         {},
+         {},
+         [&](const Places& p) {
+             return saved("UPPER", save_config(p.out / "q.JCF")) +
+                    saved("LOWER", save_config(p.out / "q"));
+         },
+         {{"out/q.jcf", "LOWER"}, {"out/q.JCF.jcf", "UPPER"}},
+         {"out/q.JCF"},
+         nullptr},
+        {"r, then r.Jcf",
+         {},
+         {},
+         [&](const Places& p) {
+             return saved("LOWER", save_config(p.out / "r")) +
+                    saved("MIXED", save_config(p.out / "r.Jcf"));
+         },
+         {{"out/r.jcf", "LOWER"}, {"out/r.Jcf.jcf", "MIXED"}},
+         {"out/r.Jcf"},
+         nullptr},
+        {"save q, then save q.JCF",
+         {},
+         {},
+         [&](const Places&) { return saved("LOWER", save("q")) + saved("UPPER", save("q.JCF")); },
+         {{"q", "LOWER"}, {"q.JCF", "UPPER"}},
+         {},
+         nullptr},
+        {"Save Config to a link",
+         [&](const Places& p) { link(p.config / "ln.jcf", "lab3.jcf"); },
+         {},
+         [&](const Places& p) {
+             return saved("LAB3", save_config(p.config / "lab3")) +
+                    saved("LNW", save_config(p.config / "ln"));
+         },
+         {{"config/lab3.jcf", "LNW"}, {"config/ln.jcf", "LNW"}},
+         {"config/ln.tbl"},
+         nullptr},
+        {"save to a link",
+         [&](const Places& p) { link(p.config / "svl.jcf", "sva.jcf"); },
+         {},
+         [&](const Places&) { return saved("SVA", save("sva")) + saved("SVL", save("svl")); },
+         {{"sva", "SVL"}, {"svl", "SVL"}},
+         {"config/svl.tbl"},
+         nullptr},
+        {"Save Config to a name whose dump is a link",
+         [&](const Places& p) { link(p.config / "cmp.tbl", "laba.tbl"); },
+         {},
+         [&](const Places& p) {
+             return saved("LABA", save_config(p.config / "laba")) +
+                    saved("CMP", save_config(p.config / "cmp"));
+         },
+         {{"config/laba.jcf", "LABA"}},
+         {"config/cmp.jcf"},
+         "cmp.tbl is a link"},
+        {"save to a name whose dump is a link",
+         [&](const Places& p) { link(p.config / "cmq.tbl", "laba.tbl"); },
+         {},
+         [&](const Places&) { return saved("LABA", save("laba")) + saved("CMQ", save("cmq")); },
+         {{"laba", "LABA"}},
+         {"config/cmq.jcf"},
+         "Unable to save configuration"},
+        // As an earlier version left a save through config/ln.jcf -> lab3.jcf:
+        // the text written through the link, its dump named after the link.
+        {"a set saved through a link by an earlier version",
+         {},
+         [&](const Places& p) {
+             fs::rename(p.config / "ln.jcf", p.config / "lab3.jcf");
+             link(p.config / "ln.jcf", "lab3.jcf");
+         },
+         [&](const Places& p) {
+             return saved("LAB3", save_config(p.config / "lab3")) +
+                    saved("LNW", save_config(p.config / "ln"));
+         },
+         {{"config/ln.jcf", "LNW"}, {"ln", "LNW"}},
+         {},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        ConsoleRuns runs;
+        runs.use_own_program_folder();
+        const Places places{runs.folder(), runs.program() / "config"};
+        const auto place = [&](const std::string& name) {
+            if (name.rfind("out/", 0) == 0) return places.out / name.substr(4);
+            return places.config / name.substr(7);
+        };
+        if (c.before) c.before(places);
+        const std::string said = runs.run(c.saves(places));
+        if (c.said) {
+            EXPECT_NE(said.find(c.said), std::string::npos) << c.what << "\n" << said;
+        }
+        if (c.after) c.after(places);
+        for (const std::string& name : c.absent)
+            EXPECT_FALSE(fs::exists(place(name))) << c.what << ": " << name;
+        for (const auto& [loaded, host] : c.loads) {
+            const std::string keys =
+                loaded.find('/') == std::string::npos
+                    ? "\nconfigure\nload override " + loaded + "\ncommit\nexit\n"
+                    : "{load-config " + place(loaded).string() + "}\n";
+            const std::string shown = runs.run(keys + "\nshow version\n");
+            EXPECT_EQ(shown.find("[message]"), std::string::npos)
+                << c.what << ": " << loaded << "\n"
+                << shown;
+            EXPECT_EQ(shown.find("error:"), std::string::npos) << c.what << ": " << loaded << "\n"
+                                                               << shown;
+            EXPECT_NE(shown.find("\nuser@" + std::string(host) + ">show version\n"),
+                      std::string::npos)
+                << c.what << ": " << loaded << "\n"
+                << shown;
+        }
     }
 }
 

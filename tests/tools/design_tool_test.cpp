@@ -295,8 +295,9 @@ TEST(DesignTool, WithoutAProgramFolderNeverExportsOverTheFolderItCopies) {
 }
 
 // Every file of an export takes its name from the whole name given, ".jcf"
-// added where it does not end in it: a dotted name writes a set of its own,
-// and the export of the name before the dot stays whole and opens.
+// added where it does not end in exactly that: a dotted name, or one ending
+// in ".JCF", writes a set of its own, in either order, and every export
+// before it stays whole and opens.
 TEST(DesignTool, ADottedNameExportsASetOfItsOwn) {
     TempDir dir;
     const fs::path program = dir.path() / "program";
@@ -308,18 +309,89 @@ TEST(DesignTool, ADottedNameExportsASetOfItsOwn) {
                        "' --export '" + (user / out).string() + "'",
                    dir.path() / "out");
     };
-    ASSERT_EQ(export_to("e1.jcf"), 0) << read_text(dir.path() / "out.err");
-    std::map<std::string, std::string> first;
-    for (const char* name : {"e1.jcf", "e1.tbl", "e1.jpg"}) first[name] = read_text(user / name);
-    for (const char* out : {"e1.v2", "e1.jcf.v3"}) {
-        ASSERT_EQ(export_to(out), 0) << out << read_text(dir.path() / "out.err");
-        for (const char* extension : {".jcf", ".tbl", ".jpg"})
-            EXPECT_TRUE(fs::exists(user / (std::string(out) + extension))) << out << extension;
-        EXPECT_FALSE(fs::exists(user / out)) << out;
+    const struct {
+        const char* given;
+        const char* set;  // the name its three files take
+    } exports[] = {
+        {"e1.jcf", "e1"},   {"e1.v2", "e1.v2"}, {"e1.jcf.v3", "e1.jcf.v3"}, {"e1.JCF", "e1.JCF"},
+        {"f.JCF", "f.JCF"}, {"f", "f"},         {"g.Jcf", "g.Jcf"},         {"g.jcf", "g"},
+    };
+    // Each set's files as its own export wrote them.
+    std::map<std::string, std::string> written;
+    for (const auto& e : exports) {
+        ASSERT_EQ(export_to(e.given), 0) << e.given << read_text(dir.path() / "out.err");
+        for (const char* extension : {".jcf", ".tbl", ".jpg"}) {
+            const std::string name = std::string(e.set) + extension;
+            ASSERT_TRUE(fs::exists(user / name)) << e.given << ": " << name;
+            written[name] = read_text(user / name);
+        }
+        if (std::string(e.given) != std::string(e.set) + ".jcf") {
+            EXPECT_FALSE(fs::exists(user / e.given)) << e.given;
+        }
     }
-    for (const auto& [name, bytes] : first) EXPECT_TRUE(read_text(user / name) == bytes) << name;
-    // Both sets open in the simulator.
-    for (const char* jcf : {"e1.jcf", "e1.v2.jcf", "e1.jcf.v3.jcf"}) {
+    for (const auto& [name, bytes] : written) EXPECT_TRUE(read_text(user / name) == bytes) << name;
+    // Every set opens in the simulator.
+    for (const auto& e : exports) {
+        const fs::path jcf = user / (std::string(e.set) + ".jcf");
+        ASSERT_TRUE(write_text(dir.path() / "keys", "{open-exported " + jcf.string() + "}\n"));
+        EXPECT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
+                          program.string() + "' '" + (dir.path() / "keys").string() + "'",
+                      dir.path() / "console"),
+                  0)
+            << jcf;
+        EXPECT_EQ(read_text(dir.path() / "console").find("[message]"), std::string::npos)
+            << jcf << read_text(dir.path() / "console");
+    }
+}
+
+// An export to a name that is a link writes the whole set of the file it
+// leads to, and Open Exported File through the link opens that set; a
+// companion name that is a link is refused before anything is written,
+// and the set it leads to stays as it was.
+TEST(DesignTool, AnExportThroughALinkWritesTheSetOfItsFile) {
+    TempDir dir;
+    const fs::path program = dir.path() / "program";
+    fs::copy(built_program_folder(), program, fs::copy_options::recursive);
+    const fs::path user = program / "user";
+    const auto export_to = [&](const std::string& out) {
+        return run("'" + (build_folder() / "trallis-design").string() + "' --program-folder '" +
+                       program.string() + "' '" + expected("two_routers.dgm").string() +
+                       "' --export '" + (user / out).string() + "'",
+                   dir.path() / "out");
+    };
+    const auto files_of = [&](const char* set) {
+        std::map<std::string, std::string> files;
+        for (const char* extension : {".jcf", ".tbl", ".jpg"})
+            files[std::string(set) + extension] = read_text(user / (std::string(set) + extension));
+        return files;
+    };
+    ASSERT_EQ(export_to("e1.jcf"), 0) << read_text(dir.path() / "out.err");
+    const auto first = files_of("e1");
+    fs::create_symlink("e1.jcf", user / "el.jcf");
+    ASSERT_EQ(export_to("el.jcf"), 0) << read_text(dir.path() / "out.err");
+    EXPECT_TRUE(fs::is_symlink(user / "el.jcf"));
+    for (const char* name : {"el.tbl", "el.jpg"}) EXPECT_FALSE(fs::exists(user / name)) << name;
+    const auto second = files_of("e1");
+    // A set of its own, stamped anew in both text and dump.
+    EXPECT_NE(second.at("e1.jcf"), first.at("e1.jcf"));
+    EXPECT_NE(second.at("e1.tbl"), first.at("e1.tbl"));
+    const auto first_line = [](const std::string& bytes) {
+        return bytes.substr(0, bytes.find('\r'));
+    };
+    EXPECT_EQ(first_line(second.at("e1.jcf")), first_line(second.at("e1.tbl")));
+
+    for (const char* companion : {"cmp.tbl", "cmp.jpg"}) {
+        fs::remove(user / "cmp.tbl");
+        fs::remove(user / "cmp.jpg");
+        fs::create_symlink(std::string("e1") + fs::path(companion).extension().string(),
+                           user / companion);
+        EXPECT_NE(export_to("cmp"), 0) << companion;
+        const std::string said = read_text(dir.path() / "out.err");
+        EXPECT_NE(said.find(companion + std::string(" is a link")), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(user / "cmp.jcf")) << companion;
+        EXPECT_TRUE(files_of("e1") == second) << companion;
+    }
+    for (const char* jcf : {"el.jcf", "e1.jcf"}) {
         ASSERT_TRUE(
             write_text(dir.path() / "keys", "{open-exported " + (user / jcf).string() + "}\n"));
         EXPECT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +

@@ -302,33 +302,42 @@ private slots:
         main.simulator()->close();
     }
 
-    // Save Config of a dotted name: both files are named after the whole
-    // name, so the pair of the name before the dot is no file of this save
-    // and no question names it; over a pair of its own, the question names
-    // both of its files.
+    // Save Config of a dotted name, or of one ending in ".JCF": both files
+    // are named after the whole name, so the pair of the name before the dot
+    // is no file of this save and no question names it; over a pair of its
+    // own, the question names both of its files. To a name that is a link,
+    // the save writes the pair of the file it leads to, and the question
+    // names those files.
     void saveConfigOfADottedNameAsksOnlyAboutItsOwnFiles() {
         trallis::test::PrivateSettings settings;
         trallis::test::TestProgram p;
         trallis::Simulation& sim = p.sim();
-        for (const char* name : {"config/lab3.jcf", "config/lab3.tbl", "config/y.tbl"})
-            QVERIFY(trallis::write_text(sim.file(name), "mine\n"));
+        const char* const kept[] = {"config/lab3.jcf", "config/lab3.tbl", "config/y.tbl",
+                                    "config/q.jcf", "config/q.tbl"};
+        for (const char* name : kept) QVERIFY(trallis::write_text(sim.file(name), "mine\n"));
         trallis::ui::MessageBoxPrompts boxes;
         frmMain main(sim, boxes);
         main.show();
         main.mnuNetSim_Click();
-        for (const char* typed : {"config/lab3.v2", "config/y.tbl"}) {
+        for (const char* typed : {"config/lab3.v2", "config/y.tbl", "config/q.JCF"}) {
             work_next([path = q(sim.file(typed))](QWidget& w) { choose(w, path); });
             main.simulator()->findChild<QPushButton*>("cmdSaveConfig")->click();
             QVERIFY2(fs::exists(sim.file(std::string(typed) + ".jcf")), typed);
             QVERIFY2(fs::exists(sim.file(std::string(typed) + ".tbl")), typed);
         }
-        for (const char* name : {"config/lab3.jcf", "config/lab3.tbl", "config/y.tbl"})
+        for (const char* name : kept)
             QCOMPARE(trallis::read_text(sim.file(name)), std::string("mine\n"));
         QString seen;
         choose_then_note(sim.file("config/lab3.v2"), seen, QMessageBox::No);
         main.simulator()->findChild<QPushButton*>("cmdSaveConfig")->click();
         QCOMPARE(seen, QString("lab3.v2.jcf and lab3.v2.tbl already exist.\r\n"
                                "Do you want to replace them?"));
+        fs::create_symlink("lab3.jcf", sim.file("config/ln.jcf"));
+        choose_then_note(sim.file("config/ln"), seen, QMessageBox::No);
+        main.simulator()->findChild<QPushButton*>("cmdSaveConfig")->click();
+        QCOMPARE(seen, QString("lab3.jcf and lab3.tbl already exist.\r\n"
+                               "Do you want to replace them?"));
+        QVERIFY(!fs::exists(sim.file("config/ln.tbl")));
         main.simulator()->close();
     }
 
