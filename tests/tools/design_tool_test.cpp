@@ -294,21 +294,50 @@ TEST(DesignTool, WithoutAProgramFolderNeverExportsOverTheFolderItCopies) {
     EXPECT_TRUE(fs::exists(program / "user" / "two.tbl"));
 }
 
+// Exports of the two routers' design into user/ of a program folder of
+// their own, and openings of them in the simulator.
+class ExportRuns {
+public:
+    ExportRuns() { fs::copy(built_program_folder(), program(), fs::copy_options::recursive); }
+    fs::path program() const { return dir_.path() / "program"; }
+    fs::path user(const std::string& name) const { return program() / "user" / name; }
+    // The exit status of an export to user/OUT; its errors in said().
+    int export_to(const std::string& out) const {
+        return run("'" + (build_folder() / "trallis-design").string() + "' --program-folder '" +
+                       program().string() + "' '" + expected("two_routers.dgm").string() +
+                       "' --export '" + user(out).string() + "'",
+                   dir_.path() / "out");
+    }
+    std::string said() const { return read_text(dir_.path() / "out.err"); }
+    // Opens `jcf` with Open Exported File: the console runs without a message.
+    void expect_opens(const fs::path& jcf) const {
+        ASSERT_TRUE(write_text(dir_.path() / "keys", "{open-exported " + jcf.string() + "}\n"));
+        EXPECT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
+                          program().string() + "' '" + (dir_.path() / "keys").string() + "'",
+                      dir_.path() / "console"),
+                  0)
+            << jcf;
+        const std::string shown = read_text(dir_.path() / "console");
+        EXPECT_EQ(shown.find("[message]"), std::string::npos) << jcf << shown;
+    }
+    // The three files of the set NAME, by name.
+    std::map<std::string, std::string> set_of(const std::string& name) const {
+        std::map<std::string, std::string> files;
+        for (const char* extension : {".jcf", ".tbl", ".jpg"})
+            files[name + extension] = read_text(user(name + extension));
+        return files;
+    }
+
+private:
+    TempDir dir_;
+};
+
 // Every file of an export takes its name from the whole name given, ".jcf"
 // added where it does not end in exactly that: a dotted name, or one ending
 // in ".JCF", writes a set of its own, in either order, and every export
 // before it stays whole and opens.
 TEST(DesignTool, ADottedNameExportsASetOfItsOwn) {
-    TempDir dir;
-    const fs::path program = dir.path() / "program";
-    fs::copy(built_program_folder(), program, fs::copy_options::recursive);
-    const fs::path user = program / "user";
-    const auto export_to = [&](const std::string& out) {
-        return run("'" + (build_folder() / "trallis-design").string() + "' --program-folder '" +
-                       program.string() + "' '" + expected("two_routers.dgm").string() +
-                       "' --export '" + (user / out).string() + "'",
-                   dir.path() / "out");
-    };
+    const ExportRuns runs;
     const struct {
         const char* given;
         const char* set;  // the name its three files take
@@ -319,29 +348,18 @@ TEST(DesignTool, ADottedNameExportsASetOfItsOwn) {
     // Each set's files as its own export wrote them.
     std::map<std::string, std::string> written;
     for (const auto& e : exports) {
-        ASSERT_EQ(export_to(e.given), 0) << e.given << read_text(dir.path() / "out.err");
-        for (const char* extension : {".jcf", ".tbl", ".jpg"}) {
-            const std::string name = std::string(e.set) + extension;
-            ASSERT_TRUE(fs::exists(user / name)) << e.given << ": " << name;
-            written[name] = read_text(user / name);
+        ASSERT_EQ(runs.export_to(e.given), 0) << e.given << runs.said();
+        for (const auto& [name, bytes] : runs.set_of(e.set)) {
+            ASSERT_TRUE(fs::exists(runs.user(name))) << e.given << ": " << name;
+            written[name] = bytes;
         }
         if (std::string(e.given) != std::string(e.set) + ".jcf") {
-            EXPECT_FALSE(fs::exists(user / e.given)) << e.given;
+            EXPECT_FALSE(fs::exists(runs.user(e.given))) << e.given;
         }
     }
-    for (const auto& [name, bytes] : written) EXPECT_TRUE(read_text(user / name) == bytes) << name;
-    // Every set opens in the simulator.
-    for (const auto& e : exports) {
-        const fs::path jcf = user / (std::string(e.set) + ".jcf");
-        ASSERT_TRUE(write_text(dir.path() / "keys", "{open-exported " + jcf.string() + "}\n"));
-        EXPECT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
-                          program.string() + "' '" + (dir.path() / "keys").string() + "'",
-                      dir.path() / "console"),
-                  0)
-            << jcf;
-        EXPECT_EQ(read_text(dir.path() / "console").find("[message]"), std::string::npos)
-            << jcf << read_text(dir.path() / "console");
-    }
+    for (const auto& [name, bytes] : written)
+        EXPECT_TRUE(read_text(runs.user(name)) == bytes) << name;
+    for (const auto& e : exports) runs.expect_opens(runs.user(std::string(e.set) + ".jcf"));
 }
 
 // An export to a name that is a link writes the whole set of the file it
@@ -349,29 +367,14 @@ TEST(DesignTool, ADottedNameExportsASetOfItsOwn) {
 // companion name that is a link is refused before anything is written,
 // and the set it leads to stays as it was.
 TEST(DesignTool, AnExportThroughALinkWritesTheSetOfItsFile) {
-    TempDir dir;
-    const fs::path program = dir.path() / "program";
-    fs::copy(built_program_folder(), program, fs::copy_options::recursive);
-    const fs::path user = program / "user";
-    const auto export_to = [&](const std::string& out) {
-        return run("'" + (build_folder() / "trallis-design").string() + "' --program-folder '" +
-                       program.string() + "' '" + expected("two_routers.dgm").string() +
-                       "' --export '" + (user / out).string() + "'",
-                   dir.path() / "out");
-    };
-    const auto files_of = [&](const char* set) {
-        std::map<std::string, std::string> files;
-        for (const char* extension : {".jcf", ".tbl", ".jpg"})
-            files[std::string(set) + extension] = read_text(user / (std::string(set) + extension));
-        return files;
-    };
-    ASSERT_EQ(export_to("e1.jcf"), 0) << read_text(dir.path() / "out.err");
-    const auto first = files_of("e1");
-    fs::create_symlink("e1.jcf", user / "el.jcf");
-    ASSERT_EQ(export_to("el.jcf"), 0) << read_text(dir.path() / "out.err");
-    EXPECT_TRUE(fs::is_symlink(user / "el.jcf"));
-    for (const char* name : {"el.tbl", "el.jpg"}) EXPECT_FALSE(fs::exists(user / name)) << name;
-    const auto second = files_of("e1");
+    const ExportRuns runs;
+    ASSERT_EQ(runs.export_to("e1.jcf"), 0) << runs.said();
+    const auto first = runs.set_of("e1");
+    fs::create_symlink("e1.jcf", runs.user("el.jcf"));
+    ASSERT_EQ(runs.export_to("el.jcf"), 0) << runs.said();
+    EXPECT_TRUE(fs::is_symlink(runs.user("el.jcf")));
+    for (const char* name : {"el.tbl", "el.jpg"}) EXPECT_FALSE(fs::exists(runs.user(name))) << name;
+    const auto second = runs.set_of("e1");
     // A set of its own, stamped anew in both text and dump.
     EXPECT_NE(second.at("e1.jcf"), first.at("e1.jcf"));
     EXPECT_NE(second.at("e1.tbl"), first.at("e1.tbl"));
@@ -381,27 +384,16 @@ TEST(DesignTool, AnExportThroughALinkWritesTheSetOfItsFile) {
     EXPECT_EQ(first_line(second.at("e1.jcf")), first_line(second.at("e1.tbl")));
 
     for (const char* companion : {"cmp.tbl", "cmp.jpg"}) {
-        fs::remove(user / "cmp.tbl");
-        fs::remove(user / "cmp.jpg");
-        fs::create_symlink(std::string("e1") + fs::path(companion).extension().string(),
-                           user / companion);
-        EXPECT_NE(export_to("cmp"), 0) << companion;
-        const std::string said = read_text(dir.path() / "out.err");
-        EXPECT_NE(said.find(companion + std::string(" is a link")), std::string::npos) << said;
-        EXPECT_FALSE(fs::exists(user / "cmp.jcf")) << companion;
-        EXPECT_TRUE(files_of("e1") == second) << companion;
+        fs::remove(runs.user("cmp.tbl"));
+        fs::remove(runs.user("cmp.jpg"));
+        fs::create_symlink("e1" + fs::path(companion).extension().string(), runs.user(companion));
+        EXPECT_NE(runs.export_to("cmp"), 0) << companion;
+        EXPECT_NE(runs.said().find(companion + std::string(" is a link")), std::string::npos)
+            << runs.said();
+        EXPECT_FALSE(fs::exists(runs.user("cmp.jcf"))) << companion;
+        EXPECT_TRUE(runs.set_of("e1") == second) << companion;
     }
-    for (const char* jcf : {"el.jcf", "e1.jcf"}) {
-        ASSERT_TRUE(
-            write_text(dir.path() / "keys", "{open-exported " + (user / jcf).string() + "}\n"));
-        EXPECT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
-                          program.string() + "' '" + (dir.path() / "keys").string() + "'",
-                      dir.path() / "console"),
-                  0)
-            << jcf;
-        EXPECT_EQ(read_text(dir.path() / "console").find("[message]"), std::string::npos)
-            << jcf << read_text(dir.path() / "console");
-    }
+    for (const char* jcf : {"el.jcf", "e1.jcf"}) runs.expect_opens(runs.user(jcf));
 }
 
 // A run whose messages cannot be written out (a full device, or a write
