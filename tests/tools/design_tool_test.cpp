@@ -334,7 +334,8 @@ TEST(DesignTool, ADottedNameExportsASetOfItsOwn) {
 
 // A run whose messages cannot be written out (a full device, or a write
 // that fails) says why in the system's words and exits non-zero, though the
-// export itself is written.
+// export itself is written; a write that is short or interrupted is carried
+// on.
 TEST(DesignTool, ExitsNonZeroWhenItsOutputCannotBeWritten) {
     TempDir dir;
     const fs::path program = dir.path() / "program";
