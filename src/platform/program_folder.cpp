@@ -17,6 +17,11 @@ bool folder_writable(const fs::path& dir) { return ::access(dir.c_str(), W_OK) =
 
 namespace {
 
+// What a copy of the program folder leaves out, by its path within the
+// folder: the window program's executable, which runs from where it was
+// installed and is never read from a copy.
+bool left_out_of_copies(const fs::path& relative) { return relative == kWindowExecutable; }
+
 bool is_user_folder(const fs::path& relative) {
     auto first = relative.begin();
     if (first == relative.end()) return false;
@@ -73,6 +78,10 @@ Outcome<void> refresh_program_copy(const fs::path& installed, const fs::path& co
     fs::recursive_directory_iterator it(installed, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path rel = it->path().lexically_relative(installed);
+        if (left_out_of_copies(rel)) {
+            it.disable_recursion_pending();
+            continue;
+        }
         const fs::path target = copy / rel;
         if (it->is_directory(ec)) {
             fs::create_directories(target, ec);
@@ -113,15 +122,15 @@ namespace {
 // holding copies of its files. `open` holds the copy's own folder, then the
 // folders being copied, from the program folder down to `from`, so that a
 // link leading back into one of them is refused instead of copied without
-// end. `top` for the program folder itself, whose window program is
-// left out.
+// end. `within` is the path of `from` within the program folder, by which
+// what copies leave out is known.
 Outcome<void> copy_folder_contents(const fs::path& from, const fs::path& to,
-                                   std::vector<fs::path>& open, bool top) {
+                                   std::vector<fs::path>& open, const fs::path& within) {
     std::error_code ec;
     fs::directory_iterator it(from, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const fs::path source = it->path();
-        if (top && source.filename() == kWindowExecutable) continue;
+        if (left_out_of_copies(within / source.filename())) continue;
         const fs::path target = to / source.filename();
         // A link loop or a broken link fails here, named.
         const fs::file_status status = fs::status(source, ec);
@@ -137,7 +146,8 @@ Outcome<void> copy_folder_contents(const fs::path& from, const fs::path& to,
             fs::create_directory(target, ec);
             if (ec) return Failure::of_system(ec).about(target);
             open.push_back(source);
-            Outcome<void> copied = copy_folder_contents(source, target, open, false);
+            Outcome<void> copied =
+                copy_folder_contents(source, target, open, within / source.filename());
             open.pop_back();
             if (!copied) return copied;
         } else if (fs::is_regular_file(status)) {
@@ -162,7 +172,7 @@ Outcome<void> copy_program_folder(const fs::path& from, const fs::path& to) {
     // Folder by folder and file by file, so that a failure names the file
     // it was about.
     std::vector<fs::path> open = {to, from};
-    return copy_folder_contents(from, to, open, true);
+    return copy_folder_contents(from, to, open, {});
 }
 
 }  // namespace trallis

@@ -40,10 +40,12 @@ bool folder_writable(const std::filesystem::path& dir);
 
 // Seeds the per-user copy `copy` from `installed`, or refreshes the shipped
 // files that are newer in `installed`; the user's own folders config/ and
-// user/ are never overwritten. Each file is written under a scratch name and
-// renamed over the old one, never rewritten in place, so that a copy of the
-// program that has it open keeps what it opened and a refresh stopped on the
-// way leaves the old file or the new one. Call it with the copy's lock held.
+// user/ are never overwritten. The window program's executable is not
+// copied: it runs from `installed` and nothing reads it from the copy. Each
+// file is written under a scratch name and renamed over the old one, never
+// rewritten in place, so that a copy of the program that has it open keeps
+// what it opened and a refresh stopped on the way leaves the old file or the
+// new one. Call it with the copy's lock held.
 // Fails at the first file it cannot copy, naming it.
 [[nodiscard]] Outcome<void> refresh_program_copy(const std::filesystem::path& installed,
                                                  const std::filesystem::path& copy);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -246,15 +247,30 @@ TEST(Startup, AnUnreadableShippedEntryWritesNothing) {
     EXPECT_EQ(IniFile::load(entry)->get("plovek", "ConnectPassword"), password);
 }
 
+// The per-user copy holds everything the installed folder holds but the
+// executable, which runs from where it is installed; a newer install
+// refreshes the data and brings the executable no more than the first did.
 TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     test::TempDir program;
     fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
+    // The window program, which a build without the windows does not lay
+    // out: a file of its name stands in for it.
+    ASSERT_TRUE(write_text(program.path() / "trallis", "#!/bin/sh\n"));
     test::TempDir data;
+    const auto within = [](const fs::path& folder) {
+        std::set<fs::path> paths;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            paths.insert(e.path().lexically_relative(folder));
+        return paths;
+    };
+    std::set<fs::path> data_files = within(program.path());
+    ASSERT_EQ(data_files.erase("trallis"), 1u);
     auto pf = choose_program_folder(program.path(), data.path(), /*writable=*/false);
     ASSERT_TRUE(make_copy_folder(pf.folder));
     ASSERT_TRUE(refresh_program_copy(program.path(), pf.folder));
     ASSERT_TRUE(pf.per_user_copy);
     EXPECT_EQ(pf.folder, data.path() / "trallis");
+    EXPECT_EQ(within(pf.folder), data_files);
     EXPECT_TRUE(fs::exists(pf.folder / "junos_cmds.db"));
     EXPECT_TRUE(fs::exists(pf.folder / "jconfig_def.jcf"));
     EXPECT_TRUE(fs::is_directory(pf.folder / "config"));
@@ -263,12 +279,15 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     ASSERT_TRUE(write_lines(pf.folder / "config" / "mine.jcf", {"mine"}));
     ASSERT_TRUE(write_lines(program.path() / "config" / "mine.jcf", {"shipped"}));
     ASSERT_TRUE(write_lines(program.path() / "jconfig_def.jcf", {"newer"}));
-    fs::last_write_time(program.path() / "jconfig_def.jcf",
-                        fs::last_write_time(pf.folder / "jconfig_def.jcf") + std::chrono::hours(1));
+    for (const char* newer : {"jconfig_def.jcf", "trallis"})
+        fs::last_write_time(program.path() / newer,
+                            fs::last_write_time(pf.folder / "jconfig_def.jcf") +
+                                std::chrono::hours(1));
     ASSERT_TRUE(refresh_program_copy(program.path(), pf.folder));
     EXPECT_EQ(read_lines(pf.folder / "config" / "mine.jcf"), std::vector<std::string>{"mine"});
     EXPECT_EQ(read_lines(pf.folder / "jconfig_def.jcf"), std::vector<std::string>{"newer"});
     EXPECT_TRUE(Database::open_existing(pf.folder / "junos_cmds.db"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(pf.folder / "trallis")));
 }
 
 // A first start of a per-user copy cut off while it switched the database
@@ -377,6 +396,8 @@ TEST(Startup, ASecondStartWritesNothingIntoAPerUserCopyThatRuns) {
     const fs::path installed = root.path() / "installed", data = root.path() / "data",
                    config = root.path() / "config";
     fs::copy(test::built_program_folder(), installed, fs::copy_options::recursive);
+    // The window program, or in a build without the windows a stand-in.
+    ASSERT_TRUE(write_text(installed / "trallis", "#!/bin/sh\n"));
     fs::create_directories(data);
     fs::create_directories(config);
     test::give_to_other_user(root.path());
@@ -416,6 +437,9 @@ TEST(Startup, ASecondStartWritesNothingIntoAPerUserCopyThatRuns) {
     };
     if (held != 'y') stop_a();
     ASSERT_EQ(held, 'y');
+    // The executable stays where it is installed.
+    EXPECT_TRUE(fs::exists(data / "trallis" / "junos_cmds.db"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(data / "trallis" / "trallis")));
 
     // The installed database becomes newer, with other bytes.
     {

@@ -805,7 +805,8 @@ TEST(ConsoleTool, AFirstStartCutOffAroundTheDatabaseOpensAtTheNext) {
 }
 
 // A run whose console text cannot be written out (a full device, a write
-// that fails) says why in the system's words and exits non-zero.
+// that fails) says why in the system's words and exits non-zero; a write
+// that is short or interrupted is carried on.
 TEST(ConsoleTool, ExitsNonZeroWhenItsOutputCannotBeWritten) {
     TempDir tmp;
     ASSERT_TRUE(write_text(tmp.path() / "keys", "\nshow version\n"));

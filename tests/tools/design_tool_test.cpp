@@ -236,6 +236,9 @@ TEST(DesignTool, WithoutAProgramFolderNeverExportsOverTheFolderItCopies) {
     const fs::path tool = tool_beside_program_copy(dir.path(), "trallis-design");
     const fs::path program = dir.path() / "program";
     fs::create_directory_symlink(program, dir.path() / "linked");
+    // The window program, which a build without the windows does not lay
+    // out: a file of its name stands in for it.
+    ASSERT_TRUE(write_text(program / "trallis", "#!/bin/sh\n"));
     // The working texts that a start of the window program leaves there.
     for (const char* name : {"jconfig_pmt.jcf", "jconfig_tmp1.jcf"})
         ASSERT_TRUE(write_text(program / name, read_text(program / "jconfig_def.jcf")));
@@ -398,7 +401,8 @@ TEST(DesignTool, AnExportThroughALinkWritesTheSetOfItsFile) {
 
 // A run whose messages cannot be written out (a full device, or a write
 // that fails) says why in the system's words and exits non-zero, though the
-// export itself is written.
+// export itself is written; a write that is short or interrupted is carried
+// on.
 TEST(DesignTool, ExitsNonZeroWhenItsOutputCannotBeWritten) {
     TempDir dir;
     const fs::path program = dir.path() / "program";
