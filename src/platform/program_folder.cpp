@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/data_source.h"
 #include "platform/file_identity.h"
+#include "platform/folder_lock.h"
 #include "platform/text_file.h"
 
 #include <pwd.h>
@@ -21,6 +23,18 @@ namespace {
 // folder: the window program's executable, which runs from where it was
 // installed and is never read from a copy.
 bool left_out_of_copies(const fs::path& relative) { return relative == kWindowExecutable; }
+
+// The files that a program running in a folder makes there, by their path
+// within it: its lock and the database's journal and log. The install ships
+// none of them; one there is another run's, and the refresh of a per-user
+// copy leaves it alone: a lock renamed over the copy's own would let a second
+// copy of the program in beside the running one, and another database's
+// journal beside the copy's database would be played into it.
+bool made_by_a_run(const fs::path& relative) {
+    const std::string database = kDatabaseFile;
+    return relative == kLockFile || relative == database + "-journal" ||
+           relative == database + "-wal" || relative == database + "-shm";
+}
 
 bool is_user_folder(const fs::path& relative) {
     auto first = relative.begin();
@@ -78,7 +92,7 @@ Outcome<void> refresh_program_copy(const fs::path& installed, const fs::path& co
     fs::recursive_directory_iterator it(installed, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path rel = it->path().lexically_relative(installed);
-        if (left_out_of_copies(rel)) {
+        if (left_out_of_copies(rel) || made_by_a_run(rel)) {
             it.disable_recursion_pending();
             continue;
         }

@@ -279,7 +279,14 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     ASSERT_TRUE(write_lines(pf.folder / "config" / "mine.jcf", {"mine"}));
     ASSERT_TRUE(write_lines(program.path() / "config" / "mine.jcf", {"shipped"}));
     ASSERT_TRUE(write_lines(program.path() / "jconfig_def.jcf", {"newer"}));
-    for (const char* newer : {"jconfig_def.jcf", "trallis"})
+    // What a run in the installed folder left there (its lock, a journal
+    // of its database) is no part of the install: the copy's lock stays the
+    // one it holds, and no journal comes in beside its database.
+    ASSERT_TRUE(write_text(pf.folder / "trallis.lock", "the copy's\n"));
+    for (const char* left : {"trallis.lock", "junos_cmds.db-journal", "junos_cmds.db-wal"})
+        ASSERT_TRUE(write_text(program.path() / left, "another run's\n"));
+    for (const char* newer : {"jconfig_def.jcf", "trallis", "trallis.lock",
+                              "junos_cmds.db-journal", "junos_cmds.db-wal"})
         fs::last_write_time(program.path() / newer,
                             fs::last_write_time(pf.folder / "jconfig_def.jcf") +
                                 std::chrono::hours(1));
@@ -288,6 +295,9 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     EXPECT_EQ(read_lines(pf.folder / "jconfig_def.jcf"), std::vector<std::string>{"newer"});
     EXPECT_TRUE(Database::open_existing(pf.folder / "junos_cmds.db"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(pf.folder / "trallis")));
+    EXPECT_EQ(read_text(pf.folder / "trallis.lock"), "the copy's\n");
+    for (const char* left : {"junos_cmds.db-journal", "junos_cmds.db-wal"})
+        EXPECT_FALSE(fs::exists(pf.folder / left)) << left;
 }
 
 // A first start of a per-user copy cut off while it switched the database
