@@ -289,23 +289,29 @@ std::string export_over_design_message(const fs::path& jcf, const fs::path& desi
            ", the design file being read; nothing was written";
 }
 
+std::optional<Failure> export_names_refusal(const SetFiles& files) {
+    const auto refused = [&](const std::string& why) {
+        return Failure::of(FailureKind::refused, "The network could not be exported to " +
+                                                     files.given.string() + ": " + why +
+                                                     "; nothing was written");
+    };
+    // A name ending in .tbl or .jpg would put one file of the export over another.
+    if (files.text == files.tables || files.text == files.picture)
+        return refused("the export writes its picture and its tables beside it, in " +
+                       files.tables.filename().string() + " and " +
+                       files.picture.filename().string() +
+                       ", so its name may not end in .tbl or .jpg");
+    if (const auto link = set_write_refusal(files, SetPicture::written))
+        return refused(link->reason);
+    return std::nullopt;
+}
+
 Outcome<void> export_design(Database& db, const fs::path& default_text, const ExportInput& in,
                             PictureRenderer* renderer, const fs::path& jcf) {
     const SetFiles paths = set_files(jcf);
     const fs::path& tbl = paths.tables;
     const fs::path& jpg = paths.picture;
-    // A name ending in .tbl or .jpg would put one file of the export over another.
-    if (paths.text == tbl || paths.text == jpg) {
-        return Failure::of(FailureKind::refused,
-                           "The network could not be exported to " + jcf.string() +
-                               ": the export writes its picture and its tables beside it, in " +
-                               tbl.filename().string() + " and " + jpg.filename().string() +
-                               ", so its name may not end in .tbl or .jpg; nothing was written");
-    }
-    if (const auto link = set_write_refusal(paths, SetPicture::written))
-        return Failure::of(FailureKind::refused, "The network could not be exported to " +
-                                                     jcf.string() + ": " + link->reason +
-                                                     "; nothing was written");
+    if (auto refused = export_names_refusal(paths)) return *refused;
     const std::optional<std::string> picture =
         renderer ? renderer->bmp(export_picture(in.canvas)) : std::nullopt;
     if (!picture) {

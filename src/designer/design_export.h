@@ -61,6 +61,11 @@ std::optional<std::filesystem::path> export_over_design(const std::filesystem::p
 std::string export_over_design_message(const std::filesystem::path& jcf,
                                        const std::filesystem::path& design_file);
 
+// Why an export may not write `files`, as the message to show, before
+// anything is written: a name ending in .tbl or .jpg (one file of the export
+// would be another), or names that set_write_refusal refuses.
+std::optional<Failure> export_names_refusal(const SetFiles& files);
+
 // Rebuilds dev_names, devmodel_info, interface_details_pmt and
 // poe_details_pmt from the design and writes the three files of the set
 // that `jcf` names (set_files: through a link, the set of the file it leads

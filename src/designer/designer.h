@@ -162,6 +162,10 @@ private:
     bool has_devices();
     // True (and the message shown) when there is no device to export.
     bool nothing_to_export();
+    // Why an export to `jcf` is refused before any question or file step (one
+    // of the program's own files, the open design file, names the export may
+    // not write), as the message to show; none when it may go on.
+    std::optional<std::string> export_refusal(const std::filesystem::path& jcf);
     // Stores a design's rows, all or nothing; the reason when a row is refused.
     std::string store_design(const DesignFile& design);
     // Takes the stored design's window state.

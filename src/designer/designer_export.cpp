@@ -16,17 +16,6 @@ namespace trallis::designer {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The files an export to `jcf` writes (the text as named and where it leads,
-// the table dump, the picture), for the own-files rule.
-std::vector<fs::path> written_by_export(const fs::path& jcf) {
-    const SetFiles files = set_files(jcf);
-    return {files.given, files.text, files.tables, files.picture};
-}
-
-}  // namespace
-
 // ---- export ------------------------------------------------------------------
 
 void Designer::export_network() {
@@ -38,12 +27,7 @@ void Designer::export_network() {
         // any of the three files is there.
         const std::string path = choose_save_path(
             prompts_, {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true, "jcf", true},
-            [&](const std::string& jcf) {
-                return own_file_among(sim_, written_by_export(jcf)).has_value() ||
-                       set_write_refusal(set_files(jcf), SetPicture::written).has_value() ||
-                       (!design_path_.empty() &&
-                        export_over_design(fs::absolute(design_path_), fs::absolute(jcf)));
-            },
+            [&](const std::string& jcf) { return export_refusal(jcf).has_value(); },
             [](const std::string& jcf) {
                 const SetFiles files = set_files(jcf);
                 return std::vector<std::string>{files.text.string(), files.tables.string(),
@@ -62,18 +46,24 @@ bool Designer::nothing_to_export() {
     return true;
 }
 
+std::optional<std::string> Designer::export_refusal(const fs::path& jcf) {
+    const SetFiles files = set_files(jcf);
+    if (const auto own =
+            own_file_among(sim_, {files.given, files.text, files.tables, files.picture}))
+        return own_file_refusal(*own);
+    // The open design file stays a design file.
+    if (!design_path_.empty())
+        if (const auto over = export_over_design(fs::absolute(design_path_), fs::absolute(jcf)))
+            return export_over_design_message(jcf, *over);
+    if (const auto names = export_names_refusal(files)) return names->reason;
+    return std::nullopt;
+}
+
 bool Designer::export_to(const fs::path& jcf) {
     if (nothing_to_export()) return false;
-    if (const auto own = own_file_among(sim_, written_by_export(jcf))) {
-        prompts_.message(own_file_refusal(*own), "", Icon::critical);
+    if (const auto why = export_refusal(jcf)) {
+        prompts_.message(*why, "", Icon::critical);
         return false;
-    }
-    // The open design file stays a design file.
-    if (!design_path_.empty()) {
-        if (const auto over = export_over_design(fs::absolute(design_path_), fs::absolute(jcf))) {
-            prompts_.message(export_over_design_message(jcf, *over), "", Icon::critical);
-            return false;
-        }
     }
     ExportInput in{canvas_, std::nullopt, sim_.journal_folder};
     if (description_edited_ && description_ != kDescriptionPlaceholder)

@@ -338,11 +338,9 @@ std::unique_ptr<Database> Database::open_read_only(const std::filesystem::path& 
 }
 
 void Database::settle(const std::filesystem::path& file) {
-    // The engine's files beside the database: its rollback journal, its log
-    // and the log's shared memory.
     const std::string name = file.string();
     bool left = false;
-    for (const char* side : {"-journal", "-wal", "-shm"}) {
+    for (const char* side : kDatabaseSideFiles) {
         std::error_code ec;
         left = left || std::filesystem::exists(std::filesystem::symlink_status(name + side, ec));
     }

@@ -99,6 +99,10 @@ private:
     TableUse tables_;
 };
 
+// The engine's files beside a database, by what they add to its name: its
+// rollback journal, its log and the log's shared memory.
+inline constexpr const char* kDatabaseSideFiles[] = {"-journal", "-wal", "-shm"};
+
 class Database {
 public:
     // Opens an existing database read-write; never creates one.

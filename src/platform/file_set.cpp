@@ -46,11 +46,6 @@ std::string new_set_id() {
     return hex(static_cast<std::uint64_t>(ns)) + hex(bits);
 }
 
-// The folder of a path, "." for a bare name.
-fs::path folder_of(const fs::path& p) {
-    return p.parent_path().empty() ? fs::path(".") : p.parent_path();
-}
-
 bool is_there(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
@@ -552,6 +547,10 @@ Outcome<void> FileSet::write_list(const fs::path& list, const std::string& bytes
     if (flushed) return {};
     remove_hidden(list, list_made_);
     return failed_at(list.parent_path(), flushed);
+}
+
+fs::path folder_of(const fs::path& p) {
+    return p.parent_path().empty() ? fs::path(".") : p.parent_path();
 }
 
 Outcome<fs::path> link_target(const fs::path& file) {

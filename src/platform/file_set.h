@@ -156,6 +156,9 @@ private:
     std::vector<std::string> recovery_log_;
 };
 
+// The folder of a path, "." for a bare name.
+std::filesystem::path folder_of(const std::filesystem::path& p);
+
 // The file a link leads to (through every link on the way, made or not
 // yet), or `file` itself when it is no link; fails with the system's answer
 // when the links cannot be followed (a loop).

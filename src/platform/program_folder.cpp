@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/data_source.h"
+#include "platform/database.h"
 #include "platform/file_identity.h"
 #include "platform/folder_lock.h"
 #include "platform/text_file.h"
@@ -31,9 +32,10 @@ bool left_out_of_copies(const fs::path& relative) { return relative == kWindowEx
 // copy of the program in beside the running one, and another database's
 // journal beside the copy's database would be played into it.
 bool made_by_a_run(const fs::path& relative) {
-    const std::string database = kDatabaseFile;
-    return relative == kLockFile || relative == database + "-journal" ||
-           relative == database + "-wal" || relative == database + "-shm";
+    if (relative == kLockFile) return true;
+    for (const char* side : kDatabaseSideFiles)
+        if (relative == std::string(kDatabaseFile) + side) return true;
+    return false;
 }
 
 bool is_user_folder(const fs::path& relative) {

@@ -213,25 +213,32 @@ Outcome<void> write_working_files(Simulation& sim, const std::vector<std::string
 
 namespace {
 
-// A name ending in .tbl would put the dump over the text.
-std::optional<std::string> dump_over_text(const SetFiles& files) {
-    if (files.tables != files.text) return std::nullopt;
-    return "cannot write " + files.given.string() + ": its table dump would have the same name";
+// Why a save may not write `files`, found before anything is written: one
+// of the program's own files (`own`), a text whose dump would have its name
+// (a name ending in .tbl), or names that set_write_refusal refuses. The
+// reason begins "cannot write " and the name given.
+struct SaveRefusal {
+    Failure failure;
+    std::optional<OwnFile> own;
+};
+std::optional<SaveRefusal> refusal_of(const Simulation& sim, const SetFiles& files) {
+    const auto refused = [&](const std::string& why) {
+        return Failure::of(FailureKind::refused, "cannot write " + files.given.string() + ": " + why);
+    };
+    // A name in config/ may be a link to one of them.
+    if (auto own = own_file_among(sim, {files.given, files.text, files.tables}))
+        return SaveRefusal{refused(own->why()), std::move(own)};
+    if (files.tables == files.text)
+        return SaveRefusal{refused("its table dump would have the same name"), std::nullopt};
+    if (const auto link = set_write_refusal(files, SetPicture::none))
+        return SaveRefusal{refused(link->reason), std::nullopt};
+    return std::nullopt;
 }
 
-}  // namespace
-
-Outcome<void> write_saved_pair(Simulation& sim, const SetFiles& files,
-                               const std::vector<std::string>& text_lines, SavedTables tables_of) {
+// write_saved_pair once refusal_of found nothing against `files`.
+Outcome<void> write_pair(Simulation& sim, const SetFiles& files,
+                         const std::vector<std::string>& text_lines, SavedTables tables_of) {
     const std::string cannot = "cannot write " + files.given.string();
-    const auto refused = [&](const std::string& why) {
-        return Failure::of(FailureKind::refused, cannot + ": " + why);
-    };
-    if (auto why = dump_over_text(files)) return Failure::of(FailureKind::refused, *why);
-    // A name in config/ may be a link to one of them.
-    if (const auto own = own_file_among(sim, {files.given, files.text, files.tables}))
-        return refused(own->why());
-    if (const auto link = set_write_refusal(files, SetPicture::none)) return refused(link->reason);
     // A step of the set that failed, told in `words`.
     const auto failed = [&](Failure failure, const std::string& words) {
         failure.reason = cannot + ": " + words;
@@ -256,6 +263,14 @@ Outcome<void> write_saved_pair(Simulation& sim, const SetFiles& files,
                       "the files could not be put in place: " + placed.failure().reason);
     note_tables_saved(sim);
     return {};
+}
+
+}  // namespace
+
+Outcome<void> write_saved_pair(Simulation& sim, const SetFiles& files,
+                               const std::vector<std::string>& text_lines, SavedTables tables_of) {
+    if (auto refusal = refusal_of(sim, files)) return refusal->failure;
+    return write_pair(sim, files, text_lines, tables_of);
 }
 
 ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
@@ -369,29 +384,36 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     return {};
 }
 
-std::optional<ActionResult> save_refusal(const Simulation& sim, const fs::path& text) {
+namespace {
+
+// save_refusal of the files already named.
+std::optional<ActionResult> network_save_refusal(const Simulation& sim, const SetFiles& files) {
     // After a failed opening the committed text and tables are an earlier
     // simulation's, never this one's: saving them would replace a save with
     // work the learner never saved.
     if (sim.config.opening_failed)
         return ActionResult{kNotOpenedMessage, "the last opening of the simulator failed"};
-    const SetFiles files = set_files(text);
-    if (const auto own = own_file_among(sim, {files.given, files.text, files.tables}))
-        return ActionResult{own_file_refusal(*own), "nothing was written: " + own->why()};
-    if (auto why = dump_over_text(files)) return ActionResult{kSaveFailedMessage, *why};
-    if (const auto link = set_write_refusal(files, SetPicture::none))
-        return ActionResult{kSaveFailedMessage,
-                            "cannot write " + text.string() + ": " + link->reason};
-    return std::nullopt;
+    const auto refusal = refusal_of(sim, files);
+    if (!refusal) return std::nullopt;
+    if (refusal->own)
+        return ActionResult{own_file_refusal(*refusal->own),
+                            "nothing was written: " + refusal->own->why()};
+    return ActionResult{kSaveFailedMessage, refusal->failure.reason};
+}
+
+}  // namespace
+
+std::optional<ActionResult> save_refusal(const Simulation& sim, const fs::path& text) {
+    return network_save_refusal(sim, set_files(text));
 }
 
 ActionResult save_network(Simulation& sim, const fs::path& text) {
-    if (auto refusal = save_refusal(sim, text)) return *refusal;
+    const SetFiles files = set_files(text);
+    if (auto refusal = network_save_refusal(sim, files)) return *refusal;
     // The committed text with the committed tables.
     try {
-        const Outcome<void> saved =
-            write_saved_pair(sim, set_files(text), text_to_save(sim, sim.file(kCommittedText)),
-                             SavedTables::committed);
+        const Outcome<void> saved = write_pair(
+            sim, files, text_to_save(sim, sim.file(kCommittedText)), SavedTables::committed);
         if (!saved) return ActionResult::failed(kSaveFailedMessage, saved.failure());
     } catch (const FailureError& e) {
         Failure failure = e.failure();

@@ -22,10 +22,6 @@ bool is_link(const fs::path& p) {
     return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-fs::path folder_of(const fs::path& p) {
-    return p.parent_path().empty() ? fs::path(".") : p.parent_path();
-}
-
 // The companions named after `text`, beside it.
 SetFiles named_after(const fs::path& given, const fs::path& text) {
     fs::path picture = text;
@@ -85,8 +81,8 @@ SetFiles set_files_to_read(const fs::path& given) {
     if (!text.read) return files;
     const ReadStamp beside = stamp_of(files.tables);
     if (beside.read && same_set(text.stamp, beside.stamp)) return files;
-    const SetFiles by_link{given, files.text, tbl_path_for(given),
-                           fs::path(given).replace_extension(".jpg")};
+    SetFiles by_link = named_after(given, given);
+    by_link.text = files.text;
     const ReadStamp named = stamp_of(by_link.tables);
     return named.read && same_set(text.stamp, named.stamp) ? by_link : files;
 }
