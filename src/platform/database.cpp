@@ -544,6 +544,11 @@ void Database::note_failed_rollback(std::string reason) {
     failed_rollback_ += reason;
 }
 
+std::filesystem::path Database::file() const {
+    const char* name = sqlite3_db_filename(db_, "main");
+    return name ? std::filesystem::path(name) : std::filesystem::path();
+}
+
 std::string Database::take_failed_rollback() { return std::exchange(failed_rollback_, {}); }
 
 void Database::rollback(int level) {

@@ -124,6 +124,9 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // The file of the database; empty for one held in memory.
+    [[nodiscard]] std::filesystem::path file() const;
+
     // Runs SQL text of our own (schema, fixed statements): no values inside.
     void exec_script(const std::string& sql);
 

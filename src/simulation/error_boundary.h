@@ -45,7 +45,13 @@ template <typename Action>
         const char* what = f.kind == FailureKind::database ? kDatabaseUnreadable : kFileUnusable;
         result = {std::string(what) + f.text(), f.text(), f.kind};
     } catch (const DatabaseError& e) {
-        result = {std::string(kDatabaseUnreadable) + e.what(), e.what(), FailureKind::database};
+        // A call of the system that failed is told in its words alone; the
+        // reason names the database's file too, as a file's failure does.
+        std::string reason = e.what();
+        if (const std::string file = sim.db.file().string();
+            e.system() && !file.empty() && reason.find(file) == std::string::npos)
+            reason += " [" + file + "]";
+        result = {std::string(kDatabaseUnreadable) + e.what(), reason, FailureKind::database};
     } catch (const std::filesystem::filesystem_error& e) {
         result = {std::string(kFileUnusable) + e.what(), e.what(), FailureKind::system};
     } catch (const std::ios_base::failure& e) {

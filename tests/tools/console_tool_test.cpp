@@ -679,6 +679,13 @@ TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
                 ? " cannot be opened: " + io + ".\n"
                 : "The command database could not be read or written: " + io + "\n";
         EXPECT_NE(said.find(told), std::string::npos) << row << "\n" << said;
+        // The log names the database's file beside the system's words.
+        if (c.step == Step::opening || c.step == Step::load_override) {
+            const std::size_t words = said.find(io + " [");
+            ASSERT_NE(words, std::string::npos) << row << "\n" << said;
+            const std::string line = said.substr(words, said.find('\n', words) - words);
+            EXPECT_TRUE(line.ends_with("/junos_cmds.db]")) << row << "\n" << line;
+        }
         for (const std::string& wrong :
              {std::generic_category().message(ENOENT), std::string("readonly"),
               std::string("disk I/O error"), std::string("malformed"),
