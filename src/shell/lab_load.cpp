@@ -41,10 +41,13 @@ ActionResult load_lab(Simulation& sim, std::string_view title) {
                 index.failure().kind};
     const std::string value = lab_config_path(lines_of(*index), title);
     const fs::path text = lab_text_path(sim.program_folder, value);
-    if (text.empty() || !is_file(text) || !is_file(set_files_to_read(text).tables))
-        return {kLabPathMissingMessage,
-                "no whole lab at \"" + value + "\" for \"" + std::string(title) + "\"",
-                FailureKind::missing};
+    const ActionResult no_lab{kLabPathMissingMessage,
+                              "no whole lab at \"" + value + "\" for \"" + std::string(title) + "\"",
+                              FailureKind::missing};
+    if (text.empty() || !is_file(text)) return no_lab;
+    // A set that cannot be told is the load's to report, with the system's words.
+    if (const Outcome<SetFiles> files = set_files_to_read(text); files && !is_file(files->tables))
+        return no_lab;
     ActionResult result = load_network(sim, text, NetworkSource::lab);
     if (result.refused()) return result;
     return {kLabLoadedMessage, ""};

@@ -78,18 +78,8 @@ struct StampedText {
 // The lines of a file that must be read whole; throws FailureError naming
 // the file, with the system's reason, when it cannot be.
 std::vector<std::string> readable_lines(const fs::path& file) {
-    const Outcome<std::string> bytes = read_text_checked(file, kLargestNetworkFile);
-    if (!bytes && bytes.failure().kind == FailureKind::refused)
-        throw FailureError(Failure::of(FailureKind::refused, too_large_for_a_network(file)));
-    if (!bytes) {
-        Failure failure = bytes.failure();
-        // A folder, a FIFO or a device in a file's place is said as what it is.
-        const std::string what = what_stands_at(file);
-        failure.reason = "cannot read " + file.string() + ": " +
-                         (what == "a file" || what == "nothing" ? failure.reason
-                                                                : "it is " + what + ", not a file");
-        throw FailureError(std::move(failure));
-    }
+    const Outcome<std::string> bytes = read_network_file(file);
+    if (!bytes) throw FailureError(bytes.failure());
     return lines_of(*bytes);
 }
 
@@ -276,7 +266,6 @@ Outcome<void> write_saved_pair(Simulation& sim, const SetFiles& files,
 ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
     if (sim.config.opening_failed)
         return {kNotOpenedMessage, "the last opening of the simulator failed"};
-    const SetFiles files = set_files_to_read(chosen);
     // A lab is opened as an export is, apart from where its diagram's devices
     // are found (below).
     const bool exported = source != NetworkSource::saved_config;
@@ -290,10 +279,14 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     // The kind and model of the first device, which the console takes.
     std::optional<StoredDevice> first;
     std::optional<TableDump> dump;
+    SetFiles files;
     // Everything that can fail is done before the tables commit, the texts
     // landed: after that the load only takes what it read into the
     // simulation, so that a load is made and reported made, or not made.
     try {
+        Outcome<SetFiles> named = set_files_to_read(chosen);
+        if (!named) throw FailureError(named.failure());
+        files = std::move(*named);
         // Read and check both files whole before anything changes: the text
         // first, so that a text that cannot be read is told as such, not as
         // a dump missing beside it.
@@ -467,7 +460,6 @@ void load_check(Simulation& sim, const std::string& command_line) {
         return;
     }
     const fs::path source = saved_text_path(sim, words[2]);
-    const SetFiles files = set_files_to_read(source);
     if (!is_file(source)) {
         sim.statement.cmd_output = "File Not Found";
         sim.log->refused("load", "no file " + words[2] + ".jcf in config/ or the program folder");
@@ -475,6 +467,9 @@ void load_check(Simulation& sim, const std::string& command_line) {
     }
     StampedText text;
     try {
+        Outcome<SetFiles> named = set_files_to_read(source);
+        if (!named) throw FailureError(named.failure());
+        const SetFiles& files = *named;
         text = whole_text(files.text, current_devices(sim.db));
         // Two devices of one name are refused, as the host-name statement
         // refuses them.

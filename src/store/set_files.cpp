@@ -39,17 +39,25 @@ Failure companion_link(const fs::path& companion, const char* what) {
                            leads + "; a save writes no file of its set through a link");
 }
 
-// The set stamp of a file of a set, read off its first line: none for a
-// file without one; unread when the file cannot be read.
-struct ReadStamp {
-    bool read = false;
-    std::optional<std::string> stamp;
-};
-ReadStamp stamp_of(const fs::path& file) {
-    const Outcome<std::string> bytes = read_text_checked(file, kLargestNetworkFile);
-    if (!bytes) return {};
+// The set stamp of a file of a set, read off its first line (none for a
+// file without one); fails, naming the file, with the system's words when
+// the file cannot be read, of the kind missing when it is not there.
+Outcome<std::optional<std::string>> stamp_of(const fs::path& file) {
+    const Outcome<std::string> bytes = read_network_file(file);
+    if (!bytes) return bytes.failure();
     std::vector<std::string> lines = lines_of(*bytes);
-    return {true, take_set_stamp(lines)};
+    return take_set_stamp(lines);
+}
+
+// Whether the dump `tables` is of the save whose text carries `stamp`: no
+// when it is not there; fails when it cannot be read.
+Outcome<bool> of_the_save(const fs::path& tables, const std::optional<std::string>& stamp) {
+    const Outcome<std::optional<std::string>> dump = stamp_of(tables);
+    if (!dump) {
+        if (dump.failure().kind == FailureKind::missing) return false;
+        return dump.failure();
+    }
+    return same_set(stamp, *dump);
 }
 
 }  // namespace
@@ -72,19 +80,22 @@ std::optional<Failure> set_write_refusal(const SetFiles& files, SetPicture pictu
     return std::nullopt;
 }
 
-SetFiles set_files_to_read(const fs::path& given) {
+Outcome<SetFiles> set_files_to_read(const fs::path& given) {
     const SetFiles files = set_files(given);
     if (files.text == files.given) return files;
     // The text's own companions first; those named after the link only when
-    // they, and not those, are of the text's save.
-    const ReadStamp text = stamp_of(files.text);
-    if (!text.read) return files;
-    const ReadStamp beside = stamp_of(files.tables);
-    if (beside.read && same_set(text.stamp, beside.stamp)) return files;
+    // they, and not those, are of the text's save. What cannot be read is
+    // told here, never taken for a dump of another save.
+    const Outcome<std::optional<std::string>> text = stamp_of(files.text);
+    if (!text) return text.failure();
+    const Outcome<bool> beside = of_the_save(files.tables, *text);
+    if (!beside) return beside.failure();
+    if (*beside) return files;
     SetFiles by_link = named_after(given, given);
     by_link.text = files.text;
-    const ReadStamp named = stamp_of(by_link.tables);
-    return named.read && same_set(text.stamp, named.stamp) ? by_link : files;
+    const Outcome<bool> named = of_the_save(by_link.tables, *text);
+    if (!named) return named.failure();
+    return *named ? by_link : files;
 }
 
 }  // namespace trallis

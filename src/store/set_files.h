@@ -44,7 +44,8 @@ enum class SetPicture { none, written };
 // `given` is a link and the dump beside the file it leads to is missing or of
 // another save than the text, the dump and picture named after the link are
 // read when they are of the text's save (earlier versions named a set's
-// companions after a link they saved through).
-[[nodiscard]] SetFiles set_files_to_read(const std::filesystem::path& given);
+// companions after a link they saved through). Fails, naming the file, with
+// the system's words when a file it must read to tell cannot be read.
+[[nodiscard]] Outcome<SetFiles> set_files_to_read(const std::filesystem::path& given);
 
 }  // namespace trallis

@@ -305,6 +305,20 @@ std::string too_large_for_a_network(const fs::path& file) {
            std::to_string(kLargestNetworkFile / (1024 * 1024)) + " MiB at most)";
 }
 
+Outcome<std::string> read_network_file(const fs::path& file) {
+    Outcome<std::string> bytes = read_text_checked(file, kLargestNetworkFile);
+    if (bytes) return bytes;
+    if (bytes.failure().kind == FailureKind::refused)
+        return Failure::of(FailureKind::refused, too_large_for_a_network(file));
+    Failure failure = bytes.failure();
+    // A folder, a FIFO or a device in a file's place is said as what it is.
+    const std::string what = what_stands_at(file);
+    failure.reason = "cannot read " + file.string() + ": " +
+                     (what == "a file" || what == "nothing" ? failure.reason
+                                                            : "it is " + what + ", not a file");
+    return failure;
+}
+
 Outcome<TableDump> read_table_dump(Database& db, const fs::path& file) {
     std::error_code ec;
     const fs::file_type type = fs::status(file, ec).type();

@@ -84,6 +84,11 @@ struct TableDump {
 inline constexpr std::size_t kLargestNetworkFile = 8 * 1024 * 1024;
 // The reason a load gives for a larger file.
 std::string too_large_for_a_network(const std::filesystem::path& file);
+// The bytes of a text of a network (a configuration text) read whole; fails
+// naming the file, with the system's words (a folder, a FIFO or a device in
+// its place said as what it is), of the kind missing when it is not there,
+// and refused when it is larger than kLargestNetworkFile.
+Outcome<std::string> read_network_file(const std::filesystem::path& file);
 
 // Reads and checks a dump file (a set stamp before its first section is taken
 // off into `stamp`): every line, no NUL byte, the sections that

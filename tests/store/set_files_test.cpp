@@ -138,15 +138,34 @@ TEST(SetFiles, ALoadThroughALinkReadsTheSetOfItsText) {
         put(c.beside, "lab3.tbl");
         put(c.by_link, "ln.tbl");
         fs::create_symlink("lab3.jcf", d / "ln.jcf");
-        const SetFiles files = set_files_to_read(d / "ln.jcf");
-        EXPECT_EQ(files.text, d / "lab3.jcf") << c.what;
-        EXPECT_EQ(files.tables, d / (c.read_by_link ? "ln.tbl" : "lab3.tbl")) << c.what;
-        EXPECT_EQ(files.picture, d / (c.read_by_link ? "ln.jpg" : "lab3.jpg")) << c.what;
+        const Outcome<SetFiles> files = set_files_to_read(d / "ln.jcf");
+        ASSERT_TRUE(files) << c.what << ": " << files.failure().text();
+        EXPECT_EQ(files->text, d / "lab3.jcf") << c.what;
+        EXPECT_EQ(files->tables, d / (c.read_by_link ? "ln.tbl" : "lab3.tbl")) << c.what;
+        EXPECT_EQ(files->picture, d / (c.read_by_link ? "ln.jpg" : "lab3.jpg")) << c.what;
+    }
+    // A file that must be read to tell, and cannot be, fails the choice with
+    // the system's words and its name: it is never taken for another save's.
+    for (const char* unreadable : {"lab3.jcf", "lab3.tbl", "ln.tbl"}) {
+        TempDir dir;
+        const fs::path d = dir.path();
+        for (const char* name : {"lab3.jcf", "lab3.tbl", "ln.tbl"}) {
+            if (std::string(name) == unreadable)
+                fs::create_directory(d / name);
+            else
+                ASSERT_TRUE(write_text(d / name, bytes_of(name == std::string("lab3.tbl") ? "B" : "A")));
+        }
+        fs::create_symlink("lab3.jcf", d / "ln.jcf");
+        const Outcome<SetFiles> files = set_files_to_read(d / "ln.jcf");
+        ASSERT_FALSE(files) << unreadable;
+        EXPECT_NE(files.failure().text().find((d / unreadable).string()), std::string::npos)
+            << files.failure().text();
+        EXPECT_NE(files.failure().kind, FailureKind::missing) << unreadable;
     }
     // A name that is no link reads its own set, whatever lies beside it.
     TempDir dir;
     ASSERT_TRUE(write_text(dir.path() / "a.jcf", bytes_of("A")));
-    EXPECT_EQ(set_files_to_read(dir.path() / "a.jcf").tables, dir.path() / "a.tbl");
+    EXPECT_EQ(set_files_to_read(dir.path() / "a.jcf")->tables, dir.path() / "a.tbl");
 }
 
 }  // namespace
