@@ -66,15 +66,21 @@ ActionResult open_exported_file(Simulation& sim, Prompts& prompts) {
 
 ActionResult save_config(Simulation& sim, Prompts& prompts) {
     ActionResult result = run_guarded(sim, "Save Config", [&] {
+        // The files of the save are decided once, for the question and the
+        // save alike: a link put at the name meanwhile is not followed again.
+        DecidedOnce<Outcome<SetFiles>> files_of(
+            [](const std::string& path) { return set_files(path); });
         // A file that the save refuses is refused before any replace question.
-        const std::string chosen = choose_save_path(
+        const Outcome<std::string> chosen = choose_save_path(
             prompts, config_file_choice(sim, "Save Config As", "config", true),
-            [&](const std::string& path) { return save_refusal(sim, path).has_value(); },
-            [](const std::string& path) {
-                const SetFiles files = set_files(path);
+            [&](const std::string& path) { return save_refusal(sim, files_of(path)).has_value(); },
+            [&](const std::string& path) {
+                const SetFiles& files = *files_of(path);
                 return std::vector<std::string>{files.text.string(), files.tables.string()};
             });
-        return chosen.empty() ? ActionResult{} : save_network(sim, chosen);
+        if (!chosen)
+            return ActionResult::failed(kSaveFailedMessage, Failure(chosen.failure()));
+        return chosen->empty() ? ActionResult{} : save_network(sim, files_of(*chosen));
     });
     // A save that failed with the bare words of a failed save says why on the
     // next line, whether an outside reason (a folder that cannot be written)

@@ -4,6 +4,7 @@
 
 #include "designer/design_catalogue.h"
 #include "designer/design_tables.h"
+#include "platform/file_identity.h"
 #include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
@@ -272,16 +273,18 @@ std::string mask_for_tables(const std::string& mask) {
     return mask;
 }
 
-std::optional<fs::path> export_over_design(const fs::path& design, const fs::path& jcf) {
-    const SetFiles written = set_files(jcf);
+Outcome<std::optional<fs::path>> export_over_design(const fs::path& design, const SetFiles& files) {
     // A file of the export that is a link to the design, or the design
     // under another name, would replace the design all the same: the
     // design is what is named.
-    for (const fs::path& file : {written.text, written.tables, written.picture}) {
-        std::error_code ec;
-        if (file == design || fs::equivalent(file, design, ec)) return design;
+    for (const fs::path& file : {files.text, files.tables, files.picture}) {
+        if (fs::absolute(file).lexically_normal() == fs::absolute(design).lexically_normal())
+            return std::optional<fs::path>(design);
+        const Outcome<bool> same = one_file(file, design);
+        if (!same) return same.failure();
+        if (*same) return std::optional<fs::path>(design);
     }
-    return std::nullopt;
+    return std::optional<fs::path>();
 }
 
 std::string export_over_design_message(const fs::path& jcf, const fs::path& design_file) {
@@ -307,8 +310,8 @@ std::optional<Failure> export_names_refusal(const SetFiles& files) {
 }
 
 Outcome<void> export_design(Database& db, const fs::path& default_text, const ExportInput& in,
-                            PictureRenderer* renderer, const fs::path& jcf) {
-    const SetFiles paths = set_files(jcf);
+                            PictureRenderer* renderer, const SetFiles& paths) {
+    const fs::path& jcf = paths.given;
     const fs::path& tbl = paths.tables;
     const fs::path& jpg = paths.picture;
     if (auto refused = export_names_refusal(paths)) return *refused;

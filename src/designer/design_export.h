@@ -52,11 +52,11 @@ Canvas export_picture(const Canvas& canvas);
 // The prefix length of the three whole-octet masks; any other mask unchanged.
 std::string mask_for_tables(const std::string& mask);
 
-// The design file `design` when a file of an export to `jcf` (its text,
-// table dump or picture) would replace it, whether by its own name or by a
-// link to it.
-std::optional<std::filesystem::path> export_over_design(const std::filesystem::path& design,
-                                                        const std::filesystem::path& jcf);
+// The design file `design` when a file of the export into `files` (its
+// text, table dump or picture) would replace it, whether by its own name or
+// by a link to it; fails when a file cannot be looked at.
+Outcome<std::optional<std::filesystem::path>> export_over_design(
+    const std::filesystem::path& design, const SetFiles& files);
 // The refusal of such an export.
 std::string export_over_design_message(const std::filesystem::path& jcf,
                                        const std::filesystem::path& design_file);
@@ -68,12 +68,12 @@ std::optional<Failure> export_names_refusal(const SetFiles& files);
 
 // Rebuilds dev_names, devmodel_info, interface_details_pmt and
 // poe_details_pmt from the design and writes the three files of the set
-// that `jcf` names (set_files: through a link, the set of the file it leads
-// to), on the disk before it returns, the routers' interface blocks after the one in
-// `default_text`. All or nothing: a failure with the message to show, and
-// then no file and no table changed.
+// `files` (decided by set_files: through a link, the set of the file it
+// leads to), on the disk before it returns, the routers' interface blocks
+// after the one in `default_text`. All or nothing: a failure with the
+// message to show, and then no file and no table changed.
 Outcome<void> export_design(Database& db, const std::filesystem::path& default_text,
                             const ExportInput& in, PictureRenderer* renderer,
-                            const std::filesystem::path& jcf);
+                            const SetFiles& files);
 
 }  // namespace trallis::designer

@@ -23,7 +23,10 @@
 #include "designer/design_tables.h"
 #include "designer/label_layout.h"
 #include "designer/dialog_host.h"
+#include "platform/outcome.h"
 #include "simulation/prompts.h"
+#include "simulation/save_path.h"
+#include "store/set_files.h"
 
 namespace trallis {
 struct Simulation;
@@ -105,6 +108,8 @@ public:
     // shown) on failure.
     bool open_design_file(const std::filesystem::path& file);
     bool export_to(const std::filesystem::path& jcf);
+    // The same into the files of the set decided for it already (set_files).
+    bool export_to(const Outcome<SetFiles>& files);
 
     // The design as a design file holds it.
     DesignFile current_design();
@@ -149,10 +154,20 @@ private:
     std::string user_folder() const;
     // The dialog of Save and of the exit question's save.
     FileChoice design_save_choice() const;
-    bool write_design(const std::string& path);
+    // Writes the design into `file`, the file that the path chosen leads to
+    // (decided once, design_file_of), and takes `chosen` as the design's path.
+    bool write_design(const std::string& chosen, const Outcome<std::filesystem::path>& file);
+    // The file a design saved to `path` is written into: the file a link
+    // there leads to, decided once for the question and the save.
+    using DesignFileOf = DecidedOnce<Outcome<std::filesystem::path>>;
+    static DesignFileOf design_file_of();
+    // Chooses where to save the design and saves it there; false when it was
+    // cancelled or failed (its message shown).
+    bool save_design_as();
     // The refusal of a design saved over one of the program's own files,
-    // before the replace question.
-    std::function<bool(const std::string&)> own_file_refused() const;
+    // before the replace question; the message to show, none when it may go on.
+    std::optional<std::string> design_save_refusal(const Outcome<std::filesystem::path>& file,
+                                                   const std::string& chosen) const;
     // Asks whether to save a design with unsaved work, as Exit and Open do:
     // none unsaved (nothing asked), saved (Yes), to be discarded (No), or
     // kept (Cancel, or a save that was cancelled or failed).
@@ -165,7 +180,7 @@ private:
     // Why an export to `jcf` is refused before any question or file step (one
     // of the program's own files, the open design file, names the export may
     // not write), as the message to show; none when it may go on.
-    std::optional<std::string> export_refusal(const std::filesystem::path& jcf);
+    std::optional<std::string> export_refusal(const Outcome<SetFiles>& files);
     // Stores a design's rows, all or nothing; the reason when a row is refused.
     std::string store_design(const DesignFile& design);
     // Takes the stored design's window state.

@@ -22,18 +22,27 @@ void Designer::export_network() {
     guarded([&] {
         give_up_cable();
         if (nothing_to_export()) return;
+        // The three files are decided once, for the refusal, the replace
+        // question and the export alike.
+        DecidedOnce<Outcome<SetFiles>> files_of(
+            [](const std::string& jcf) { return set_files(jcf); });
         // An export over the open design file or one of the program's own
         // files is refused before any replace question, which is asked when
         // any of the three files is there.
-        const std::string path = choose_save_path(
+        const Outcome<std::string> path = choose_save_path(
             prompts_, {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true, "jcf", true},
-            [&](const std::string& jcf) { return export_refusal(jcf).has_value(); },
-            [](const std::string& jcf) {
-                const SetFiles files = set_files(jcf);
+            [&](const std::string& jcf) { return export_refusal(files_of(jcf)).has_value(); },
+            [&](const std::string& jcf) {
+                const SetFiles& files = *files_of(jcf);
                 return std::vector<std::string>{files.text.string(), files.tables.string(),
                                                 files.picture.string()};
             });
-        if (!path.empty()) export_to(path);
+        if (!path) {
+            prompts_.message("The network could not be exported: " + path.failure().text(), "",
+                             Icon::critical);
+            return;
+        }
+        if (!path->empty()) export_to(files_of(*path));
     });
 }
 
@@ -46,22 +55,35 @@ bool Designer::nothing_to_export() {
     return true;
 }
 
-std::optional<std::string> Designer::export_refusal(const fs::path& jcf) {
-    const SetFiles files = set_files(jcf);
-    if (const auto own =
-            own_file_among(sim_, {files.given, files.text, files.tables, files.picture}))
-        return own_file_refusal(*own);
+std::optional<std::string> Designer::export_refusal(const Outcome<SetFiles>& decided) {
+    if (!decided)
+        return "The network could not be exported: " + decided.failure().text() +
+               "; nothing was written";
+    const SetFiles& files = *decided;
+    const Outcome<std::optional<OwnFile>> own =
+        own_file_among(sim_, {files.given, files.text, files.tables, files.picture});
+    if (!own)
+        return "The network could not be exported to " + files.given.string() + ": " +
+               own.failure().text() + "; nothing was written";
+    if (*own) return own_file_refusal(**own);
     // The open design file stays a design file.
-    if (!design_path_.empty())
-        if (const auto over = export_over_design(fs::absolute(design_path_), fs::absolute(jcf)))
-            return export_over_design_message(jcf, *over);
+    if (!design_path_.empty()) {
+        const Outcome<std::optional<fs::path>> over =
+            export_over_design(fs::absolute(design_path_), files);
+        if (!over)
+            return "The network could not be exported to " + files.given.string() + ": " +
+                   over.failure().text() + "; nothing was written";
+        if (*over) return export_over_design_message(files.given, **over);
+    }
     if (const auto names = export_names_refusal(files)) return names->reason;
     return std::nullopt;
 }
 
-bool Designer::export_to(const fs::path& jcf) {
+bool Designer::export_to(const fs::path& jcf) { return export_to(set_files(jcf)); }
+
+bool Designer::export_to(const Outcome<SetFiles>& files) {
     if (nothing_to_export()) return false;
-    if (const auto why = export_refusal(jcf)) {
+    if (const auto why = export_refusal(files)) {
         prompts_.message(*why, "", Icon::critical);
         return false;
     }
@@ -69,7 +91,7 @@ bool Designer::export_to(const fs::path& jcf) {
     if (description_edited_ && description_ != kDescriptionPlaceholder)
         in.description = description_;
     const Outcome<void> exported =
-        export_design(sim_.db, sim_.file(kDefaultText), in, renderer_, jcf);
+        export_design(sim_.db, sim_.file(kDefaultText), in, renderer_, *files);
     if (!exported) {
         prompts_.message(exported.failure().reason, "", Icon::critical);
         return false;

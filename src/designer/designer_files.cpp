@@ -73,27 +73,55 @@ bool Designer::network_saved() {
     return snapshot_ && *snapshot_ == design_file_lines(current_design());
 }
 
-bool Designer::write_design(const std::string& path) {
-    if (const auto own = own_file_among(sim_, {path})) {
-        prompts_.message(own_file_refusal(*own), "", Icon::critical);
+Designer::DesignFileOf Designer::design_file_of() {
+    return DesignFileOf([](const std::string& path) { return link_target(path); });
+}
+
+std::optional<std::string> Designer::design_save_refusal(const Outcome<fs::path>& file,
+                                                         const std::string& chosen) const {
+    const auto failed = [&](const Failure& failure) {
+        return "The design could not be saved to " + chosen + ": " + failure.text();
+    };
+    if (!file) return failed(file.failure());
+    const Outcome<std::optional<OwnFile>> own = own_file_among(sim_, {chosen, *file});
+    if (!own) return failed(own.failure());
+    if (*own) return own_file_refusal(**own);
+    return std::nullopt;
+}
+
+bool Designer::write_design(const std::string& chosen, const Outcome<fs::path>& file) {
+    if (const auto why = design_save_refusal(file, chosen)) {
+        prompts_.message(*why, "", Icon::critical);
         return false;
     }
     // Journaled, so that a save cut off in any folder is finished at the next start.
     const Outcome<void> saved =
-        save_journaled(path, crlf_lines(design_file_lines(current_design())), sim_.journal_folder);
+        save_journaled(*file, crlf_lines(design_file_lines(current_design())), sim_.journal_folder);
     if (!saved) {
-        prompts_.message("The design could not be saved to " + path + ": " +
+        prompts_.message("The design could not be saved to " + chosen + ": " +
                              failure_words(saved.failure(), sim_.journal_folder),
                          "", Icon::critical);
         return false;
     }
-    design_path_ = path;
+    design_path_ = chosen;
     take_snapshot();
     return true;
 }
 
-std::function<bool(const std::string&)> Designer::own_file_refused() const {
-    return [this](const std::string& path) { return own_file_among(sim_, {path}).has_value(); };
+bool Designer::save_design_as() {
+    // The file written is decided once, for the refusal, the replace
+    // question and the save alike.
+    DesignFileOf file_of = design_file_of();
+    const Outcome<std::string> path = choose_save_path(
+        prompts_, design_save_choice(),
+        [&](const std::string& p) { return design_save_refusal(file_of(p), p).has_value(); },
+        [&](const std::string& p) { return std::vector<std::string>{file_of(p)->string()}; });
+    if (!path) {
+        prompts_.message("The design could not be saved: " + path.failure().text(), "",
+                         Icon::critical);
+        return false;
+    }
+    return !path->empty() && write_design(*path, file_of(*path));
 }
 
 Designer::Unsaved Designer::settle_unsaved_design() {
@@ -103,13 +131,9 @@ Designer::Unsaved Designer::settle_unsaved_design() {
         return Unsaved::none;
     switch (prompts_.ask("Do you want to save the network", "Save the Network?", Icon::question,
                          Buttons::yes_no_cancel)) {
-        case Answer::yes: {
-            const std::string path =
-                choose_save_path(prompts_, design_save_choice(), own_file_refused());
+        case Answer::yes:
             // A cancelled or failed save keeps the design.
-            if (path.empty() || !write_design(path)) return Unsaved::kept;
-            return Unsaved::saved;
-        }
+            return save_design_as() ? Unsaved::saved : Unsaved::kept;
         case Answer::no: return Unsaved::discarded;
         default: return Unsaved::kept;
     }
@@ -123,9 +147,7 @@ void Designer::save_design() {
             prompts_.message("No Network has been designed to save", "", Icon::critical);
             return;
         }
-        const std::string path =
-            choose_save_path(prompts_, design_save_choice(), own_file_refused());
-        if (!path.empty()) write_design(path);
+        (void)save_design_as();
     });
 }
 

@@ -4,7 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include <sys/stat.h>
+
+#include "platform/outcome.h"
 
 namespace trallis {
 
@@ -27,13 +32,31 @@ bool is_file(const std::filesystem::path& p, Links links = Links::followed);
 // FIFO", "a device", "a socket", "nothing", and with `Links::not_followed`
 // "a link".
 std::string what_stands_at(const std::filesystem::path& p, Links links = Links::followed);
+// The same words for a kind of file (st_mode) the system told.
+std::string kind_in_words(mode_t mode);
 
 // True when `a` and `b` are one file (or folder), by its device and inode,
 // whatever paths lead to it (links, a second mount of a folder); false when
 // either is missing.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// What the system says stands at `p` (its stat, or with `Links::not_followed`
+// its lstat): none when nothing does (no such file, or a name on the way is
+// no folder). Fails, about `p`, in the system's words when the system cannot
+// tell (an I/O error, a loop of links, a folder that may not be searched):
+// a lookup that fails is never an answer. The unchecked helpers above are
+// for places where nothing is decided on the answer.
+Outcome<std::optional<struct stat>> look_up(const std::filesystem::path& p,
+                                            Links links = Links::followed);
+
+// same_file() for decisions: false when either is not there; fails as
+// look_up fails.
+Outcome<bool> one_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // True when `path` (no link followed) names the file open as `fd`.
 bool names_open_file(const std::filesystem::path& path, int fd);
+// names_open_file() for decisions: false when nothing stands at `path`;
+// fails as look_up fails.
+Outcome<bool> open_file_at(const std::filesystem::path& path, int fd);
 
 }  // namespace trallis

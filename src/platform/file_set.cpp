@@ -1,6 +1,7 @@
 #include "platform/file_set.h"
 
 #include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -46,38 +47,47 @@ std::string new_set_id() {
     return hex(static_cast<std::uint64_t>(ns)) + hex(bits);
 }
 
-bool is_there(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
+// Whether anything stands at `p` (a link itself counts); fails when the
+// system cannot tell.
+Outcome<bool> is_there(const fs::path& p) {
+    const Outcome<std::optional<struct stat>> standing = look_up(p, Links::not_followed);
+    if (!standing) return standing.failure();
+    return standing->has_value();
 }
 
 // A regular file of the running user, itself and no link to one: the only
-// kind of file recovery renames or removes.
-bool own_regular(const fs::path& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+// kind of file recovery renames or removes. Fails when the system cannot tell.
+Outcome<bool> own_regular(const fs::path& p) {
+    const Outcome<std::optional<struct stat>> standing = look_up(p, Links::not_followed);
+    if (!standing) return standing.failure();
+    return *standing && S_ISREG((*standing)->st_mode) && (*standing)->st_uid == ::geteuid();
 }
 
 // The device and inode of what stands at a path (no link followed), by
 // which a writer removes only what it made itself: whatever another user
 // put at a name since stays.
 using Made = FileSet::Made;
-Made made_at(const fs::path& p) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0) return {};
-    return {st.st_dev, st.st_ino, true};
+// Nothing recorded when nothing stands there; fails when the system cannot tell.
+Outcome<Made> made_at(const fs::path& p) {
+    const Outcome<std::optional<struct stat>> standing = look_up(p, Links::not_followed);
+    if (!standing) return standing.failure();
+    if (!*standing) return Made{};
+    return Made{(*standing)->st_dev, (*standing)->st_ino, true};
 }
-// True while `p` is what `made` records.
-bool still_made(const fs::path& p, const Made& made) {
-    const Made now = made_at(p);
-    return made.made && now.made && now.device == made.device && now.inode == made.inode;
+// True while `p` is what `made` records; fails when the system cannot tell.
+Outcome<bool> still_made(const fs::path& p, const Made& made) {
+    const Outcome<Made> now = made_at(p);
+    if (!now) return now.failure();
+    return made.made && now->made && now->device == made.device && now->inode == made.inode;
 }
-// Removes `p` when it is still what `made` records; false when it is and
-// could not be removed.
+// Removes `p` when it is still what `made` records; false when it is, or
+// may be, and could not be removed.
 [[nodiscard]] bool remove_made(const fs::path& p, const Made& made) {
-    if (!still_made(p, made)) return true;
-    remove_file(p);
-    return !still_made(p, made);
+    const Outcome<bool> before = still_made(p, made);
+    if (before && !*before) return true;
+    if (before) remove_file(p);
+    const Outcome<bool> after = still_made(p, made);
+    return after && !*after;
 }
 
 // The full path of the folder of `file` as the system resolves it: every
@@ -85,33 +95,53 @@ bool still_made(const fs::path& p, const Made& made) {
 // target. The journal names a set's list in it, so that recovery finds the
 // folder the set was written in whatever path the save was given. Where
 // that name does not lead to the same folder (a link of the system's own,
-// such as /proc/N/root, leads elsewhere than its text says), or cannot be
-// had, the folder stands as the path names it.
-fs::path resolved_folder(const fs::path& file) {
+// such as /proc/N/root, leads elsewhere than its text says), or the folder
+// is not there, the folder stands as the path names it. Fails, about the
+// folder, when the system cannot tell.
+Outcome<fs::path> resolved_folder_of(const fs::path& file) {
     const fs::path folder = folder_of(file);
     std::error_code failed;
     fs::path given = fs::absolute(folder, failed);
     if (failed) given = folder;
     char* resolved = ::realpath(folder.c_str(), nullptr);
-    if (resolved == nullptr) return given;
+    if (resolved == nullptr) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return given;
+        return Failure::of_errno(err, folder);
+    }
     const fs::path path(resolved);
     std::free(resolved);
-    return same_file(path, folder) ? path : given;
+    const Outcome<bool> same = one_file(path, folder);
+    if (!same) return same.failure();
+    return *same ? path : given;
+}
+// The same where a folder that cannot be told stands as the path names it:
+// recovery, which then finds no set there to finish.
+fs::path resolved_folder(const fs::path& file) {
+    Outcome<fs::path> resolved = resolved_folder_of(file);
+    return resolved ? *resolved : folder_of(file);
 }
 
-std::optional<FolderIdentity> folder_identity(const fs::path& folder) {
-    struct stat st {};
+// The identity of `folder` by which recovery knows it again; none when no
+// folder stands there; fails when the system cannot tell.
+Outcome<std::optional<FolderIdentity>> folder_identity_of(const fs::path& folder) {
+    const Outcome<std::optional<struct stat>> standing = look_up(folder);
+    if (!standing) return standing.failure();
+    if (!*standing || !S_ISDIR((*standing)->st_mode)) return std::optional<FolderIdentity>();
+    FolderIdentity id{static_cast<unsigned long long>((*standing)->st_dev),
+                      static_cast<unsigned long long>((*standing)->st_ino), 0};
     struct statfs fsst {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    FolderIdentity id{static_cast<unsigned long long>(st.st_dev),
-                      static_cast<unsigned long long>(st.st_ino), 0};
     if (::statfs(folder.c_str(), &fsst) == 0) {
         unsigned int words[2] = {};
         static_assert(sizeof(words) == sizeof(fsst.f_fsid));
         std::memcpy(words, &fsst.f_fsid, sizeof(words));
         id.file_system = (static_cast<unsigned long long>(words[0]) << 32) | words[1];
     }
-    return id;
+    return std::optional<FolderIdentity>(id);
+}
+std::optional<FolderIdentity> folder_identity(const fs::path& folder) {
+    Outcome<std::optional<FolderIdentity>> id = folder_identity_of(folder);
+    return id ? *id : std::nullopt;
 }
 
 // The same folder: the same inode, on the same device or on the same file
@@ -146,8 +176,9 @@ constexpr std::size_t kListLimit = 64 * 1024;
 constexpr std::size_t kEntryLimit = 4096;
 
 // True when `file` is a regular file of the running user holding the bytes
-// that `digest` records.
-bool holds_digest(const fs::path& file, const std::string& digest) {
+// that `digest` records; fails when it cannot be read for a reason of the
+// system's (an I/O error), which tells nothing of what it holds.
+Outcome<bool> holds_digest(const fs::path& file, const std::string& digest) {
     const auto dash = digest.rfind('-');
     if (dash == std::string::npos) return false;
     std::size_t size = 0;
@@ -157,7 +188,14 @@ bool holds_digest(const fs::path& file, const std::string& digest) {
         return false;
     }
     const Outcome<std::string> bytes = read_own_file(file, size);
-    return bytes && digest_of(*bytes) == digest;
+    if (bytes) return digest_of(*bytes) == digest;
+    const std::error_code why = bytes.failure().error;
+    // Not there, not ours, no file, or longer than what the set wrote.
+    if (bytes.failure().kind != FailureKind::system || why == std::errc::invalid_argument ||
+        why == std::errc::is_a_directory || why == std::errc::not_a_directory ||
+        why == std::errc::operation_not_permitted)
+        return false;
+    return Failure(bytes.failure()).about(file);
 }
 
 // The files of a list; a failure when the list is not one that a set of
@@ -227,9 +265,18 @@ bool finish_set(const fs::path& folder, const fs::path& list, const ScratchName&
         return scratch_file(folder / f.name, role, name.writer,
                             role == ScratchRole::new_copy ? f.new_token : f.old_token);
     };
+    // A file that cannot be looked at leaves the set as it stands, for a
+    // later start: nothing is decided on a lookup that failed.
+    const auto unchecked = [&](const Failure& failure) {
+        set_aside(list, "could not be checked: " + failure.text());
+        return false;
+    };
     bool landed = true;
-    for (const ListedFile& f : *files)
-        if (is_there(copy(f, ScratchRole::new_copy))) landed = false;
+    for (const ListedFile& f : *files) {
+        const Outcome<bool> waiting = is_there(copy(f, ScratchRole::new_copy));
+        if (!waiting) return unchecked(waiting.failure());
+        if (*waiting) landed = false;
+    }
     if (landed) return true;
     // Putting back: an old copy goes back only over the file the set wrote
     // (or into an empty place), and an added file goes only when it is the
@@ -241,22 +288,29 @@ bool finish_set(const fs::path& folder, const fs::path& list, const ScratchName&
     for (const ListedFile& f : *files) {
         const fs::path file = folder / f.name;
         const fs::path old = copy(f, ScratchRole::old_copy);
-        const bool ours = holds_digest(file, f.digest);
-        if (is_there(old)) {
-            if (!own_regular(old)) {
+        const Outcome<bool> ours = holds_digest(file, f.digest);
+        if (!ours) return unchecked(ours.failure());
+        const Outcome<bool> old_there = is_there(old);
+        if (!old_there) return unchecked(old_there.failure());
+        const Outcome<bool> file_there = is_there(file);
+        if (!file_there) return unchecked(file_there.failure());
+        if (*old_there) {
+            const Outcome<bool> own = own_regular(old);
+            if (!own) return unchecked(own.failure());
+            if (!*own) {
                 set_aside(list,
                           "names " + old.filename().string() + ", which is not a file of ours");
                 return false;
             }
-            if (is_there(file) && !ours) {
+            if (*file_there && !*ours) {
                 set_aside(list,
                           "would put an old copy over " + f.name + ", which the set did not write");
                 return false;
             }
             steps.push_back({old, file});
-        } else if (f.added && ours) {
+        } else if (f.added && *ours) {
             steps.push_back({{}, file});
-        } else if (f.added && is_there(file)) {
+        } else if (f.added && *file_there) {
             // Made since by someone else, or never the set's: it stays.
             set_aside(file, "does not hold what the set wrote into it");
         }
@@ -344,8 +398,9 @@ std::optional<std::string> out_of_reach(const JournalEntry& entry) {
     const fs::path folder = entry.list.parent_path();
     if (!reachable_folder(folder)) return folder.string() + " cannot be reached";
     if (entry.folder) {
-        const auto now = folder_identity(folder);
-        if (!now || !same_folder(*now, *entry.folder))
+        const auto now = folder_identity_of(folder);
+        if (!now) return folder.string() + " cannot be looked at: " + now.failure().reason;
+        if (!*now || !same_folder(**now, *entry.folder))
             return folder.string() + " is not the folder the set was written in (a disk not mounted there?)";
     }
     return std::nullopt;
@@ -356,7 +411,8 @@ std::optional<std::string> out_of_reach(const JournalEntry& entry) {
 // every turn's file there that a writer which stopped left (the set's
 // among them).
 bool set_finished(const fs::path& list) {
-    if (is_there(list)) return false;
+    // What cannot be looked at is not known to be gone.
+    if (const Outcome<bool> there = is_there(list); !there || *there) return false;
     const auto listed = parse_scratch_name(list.filename().string());
     if (!listed) return true;
     std::error_code ec;
@@ -368,7 +424,8 @@ bool set_finished(const fs::path& list) {
             left_by_a_stopped_writer(it->path(), *name))
             return false;
         if (name || locked_name(file_name).empty()) continue;
-        if (own_regular(it->path()) && !writer_lock_held(it->path())) return false;
+        const Outcome<bool> own = own_regular(it->path());
+        if (!own || (*own && !writer_lock_held(it->path()))) return false;
     }
     return true;
 }
@@ -430,31 +487,40 @@ void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std
         if (name.role == ScratchRole::set_list &&
             !finish_set(folder, path, name, set_aside, turns))
             kept.insert(name.writer);
-    for (const auto& [path, name] : leftovers) {
-        if (name.role == ScratchRole::journal || kept.count(name.writer) > 0) continue;
-        // Put back in its file's place already.
-        if (!is_there(path)) continue;
-        // A writer that holds the name now may have made it a moment ago,
-        // before it could lock it (where no file is made unnamed).
-        if (!turns.take(folder, owning_name(name))) continue;
-        if (own_regular(path))
+    // Removes a stopped writer's file when it is a file of ours, and says
+    // why not otherwise.
+    const auto remove_ours = [&](const fs::path& path) {
+        const Outcome<bool> own = own_regular(path);
+        if (!own)
+            set_aside(path, "could not be looked at: " + own.failure().reason);
+        else if (*own)
             remove_unheld(path);
         else
             set_aside(path, "is not a file of ours");
+    };
+    for (const auto& [path, name] : leftovers) {
+        if (name.role == ScratchRole::journal || kept.count(name.writer) > 0) continue;
+        // Put back in its file's place already.
+        const Outcome<bool> there = is_there(path);
+        if (!there) {
+            set_aside(path, "could not be looked at: " + there.failure().reason);
+            continue;
+        }
+        if (!*there) continue;
+        // A writer that holds the name now may have made it a moment ago,
+        // before it could lock it (where no file is made unnamed).
+        if (!turns.take(folder, owning_name(name))) continue;
+        remove_ours(path);
     }
     // A set written elsewhere is finished there before its entry goes; an
     // entry not followed now, or whose set is not finished, stays for a
     // later start.
     for (const auto& [path, name] : leftovers)
         if (name.role == ScratchRole::journal && follow_journal &&
-            follow_entry(path, folder, reasons)) {
-            if (own_regular(path))
-                remove_unheld(path);
-            else
-                set_aside(path, "is not a file of ours");
-        }
+            follow_entry(path, folder, reasons))
+            remove_ours(path);
     for (const fs::path& path : earlier)
-        if (own_regular(path)) remove_file(path);
+        if (const Outcome<bool> own = own_regular(path); own && *own) remove_file(path);
     // The turns of writers that stopped: taken over and let go, which
     // removes them. One that a writer holds stays with it.
     for (const std::string& name : lock_names) {
@@ -474,8 +540,9 @@ void drop_unplaced_entries(const fs::path& journal_folder) {
     for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
         const auto name = parse_scratch_name(it->path().filename().string());
         if (name && name->role == ScratchRole::new_copy &&
-            left_by_a_stopped_writer(it->path(), *name) && own_regular(it->path()))
-            unplaced.push_back(it->path());
+            left_by_a_stopped_writer(it->path(), *name))
+            if (const Outcome<bool> own = own_regular(it->path()); own && *own)
+                unplaced.push_back(it->path());
     }
     for (const fs::path& p : unplaced) remove_unheld(p);
 }
@@ -540,8 +607,14 @@ Outcome<void> FileSet::write_list(const fs::path& list, const std::string& bytes
     if (Outcome<void> written = write_exclusive(list, bytes, writing_.flush, lock, Placing::whole);
         !written)
         return failed_at(named, written);
-    list_made_ = made_at(list);
+    const Outcome<Made> made = made_at(list);
     locks_.push_back(std::move(lock));
+    if (!made) {
+        // Left to the next start, which the journal entry (kept) leads there.
+        all_removed_ = false;
+        return failed_at(named, Outcome<void>(made.failure()));
+    }
+    list_made_ = *made;
     if (writing_.flush == Flush::cached) return {};
     Outcome<void> flushed = flush_folder(list.parent_path());
     if (flushed) return {};
@@ -556,68 +629,78 @@ fs::path folder_of(const fs::path& p) {
 Outcome<fs::path> link_target(const fs::path& file) {
     // As the system follows links: 40 at most, a relative one from the
     // folder of the link. A link to nothing yet leads to the file it names.
+    // A lookup the system cannot answer fails: it is never "no link".
     fs::path at = file;
     for (int hops = 0;; ++hops) {
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        const Outcome<std::optional<struct stat>> standing = look_up(at, Links::not_followed);
+        if (!standing) return standing.failure();
+        if (!*standing || !S_ISLNK((*standing)->st_mode)) return at;
         // In a folder that every user may write and only owners may empty
         // (mode 1777, as /tmp), a link is followed only when it is the
         // follower's or the folder owner's: anyone could have put it there
         // to lead a save onto another user's file. The system keeps the same
         // rule where it is switched on; here it holds on every host.
-        struct stat folder {};
         const fs::path link_folder = folder_of(at);
-        if (st.st_uid != ::geteuid() && ::stat(link_folder.c_str(), &folder) == 0 &&
-            (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) &&
-            st.st_uid != folder.st_uid) {
-            Failure refused = Failure::of(
-                FailureKind::refused,
-                at.string() + " is a link of another user in " + link_folder.string() +
-                    ", a folder that every user may write; a save does not follow it");
-            refused.error = std::make_error_code(std::errc::permission_denied);
-            return refused;
+        if ((*standing)->st_uid != ::geteuid()) {
+            const Outcome<std::optional<struct stat>> folder = look_up(link_folder);
+            if (!folder) return folder.failure();
+            if (*folder && ((*folder)->st_mode & S_ISVTX) && ((*folder)->st_mode & S_IWOTH) &&
+                (*standing)->st_uid != (*folder)->st_uid) {
+                Failure refused = Failure::of(
+                    FailureKind::refused,
+                    at.string() + " is a link of another user in " + link_folder.string() +
+                        ", a folder that every user may write; it is not followed");
+                refused.error = std::make_error_code(std::errc::permission_denied);
+                return std::move(refused).about(at);
+            }
         }
         std::error_code ec;
         const fs::path to = fs::read_symlink(at, ec);
         if (!ec && hops == 40) ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-        if (ec) return Failure::of_system(ec);
+        if (!ec && to.empty()) ec = std::make_error_code(std::errc::invalid_argument);
+        if (ec) return Failure::of_system(ec).about(at);
         at = to.is_absolute() ? to : at.parent_path() / to;
     }
 }
 
-Outcome<void> FileSet::stage(const fs::path& given, const std::string& bytes) {
+Outcome<void> FileSet::stage(const fs::path& file, const std::string& bytes) {
     assert(!landed_);
-    // A file saved over a link is the file the link leads to; the link stays.
-    const Outcome<fs::path> target = link_target(given);
-    if (!target) return failed_at(given, Outcome<void>(target.failure()));
-    const fs::path& file = *target;
-    if (file.empty()) return failed_at(given, std::error_code());
+    // The name is the one the caller decided on: no link at it is followed
+    // here (one found at land() is refused, never written through).
+    if (file.empty()) return failed_at(file, std::error_code());
     for (const Member& m : members_) {
-        // Two paths to one name (a link to another file of the set, two
-        // links to one file) would put that file aside twice, and lose it.
-        // Two names of one file (hard links) are two files of the folder.
-        if (m.file == file || (m.file.filename() == file.filename() &&
-                               same_file(folder_of(m.file), folder_of(file))))
-            return failed_at(given, std::make_error_code(std::errc::file_exists));
+        // Two paths to one name would put that file aside twice, and lose
+        // it. Two names of one file (hard links) are two files of the folder.
+        if (m.file == file || m.file.filename() == file.filename()) {
+            const Outcome<bool> same = one_file(folder_of(m.file), folder_of(file));
+            if (!same) return failed_at(file, Outcome<void>(same.failure()));
+            if (m.file == file || *same)
+                return failed_at(file, std::make_error_code(std::errc::file_exists));
+        }
     }
     // Every file of a set lies in one folder (the list names them there).
-    if (!members_.empty() && !same_file(folder_of(file), folder_of(members_.front().file)))
-        return failed_at(given, std::make_error_code(std::errc::invalid_argument));
+    if (!members_.empty()) {
+        const Outcome<bool> same = one_file(folder_of(file), folder_of(members_.front().file));
+        if (!same) return failed_at(file, Outcome<void>(same.failure()));
+        if (!*same) return failed_at(file, std::make_error_code(std::errc::invalid_argument));
+    }
     if (!writing_.journal_folder.empty()) {
         // Saved work: noted in the journal first, so that a start finds
         // whatever it leaves in the folder from here on (the turns' files
         // too); then one writer at a time at each name, to the set's last
         // step; then what stopped writers left there is finished.
-        if (journal_entry_.empty())
-            if (Outcome<void> noted = begin_journal_entry(resolved_folder(file) / file.filename());
-                !noted)
+        if (journal_entry_.empty()) {
+            const Outcome<fs::path> folder = resolved_folder_of(file);
+            if (!folder) return failed_at(file, Outcome<void>(folder.failure()));
+            if (Outcome<void> noted = begin_journal_entry(*folder / file.filename()); !noted)
                 return noted;
+        }
         // Two names alike to their last bytes (cut short) share one turn.
         bool held = false;
         for (const NameLock& t : turns_) held = held || name_lock_file(t.file()) == name_lock_file(file);
         if (!held) {
             Outcome<NameLock> turn = NameLock::take(file, kNameLockWait);
-            if (!turn) return failed_at(given, Outcome<void>(turn.failure()));
+            if (!turn) return failed_at(file, Outcome<void>(turn.failure()));
             turns_.push_back(std::move(*turn));
         }
         if (members_.empty()) recover_own_folder(file);
@@ -631,7 +714,12 @@ Outcome<void> FileSet::stage(const fs::path& given, const std::string& bytes) {
     if (Outcome<void> written = write_exclusive(m.new_copy(), bytes, writing_.flush, lock);
         !written)
         return failed_at(m.file, written);  // the file the user named, not its hidden copy
-    m.new_made = made_at(m.new_copy());
+    const Outcome<Made> made = made_at(m.new_copy());
+    if (!made) {
+        all_removed_ = false;
+        return failed_at(m.file, Outcome<void>(made.failure()));
+    }
+    m.new_made = *made;
     members_.push_back(std::move(m));
     locks_.push_back(std::move(lock));
     return {};
@@ -655,16 +743,23 @@ Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
     const fs::path list = scratch_file(first, ScratchRole::set_list, list_token_);
     // Held from before it stands under its name, and whole there: a start
     // never finds the entry unheld while this writer runs.
-    const std::string text = journal_entry_text(list, folder_identity(folder));
+    const Outcome<std::optional<FolderIdentity>> identity = folder_identity_of(folder);
+    if (!identity) return failed_at(folder, Outcome<void>(identity.failure()));
+    const std::string text = journal_entry_text(list, *identity);
     WriterLock lock;
     // The entry names the user's folders: only its owner reads it.
     if (Outcome<void> written =
             write_exclusive(entry, text, writing_.flush, lock, Placing::whole, Access::owner_only);
         !written)
         return failed_at(writing_.journal_folder, written);
-    entry_made_ = made_at(entry);
+    const Outcome<Made> made = made_at(entry);
     entry_lock_ = std::move(lock);
     journal_entry_ = entry;
+    if (!made) {
+        all_removed_ = false;
+        return failed_at(writing_.journal_folder, Outcome<void>(made.failure()));
+    }
+    entry_made_ = *made;
     // The entry stands on the disk before any file of the set changes.
     if (writing_.flush == Flush::cached) return {};
     Outcome<void> flushed = flush_folder(writing_.journal_folder);
@@ -694,10 +789,13 @@ Outcome<void> FileSet::land() {
     assert(!landed_ && !members_.empty());
     std::vector<ListedFile> listed;
     for (Member& m : members_) {
-        m.had_old = is_there(m.file);
-        // Only files are replaced: a folder or anything else in the way stays.
-        if (m.had_old && !is_file(m.file, Links::not_followed)) {
-            const std::string what = what_stands_at(m.file, Links::not_followed);
+        const Outcome<std::optional<struct stat>> standing = look_up(m.file, Links::not_followed);
+        if (!standing) return failed_at(m.file, Outcome<void>(standing.failure()));
+        m.had_old = standing->has_value();
+        // Only files are replaced: a folder, a link or anything else in the
+        // way stays.
+        if (m.had_old && !S_ISREG((*standing)->st_mode)) {
+            const std::string what = kind_in_words((*standing)->st_mode);
             Failure refused = Failure::of(FailureKind::refused,
                                           m.file.filename().string() + " is " + what +
                                               ", not a file that a save replaces");
@@ -733,7 +831,11 @@ Outcome<void> FileSet::put_in_place() {
             // second name of a file the set holds already is held with it;
             // a file system that keeps no locks gets none.
             bool held_already = false;
-            for (const WriterLock& l : locks_) held_already = held_already || l.is_of(m.file);
+            for (const WriterLock& l : locks_) {
+                const Outcome<bool> of = l.of_file(m.file);
+                if (!of) return failed_at(m.file, Outcome<void>(of.failure()));
+                held_already = held_already || *of;
+            }
             WriterLock held;
             if (!held_already) {
                 held = WriterLock::hold(m.file);
@@ -744,14 +846,15 @@ Outcome<void> FileSet::put_in_place() {
             if (Outcome<void> aside = rename_aside(m.file, m.old_copy()); !aside)
                 return failed_at(m.file, aside);
             m.old_aside = true;
-            m.old_made = made_at(m.old_copy());
-            if (held.held()) {
-                // Checked once it stands under its new name: the file held
-                // is the one put aside.
-                const bool same = held.is_of(m.old_copy());
-                locks_.push_back(std::move(held));
-                if (!same) return failed_at(m.file, another_writer(m.file, EAGAIN));
-            }
+            // Checked once it stands under its new name: the file held is
+            // the one put aside.
+            const Outcome<bool> same = held.held() ? held.of_file(m.old_copy()) : true;
+            if (held.held()) locks_.push_back(std::move(held));
+            const Outcome<Made> made = made_at(m.old_copy());
+            if (!made) return failed_at(m.file, Outcome<void>(made.failure()));
+            m.old_made = *made;
+            if (!same) return failed_at(m.file, Outcome<void>(same.failure()));
+            if (!*same) return failed_at(m.file, another_writer(m.file, EAGAIN));
         }
         if (Outcome<void> renamed = rename_file(m.new_copy(), m.file); !renamed)
             return failed_at(m.file, renamed);
@@ -784,7 +887,9 @@ void FileSet::put_back() {
         }
         if (m->new_in_place && !m->had_old) {
             (void)remove_made(m->file, m->new_made);
-            m->new_in_place = is_there(m->file);
+            // Taken as still there when that cannot be told: the list stays.
+            const Outcome<bool> there = is_there(m->file);
+            m->new_in_place = !there || *there;
         }
         whole = whole && !m->new_in_place && !m->old_aside;
     }

@@ -70,14 +70,14 @@ public:
 
     // Writes the new bytes of `file` beside it, into a new copy that no one
     // else could have made; fails with the system's answer, about the file
-    // or folder of the step that failed, when they could not be written. A
-    // `file` that is a link stands for the file
-    // it leads to, made or not yet (the link stays); a link loop is refused
-    // with the system's error for one. Every file of a set lies in the
-    // folder of the first: a file elsewhere is refused (invalid argument),
-    // as is a second path to a file already staged (file exists). A link
-    // of another user in a folder that every user may write (mode 1777) is
-    // not followed (refused, permission denied). A journaled set first notes
+    // or folder of the step that failed, when they could not be written.
+    // `file` is the name the caller decided on (a door such as set_files()
+    // follows the links once): no link at it is followed here, and one that
+    // stands there when the set lands is refused, never written through.
+    // Every file of a set lies in the folder of the first: a file elsewhere
+    // is refused (invalid argument), as is a second path to a file already
+    // staged (file exists). A lookup the system cannot answer fails the
+    // step in its words. A journaled set first notes
     // itself in the journal, takes its turn at the file's name (waiting for
     // another writer of it up to kNameLockWait, then failing with "another
     // program is saving NAME there") and, at its first file, finishes what
@@ -160,8 +160,10 @@ private:
 std::filesystem::path folder_of(const std::filesystem::path& p);
 
 // The file a link leads to (through every link on the way, made or not
-// yet), or `file` itself when it is no link; fails with the system's answer
-// when the links cannot be followed (a loop).
+// yet), or `file` itself when it is no link; fails, about the link, with the
+// system's answer when the links cannot be followed (a loop) or looked at
+// (an I/O error: never taken for "no link"), and refused for a link of
+// another user in a folder that every user may write (mode 1777).
 Outcome<std::filesystem::path> link_target(const std::filesystem::path& file);
 
 // The reason of a failed step of a set in words for a message: the
@@ -170,7 +172,8 @@ Outcome<std::filesystem::path> link_target(const std::filesystem::path& file);
 std::string failure_words(const Failure& failure, const std::filesystem::path& journal_folder);
 
 // One file written as saved work: a set of one, journaled in
-// `journal_folder` and on the disk before it reports success. Fails as a
+// `journal_folder` and on the disk before it reports success; `file` is the
+// name decided on, no link at it followed. Fails as a
 // set's step fails, with the old file in place, when it could not be written.
 Outcome<void> save_journaled(const std::filesystem::path& file, const std::string& bytes,
                              const std::filesystem::path& journal_folder);

@@ -110,7 +110,9 @@ int read_whole(const fs::path& file, std::string& bytes,
     if (fd < 0) return errno ? errno : EIO;
     struct stat st {};
     int refused = 0;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd, &st) != 0)
+        refused = errno ? errno : EIO;
+    else if (!S_ISREG(st.st_mode))
         refused = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     else if (own_only && st.st_uid != ::geteuid())
         refused = EPERM;
@@ -368,10 +370,19 @@ Outcome<void> write_named(const fs::path& file, const std::string& bytes, Flush 
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             err = lock_new(fd, held);
         }
-        if (err == 0 && !names_open_file(file, fd)) {
-            ::close(fd);
-            if (attempt < kMakeAttempts) continue;
-            return write_failed(system_reason(EAGAIN));
+        if (err == 0) {
+            // Removed and made anew by someone else before it was locked?
+            const Outcome<bool> still = open_file_at(file, fd);
+            if (!still) {
+                ::close(fd);
+                if (held.is_of(file)) remove_file(file);
+                return still.failure();
+            }
+            if (!*still) {
+                ::close(fd);
+                if (attempt < kMakeAttempts) continue;
+                return write_failed(system_reason(EAGAIN));
+            }
         }
         if (err == 0) err = write_out(fd, bytes, flush, file);
         if (const int closed = close_written(fd); closed != 0 && err == 0) err = closed;

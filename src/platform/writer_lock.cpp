@@ -53,6 +53,10 @@ bool WriterLock::is_of(const std::filesystem::path& file) const {
     return names_open_file(file, fd_.get());
 }
 
+Outcome<bool> WriterLock::of_file(const std::filesystem::path& file) const {
+    return open_file_at(file, fd_.get());
+}
+
 namespace {
 
 constexpr std::string_view kLockMark = "~trallis-lock";
@@ -120,7 +124,13 @@ Outcome<NameLock> NameLock::take(const std::filesystem::path& file,
             return failed_with(err);
         }
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        if (::fstat(fd, &st) != 0) {
+            const int err = errno;
+            if (made) (void)remove_unheld(lock_file);
+            ::close(fd);
+            return failed_with(err);
+        }
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
             ::close(fd);
             return not_ours();
         }
@@ -147,7 +157,14 @@ Outcome<NameLock> NameLock::take(const std::filesystem::path& file,
         }
         // Its last holder may have removed it between the open and the lock:
         // then the turn is taken at the name anew.
-        if (!names_open_file(lock_file, fd)) {
+        const Outcome<bool> still = open_file_at(lock_file, fd);
+        if (!still) {
+            // Let go first: the lock file goes only while nobody holds it.
+            ::close(fd);
+            if (made) (void)remove_unheld(lock_file);
+            return still.failure();
+        }
+        if (!*still) {
             ::close(fd);
             continue;
         }

@@ -1,5 +1,9 @@
 #include "shell/lab_load.h"
 
+#include <optional>
+
+#include <sys/stat.h>
+
 #include "platform/file_identity.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
@@ -44,11 +48,25 @@ ActionResult load_lab(Simulation& sim, std::string_view title) {
     const ActionResult no_lab{kLabPathMissingMessage,
                               "no whole lab at \"" + value + "\" for \"" + std::string(title) + "\"",
                               FailureKind::missing};
-    if (text.empty() || !is_file(text)) return no_lab;
-    // A set that cannot be told is the load's to report, with the system's words.
-    if (const Outcome<SetFiles> files = set_files_to_read(text); files && !is_file(files->tables))
-        return no_lab;
-    ActionResult result = load_network(sim, text, NetworkSource::lab);
+    if (text.empty()) return no_lab;
+    // Whether the lab is whole is decided once, on the files that the load
+    // then reads; a file that cannot be looked at is the system's failure,
+    // never a lab that is not there.
+    const auto load_failed = [&](Failure failure) {
+        failure.reason = text.string() + ": " + failure.reason;
+        return ActionResult::failed(kLoadFailedMessage, failure);
+    };
+    const auto is_lab_file = [&](const fs::path& file) -> std::optional<ActionResult> {
+        const Outcome<std::optional<struct stat>> standing = look_up(file);
+        if (!standing) return load_failed(standing.failure());
+        if (!*standing || !S_ISREG((*standing)->st_mode)) return no_lab;
+        return std::nullopt;
+    };
+    if (auto refused = is_lab_file(text)) return *refused;
+    const Outcome<SetFiles> files = set_files_to_read(text);
+    if (!files) return load_failed(files.failure());
+    if (auto refused = is_lab_file(files->tables)) return *refused;
+    ActionResult result = load_network(sim, *files, NetworkSource::lab);
     if (result.refused()) return result;
     return {kLabLoadedMessage, ""};
 }

@@ -1,22 +1,15 @@
 #include "simulation/save_path.h"
 
 #include <filesystem>
-#include <system_error>
+#include <optional>
+
+#include "platform/file_identity.h"
 
 namespace trallis {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// `name` ends in "." + `extension`, exactly: "LAB3.JCF" does not end in
-// ".jcf", so that it saves a set of its own ("LAB3.JCF.jcf", "LAB3.JCF.tbl")
-// instead of sharing "LAB3.tbl" with the save of "LAB3.jcf".
-bool ends_in_extension(const std::string& name, std::string_view extension) {
-    if (name.size() <= extension.size() + 1) return false;
-    const std::size_t dot = name.size() - extension.size() - 1;
-    return name[dot] == '.' && name.compare(dot + 1, extension.size(), extension) == 0;
-}
 
 // "a.jcf", "a.jcf and a.tbl", "a.jcf, a.tbl and a.jpg".
 std::string listed(const std::vector<std::string>& names) {
@@ -40,6 +33,12 @@ std::string appended(const std::string& path, std::string_view extension,
 
 }  // namespace
 
+bool ends_in_extension(const std::string& name, std::string_view extension) {
+    if (name.size() <= extension.size() + 1) return false;
+    const std::size_t dot = name.size() - extension.size() - 1;
+    return name[dot] == '.' && name.compare(dot + 1, extension.size(), extension) == 0;
+}
+
 std::string with_default_extension(const std::string& path, std::string_view extension) {
     return appended(path, extension, [](const std::string& name, std::string_view) {
         return name.find('.') != std::string::npos;
@@ -50,9 +49,9 @@ std::string ending_in(const std::string& path, std::string_view extension) {
     return appended(path, extension, ends_in_extension);
 }
 
-std::string choose_save_path(Prompts& prompts, const FileChoice& choice,
-                             const std::function<bool(const std::string&)>& refused,
-                             const WrittenFiles& written) {
+Outcome<std::string> choose_save_path(Prompts& prompts, const FileChoice& choice,
+                                      const std::function<bool(const std::string&)>& refused,
+                                      const WrittenFiles& written) {
     const std::string chosen = prompts.choose_file(choice);
     const std::string path = choice.names_companions
                                  ? ending_in(chosen, choice.default_extension)
@@ -65,8 +64,13 @@ std::string choose_save_path(Prompts& prompts, const FileChoice& choice,
     // or a picture beside a new text is replaced as well).
     std::vector<std::string> there;
     for (const std::string& file : written ? written(path) : std::vector<std::string>{path}) {
-        std::error_code ec;
-        if (fs::exists(file, ec)) there.push_back(fs::path(file).filename().string());
+        const Outcome<std::optional<struct stat>> standing = look_up(file, Links::not_followed);
+        if (!standing) {
+            Failure failure = standing.failure();
+            failure.reason = "cannot tell whether " + file + " is there: " + failure.reason;
+            return failure;
+        }
+        if (*standing) there.push_back(fs::path(file).filename().string());
     }
     if (there.empty()) return path;
     const std::string question =

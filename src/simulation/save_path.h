@@ -9,10 +9,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/outcome.h"
 #include "simulation/prompts.h"
 
 namespace trallis {
@@ -30,6 +32,11 @@ namespace trallis {
 // The files that a save to a chosen path writes (the path itself first).
 using WrittenFiles = std::function<std::vector<std::string>(const std::string&)>;
 
+// `name` ends in "." + `extension`, exactly: "LAB3.JCF" does not end in
+// ".jcf", so that it saves a set of its own ("LAB3.JCF.jcf", "LAB3.JCF.tbl")
+// instead of sharing "LAB3.tbl" with the save of "LAB3.jcf".
+[[nodiscard]] bool ends_in_extension(const std::string& name, std::string_view extension);
+
 // Asks for a file to save with `choice` and gives the path to write: the
 // chosen one with `choice.default_extension` added (to every name that does
 // not end in it when `choice.names_companions`). The dialog asks no
@@ -39,8 +46,32 @@ using WrittenFiles = std::function<std::vector<std::string>(const std::string&)>
 // when the dialog is cancelled or the files are not to be replaced. A path
 // that `refused` says the save will refuse is given back without the
 // question: its refusal is the answer, and no file is offered for replacing
-// that will not be.
-[[nodiscard]] std::string choose_save_path(
+// that will not be. Fails, about the file and in the system's words, when
+// a file that the save writes cannot be looked at: whether it is there is
+// never guessed. Both callbacks are called with the one path chosen, so
+// that a caller decides the save's names once for the question and the save.
+// A decision about the path a save dialog chose (the files a save writes),
+// made once: the callbacks of choose_save_path and the save that follows
+// all take the one decision about that path.
+template <typename T>
+class DecidedOnce {
+public:
+    explicit DecidedOnce(std::function<T(const std::string&)> decide) : decide_(std::move(decide)) {}
+    const T& operator()(const std::string& path) {
+        if (!decided_ || path_ != path) {
+            decided_.emplace(decide_(path));
+            path_ = path;
+        }
+        return *decided_;
+    }
+
+private:
+    std::function<T(const std::string&)> decide_;
+    std::string path_;
+    std::optional<T> decided_;
+};
+
+[[nodiscard]] Outcome<std::string> choose_save_path(
     Prompts& prompts, const FileChoice& choice,
     const std::function<bool(const std::string&)>& refused = {}, const WrittenFiles& written = {});
 

@@ -212,16 +212,23 @@ struct SaveRefusal {
     std::optional<OwnFile> own;
 };
 std::optional<SaveRefusal> refusal_of(const Simulation& sim, const SetFiles& files) {
-    const auto refused = [&](const std::string& why) {
-        return Failure::of(FailureKind::refused, "cannot write " + files.given.string() + ": " + why);
+    // The reason begins with the name given; the kind stays, so that a file
+    // that could not be looked at is told as the system's failure.
+    const auto refused = [&](Failure why) {
+        why.reason = "cannot write " + files.given.string() + ": " + why.reason;
+        return why;
+    };
+    const auto ruled = [&](const std::string& why) {
+        return refused(Failure::of(FailureKind::refused, why));
     };
     // A name in config/ may be a link to one of them.
-    if (auto own = own_file_among(sim, {files.given, files.text, files.tables}))
-        return SaveRefusal{refused(own->why()), std::move(own)};
+    Outcome<std::optional<OwnFile>> own = own_file_among(sim, {files.given, files.text, files.tables});
+    if (!own) return SaveRefusal{refused(own.failure()), std::nullopt};
+    if (*own) return SaveRefusal{ruled((*own)->why()), std::move(*own)};
     if (files.tables == files.text)
-        return SaveRefusal{refused("its table dump would have the same name"), std::nullopt};
-    if (const auto link = set_write_refusal(files, SetPicture::none))
-        return SaveRefusal{refused(link->reason), std::nullopt};
+        return SaveRefusal{ruled("its table dump would have the same name"), std::nullopt};
+    if (auto link = set_write_refusal(files, SetPicture::none))
+        return SaveRefusal{refused(std::move(*link)), std::nullopt};
     return std::nullopt;
 }
 
@@ -266,6 +273,19 @@ Outcome<void> write_saved_pair(Simulation& sim, const SetFiles& files,
 ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
     if (sim.config.opening_failed)
         return {kNotOpenedMessage, "the last opening of the simulator failed"};
+    Outcome<SetFiles> files = set_files_to_read(chosen);
+    if (!files) {
+        Failure failure = files.failure();
+        failure.reason = chosen.string() + ": " + failure.reason;
+        return ActionResult::failed(kLoadFailedMessage, failure);
+    }
+    return load_network(sim, *files, source);
+}
+
+ActionResult load_network(Simulation& sim, const SetFiles& files, NetworkSource source) {
+    if (sim.config.opening_failed)
+        return {kNotOpenedMessage, "the last opening of the simulator failed"};
+    const fs::path& chosen = files.given;
     // A lab is opened as an export is, apart from where its diagram's devices
     // are found (below).
     const bool exported = source != NetworkSource::saved_config;
@@ -279,14 +299,10 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
     // The kind and model of the first device, which the console takes.
     std::optional<StoredDevice> first;
     std::optional<TableDump> dump;
-    SetFiles files;
     // Everything that can fail is done before the tables commit, the texts
     // landed: after that the load only takes what it read into the
     // simulation, so that a load is made and reported made, or not made.
     try {
-        Outcome<SetFiles> named = set_files_to_read(chosen);
-        if (!named) throw FailureError(named.failure());
-        files = std::move(*named);
         // Read and check both files whole before anything changes: the text
         // first, so that a text that cannot be read is told as such, not as
         // a dump missing beside it.
@@ -379,6 +395,12 @@ ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource
 
 namespace {
 
+// A save that could not decide its files: the system's words, about the name.
+ActionResult save_failed(Failure failure) {
+    failure.reason = "cannot write " + failure.file.string() + ": " + failure.reason;
+    return ActionResult::failed(kSaveFailedMessage, failure);
+}
+
 // save_refusal of the files already named.
 std::optional<ActionResult> network_save_refusal(const Simulation& sim, const SetFiles& files) {
     // After a failed opening the committed text and tables are an earlier
@@ -391,18 +413,23 @@ std::optional<ActionResult> network_save_refusal(const Simulation& sim, const Se
     if (refusal->own)
         return ActionResult{own_file_refusal(*refusal->own),
                             "nothing was written: " + refusal->own->why()};
-    return ActionResult{kSaveFailedMessage, refusal->failure.reason};
+    return ActionResult::failed(kSaveFailedMessage, refusal->failure);
 }
 
 }  // namespace
 
-std::optional<ActionResult> save_refusal(const Simulation& sim, const fs::path& text) {
-    return network_save_refusal(sim, set_files(text));
+std::optional<ActionResult> save_refusal(const Simulation& sim, const Outcome<SetFiles>& files) {
+    if (!files) return save_failed(files.failure());
+    return network_save_refusal(sim, *files);
 }
 
 ActionResult save_network(Simulation& sim, const fs::path& text) {
-    const SetFiles files = set_files(text);
-    if (auto refusal = network_save_refusal(sim, files)) return *refusal;
+    return save_network(sim, set_files(text));
+}
+
+ActionResult save_network(Simulation& sim, const Outcome<SetFiles>& decided) {
+    if (auto refusal = save_refusal(sim, decided)) return *refusal;
+    const SetFiles& files = *decided;
     // The committed text with the committed tables.
     try {
         const Outcome<void> saved = write_pair(
@@ -410,7 +437,7 @@ ActionResult save_network(Simulation& sim, const fs::path& text) {
         if (!saved) return ActionResult::failed(kSaveFailedMessage, saved.failure());
     } catch (const FailureError& e) {
         Failure failure = e.failure();
-        failure.reason = "nothing was written to " + text.string() + ": " + failure.reason;
+        failure.reason = "nothing was written to " + files.given.string() + ": " + failure.reason;
         return ActionResult::failed(kSaveFailedMessage, failure);
     }
     return {};
@@ -536,8 +563,10 @@ void save_check(Simulation& sim, const std::string& command_line) {
     }
     // The candidate text with the candidate tables: what the learner typed,
     // committed or not, loads back whole.
-    const Outcome<void> saved = write_saved_pair(
-        sim, set_files(sim.file("config") / (words[1] + ".jcf")), lines, SavedTables::candidate);
+    const Outcome<SetFiles> files = set_files(sim.file("config") / (words[1] + ".jcf"));
+    const Outcome<void> saved =
+        files ? write_saved_pair(sim, *files, lines, SavedTables::candidate)
+              : Outcome<void>(files.failure());
     if (!saved) {
         sim.statement.cmd_output = kSaveFailedMessage;
         sim.log->refused("save", saved.failure().text());

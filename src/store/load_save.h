@@ -64,17 +64,24 @@ enum class NetworkSource { saved_config, designer_export, lab };
 // and with kNotOpenedMessage after a failed opening of the simulator.
 [[nodiscard]] ActionResult load_network(Simulation& sim, const std::filesystem::path& text,
                                         NetworkSource source);
+// The same with the files of the set decided already (set_files_to_read).
+[[nodiscard]] ActionResult load_network(Simulation& sim, const SetFiles& files,
+                                        NetworkSource source);
 
-// Saves the committed text and tables as `text` and the table dump beside
-// it, as one set; refused with kSaveFailedMessage when they cannot be written,
-// and with kNotOpenedMessage (writing nothing) after a failed opening.
+// Saves the committed text and tables into `files` (decided by set_files,
+// once, for the replace question and the save alike) as one set; refused
+// with kSaveFailedMessage when they cannot be written or their names could
+// not be decided, and with kNotOpenedMessage (writing nothing) after a
+// failed opening.
+[[nodiscard]] ActionResult save_network(Simulation& sim, const Outcome<SetFiles>& files);
+// The same with the files of `text` decided here.
 [[nodiscard]] ActionResult save_network(Simulation& sim, const std::filesystem::path& text);
 
-// The refusal that save_network gives `text` before it writes anything (after
-// a failed opening, or over one of the program's own files); none when it
-// would write.
+// The refusal that save_network gives `files` before it writes anything
+// (after a failed opening, over one of the program's own files, names it
+// cannot decide or look at); none when it would write.
 [[nodiscard]] std::optional<ActionResult> save_refusal(const Simulation& sim,
-                                                       const std::filesystem::path& text);
+                                                       const Outcome<SetFiles>& files);
 
 // The configuration-mode commands: `load override NAME` copies NAME.jcf of
 // config/ (or, without one there, of the program folder) into the candidate

@@ -60,58 +60,94 @@ bool numbered_candidate_twin(const std::string& name) {
 // The folder that `target` lands in, as the system resolves its path: the
 // part that exists with its links and ".." followed (a ".." after a link
 // leads to the parent of the link's target), the rest as written, which
-// exists nowhere yet. Where the path cannot be resolved (a folder that may
-// not be searched, a link loop) the save fails anyway; it stands as written
-// then, so that no folder it names is passed over.
-fs::path landing_folder(const fs::path& target) {
+// exists nowhere yet. Where the links cannot be followed by their text (a
+// link of the system's own, such as /proc/N/root, leads elsewhere than its
+// text says) the path stands as written. Fails when the system cannot tell
+// (an I/O error, a folder that may not be searched, a link loop): a folder
+// it names is never passed over on a lookup that failed.
+Outcome<fs::path> landing_folder(const fs::path& target) {
     std::error_code failed;
     fs::path folder = fs::weakly_canonical(target.parent_path(), failed);
-    return failed || folder.empty() ? target.parent_path() : folder;
+    if (failed == std::errc::no_such_file_or_directory || failed == std::errc::not_a_directory)
+        return target.parent_path();
+    if (failed) return Failure::of_system(failed).about(target.parent_path());
+    return folder.empty() ? target.parent_path() : folder;
 }
 
 // The own folder of `program_folder` in which `target` (a path through no
 // more links) lands, at any depth; none when it lands in none.
-std::optional<std::string_view> own_folder_of(const fs::path& program_folder,
-                                              const fs::path& target) {
-    for (fs::path folder = landing_folder(target); !folder.empty(); folder = folder.parent_path()) {
-        for (std::string_view own : kOwnFolders)
-            if (same_file(folder, program_folder / own)) return own;
+Outcome<std::optional<std::string_view>> own_folder_of(const fs::path& program_folder,
+                                                       const fs::path& target) {
+    const Outcome<fs::path> landing = landing_folder(target);
+    if (!landing) return landing.failure();
+    for (fs::path folder = *landing; !folder.empty(); folder = folder.parent_path()) {
+        for (std::string_view own : kOwnFolders) {
+            const Outcome<bool> same = one_file(folder, program_folder / own);
+            if (!same) return same.failure();
+            if (*same) return std::optional<std::string_view>(own);
+        }
         if (folder == folder.root_path() || folder == folder.parent_path()) break;
     }
-    return std::nullopt;
+    return std::optional<std::string_view>();
+}
+
+// Whether `target` (the stat of it, none when it is not there) is the file
+// at `own`; fails when `own` cannot be looked at.
+Outcome<bool> is_the_file(const std::optional<struct stat>& target, const fs::path& own) {
+    if (!target) return false;
+    const Outcome<std::optional<struct stat>> standing = look_up(own);
+    if (!standing) return standing.failure();
+    return *standing && (*standing)->st_dev == target->st_dev &&
+           (*standing)->st_ino == target->st_ino;
 }
 
 // `file` as one that no save may write when `target` (where it leads, a
 // path through no more links) is one of the files of `program_folder` that
 // are the program's or lies in one of its own folders.
-std::optional<OwnFile> own_file_of(const fs::path& program_folder, const fs::path& file,
-                                   const fs::path& target) {
-    const bool in_program_folder = same_file(target.parent_path(), program_folder);
+Outcome<std::optional<OwnFile>> own_file_of(const fs::path& program_folder, const fs::path& file,
+                                            const fs::path& target) {
+    using Found = std::optional<OwnFile>;
+    const Outcome<std::optional<struct stat>> standing = look_up(target);
+    if (!standing) return standing.failure();
+    const Outcome<bool> in_program_folder = one_file(target.parent_path(), program_folder);
+    if (!in_program_folder) return in_program_folder.failure();
     const std::string name = target.filename().string();
-    if (in_program_folder && numbered_candidate_twin(name)) return OwnFile{file, {}};
-    for (std::string_view own : kOwnNames)
-        if ((in_program_folder && name == own) || same_file(target, program_folder / own))
-            return OwnFile{file, {}};
+    if (*in_program_folder && numbered_candidate_twin(name)) return Found(OwnFile{file, {}});
+    for (std::string_view own : kOwnNames) {
+        if (*in_program_folder && name == own) return Found(OwnFile{file, {}});
+        const Outcome<bool> same = is_the_file(*standing, program_folder / own);
+        if (!same) return same.failure();
+        if (*same) return Found(OwnFile{file, {}});
+    }
     // Everything in labs/ and help/, there now or not: a file there is the
     // program's (a shipped one is refreshed over a copy of its own).
-    if (const auto folder = own_folder_of(program_folder, target))
-        return OwnFile{file, is_file(target) ? std::string() : std::string(*folder)};
-    return std::nullopt;
+    const Outcome<std::optional<std::string_view>> folder = own_folder_of(program_folder, target);
+    if (!folder) return folder.failure();
+    if (*folder) {
+        const bool there = *standing && S_ISREG((*standing)->st_mode);
+        return Found(OwnFile{file, there ? std::string() : std::string(**folder)});
+    }
+    return Found();
 }
 
-std::optional<OwnFile> own_file(const Simulation& sim, const fs::path& file) {
+Outcome<std::optional<OwnFile>> own_file(const Simulation& sim, const fs::path& file) {
     const Outcome<fs::path> followed = link_target(file);
-    // A link loop: the save itself reports it.
-    if (!followed || followed->empty()) return std::nullopt;
+    if (!followed) return Failure(followed.failure()).about(file);
     const fs::path target = fs::absolute(*followed);
-    if (auto own = own_file_of(sim.program_folder, file, target)) return own;
+    Outcome<std::optional<OwnFile>> own = own_file_of(sim.program_folder, file, target);
+    if (!own || *own) return own;
     // A tool working in a scratch copy guards the folder it copied as well.
-    if (!sim.copied_from.empty())
-        if (auto own = own_file_of(sim.copied_from, file, target)) return own;
+    if (!sim.copied_from.empty()) {
+        own = own_file_of(sim.copied_from, file, target);
+        if (!own || *own) return own;
+    }
     // The user's data source entry is the program's too.
-    if (const fs::path config_home = user_config_home(); !config_home.empty())
-        if (same_file(target, data_source_file(config_home))) return OwnFile{file, {}};
-    return std::nullopt;
+    if (const fs::path config_home = user_config_home(); !config_home.empty()) {
+        const Outcome<bool> same = one_file(target, data_source_file(config_home));
+        if (!same) return same.failure();
+        if (*same) return std::optional<OwnFile>(OwnFile{file, {}});
+    }
+    return std::optional<OwnFile>();
 }
 
 }  // namespace
@@ -121,15 +157,18 @@ std::string OwnFile::why() const {
     return file.string() + " is in " + folder + "/, which holds only the program's own files";
 }
 
-std::optional<OwnFile> own_file_among(const Simulation& sim, const std::vector<fs::path>& files) {
+Outcome<std::optional<OwnFile>> own_file_among(const Simulation& sim,
+                                               const std::vector<fs::path>& files) {
     // One of the program's own files is named before a new name in its
     // folders: that is what the save would have replaced.
     std::optional<OwnFile> first_new;
-    for (const fs::path& file : files)
-        if (auto own = own_file(sim, file)) {
-            if (own->folder.empty()) return own;
-            if (!first_new) first_new = std::move(own);
-        }
+    for (const fs::path& file : files) {
+        Outcome<std::optional<OwnFile>> own = own_file(sim, file);
+        if (!own) return own;
+        if (!*own) continue;
+        if ((*own)->folder.empty()) return own;
+        if (!first_new) first_new = std::move(*own);
+    }
     return first_new;
 }
 

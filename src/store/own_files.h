@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace trallis {
 
 struct Simulation;
@@ -36,7 +38,10 @@ struct OwnFile {
 // folder) leads a save there; a file is in labs/ or help/ when the folder
 // its path resolves to (links and ".." followed as the system follows them)
 // lies there.
-[[nodiscard]] std::optional<OwnFile> own_file_among(
+// Fails, about the file, in the system's words when a file or folder that
+// decides it cannot be looked at (an I/O error, a link loop): it is never
+// taken for "not the program's".
+[[nodiscard]] Outcome<std::optional<OwnFile>> own_file_among(
     const Simulation& sim, const std::vector<std::filesystem::path>& files);
 
 // The words of the refusal of a save onto `own`: the message of a refused

@@ -8,6 +8,7 @@
 #include "platform/file_identity.h"
 #include "platform/file_set.h"
 #include "platform/text_file.h"
+#include "simulation/save_path.h"
 #include "store/set_stamp.h"
 #include "store/table_dump.h"
 
@@ -17,9 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_link(const fs::path& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+// Whether `p` itself is a link; fails when the system cannot tell.
+Outcome<bool> is_link(const fs::path& p) {
+    const Outcome<std::optional<struct stat>> standing = look_up(p, Links::not_followed);
+    if (!standing) return standing.failure();
+    return *standing && S_ISLNK((*standing)->st_mode);
 }
 
 // The companions named after `text`, beside it.
@@ -32,8 +35,7 @@ SetFiles named_after(const fs::path& given, const fs::path& text) {
 // A companion that is a link, refused in words that name it.
 Failure companion_link(const fs::path& companion, const char* what) {
     const Outcome<fs::path> target = link_target(companion);
-    const std::string leads =
-        target && !target->empty() ? ", which leads to " + target->string() : std::string();
+    const std::string leads = target ? ", which leads to " + target->string() : std::string();
     return Failure::of(FailureKind::refused,
                        "its " + std::string(what) + " " + companion.string() + " is a link" +
                            leads + "; a save writes no file of its set through a link");
@@ -62,26 +64,46 @@ Outcome<bool> of_the_save(const fs::path& tables, const std::optional<std::strin
 
 }  // namespace
 
-SetFiles set_files(const fs::path& given) {
+Outcome<SetFiles> set_files(const fs::path& given) {
     const Outcome<fs::path> target = link_target(given);
-    return named_after(given, target && !target->empty() ? *target : given);
+    if (!target) return Failure(target.failure()).about(given);
+    return named_after(given, *target);
 }
 
 std::optional<Failure> set_write_refusal(const SetFiles& files, SetPicture picture) {
-    if (files.text != files.given && is_link(files.given) &&
-        !same_file(folder_of(files.given), folder_of(files.text))) {
-        return Failure::of(FailureKind::refused,
-                           files.given.string() + " is a link into another folder than " +
-                               folder_of(files.given).string() + ", where the save was asked for");
+    // The name given is a link when it leads elsewhere.
+    if (files.text != files.given) {
+        // Its companions are named after the file it leads to: only a name
+        // that ends in .jcf, as every save's own name does, gives them names
+        // of its own ("lab3" would write the lab3.tbl of lab3.jcf's save).
+        if (!ends_in_extension(files.text.filename().string(), "jcf"))
+            return Failure::of(FailureKind::refused,
+                               files.given.string() + " is a link to " + files.text.string() +
+                                   ", whose name does not end in .jcf; a save goes through a "
+                                   "link only to a .jcf file, whose companions are its own");
+        const Outcome<bool> same = one_file(folder_of(files.given), folder_of(files.text));
+        if (!same) return same.failure();
+        if (!*same)
+            return Failure::of(FailureKind::refused,
+                               files.given.string() + " is a link into another folder than " +
+                                   folder_of(files.given).string() +
+                                   ", where the save was asked for");
     }
-    if (is_link(files.tables)) return companion_link(files.tables, "table dump");
-    if (picture == SetPicture::written && is_link(files.picture))
-        return companion_link(files.picture, "picture");
+    const Outcome<bool> tables = is_link(files.tables);
+    if (!tables) return tables.failure();
+    if (*tables) return companion_link(files.tables, "table dump");
+    if (picture == SetPicture::written) {
+        const Outcome<bool> image = is_link(files.picture);
+        if (!image) return image.failure();
+        if (*image) return companion_link(files.picture, "picture");
+    }
     return std::nullopt;
 }
 
 Outcome<SetFiles> set_files_to_read(const fs::path& given) {
-    const SetFiles files = set_files(given);
+    const Outcome<SetFiles> decided = set_files(given);
+    if (!decided) return decided;
+    const SetFiles& files = *decided;
     if (files.text == files.given) return files;
     // The text's own companions first; those named after the link only when
     // they, and not those, are of the text's save. What cannot be read is

@@ -1,14 +1,17 @@
 // The names of the files of one saved set: a configuration text, the table
 // dump beside it and, for an export or a lab, the picture. Every save and
-// every load takes them from here, once, and hands them down, so that the
-// name of the text and the names of its companions are never decided apart.
+// every load decides them here, once, and hands them down: the writer, its
+// locks, its journal and recovery use exactly these names and follow no
+// link again, so the name of the text and the names of its companions are
+// never decided apart.
 //
 // The text is the file that the name given leads to: a name that is a link
 // stands for the file at its end, as the system follows it. The table dump
 // and the picture lie beside that file and are named after it, its
 // extension replaced by ".tbl" and ".jpg". So a save through a link writes
 // the whole set of the file it leads to, and a load through the link reads
-// that same set.
+// that same set. A lookup that the system cannot answer (an I/O error) fails
+// the decision: it is never taken for "no link".
 #pragma once
 
 #include <filesystem>
@@ -25,19 +28,22 @@ struct SetFiles {
     std::filesystem::path picture;  // the picture beside the text
 };
 
-// The files of the set named `given`. Where the links cannot be followed (a
-// loop, another user's link in a folder that every user may write), the
-// text stands as given: the write or read of it then says why.
-[[nodiscard]] SetFiles set_files(const std::filesystem::path& given);
+// The files of the set named `given`. Fails, about the link, in the
+// system's words when a link on the way cannot be read or followed (a loop),
+// and refused for another user's link in a folder that every user may write.
+[[nodiscard]] Outcome<SetFiles> set_files(const std::filesystem::path& given);
 
 // What a save writes besides the text and its table dump.
 enum class SetPicture { none, written };
 
 // Why a save may not write `files` (the picture only when `picture` says it
-// is written), before anything is written: the name given is a link into
-// another folder (a save writes into the folder it names), or a companion is
-// itself a link (it would write a file of another name, which may belong to
-// another set). Refused, naming the file; none when the save may go on.
+// is written), before anything is written: the name given is a link to a
+// file whose name does not end in exactly ".jcf" (its companions, named
+// after that file, would be the files of another set), or a link into
+// another folder (a save writes into the folder it names), or a companion
+// is itself a link (it would write a file of another name, which may belong
+// to another set). Refused, naming the file; a failure in the system's words
+// when a file cannot be looked at; none when the save may go on.
 [[nodiscard]] std::optional<Failure> set_write_refusal(const SetFiles& files, SetPicture picture);
 
 // The files a load of `given` reads: those of set_files(), except that when

@@ -21,6 +21,7 @@
 #include "platform/text_file.h"
 #include "store/config_text.h"
 #include "store/load_save.h"
+#include "store/set_files.h"
 #include "store/table_dump.h"
 #include "support/test_program.h"
 #include "support/write_faults.h"
@@ -119,7 +120,7 @@ bool export_design(Program& p, const fs::path& text) {
     const designer::Canvas canvas;
     BmpOfNothing picture;
     return designer::export_design(p.db(), p.folder() / kDefaultText,
-                                   {canvas, std::nullopt, p.folder()}, &picture, text)
+                                   {canvas, std::nullopt, p.folder()}, &picture, *set_files(text))
         .ok();
 }
 

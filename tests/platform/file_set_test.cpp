@@ -323,11 +323,13 @@ TEST(FileSet, ASetSavedThroughDotDotOrALinkIsFinishedByTheNextStart) {
          {{"far/deep/lnk", "../../ext/x"}}},
         {"through a relative link", "ext/s.jcf", {{"ext/s.jcf", "../ext/real.jcf"}}},
     };
-    // Saves `files` by the route; false when the save failed.
+    // Saves `files` by the route, the text's name decided first as a
+    // save's door decides it; false when the save failed.
     const auto save = [](const fs::path& journal, const fs::path& text,
                          const std::map<std::string, std::string>& files) {
         FileSet set(SetWriting{Flush::flushed, journal});
-        return set.stage(text, files.at("s.jcf")) &&
+        const Outcome<fs::path> file = link_target(text);
+        return file && set.stage(*file, files.at("s.jcf")) &&
                set.stage(text.parent_path() / "s.tbl", files.at("s.tbl")) && set.replace();
     };
     for (const auto& route : routes)
@@ -657,23 +659,39 @@ TEST(FileSet, ASaveRecoversItsFolderAndTellsWhatItLeftAlone) {
         << set.recovery_log()[0];
 }
 
-// A save onto a symbolic link replaces the file it leads to and keeps the
-// link; a set whose files a link would spread over two folders is refused
-// and changes nothing.
+// A save onto a symbolic link, its name decided by following the link once,
+// replaces the file it leads to and keeps the link; a link found at a name
+// decided on is never written through (the save is refused and changes
+// nothing); a set whose files a link would spread over two folders is
+// refused and changes nothing.
 TEST(FileSet, ASaveOntoALinkWritesTheFileItLeadsTo) {
     test::TempDir program, dir, elsewhere;
     ASSERT_TRUE(write_text(elsewhere.path() / "real.dgm", "old"));
     fs::create_symlink(elsewhere.path() / "real.dgm", dir.path() / "link.dgm");
-    ASSERT_TRUE(save_journaled(dir.path() / "link.dgm", "new", program.path()));
+    const Outcome<fs::path> decided = link_target(dir.path() / "link.dgm");
+    ASSERT_TRUE(decided);
+    ASSERT_TRUE(save_journaled(*decided, "new", program.path()));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.dgm"));
     EXPECT_EQ(read_text(elsewhere.path() / "real.dgm"), "new");
     EXPECT_EQ(contents(elsewhere.path()),
               (std::map<std::string, std::string>{{"real.dgm", "new"}}));
 
+    // A link at the name itself: refused as what stands there, not followed.
+    const Outcome<void> through = save_journaled(dir.path() / "link.dgm", "newer", program.path());
+    ASSERT_FALSE(through);
+    EXPECT_EQ(through.failure().error, std::errc::invalid_argument);
+    EXPECT_NE(through.failure().reason.find("link.dgm is a link"), std::string::npos)
+        << through.failure().reason;
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.dgm"));
+    EXPECT_EQ(contents(elsewhere.path()),
+              (std::map<std::string, std::string>{{"real.dgm", "new"}}));
+    EXPECT_EQ(contents(dir.path()).size(), 1u);
+    EXPECT_TRUE(contents(program.path()).empty());
+
     fs::create_symlink(elsewhere.path() / "real.dgm", dir.path() / "s.jcf");
     {
         FileSet pair(SetWriting{Flush::flushed, program.path()});
-        ASSERT_TRUE(pair.stage(dir.path() / "s.jcf", "text"));
+        ASSERT_TRUE(pair.stage(*link_target(dir.path() / "s.jcf"), "text"));
         const Outcome<void> beside = pair.stage(dir.path() / "s.tbl", "tables");
         ASSERT_FALSE(beside);
         EXPECT_EQ(beside.failure().error, std::errc::invalid_argument);
@@ -742,9 +760,14 @@ TEST(FileSet, LinksInASetsNames) {
         std::error_code why;
         bool saved = false;
         {
+            // Each name decided as a save's door decides it.
+            const auto stage = [&](FileSet& set, const fs::path& name, const std::string& bytes) {
+                const Outcome<fs::path> file = link_target(name);
+                return file ? set.stage(*file, bytes) : Outcome<void>(file.failure());
+            };
             FileSet pair(SetWriting{Flush::flushed, program.path()});
-            Outcome<void> staged = pair.stage(dir.path() / "l.jcf", "new a");
-            if (staged) staged = pair.stage(dir.path() / "l.tbl", "new t");
+            Outcome<void> staged = stage(pair, dir.path() / "l.jcf", "new a");
+            if (staged) staged = stage(pair, dir.path() / "l.tbl", "new t");
             if (!staged) why = staged.failure().error;
             saved = staged && pair.replace();
         }

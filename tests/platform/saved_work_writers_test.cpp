@@ -44,10 +44,15 @@ void write_files(const fs::path& dir, const Files& files) {
 }
 
 // A pair saved as the program saves one.
+// Each name decided first as a save's door decides it: a link stands for
+// the file it leads to.
 Outcome<void> save_pair(const fs::path& journal, const fs::path& dir, const Files& files) {
     FileSet set(SetWriting{Flush::flushed, journal});
-    for (const auto& [name, bytes] : files)
-        if (Outcome<void> staged = set.stage(dir / name, bytes); !staged) return staged;
+    for (const auto& [name, bytes] : files) {
+        const Outcome<fs::path> file = link_target(dir / name);
+        if (!file) return file.failure();
+        if (Outcome<void> staged = set.stage(*file, bytes); !staged) return staged;
+    }
     return set.replace();
 }
 

@@ -77,7 +77,7 @@ protected:
 
 TEST_F(ChooseSavePath, ANewNameIsTakenWithItsExtensionWithoutAQuestion) {
     prompts.files = {in_folder("mylab")};
-    EXPECT_EQ(choose_save_path(prompts, choice()), in_folder("mylab.jcf"));
+    EXPECT_EQ(*choose_save_path(prompts, choice()), in_folder("mylab.jcf"));
     ASSERT_EQ(prompts.file_dialogs.size(), 1u);
     EXPECT_EQ(prompts.file_dialogs[0].default_extension, "jcf");
     EXPECT_TRUE(prompts.questions.empty());
@@ -90,7 +90,7 @@ TEST_F(ChooseSavePath, ReplacingTheFileOfTheWholeNameIsAskedAbout) {
         prompts.questions.clear();
         prompts.files = {in_folder("mylab")};
         prompts.answers = {answer};
-        EXPECT_EQ(choose_save_path(prompts, choice()),
+        EXPECT_EQ(*choose_save_path(prompts, choice()),
                   answer == Answer::yes ? in_folder("mylab.jcf") : "");
         ASSERT_EQ(prompts.questions.size(), 1u);
         EXPECT_EQ(prompts.questions[0], question);
@@ -98,11 +98,11 @@ TEST_F(ChooseSavePath, ReplacingTheFileOfTheWholeNameIsAskedAbout) {
     // A name chosen whole is asked about once too: the dialog asks nothing.
     prompts.questions.clear();
     prompts.files = {in_folder("mylab.jcf")};
-    EXPECT_EQ(choose_save_path(prompts, choice()), in_folder("mylab.jcf"));
+    EXPECT_EQ(*choose_save_path(prompts, choice()), in_folder("mylab.jcf"));
     EXPECT_EQ(prompts.questions, std::vector<std::string>{question});
     prompts.questions.clear();
     // A cancelled dialog asks nothing more.
-    EXPECT_EQ(choose_save_path(prompts, choice()), "");
+    EXPECT_EQ(*choose_save_path(prompts, choice()), "");
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_EQ(read_text(in_folder("mylab.jcf")), "kept\r\n");
 }
@@ -129,7 +129,7 @@ TEST_F(ChooseSavePath, EveryFileOfTheSaveThatIsThereIsAskedAbout) {
             prompts.questions.clear();
             prompts.files = {(folder.path() / "mylab").string()};
             prompts.answers = {answer};
-            EXPECT_EQ(choose_save_path(prompts, choice(), {}, three),
+            EXPECT_EQ(*choose_save_path(prompts, choice(), {}, three),
                       answer == Answer::yes ? (folder.path() / "mylab.jcf").string() : "");
             EXPECT_EQ(prompts.questions, std::vector<std::string>{c.question});
         }
@@ -141,7 +141,7 @@ TEST_F(ChooseSavePath, EveryFileOfTheSaveThatIsThereIsAskedAbout) {
         ASSERT_TRUE(write_text(folder.path() / name, "kept\r\n"));
     prompts.questions.clear();
     prompts.files = {(folder.path() / "lab3.v2").string()};
-    EXPECT_EQ(choose_save_path(prompts, choice(), {}, three),
+    EXPECT_EQ(*choose_save_path(prompts, choice(), {}, three),
               (folder.path() / "lab3.v2.jcf").string());
     EXPECT_TRUE(prompts.questions.empty());
 }

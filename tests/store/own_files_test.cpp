@@ -92,7 +92,9 @@ TEST(OwnFiles, RefusedByNameOrByAnyPathThatLeadsThere) {
         {folder / "user" / "junos_cmds.db", ""},
     };
     for (const auto& c : cases) {
-        const auto found = own_file_among(sim, {folder / "user" / "new.jcf", c.file});
+        const auto looked = own_file_among(sim, {folder / "user" / "new.jcf", c.file});
+        ASSERT_TRUE(looked) << c.file << ": " << looked.failure().text();
+        const std::optional<OwnFile>& found = *looked;
         EXPECT_EQ(found.has_value(), !c.why.empty()) << c.file;
         if (found) {
             EXPECT_EQ(found->file, c.file);

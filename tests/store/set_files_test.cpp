@@ -41,16 +41,21 @@ TEST(SetFiles, TheCompanionsAreNamedAfterTheFileTheNameLeadsTo) {
         {d / "later.jcf", d / "made.jcf", d / "made.tbl", d / "made.jpg"},
         {d / "far.jcf", other.path() / "far.jcf", other.path() / "far.tbl",
          other.path() / "far.jpg"},
-        // A loop cannot be followed: the name stands, and its write says why.
-        {d / "loop1.jcf", d / "loop1.jcf", d / "loop1.tbl", d / "loop1.jpg"},
     };
     for (const auto& c : cases) {
-        const SetFiles files = set_files(c.given);
-        EXPECT_EQ(files.given, c.given);
-        EXPECT_EQ(files.text, c.text) << c.given;
-        EXPECT_EQ(files.tables, c.tables) << c.given;
-        EXPECT_EQ(files.picture, c.picture) << c.given;
+        const Outcome<SetFiles> files = set_files(c.given);
+        ASSERT_TRUE(files) << c.given << ": " << files.failure().text();
+        EXPECT_EQ(files->given, c.given);
+        EXPECT_EQ(files->text, c.text) << c.given;
+        EXPECT_EQ(files->tables, c.tables) << c.given;
+        EXPECT_EQ(files->picture, c.picture) << c.given;
     }
+    // A loop cannot be followed: the decision fails in the system's words,
+    // about the link.
+    const Outcome<SetFiles> loop = set_files(d / "loop1.jcf");
+    ASSERT_FALSE(loop);
+    EXPECT_EQ(loop.failure().error, std::errc::too_many_symbolic_link_levels);
+    EXPECT_NE(loop.failure().text().find("loop1.jcf"), std::string::npos) << loop.failure().text();
 }
 
 // A save is refused before anything is written when the name is a link into
@@ -88,11 +93,14 @@ TEST(SetFiles, ASaveRefusesALinkIntoAnotherFolderAndACompanionThatIsALink) {
         {"the picture a link, for a save that writes none",
          [](const fs::path& d, const fs::path&) { fs::create_symlink("laba.jpg", d / "s.jpg"); },
          SetPicture::none, nullptr},
+        {"a link to a .jcf file not made yet",
+         [](const fs::path& d, const fs::path&) { fs::create_symlink("new.jcf", d / "s.jcf"); },
+         SetPicture::written, nullptr},
     };
     for (const auto& c : cases) {
         TempDir dir, other;
         c.make(dir.path(), other.path());
-        const auto refusal = set_write_refusal(set_files(dir.path() / "s.jcf"), c.picture);
+        const auto refusal = set_write_refusal(*set_files(dir.path() / "s.jcf"), c.picture);
         if (!c.refused) {
             EXPECT_FALSE(refusal) << c.what << ": " << refusal->reason;
             continue;
@@ -101,6 +109,41 @@ TEST(SetFiles, ASaveRefusesALinkIntoAnotherFolderAndACompanionThatIsALink) {
         EXPECT_EQ(refusal->kind, FailureKind::refused) << c.what;
         EXPECT_NE(refusal->reason.find(c.refused), std::string::npos)
             << c.what << ": " << refusal->reason;
+    }
+}
+
+// A save through a link goes on only to a file whose name ends in exactly
+// .jcf: the companions of any other name ("lab3" beside lab3.jcf) would be
+// the files of another set. Made or not, and with the picture or without.
+TEST(SetFiles, ASaveThroughALinkToANameNotEndingInJcfIsRefused) {
+    for (const char* to : {"lab3", "lab3.JCF", "lab3.Jcf", "lab3.bak", "lab3.txt", "lab3.v2",
+                           "lab3.tbl", "lab3.jpg", ".jcf", "lab3.jcf.old"})
+        for (const bool made : {false, true})
+            for (const SetPicture picture : {SetPicture::none, SetPicture::written}) {
+                TempDir dir;
+                const fs::path d = dir.path();
+                ASSERT_TRUE(write_text(d / "lab3.jcf", "t"));
+                ASSERT_TRUE(write_text(d / "lab3.tbl", "d"));
+                if (made) {
+                    ASSERT_TRUE(write_text(d / to, "x"));
+                }
+                fs::create_symlink(to, d / "nx.jcf");
+                const Outcome<SetFiles> files = set_files(d / "nx.jcf");
+                ASSERT_TRUE(files) << to;
+                const auto refusal = set_write_refusal(*files, picture);
+                ASSERT_TRUE(refusal) << to << (made ? ", made" : "");
+                EXPECT_EQ(refusal->kind, FailureKind::refused) << to;
+                EXPECT_NE(refusal->reason.find((d / "nx.jcf").string() + " is a link to " +
+                                               (d / to).string()),
+                          std::string::npos)
+                    << refusal->reason;
+            }
+    // A link to a .jcf, and a link to a dotted name ending in .jcf, save.
+    for (const char* to : {"lab3.jcf", "lab3.v2.jcf", "q.JCF.jcf"}) {
+        TempDir dir;
+        fs::create_symlink(to, dir.path() / "nx.jcf");
+        EXPECT_FALSE(set_write_refusal(*set_files(dir.path() / "nx.jcf"), SetPicture::written))
+            << to;
     }
 }
 

@@ -413,7 +413,7 @@ void expect_killed_saves_finished(const SaveRoute& route) {
         prepare(runs);
         save_first(runs);
         // Through a link, the dump of the file it leads to.
-        ASSERT_TRUE(fs::exists(set_files(runs.folder() / "s1.jcf").tables)) << where;
+        ASSERT_TRUE(fs::exists(set_files(runs.folder() / "s1.jcf")->tables)) << where;
         save(runs)(ConsoleRuns::at(step, "signal=KILL", 0, route.named));
         const std::string loaded =
             runs.run(std::string(route.exported ? "{open-exported " : "{load-config ") +
@@ -1013,6 +1013,55 @@ TEST(ConsoleTool, NoSaveWritesAFileOfAnotherSet) {
                 << shown;
         }
     }
+}
+
+// A save through a link to a name that does not end in exactly .jcf would
+// name its dump after that name: lab3's link writes lab3.tbl, the dump of
+// lab3.jcf's save. Save Config and `save` refuse it before anything is
+// written, naming the link and where it leads, whether that file is made
+// yet or not; lab3.jcf's set stays whole and loads with its own host.
+TEST(ConsoleTool, ASaveThroughALinkToANameNotEndingInJcfWritesNothing) {
+    for (const char* to : {"lab3", "lab3.JCF", "lab3.bak", "lab3.v2"})
+        for (const bool made : {false, true})
+            for (const bool command : {false, true}) {
+                const std::string where = std::string(to) + (made ? ", made" : "") +
+                                          (command ? ", save" : ", Save Config");
+                ConsoleRuns runs;
+                runs.use_own_program_folder();
+                const fs::path config = runs.program() / "config";
+                runs.run("\nconfigure\nset system host-name LAB3\ncommit\nsave lab3\nexit\n");
+                const std::string dump = read_text(config / "lab3.tbl");
+                ASSERT_FALSE(dump.empty()) << where;
+                if (made) {
+                    ASSERT_TRUE(write_text(config / to, "mine\r\n")) << where;
+                }
+                fs::create_symlink(to, config / "nx.jcf");
+                const std::string said = runs.run(
+                    "\nconfigure\nset system host-name NX\ncommit\n" +
+                    (command ? std::string("save nx\nexit\n")
+                             : "exit\n{save-config " + (config / "nx").string() + "}\n"));
+                EXPECT_NE(said.find("Unable to save configuration"), std::string::npos)
+                    << where << "\n" << said;
+                if (!command) {
+                    EXPECT_NE(said.find((config / "nx.jcf").string() + " is a link to " +
+                                        (config / to).string()),
+                              std::string::npos)
+                        << where << "\n" << said;
+                }
+                EXPECT_EQ(read_text(config / "lab3.tbl"), dump) << where;
+                EXPECT_EQ(fs::exists(config / to), made) << where;
+                if (made) {
+                    EXPECT_EQ(read_text(config / to), "mine\r\n") << where;
+                }
+                EXPECT_FALSE(fs::exists(config / "nx.tbl")) << where;
+                EXPECT_EQ(runs.hidden_files(config), std::vector<std::string>{}) << where;
+                EXPECT_TRUE(runs.journal_empty()) << where;
+                const std::string shown = runs.run("{load-config " + (config / "lab3.jcf").string() +
+                                                   "}\n\nshow version\n");
+                EXPECT_EQ(shown.find("[message]"), std::string::npos) << where << "\n" << shown;
+                EXPECT_NE(shown.find("\nuser@LAB3>show version\n"), std::string::npos)
+                    << where << "\n" << shown;
+            }
 }
 
 // Runs of a trallis-console laid out beside a copy of the program folder

@@ -397,6 +397,33 @@ TEST(DesignTool, AnExportThroughALinkWritesTheSetOfItsFile) {
         EXPECT_TRUE(runs.set_of("e1") == second) << companion;
     }
     for (const char* jcf : {"el.jcf", "e1.jcf"}) runs.expect_opens(runs.user(jcf));
+
+    // A link to a name that does not end in exactly .jcf, made or not: its
+    // companions would be those of e1.jcf's set. Refused, naming the link and
+    // where it leads, before anything is written.
+    for (const char* to : {"e1", "e1.JCF", "e1.bak", "e1.v2"})
+        for (const bool made : {false, true}) {
+            const std::string where = std::string(to) + (made ? ", made" : "");
+            fs::remove(runs.user("ln2.jcf"));
+            if (made) {
+                ASSERT_TRUE(write_text(runs.user(to), "mine\r\n")) << where;
+            }
+            fs::create_symlink(to, runs.user("ln2.jcf"));
+            EXPECT_NE(runs.export_to("ln2.jcf"), 0) << where;
+            EXPECT_NE(runs.said().find(runs.user("ln2.jcf").string() + " is a link to " +
+                                       runs.user(to).string()),
+                      std::string::npos)
+                << where << ": " << runs.said();
+            EXPECT_TRUE(runs.set_of("e1") == second) << where;
+            EXPECT_EQ(fs::exists(runs.user(to)), made) << where;
+            if (made) {
+                EXPECT_EQ(read_text(runs.user(to)), "mine\r\n") << where;
+            }
+            for (const char* name : {"ln2.tbl", "ln2.jpg"})
+                EXPECT_FALSE(fs::exists(runs.user(name))) << where << ": " << name;
+            if (made) fs::remove(runs.user(to));
+        }
+    runs.expect_opens(runs.user("e1.jcf"));
 }
 
 // A run whose messages cannot be written out (a full device, or a write

@@ -186,7 +186,7 @@ private slots:
                 });
                 type_and_accept(w, typed);
             });
-            QCOMPARE(QString::fromStdString(trallis::choose_save_path(prompts, choice)),
+            QCOMPARE(QString::fromStdString(*trallis::choose_save_path(prompts, choice)),
                      dir.filePath("mylab.jcf"));
             QVERIFY(!dialog_asks);
             QVERIFY2(question.startsWith("mylab.jcf already exists."), qPrintable(question));
