@@ -51,6 +51,12 @@ Outcome<std::optional<struct stat>> look_up(const std::filesystem::path& p, Link
     return Failure::of_errno(err, p);
 }
 
+Outcome<bool> regular_file_at(const std::filesystem::path& p) {
+    const Outcome<std::optional<struct stat>> standing = look_up(p);
+    if (!standing) return standing.failure();
+    return *standing && S_ISREG((*standing)->st_mode);
+}
+
 Outcome<bool> one_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     const Outcome<std::optional<struct stat>> sa = look_up(a);
     if (!sa) return sa.failure();

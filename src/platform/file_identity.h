@@ -49,6 +49,9 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 Outcome<std::optional<struct stat>> look_up(const std::filesystem::path& p,
                                             Links links = Links::followed);
 
+// is_file() for decisions (links followed): fails as look_up fails.
+Outcome<bool> regular_file_at(const std::filesystem::path& p);
+
 // same_file() for decisions: false when either is not there; fails as
 // look_up fails.
 Outcome<bool> one_file(const std::filesystem::path& a, const std::filesystem::path& b);

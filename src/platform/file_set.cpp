@@ -139,10 +139,6 @@ Outcome<std::optional<FolderIdentity>> folder_identity_of(const fs::path& folder
     }
     return std::optional<FolderIdentity>(id);
 }
-std::optional<FolderIdentity> folder_identity(const fs::path& folder) {
-    Outcome<std::optional<FolderIdentity>> id = folder_identity_of(folder);
-    return id ? *id : std::nullopt;
-}
 
 // The same folder: the same inode, on the same device or on the same file
 // system come back as another device (a disk in another port).

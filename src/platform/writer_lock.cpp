@@ -194,9 +194,11 @@ bool NameLock::let_go() {
     // a writer that opened it meanwhile finds it gone and takes a new one.
     // A writer stopped on the way leaves it to the next writer of the name.
     bool gone = true;
-    if (!write_seam::may_write()) {
+    const Outcome<bool> still = open_file_at(lock_file_, fd_.get());
+    if (!write_seam::may_write() || !still) {
+        // Not known to be gone: left to the next writer or start.
         gone = false;
-    } else if (names_open_file(lock_file_, fd_.get())) {
+    } else if (*still) {
         write_seam::note("remove", lock_file_);
         gone = ::unlink(lock_file_.c_str()) == 0;
     }

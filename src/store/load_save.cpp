@@ -446,12 +446,15 @@ ActionResult save_network(Simulation& sim, const Outcome<SetFiles>& decided) {
 namespace {
 
 // Where `load` finds NAME: in config/, where `save` writes, then in the
-// program folder, where older files lie. The first path when neither holds it.
-fs::path saved_text_path(const Simulation& sim, const std::string& name) {
-    const fs::path saved = sim.file("config") / (name + ".jcf");
-    if (is_file(saved)) return saved;
-    const fs::path older = sim.file(name + ".jcf");
-    return is_file(older) ? older : saved;
+// program folder, where older files lie. None when neither holds it; fails
+// when a place cannot be looked at (never taken for "not there").
+Outcome<std::optional<fs::path>> saved_text_path(const Simulation& sim, const std::string& name) {
+    for (const fs::path& place : {sim.file("config") / (name + ".jcf"), sim.file(name + ".jcf")}) {
+        const Outcome<bool> there = regular_file_at(place);
+        if (!there) return there.failure();
+        if (*there) return std::optional<fs::path>(place);
+    }
+    return std::optional<fs::path>();
 }
 
 // The table dump that was saved with a text: the .tbl beside it, stamped
@@ -460,7 +463,10 @@ fs::path saved_text_path(const Simulation& sim, const std::string& name) {
 std::optional<TableDump> saved_candidate_tables(Database& db, const SetFiles& files,
                                                 const std::optional<std::string>& stamp) {
     const fs::path& tables = files.tables;
-    if (!stamp || !is_file(tables)) return std::nullopt;
+    if (!stamp) return std::nullopt;
+    const Outcome<bool> there = regular_file_at(tables);
+    if (!there) throw FailureError(there.failure());
+    if (!*there) return std::nullopt;
     // A dump of another save is no part of this one.
     std::vector<std::string> first = readable_lines(tables);
     if (!same_set(stamp, take_set_stamp(first))) return std::nullopt;
@@ -486,12 +492,18 @@ void load_check(Simulation& sim, const std::string& command_line) {
         sim.log->refused("load", words[2] + " is not a plain file name");
         return;
     }
-    const fs::path source = saved_text_path(sim, words[2]);
-    if (!is_file(source)) {
+    const Outcome<std::optional<fs::path>> found = saved_text_path(sim, words[2]);
+    if (!found) {
+        sim.statement.cmd_output = "error: " + found.failure().text();
+        sim.log->refused("load", found.failure().text());
+        return;
+    }
+    if (!*found) {
         sim.statement.cmd_output = "File Not Found";
         sim.log->refused("load", "no file " + words[2] + ".jcf in config/ or the program folder");
         return;
     }
+    const fs::path& source = **found;
     StampedText text;
     try {
         Outcome<SetFiles> named = set_files_to_read(source);
@@ -548,7 +560,11 @@ void save_check(Simulation& sim, const std::string& command_line) {
         return;
     }
     const fs::path candidate = sim.file(kCandidateText);
-    if (!is_file(candidate)) {
+    if (const Outcome<bool> there = regular_file_at(candidate); !there) {
+        sim.statement.cmd_output = kSaveFailedMessage;
+        sim.log->refused("save", there.failure().text());
+        return;
+    } else if (!*there) {
         sim.statement.cmd_output = "File Not Found";
         sim.log->refused("save", "the candidate text " + candidate.string() + " is missing");
         return;

@@ -160,6 +160,47 @@ TEST_F(SessionActions, SaveConfigNamesThePairAfterTheWholeName) {
     EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
 }
 
+// A link put at a decided name while the replace question is open (by
+// another program) is not followed: the save is refused, naming it, and the
+// file it leads to, the link and the dump beside it stay as they were. The
+// same for a link to a name not ending in .jcf, refused before any question.
+TEST_F(SessionActions, SaveConfigFollowsNoLinkPutAtItsNameMeanwhile) {
+    const fs::path config = sim.file("config");
+    for (const char* name : {"lab3", "oth"}) {
+        prompts.files = {(config / name).string()};
+        ASSERT_FALSE(session::save_config(sim, prompts).refused()) << name;
+    }
+    const std::string other = read_text(config / "oth.jcf");
+    const std::string dump = read_text(config / "lab3.tbl");
+    prompts.files = {(config / "lab3").string()};
+    prompts.answers = {Answer::yes};
+    prompts.while_asked = [&] {
+        fs::remove(config / "lab3.jcf");
+        fs::create_symlink("oth.jcf", config / "lab3.jcf");
+    };
+    const ActionResult refused = session::save_config(sim, prompts);
+    EXPECT_EQ(prompts.questions.size(), 1u);
+    EXPECT_TRUE(refused.refused());
+    EXPECT_NE(refused.reason.find("lab3.jcf is a link"), std::string::npos) << refused.reason;
+    EXPECT_TRUE(fs::is_symlink(config / "lab3.jcf"));
+    EXPECT_EQ(read_text(config / "oth.jcf"), other);
+    EXPECT_EQ(read_text(config / "lab3.tbl"), dump);
+    for (const auto& e : fs::directory_iterator(config))
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+
+    fs::create_symlink("lab3", config / "nx.jcf");
+    prompts.questions.clear();
+    prompts.files = {(config / "nx").string()};
+    const ActionResult not_jcf = session::save_config(sim, prompts);
+    EXPECT_TRUE(not_jcf.refused());
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_NE(not_jcf.reason.find("nx.jcf is a link to " + (config / "lab3").string()),
+              std::string::npos)
+        << not_jcf.reason;
+    EXPECT_FALSE(fs::exists(config / "lab3"));
+    EXPECT_EQ(read_text(config / "lab3.tbl"), dump);
+}
+
 // Save Config to a name that is a link writes the whole pair of the file it
 // leads to, and asks about those files; a name whose table dump is a link is
 // refused before any question, naming it, and writes nothing.

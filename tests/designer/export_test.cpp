@@ -113,6 +113,51 @@ TEST_F(ExportTest, AnExportThroughALinkWritesTheSetOfItsFile) {
     }
 }
 
+// A link put at a decided name while the replace question is open is not
+// followed: the export is refused, naming it, and writes nothing through
+// it. A link to a name not ending in .jcf is refused before any question.
+TEST_F(ExportTest, AnExportFollowsNoLinkPutAtItsNameMeanwhile) {
+    namespace fs = std::filesystem;
+    two_routers();
+    for (const char* name : {"w1", "oth"}) {
+        prompts.files = {user(name).string()};
+        d().export_network();
+    }
+    ASSERT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    const std::string other = read_text(user("oth.jcf")), dump = read_text(user("w1.tbl"));
+    prompts.files = {user("w1").string()};
+    prompts.answers = {Answer::yes};
+    prompts.while_asked = [&] {
+        fs::remove(user("w1.jcf"));
+        fs::create_symlink("oth.jcf", user("w1.jcf"));
+    };
+    d().export_network();
+    EXPECT_EQ(prompts.questions.size(), 1u);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].find("w1.jcf is a link"), std::string::npos)
+        << prompts.messages[0];
+    EXPECT_TRUE(fs::is_symlink(user("w1.jcf")));
+    EXPECT_EQ(read_text(user("oth.jcf")), other);
+    EXPECT_EQ(read_text(user("w1.tbl")), dump);
+
+    for (const char* to : {"w1", "w1.JCF", "w1.bak"}) {
+        fs::remove(user("nx.jcf"));
+        fs::create_symlink(to, user("nx.jcf"));
+        prompts.questions.clear();
+        prompts.messages.clear();
+        prompts.files = {user("nx").string()};
+        d().export_network();
+        EXPECT_TRUE(prompts.questions.empty()) << to;
+        ASSERT_EQ(prompts.messages.size(), 1u) << to;
+        EXPECT_NE(prompts.messages[0].find(user("nx.jcf").string() + " is a link to " +
+                                           user(to).string()),
+                  std::string::npos)
+            << prompts.messages[0];
+        EXPECT_FALSE(fs::exists(user(to))) << to;
+        EXPECT_EQ(read_text(user("w1.tbl")), dump) << to;
+    }
+}
+
 TEST_F(ExportTest, TwoRoutersByteExactAndOpenedBySimulator) {
     two_routers();
     db().run("INSERT INTO static_routes_pmt (dest_ip, dest_mask, nexthop_ip, dev_num) VALUES ('9.9.9.0', '24', '1.1.1.1', 7)");  // left by a simulation

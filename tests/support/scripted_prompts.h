@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "designer/address_dialog.h"
@@ -50,6 +51,9 @@ public:
     std::vector<DeviceProperties> properties;
     std::vector<std::string> slot_notes;
     std::vector<std::vector<std::string>> picker_lists;
+    // Run while a question is open, before it is answered: what another
+    // program does meanwhile.
+    std::function<void()> while_asked;
 
     void message(const std::string& text, const std::string& title, Icon icon) override {
         messages.push_back(text);
@@ -57,6 +61,7 @@ public:
     }
     Answer ask(const std::string& text, const std::string&, Icon, Buttons b) override {
         questions.push_back(text);
+        if (while_asked) std::exchange(while_asked, {})();
         if (!answers.empty()) {
             Answer a = answers.front();
             answers.pop_front();

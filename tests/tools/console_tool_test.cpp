@@ -1064,6 +1064,154 @@ TEST(ConsoleTool, ASaveThroughALinkToANameNotEndingInJcfWritesNothing) {
             }
 }
 
+// A save or a load through a link (ln.jcf -> lab3.jcf), each of whose
+// lookups on the way (a stat, an lstat, a readlink, the realpath of a
+// folder) the system answers in turn with an I/O error: the failure is told
+// in the system's words, and the set through the link is whole, the old one
+// when the save was told failed (a load changes nothing then), never half of
+// each; no file is named after the link. What a failure leaves behind is
+// gone after the next start. A lookup is never taken for "not there", "no
+// link", "another folder", "another program" or "another kind of file".
+struct LookupRoute {
+    const char* name;
+    enum Kind { save_config, save_command, exported, load_config, load_override, open_exported };
+    Kind kind;
+};
+
+void expect_failed_lookups_told(const LookupRoute& route) {
+    using Kind = LookupRoute::Kind;
+    const bool export_route = route.kind == Kind::exported || route.kind == Kind::open_exported;
+    const bool in_config = route.kind == Kind::save_command || route.kind == Kind::load_override;
+    // Where the set lies: config/ for the configuration-mode commands.
+    const auto folder_of_set = [&](const ConsoleRuns& runs) {
+        return in_config ? runs.program() / "config" : runs.folder();
+    };
+    const auto prepare = [&](ConsoleRuns& runs) {
+        runs.use_own_program_folder();
+        const fs::path at = folder_of_set(runs);
+        if (export_route)
+            runs.export_design(at / "lab3.jcf");
+        else
+            runs.run("\nconfigure\nset system host-name OLD\ncommit\nexit\n{save-config " +
+                     (at / "lab3.jcf").string() + "}\n");
+        fs::create_symlink("lab3.jcf", at / "ln.jcf");
+    };
+    const auto action = [&](const ConsoleRuns& runs) -> ConsoleRuns::Action {
+        const fs::path ln = folder_of_set(runs) / "ln.jcf";
+        switch (route.kind) {
+            case Kind::exported:
+                return [&runs, ln](const std::string& before) { runs.export_design(ln, before); };
+            case Kind::save_config:
+                return runs.typing("\nconfigure\nset system host-name NEW\ncommit\nexit\n"
+                                   "{save-config " + ln.string() + "}\n");
+            case Kind::save_command:
+                return runs.typing("\nconfigure\nset system host-name NEW\nsave ln\nexit\n");
+            case Kind::load_config:
+                return runs.typing("{load-config " + ln.string() + "}\n\nshow version\n");
+            case Kind::open_exported:
+                return runs.typing("{open-exported " + ln.string() + "}\n\nshow version\n");
+            case Kind::load_override:
+                return runs.typing("\nconfigure\nload override ln\n");
+        }
+        return {};
+    };
+    // What the action leaves said, its output and error output together.
+    std::string said;
+    const auto act = [&](const ConsoleRuns& runs, const std::string& before) {
+        action(runs)(before);
+        said = read_text(runs.path("out"));
+    };
+    std::vector<ConsoleRuns::Call> lookups;
+    {
+        ConsoleRuns runs;
+        prepare(runs);
+        lookups = runs.saved_work_calls(action(runs), "newfstatat,readlink", false,
+                                        folder_of_set(runs));
+    }
+    ASSERT_GT(lookups.size(), 5u) << route.name;
+    for (const ConsoleRuns::Call& lookup : lookups) {
+        const std::string where = std::string(route.name) + ", failed at " + lookup.line;
+        ConsoleRuns runs;
+        prepare(runs);
+        const fs::path at = folder_of_set(runs);
+        const std::string text_before = read_text(at / "lab3.jcf");
+        const std::string dump_before = read_text(at / "lab3.tbl");
+        act(runs, ConsoleRuns::at(lookup, "error=EIO"));
+        const bool told = said.find("Input/output error") != std::string::npos;
+        const std::string text = read_text(at / "lab3.jcf");
+        const std::string dump = read_text(at / "lab3.tbl");
+        // The set whole: its text and dump of one save.
+        EXPECT_EQ(text.substr(0, text.find('\r')), dump.substr(0, dump.find('\r'))) << where;
+        const bool unchanged = text == text_before && dump == dump_before;
+        switch (route.kind) {
+            case Kind::save_config:
+            case Kind::save_command:
+            case Kind::exported:
+                // A save not made is told; a save made holds the new text.
+                if (unchanged) {
+                    EXPECT_TRUE(told) << where << "\n" << said;
+                } else {
+                    EXPECT_EQ(text.find("OLD"), std::string::npos) << where;
+                }
+                break;
+            case Kind::load_config:
+            case Kind::open_exported:
+                EXPECT_TRUE(unchanged) << where;
+                // Loaded, or told why not.
+                EXPECT_TRUE(told || said.find("[message]") == std::string::npos)
+                    << where << "\n" << said;
+                if (!told && !export_route) {
+                    EXPECT_NE(said.find("user@OLD>show version"), std::string::npos)
+                        << where << "\n" << said;
+                }
+                break;
+            case Kind::load_override:
+                EXPECT_TRUE(unchanged) << where;
+                EXPECT_TRUE(told || said.find("load complete") != std::string::npos)
+                    << where << "\n" << said;
+                break;
+        }
+        for (const char* name : {"ln.tbl", "ln.jpg"})
+            EXPECT_FALSE(fs::exists(at / name)) << where << ": " << name;
+        // What a failure left is finished by the next start.
+        if (!runs.hidden_files(at).empty() || !runs.journal_empty()) runs.run("\n");
+        EXPECT_EQ(runs.hidden_files(at), std::vector<std::string>{}) << where;
+        EXPECT_TRUE(runs.journal_empty()) << where;
+    }
+}
+
+TEST(ConsoleTool, AFailedLookupOfASaveConfigThroughALinkIsToldAndChangesNothing) {
+    TRALLIS_REQUIRE_STRACE();
+    expect_failed_lookups_told({"Save Config", LookupRoute::save_config});
+}
+
+TEST(ConsoleTool, AFailedLookupOfASaveThroughALinkIsToldAndChangesNothing) {
+    TRALLIS_REQUIRE_STRACE();
+    expect_failed_lookups_told({"save", LookupRoute::save_command});
+}
+
+TEST(ConsoleTool, AFailedLookupOfALoadConfigThroughALinkIsToldAndChangesNothing) {
+    TRALLIS_REQUIRE_STRACE();
+    expect_failed_lookups_told({"Load Config", LookupRoute::load_config});
+}
+
+TEST(ConsoleTool, AFailedLookupOfALoadOverrideThroughALinkIsToldAndChangesNothing) {
+    TRALLIS_REQUIRE_STRACE();
+    expect_failed_lookups_told({"load override", LookupRoute::load_override});
+}
+
+#if TRALLIS_DESIGN_TOOL
+TEST(ConsoleTool, AFailedLookupOfAnExportThroughALinkIsToldAndChangesNothing) {
+    TRALLIS_REQUIRE_STRACE();
+    expect_failed_lookups_told({"the export", LookupRoute::exported});
+}
+
+TEST(ConsoleTool, AFailedLookupOfAnOpenExportedFileThroughALinkIsToldAndChangesNothing) {
+    TRALLIS_REQUIRE_STRACE();
+    expect_failed_lookups_told({"Open Exported File", LookupRoute::open_exported});
+}
+#endif
+
 // Runs of a trallis-console laid out beside a copy of the program folder
 // (`program()`), without --program-folder: each run works in a fresh copy of
 // that copy, so runs of one script make the same calls.

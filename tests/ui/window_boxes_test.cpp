@@ -338,6 +338,23 @@ private slots:
         QCOMPARE(seen, QString("lab3.jcf and lab3.tbl already exist.\r\n"
                                "Do you want to replace them?"));
         QVERIFY(!fs::exists(sim.file("config/ln.tbl")));
+        // A link to a name that does not end in exactly .jcf, made or not:
+        // refused before any question, naming the link and where it leads.
+        QVERIFY(trallis::write_text(sim.file("config/lab3.bak"), "mine\n"));
+        for (const char* to : {"lab3", "lab3.JCF", "lab3.bak"}) {
+            fs::remove(sim.file("config/nx.jcf"));
+            fs::create_symlink(to, sim.file("config/nx.jcf"));
+            choose_then_note(sim.file("config/nx"), seen, QMessageBox::Ok);
+            main.simulator()->findChild<QPushButton*>("cmdSaveConfig")->click();
+            QVERIFY2(seen.startsWith("Unable to save configuration\r\n"), qPrintable(seen));
+            QVERIFY2(seen.contains(q(sim.file("config/nx.jcf")) + " is a link to " +
+                                   q(sim.file(std::string("config/") + to))),
+                     qPrintable(seen));
+        }
+        QVERIFY(!fs::exists(sim.file("config/lab3")));
+        QVERIFY(!fs::exists(sim.file("config/nx.tbl")));
+        for (const char* name : {"config/lab3.jcf", "config/lab3.tbl", "config/lab3.bak"})
+            QCOMPARE(trallis::read_text(sim.file(name)), std::string("mine\n"));
         main.simulator()->close();
     }
 

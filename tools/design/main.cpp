@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/startup.h"
@@ -28,6 +29,7 @@
 #include "platform/checked_output.h"
 #include "platform/clock.h"
 #include "platform/database.h"
+#include "platform/file_identity.h"
 #include "platform/file_set.h"
 #include "platform/program_folder.h"
 #include "platform/random_source.h"
@@ -87,12 +89,18 @@ int run(int argc, char** argv) {
     }
     if (!design || !out) return usage("");
     if (folder_arg) {
-        std::error_code ec;
-        if (!fs::exists(*folder_arg, ec)) {
+        // A folder that cannot be looked at is told in the system's words.
+        const Outcome<std::optional<struct stat>> standing = look_up(*folder_arg);
+        if (!standing) {
+            std::cerr << "trallis-design: the program folder " << folder_arg->string()
+                      << " cannot be looked at: " << standing.failure().reason << "\n";
+            return 1;
+        }
+        if (!*standing) {
             std::cerr << "trallis-design: no such program folder " << folder_arg->string() << "\n";
             return 1;
         }
-        if (!fs::is_directory(*folder_arg, ec)) {
+        if (!S_ISDIR((*standing)->st_mode)) {
             std::cerr << "trallis-design: the program folder " << folder_arg->string()
                       << " is not a folder\n";
             return 1;
