@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/file_identity.h"
 #include "platform/text_file.h"
 
 namespace trallis {
@@ -9,8 +10,11 @@ namespace trallis {
 namespace fs = std::filesystem;
 
 void TextSnapshot::keep(const fs::path& file) {
-    std::error_code ec;
-    if (fs::is_regular_file(file, ec))
+    // A file that cannot be looked at is never taken for one that is not
+    // there, which the undo would remove.
+    const Outcome<bool> there = regular_file_at(file);
+    if (!there) throw FailureError(there.failure());
+    if (*there)
         files_.emplace_back(file, read_text_strict(file));
     else
         files_.emplace_back(file, std::nullopt);

@@ -14,7 +14,8 @@ namespace trallis {
 
 class TextSnapshot {
 public:
-    // Records the current bytes of the file (or that it is missing).
+    // Records the current bytes of the file (or that it is missing); throws
+    // FailureError, as a strict read does, when it cannot be looked at or read.
     void keep(const std::filesystem::path& file);
     // Writes every kept file back as it was (removes those that were missing).
     // Fails when one could not be put back, with a reason that names each
