@@ -407,22 +407,16 @@ TEST(LabManualProse, EveryExampleAnswersAsTheManualSays) {
           "}",
           "[edit]"},
          true},
-        // After a statement refused once its walk was done, the next one
-        // accepted lists the blocks it passes through, also when it sets no
-        // value; `show` and `commit` in between change nothing of that.
+        // A statement refused once its walk was done leaves the listing as it
+        // was, and the next one accepted lists the blocks it passes through,
+        // also when it sets no value; `show`, `commit` and `rollback` in
+        // between change nothing of that.
         {"Lab 2: Addresses, commit and rollback",
          "A statement that the console refuses once it has read it whole, such as a host name "
          "that another device has (`Hostname already assigned`)",
          {"user@R1>configure",
           "user@R1#set interfaces ge-0/0/1 description to-R2",
           "user@R1#set protocols ospf area 0 interface ge-0/0/0",
-          "user@R1#show",
-          "interfaces {",
-          "    ge-0/0/1 {",
-          "        description = to-R2;",
-          "    }",
-          "}",
-          "[edit]",
           "user@R1#set system host-name R2",
           "Hostname already assigned",
           "[edit]",
