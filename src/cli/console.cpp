@@ -138,10 +138,10 @@ void show_line_outcome(Simulation& sim, const std::string& line, const std::stri
     const bool config_mode = !sim.prompt.edit_banner.empty();
     if (sim.statement.cmd_output.empty()) {
         console_append(sim, {kCrLf, banner_and_prompt(sim)});
-    } else if (config_mode && line == "delete") {
-        // The question waits on its line for the answer.
+    } else if (sim.statement.delete_confirm_pending) {
+        // The delete verb asked its question (whatever the verb's spelling):
+        // the question waits on its line for the answer.
         console_append(sim, {kCrLf, sim.statement.cmd_output});
-        sim.statement.delete_confirm_pending = true;
     } else if (config_mode && (line == "yes" || line == "no")) {
         // The answers of the delete question are no commands: the refusal
         // that their words got is not shown, typed after the question or not;

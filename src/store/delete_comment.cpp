@@ -208,8 +208,11 @@ bool carried_by_another(const Simulation& sim, const std::string& name) {
 }  // namespace
 
 void delete_check(Simulation& sim, const std::string& cmd_typed) {
-    sim.statement.cmd_output =
-        words_of(cmd_typed).size() > 1 ? "Command not found" : kDeleteQuestion;
+    // The verb however it was spelled (`del`, `Delete`): a question asked
+    // always waits for its answer.
+    const bool alone = words_of(cmd_typed).size() <= 1;
+    sim.statement.cmd_output = alone ? kDeleteQuestion : "Command not found";
+    sim.statement.delete_confirm_pending = alone;
 }
 
 void delete_config(Simulation& sim, const std::string& search_string, const std::string& banner) {

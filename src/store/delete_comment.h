@@ -9,10 +9,12 @@ namespace trallis {
 
 struct Simulation;
 
-// The question that `delete` asks; the console arms the answer.
+// The question that `delete` asks; its answer follows it on the line.
 inline constexpr const char* kDeleteQuestion = "Delete everything under this level? [yes/no] (no) ";
 
-// `delete` alone: the question; with further words: "Command not found".
+// `delete` alone: the question, and the answer armed (delete_confirm_pending),
+// so the console's next Enter takes the answer; with further words: "Command
+// not found".
 void delete_check(Simulation& sim, const std::string& cmd_typed);
 
 // The answer "yes": resets the block of the current level (the active

@@ -598,6 +598,7 @@ TEST_F(ConsoleTest, ConfigurationModeVerbRefusals) {
         {"se-t", "Command not Supported"},
         {"s", "Ambigious Command"},
         {"r", "Ambigious Command"},
+        {"run delete", "syntax error, expecting <Statement>."},  // asks no question
     };
     console.type("configure\n");
     for (const Case& c : cases) {
@@ -887,6 +888,46 @@ TEST_F(ConsoleTest, TheDeleteQuestionTakesTheAnswerAfterIt) {
     console.type("yes\n");
     EXPECT_TRUE(console.text().ends_with("[yes/no] yes\r\n[edit]\r\nuser@R1#"));
     EXPECT_EQ(sim().history.hist_cmds.back(), "no");
+}
+
+// However the verb is spelled, the question waits on its line for the
+// answer, which deletes or keeps as it does after `delete`.
+TEST_F(ConsoleTest, EverySpellingOfDeleteTakesTheAnswer) {
+    struct Spelling {
+        const char* keys;
+        const char* shown;  // the line as the console shows it
+    } spellings[] = {{"delete", "delete"}, {"del", "del"},
+                     {"dele", "dele"},     {"delet", "delet"},
+                     {"Delete", "Delete"}, {"DEL", "DEL"},
+                     {"d", "d"},           {"delete   ", "delete   "},
+                     {"del\t", "delete"}};
+    const struct {
+        const char* edit;  // the level the question is asked at
+        const char* banner;
+    } levels[] = {{"", "[edit]"}, {"edit interfaces ge-0/0/0\n", "[edit interfaces ge-0/0/0]"}};
+    console.type("configure\n");
+    for (const auto& level : levels) {
+        for (const Spelling& spelling : spellings) {
+            for (const std::string answer : {"yes", "no"}) {
+                SCOPED_TRACE(std::string(level.banner) + " " + spelling.shown + " " + answer);
+                console.type("top\nset interfaces ge-0/0/0 description uplink\n");
+                console.type(level.edit);
+                std::size_t before = console.text().size();
+                console.type(std::string(spelling.keys) + "\n");
+                EXPECT_EQ(console.text().substr(before),
+                          std::string(spelling.shown) + "\r\n" + kQuestion);
+                EXPECT_TRUE(sim().statement.delete_confirm_pending);
+                before = console.text().size();
+                console.type(answer + "\n");
+                EXPECT_EQ(console.text().substr(before),
+                          answer + "\r\n" + level.banner + "\r\nuser@R1#");
+                EXPECT_FALSE(sim().statement.delete_confirm_pending);
+                EXPECT_EQ(read_text(sim().file("jconfig_tmp.jcf")).find("description = uplink") !=
+                              std::string::npos,
+                          answer == "no");
+            }
+        }
+    }
 }
 
 TEST_F(ConsoleTest, QuestionMarkWhileTheDeleteQuestionWaitsShowsTheAnswers) {

@@ -1,12 +1,13 @@
 // `delete` on every level that `edit` reaches, on a device of each kind of
-// the shipped labs: statements set under the level, committed, deleted and
-// committed again leave the device as the level's delete alone left it. And
-// a load is a new start for `rollback`: load A, commit, load B, rollback,
-// commit gives what load B alone gives.
+// the shipped labs: statements set under the level, committed, deleted (the
+// verb shortened) and committed again leave the device as the level's delete
+// alone left it. And a load is a new start for `rollback`: load A, commit,
+// load B, rollback, commit gives what load B alone gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -328,11 +329,16 @@ std::size_t kept_lines(const std::string& answer) {
     return std::stoul(answer.substr(at + 9));
 }
 
-// Deletes the current level; how many lines it kept for want of a default.
-std::size_t delete_level(Session& s) {
-    EXPECT_NE(s.line("delete").find("Delete everything under this level?"), std::string::npos);
+// Deletes the current level with the verb as `verb` spells it; how many
+// lines it kept for want of a default.
+std::size_t delete_level(Session& s, const std::string& verb = "delete") {
+    EXPECT_EQ(s.line(verb), "Delete everything under this level? [yes/no] (no) ") << verb;
     return kept_lines(s.line("yes"));
 }
+
+// Shortened spellings of the verb, which the second delete of a level takes
+// in turn: each must do what `delete` did at the same level.
+const char* const kShortDeletes[] = {"del", "Delete", "dele", "delet", "d"};
 
 class DeleteLevels : public ::testing::TestWithParam<DeviceCase> {};
 
@@ -341,8 +347,10 @@ TEST_P(DeleteLevels, SetCommitDeleteCommitGivesBackTheLevel) {
     const std::vector<std::string> levels = grammar_levels(d.kind, d.values);
     ASSERT_FALSE(levels.empty());
     Session s;
+    std::size_t n = 0;
     for (const std::string& level : levels) {
-        SCOPED_TRACE(level);
+        const std::string verb = kShortDeletes[n++ % std::size(kShortDeletes)];
+        SCOPED_TRACE(level + ", deleted again with " + verb);
         s.reopen();
         s.load_lab(d.lab);
         s.select(d.device);
@@ -379,7 +387,7 @@ TEST_P(DeleteLevels, SetCommitDeleteCommitGivesBackTheLevel) {
         s.line("top");
         EXPECT_NE(s.line("commit").find("commit complete"), std::string::npos);
         s.line("edit " + level);
-        const std::size_t second = delete_level(s);
+        const std::size_t second = delete_level(s, verb);
         s.line("top");
         s.line("commit");
         // Every statement of the table has a default value to go back to:

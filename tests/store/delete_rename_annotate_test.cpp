@@ -53,10 +53,13 @@ TEST_F(TextVerbs, DeleteAsksOnlyWhenAlone) {
         sim.prompt.edit_banner = banner;
         delete_check(sim, "delete");
         EXPECT_EQ(sim.statement.cmd_output, "Delete everything under this level? [yes/no] (no) ");
-        // The question alone deletes nothing: the answer decides.
+        // The question alone deletes nothing: the answer decides, and the
+        // question waits for it.
         EXPECT_EQ(candidate(), edited);
+        EXPECT_TRUE(sim.statement.delete_confirm_pending);
         delete_check(sim, "delete interfaces");
         EXPECT_EQ(sim.statement.cmd_output, "Command not found");
+        EXPECT_FALSE(sim.statement.delete_confirm_pending);
     }
 }
 

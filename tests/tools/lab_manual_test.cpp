@@ -407,13 +407,91 @@ TEST(LabManualProse, EveryExampleAnswersAsTheManualSays) {
           "}",
           "[edit]"},
          true},
+        // A statement refused once its walk was done leaves the listing as it
+        // was, and the next one accepted lists the blocks it passes through,
+        // also when it sets no value; `show`, `commit` and `rollback` in
+        // between change nothing of that.
+        {"Lab 2: Addresses, commit and rollback",
+         "A statement that the console refuses once it has read it whole, such as a host name "
+         "that another device has (`Hostname already assigned`)",
+         {"user@R1>configure",
+          "user@R1#set interfaces ge-0/0/1 description to-R2",
+          "user@R1#set protocols ospf area 0 interface ge-0/0/0",
+          "user@R1#set system host-name R2",
+          "Hostname already assigned",
+          "[edit]",
+          "user@R1#show",
+          "interfaces {",
+          "    ge-0/0/1 {",
+          "        description = to-R2;",
+          "    }",
+          "}",
+          "[edit]",
+          "user@R1#set protocols ospf area 0 interface ge-0/0/1",
+          "[edit]",
+          "user@R1#show",
+          "protocols {",
+          "    ospf;",
+          "}",
+          "[edit]"},
+         true},
+        {"Lab 2: Addresses, commit and rollback",
+         "or an address that another interface has (`This Address has already been "
+         "assigned,please Choose another address`), changes no value and leaves the listing as it "
+         "was, but then the next statement that the console accepts, with `show`, `commit`, "
+         "`rollback`, `load override` or `delete` typed in between or not, can replace the "
+         "listing with the blocks that it passes through, even when it sets no value: typed right "
+         "after the refusal, `set protocols ospf area 0 interface ge-0/0/1` makes `show` list "
+         "`protocols { ospf; }`, and `edit interfaces ge-0/0/0` and then `top` make it list "
+         "`interfaces { interfaces; }`.",
+         {"user@R1>configure",
+          "user@R1#set interfaces ge-0/0/1 unit 0 family inet address 10.0.12.1/24",
+          "user@R1#set interfaces ge-0/0/0 unit 0 family inet address 10.0.12.1/24",
+          "This Address has already been assigned,please Choose another address",
+          "[edit]",
+          "user@R1#commit",
+          "commit complete",
+          "[edit]",
+          "user@R1#rollback",
+          "rollback complete",
+          "[edit]",
+          "user@R1#edit interfaces ge-0/0/0",
+          "[edit interfaces ge-0/0/0]",
+          "user@R1#top",
+          "[edit]",
+          "user@R1#show",
+          "interfaces {",
+          "    interfaces;",
+          "}",
+          "[edit]"},
+         true},
+        // A new lab lists nothing until a statement sets a value, or follows
+        // a refused one.
+        {"Lab 1: The command line",
+         "`show` in configuration mode lists nothing until a statement of yours in the new lab "
+         "sets a value, or follows one that the console refused (Lab 2).",
+         {"user@R1>configure", "user@R1#show", "[edit]",
+          "user@R1#set protocols ospf area 0 interface ge-0/0/0", "[edit]", "user@R1#show",
+          "[edit]", "user@R1#set system host-name R2", "Hostname already assigned", "[edit]",
+          "user@R1#set protocols ospf area 0 interface ge-0/0/1", "[edit]", "user@R1#show",
+          "protocols {", "    ospf;", "}", "[edit]"},
+         true},
         // The Show Commands chapter says what Lab 2 says.
         {"Lab 7: Reading the show commands",
          "(in this simulator only the statement that last set a value on the device on screen, "
-         "Lab 2)",
+         "or, after a statement that the console refused, the blocks that the next statement "
+         "passes through, Lab 2)",
          {"user@R1>configure", "user@R1#set interfaces ge-0/0/0 description LAN", "user@R1#show",
           "interfaces {", "    ge-0/0/0 {", "        description = LAN;", "    }", "}", "[edit]",
           "user@R1#exit", "user@R2>configure", "user@R2#show", "[edit]"},
+         true},
+        {"Lab 7: Reading the show commands",
+         "or, after a statement that the console refused, the blocks that the next statement "
+         "passes through",
+         {"user@R1>configure", "user@R1#set interfaces ge-0/0/0 description LAN",
+          "user@R1#set system host-name R2", "Hostname already assigned", "[edit]",
+          "user@R1#set protocols ospf area 0 interface ge-0/0/0", "[edit]", "user@R1#show",
+          "protocols {", "    ospf;", "}", "[edit]"},
          true},
     };
     const std::string manual = read_text(manual_source_path());
