@@ -40,6 +40,17 @@ int run(const std::string& command, const fs::path& output) {
         (command + " > '" + output.string() + "' 2> '" + output.string() + ".err'").c_str());
 }
 
+// The console text of trallis-console typing `keys` in the program folder
+// `program` (its run's files in `dir`); the run is expected to exit 0.
+std::string console_text(const fs::path& program, const fs::path& dir, const std::string& keys) {
+    EXPECT_TRUE(write_text(dir / "open.keys", keys));
+    EXPECT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
+                      program.string() + "' '" + (dir / "open.keys").string() + "'",
+                  dir / "console.out"),
+              0);
+    return read_text(dir / "console.out");
+}
+
 TEST(DesignTool, ExportsADesignThatTheSimulatorOpens) {
     TempDir dir;
     const fs::path program = dir.path() / "program";
@@ -62,13 +73,8 @@ TEST(DesignTool, ExportsADesignThatTheSimulatorOpens) {
     EXPECT_EQ(join_crlf(tables) + "\r\n", read_text(expected("two_routers.tbl")));
     EXPECT_EQ(read_text(program / "user" / "two.jpg").substr(0, 2), "BM");
 
-    ASSERT_TRUE(write_text(dir.path() / "open.keys",
-                           "{open-exported " + jcf.string() + "}\nping 10.0.0.2\n{tick 6}\n"));
-    ASSERT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
-                      program.string() + "' '" + (dir.path() / "open.keys").string() + "'",
-                  dir.path() / "console.out"),
-              0);
-    const std::string console = read_text(dir.path() / "console.out");
+    const std::string console = console_text(
+        program, dir.path(), "{open-exported " + jcf.string() + "}\nping 10.0.0.2\n{tick 6}\n");
     EXPECT_EQ(console.find("[message]"), std::string::npos) << console;
     EXPECT_NE(console.find("user@R1>"), std::string::npos) << console;
     EXPECT_NE(console.find("64 bytes from 10.0.0.2 "), std::string::npos) << console;
@@ -149,13 +155,8 @@ TEST(DesignTool, ExportsOnlyModulesTheModelTakes) {
             continue;
         }
         ASSERT_EQ(status, 0) << err;
-        ASSERT_TRUE(write_text(dir.path() / "open.keys",
-                               "{open-exported " + jcf.string() + "}\nshow interfaces terse\n"));
-        ASSERT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
-                          program.string() + "' '" + (dir.path() / "open.keys").string() + "'",
-                      dir.path() / "console.out"),
-                  0);
-        const std::string console = read_text(dir.path() / "console.out");
+        const std::string console = console_text(
+            program, dir.path(), "{open-exported " + jcf.string() + "}\nshow interfaces terse\n");
         EXPECT_EQ(console.find("[message]"), std::string::npos) << console;
         EXPECT_NE(console.find("\nt1-1/0/1 "), std::string::npos) << console;
     }
