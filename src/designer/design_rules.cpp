@@ -10,6 +10,7 @@
 #include "designer/design_canvas.h"
 #include "designer/design_catalogue.h"
 #include "designer/device_interfaces.h"
+#include "designer/slot_dialog.h"
 #include "grammar/value_checks.h"
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
@@ -68,10 +69,44 @@ std::string label_error(const DesignInterface& i) {
     return {};
 }
 
-// A module in a slot gives ports of its one type numbered from 0 without a
-// gap, as many as it has: the module a slot holds is the one of its port 0,
-// with as many ports as follow that one in a row, and any other port there
-// is none that module has.
+// The ports that a design names in a slot, by number: the type of the
+// first record at each number, and where that record begins.
+struct NamedPort {
+    std::string type;
+    int line = 0;
+};
+using SlotPorts = std::map<int, NamedPort>;
+
+// The module that a slot holds: of the modules the slot takes, one of the
+// type of its port 0; the one with the fewest ports that still has every
+// port numbered in a row from 0, else the one with the most. None when the
+// slot has no port 0 or takes no module of its type.
+const SlotModule* held_module(const std::vector<ModuleSlot>& taken, const std::string& slot,
+                              const SlotPorts& ports) {
+    const auto first = ports.find(0);
+    if (first == ports.end()) return nullptr;
+    const std::string& type = first->second.type;
+    int run = 0;
+    for (auto at = ports.find(run); at != ports.end() && at->second.type == type;
+         at = ports.find(run))
+        ++run;
+    const SlotModule* fit = nullptr;
+    const SlotModule* largest = nullptr;
+    for (const ModuleSlot& s : taken) {
+        if (s.slot != slot) continue;
+        for (const SlotModule& m : s.modules) {
+            if (m.type != type) continue;
+            if (m.ports >= run && (!fit || m.ports < fit->ports)) fit = &m;
+            if (!largest || m.ports > largest->ports) largest = &m;
+        }
+    }
+    return fit ? fit : largest;
+}
+
+// A module in a slot gives ports of its one type numbered from 0, every
+// port it has and no other, as the slot dialog makes it: the module a slot
+// holds is one that the model's dialog offers for that slot, of the type of
+// the slot's port 0, and any other port there is none that module has.
 std::string module_error(Database& db, const DesignDevice& dev) {
     const std::vector<PortSpec> built_in = built_in_ports(db, dev.model);
     const auto module_port_of = [&](const DesignInterface& i) -> std::optional<ModulePort> {
@@ -79,28 +114,38 @@ std::string module_error(Database& db, const DesignDevice& dev) {
                                        [&](const PortSpec& p) { return p.name == i.name; });
         return built ? std::nullopt : module_port(i.name);
     };
-    // The type of each numbered port, by slot.
-    std::map<std::string, std::map<int, std::string>> slots;
+    std::map<std::string, SlotPorts> slots;
     for (const DesignInterface& i : dev.interfaces)
-        if (const auto p = module_port_of(i)) slots[p->slot].emplace(p->number, p->type);
+        if (const auto p = module_port_of(i))
+            slots[p->slot].emplace(p->number, NamedPort{p->type, i.line});
+    if (slots.empty()) return {};
+    const std::vector<ModuleSlot> taken = SlotDialog(db, dev.model, "").module_slots();
+    std::map<std::string, const SlotModule*> held;
+    for (const auto& [slot, ports] : slots) held[slot] = held_module(taken, slot, ports);
     for (const DesignInterface& i : dev.interfaces) {
         const auto p = module_port_of(i);
         if (!p) continue;
-        const std::map<int, std::string>& ports = slots[p->slot];
-        const auto first = ports.find(0);
         const std::string which = "interface " + i.name + " of " + shown_value(dev.host);
-        if (first == ports.end())
+        if (!slots[p->slot].contains(0))
             return design_line_error(i.line, which + " is no port of a module: slot " + p->slot +
                                                  " has no port 0");
-        int count = 0;
-        for (auto at = ports.find(count); at != ports.end() && at->second == first->second;
-             at = ports.find(count))
-            ++count;
-        if (p->type != first->second || p->number >= count)
+        const SlotModule* m = held[p->slot];
+        if (!m)
+            return design_line_error(i.line, which + " is no port of a module that slot " +
+                                                 p->slot + " takes");
+        if (p->type != m->type || p->number >= m->ports)
             return design_line_error(i.line, which + " is no port of the module in slot " +
-                                                 p->slot + ", which has " + std::to_string(count) +
-                                                 " " + media_category(first->second) +
-                                                 (count == 1 ? " port" : " ports"));
+                                                 p->slot + ", which has " +
+                                                 ports_of_kind(m->ports, m->type));
+    }
+    for (const auto& [slot, ports] : slots) {
+        const SlotModule& m = *held[slot];
+        for (int n = 0; n < m.ports; ++n)
+            if (!ports.contains(n))
+                return design_line_error(
+                    ports.at(0).line, shown_value(dev.host) + " lacks port " + m.type + "-" + slot +
+                                          "/" + std::to_string(n) + " of the module in slot " +
+                                          slot + ", which has " + ports_of_kind(m.ports, m.type));
     }
     return {};
 }

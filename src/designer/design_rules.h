@@ -21,13 +21,14 @@ namespace trallis::designer {
 // The first rule of the window that the design breaks, as "line N: reason"
 // for a design read from a file; empty when it keeps them all. Models with
 // reference rows, valid host names, icons whole on the design area, the
-// interfaces that each device's model can have with their categories,
-// address and mask pairs that the address dialog takes, labels and cable
-// ends on the design area, a label for each cabled interface, every
-// built-in port of a J-series router, sequence numbers from 1 up and each
-// once per device, no icon over another and cables that run from icon to
-// icon. An address held twice is found as the rows are stored
-// (address_in_use).
+// interfaces that each device's model can have with their categories, in
+// each slot the ports of one module that the model's slot dialog offers
+// there, all of them, address and mask pairs that the address dialog takes,
+// labels and cable ends on the design area, a label for each cabled
+// interface, every built-in port of a J-series router, sequence numbers
+// from 1 up and each once per device, no icon over another and cables that
+// run from icon to icon. An address held twice is found as the rows are
+// stored (address_in_use).
 std::string design_rule_error(Simulation& sim, const DesignFile& design);
 
 // Brings each device whose icon lies on the design area but whose name

@@ -1,6 +1,5 @@
 #include "designer/device_interfaces.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "designer/design_catalogue.h"
@@ -150,6 +149,10 @@ std::string media_category(std::string_view kind) {
     return std::string(kind);
 }
 
+std::string ports_of_kind(int ports, std::string_view kind) {
+    return std::to_string(ports) + " " + media_category(kind) + (ports == 1 ? " port" : " ports");
+}
+
 void add_slot_interfaces(Database& db, const std::string& host,
                          const std::array<std::string, kSlotChoices>& choices) {
     for (std::size_t i = 0; i < 10; ++i) {
@@ -206,11 +209,13 @@ std::optional<std::string> interface_category(Database& db, const std::string& m
     if (kind_of_model(db, model) != PaletteKind::router || !takes_modules(db, model))
         return std::nullopt;
     const auto port = module_port(name);
-    if (!port || !is_module_type_code(port->type) || port->number >= kMaxModulePorts)
-        return std::nullopt;
-    const std::vector<std::string> slots = SlotDialog(db, model, "").module_slots();
-    if (std::find(slots.begin(), slots.end(), port->slot) == slots.end()) return std::nullopt;
-    return media_category(port->type);
+    if (!port || port->number >= kMaxModulePorts) return std::nullopt;
+    for (const ModuleSlot& slot : SlotDialog(db, model, "").module_slots()) {
+        if (slot.slot != port->slot) continue;
+        for (const SlotModule& m : slot.modules)
+            if (m.type == port->type) return media_category(m.type);
+    }
+    return std::nullopt;
 }
 
 std::optional<ModulePort> module_port(const std::string& name) {

@@ -21,6 +21,9 @@ class DialogHost;
 // "GigabitEthernet", ... give "Ethernet"; "se" "Serial"; "so" "Sonet";
 // "t1", "t3", "e1" their own upper-case names; any other kind itself.
 std::string media_category(std::string_view kind);
+// A number of ports of a kind as messages name them: "2 T1 ports", "1 T3
+// port" (the kind's medium category).
+std::string ports_of_kind(int ports, std::string_view kind);
 
 // An interface that a model gives: its name and medium category.
 struct PortSpec {
@@ -44,7 +47,9 @@ struct ModulePort {
 std::optional<ModulePort> module_port(const std::string& name);
 
 // The category of the interface `name` when a device of `model` can be given
-// it, built in or by a module in one of the model's slots; none otherwise.
+// it, built in or as a port of a module that the slot it names takes (of
+// that module's type; which numbers the module has is the caller's to
+// judge); none otherwise.
 std::optional<std::string> interface_category(Database& db, const std::string& model,
                                               const std::string& name);
 

@@ -1,6 +1,8 @@
 #include "designer/slot_dialog.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "designer/design_catalogue.h"
 #include "platform/text_util.h"
@@ -40,6 +42,26 @@ bool typed_slot_code(std::string_view text) {
         ports = ports * 10 + (c - '0');
     }
     return ports >= 1 && ports <= kMaxModulePorts && is_module_type_code(text.substr(dash + 1));
+}
+
+// The module that `description` is, as its slot code gives it; none when the
+// dialog cannot turn it into a code.
+std::optional<SlotModule> module_of(const std::string& description, bool pics_only) {
+    const auto code = slot_code(description, pics_only);
+    if (!code) return std::nullopt;
+    // A code is ports, "-" and a type code, as slot_code makes it.
+    const auto dash = code->find('-');
+    SlotModule module{description, *code, 0, code->substr(dash + 1)};
+    std::from_chars(code->data(), code->data() + dash, module.ports);
+    return module;
+}
+
+// "a, b or c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        out += (k == 0 ? "" : k + 1 == items.size() ? " or " : ", ") + items[k];
+    return out;
 }
 
 }  // namespace
@@ -133,11 +155,27 @@ std::string SlotDialog::slot(std::size_t index) const {
     return "0/" + std::to_string(index);
 }
 
-std::vector<std::string> SlotDialog::module_slots() const {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < combos_.size(); ++i)
-        if (combos_[i].visible && combos_[i].enabled) out.push_back(slot(i));
+std::vector<SlotModule> SlotDialog::modules(std::size_t index) const {
+    std::vector<SlotModule> out;
+    for (const std::string& item : combos_[index].items)
+        if (auto m = module_of(item, form_ == Form::fpc_selection)) out.push_back(std::move(*m));
     return out;
+}
+
+std::vector<ModuleSlot> SlotDialog::module_slots() const {
+    std::vector<ModuleSlot> out;
+    for (std::size_t i = 0; i < combos_.size(); ++i)
+        if (combos_[i].visible && combos_[i].enabled) out.push_back({slot(i), modules(i)});
+    return out;
+}
+
+std::string SlotDialog::refusal(std::size_t index) const {
+    std::vector<std::string> codes;
+    for (const SlotModule& m : modules(index))
+        if (std::find(codes.begin(), codes.end(), m.code) == codes.end()) codes.push_back(m.code);
+    if (codes.empty()) return shown_name(index) + ": this slot takes no module";
+    return shown_name(index) + ": choose a module from the list, or type the code of one (" +
+           listed(codes) + ")";
 }
 
 bool SlotDialog::accept(Prompts& prompts) {
@@ -147,11 +185,10 @@ bool SlotDialog::accept(Prompts& prompts) {
         const SlotCombo& combo = combos_[i];
         if (!chosen(combo.text)) continue;
         const auto code = slot_code(combo.text, fpc);
-        if (!code) {
-            prompts.message(shown_name(i) + ": choose a module from the list, or type the number "
-                                          "of ports, \"-\" and a type code (se, fe, ge, so, t1, "
-                                          "t3 or e1), such as 2-t1",
-                            "", Icon::none);
+        const std::vector<SlotModule> offered = modules(i);
+        if (!code || std::none_of(offered.begin(), offered.end(),
+                                  [&](const SlotModule& m) { return m.code == *code; })) {
+            prompts.message(refusal(i), "", Icon::none);
             return false;
         }
         entries[i] = slot(i) + "#" + *code;

@@ -20,6 +20,22 @@ inline constexpr std::size_t kSlotChoices = 16;
 // The most ports that one module gives.
 inline constexpr int kMaxModulePorts = 64;
 
+// A module as its slot code gives it: "2-port T1 PIM" (code "2-t1") gives
+// two ports of the type t1.
+struct SlotModule {
+    std::string description;
+    std::string code;
+    int ports = 0;
+    std::string type;
+};
+
+// A slot that the dialog fills ("1/0", "0/2", "1/3") with the modules it
+// takes there.
+struct ModuleSlot {
+    std::string slot;
+    std::vector<SlotModule> modules;
+};
+
 struct SlotCombo {
     std::string label;               // "PIM1", "PIC0", ...
     std::vector<std::string> items;  // module descriptions offered
@@ -44,23 +60,28 @@ public:
     std::vector<SlotCombo>& combos() { return combos_; }
     const std::vector<SlotCombo>& combos() const { return combos_; }
 
-    // OK (Select & Close): the combos become slot entries. A text typed into
-    // a combo counts only as ports, "-" and a type code ("2-t1"): any other
-    // is refused with a message through `prompts`, and then the dialog stays
-    // open and no entry is set. A dialog closed without OK leaves every
-    // entry empty.
+    // OK (Select & Close): the combos become slot entries. A combo's text
+    // counts only as one of the modules that the combo offers, chosen from
+    // its list or typed as its code ("2-t1"): any other is refused with a
+    // message through `prompts`, and then the dialog stays open and no entry
+    // is set. A dialog closed without OK leaves every entry empty.
     [[nodiscard]] bool accept(Prompts& prompts);
     const std::array<std::string, kSlotChoices>& choices() const { return choices_; }
 
-    // The slot of combo `index` ("1/0", "0/2", "1/3") and the slots of the
-    // combos that take a module.
+    // The slot of combo `index` ("1/0", "0/2", "1/3").
     std::string slot(std::size_t index) const;
-    std::vector<std::string> module_slots() const;
+    // The modules that combo `index` offers: each description of its list
+    // that the dialog turns into a slot code, as that code gives it.
+    std::vector<SlotModule> modules(std::size_t index) const;
+    // The slots of the combos that take a module, each with its modules:
+    // what a device of the model can be given, and nothing else.
+    std::vector<ModuleSlot> module_slots() const;
     // Combo `index` as a message names it: its label, with its FPC on the
     // FPC form ("FPC1 PIC0").
     std::string shown_name(std::size_t index) const;
 
 private:
+    std::string refusal(std::size_t index) const;
     void fill_slot_selection(Database& db, const std::string& model, const std::string& host);
     void fill_fpc_selection(Database& db, const std::string& model, const std::string& host);
 

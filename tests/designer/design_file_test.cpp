@@ -5,9 +5,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "designer/design_export.h"
 #include "platform/file_set.h"
@@ -97,9 +100,11 @@ TEST_F(DesignFileTest, SavedDesignOpensBackByteIdentical) {
 
 TEST_F(DesignFileTest, EveryKindOfInterfaceOpensBack) {
     place("PC", 100, 100);
-    place("J2350", 200, 100, "", {"2-port T1 PIM", "2-port Synchronous Serial PIM", "3-e1"});
-    place("M10i", 300, 100, "", {"2-port Sonet PIC", "", "", "", "2-fe", "", "", "1-port Gigabit Ethernet PIC"});
-    place("M7i", 400, 100, "", {"", "", "4-port FE PIC", "1-t3"});
+    // Modules chosen from the lists and typed as their codes.
+    place("J2350", 200, 100, "", {"2-port T1 PIM", "1-t3", "2-e1"});
+    place("M10i", 300, 100, "",
+          {"2-port Sonet PIC", "", "", "", "4-fe", "", "", "1-port Gigabit Ethernet PIC"});
+    place("M7i", 400, 100, "", {"", "", "4-port FE PIC", "2-se"});
     place("EX2200-24P-4G", 100, 300);
     place("EX8200-48F", 300, 300);
     prompts.addresses = {{{4, "10.9.9.9", "255.255.255.252"}}};
@@ -107,9 +112,10 @@ TEST_F(DesignFileTest, EveryKindOfInterfaceOpensBack) {
     d().configure_device();  // a switch port may be given an address
     cable("Ethernet", {110, 110}, {110, 310});
     const std::string saved = save_as("kinds.dgm");
-    ASSERT_NE(saved.find("e1-3/0/2\r\n"), std::string::npos);
-    ASSERT_NE(saved.find("fe-1/0/1\r\n"), std::string::npos);
-    ASSERT_NE(saved.find("t3-0/3/0\r\n"), std::string::npos);
+    ASSERT_NE(saved.find("e1-3/0/1\r\n"), std::string::npos);
+    ASSERT_NE(saved.find("t3-2/0/0\r\n"), std::string::npos);
+    ASSERT_NE(saved.find("fe-1/0/3\r\n"), std::string::npos);
+    ASSERT_NE(saved.find("se-0/3/1\r\n"), std::string::npos);
     designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
     prompts.files.push_back(path("kinds.dgm"));
     d().open_design();
@@ -122,6 +128,30 @@ std::string edited(std::string text, const std::string& from, const std::string&
     const auto at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+using Ports = std::vector<std::pair<std::string, std::string>>;  // names and categories
+
+// A design of the one router R1 of `model`: its built-in ports and then
+// `modules`, ports of its slots, none cabled.
+// Ports `stem`0 to `stem`N-1 of `category`.
+Ports numbered(const std::string& stem, int count, const std::string& category) {
+    Ports ports;
+    for (int k = 0; k < count; ++k) ports.emplace_back(stem + std::to_string(k), category);
+    return ports;
+}
+
+std::string one_router(const std::string& model, const Ports& modules) {
+    Ports ports;
+    if (model.starts_with("J")) ports = numbered("ge-0/0/", 4, "Ethernet");
+    if (model == "M7i") ports = numbered("fe-1/3/", 2, "Ethernet");
+    ports.insert(ports.end(), modules.begin(), modules.end());
+    std::string text = "<" + model + ">\r\n[R1]\r\n 1\r\n 1\r\n";
+    int srno = 0;
+    for (const auto& [name, category] : ports)
+        text += name + "\r\nUA\r\nUA\r\nFalse\r\nUA\r\nUA\r\n0\r\n" + category + "\r\n0\r\n0\r\n" +
+                std::to_string(++srno) + "\r\n";
+    return text + "<deviceindex>\r\n 1\r\n 0\r\n 0\r\n<description>\r\n\r\n<connectors>\r\n";
 }
 
 TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
@@ -140,17 +170,7 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
                "\r\n1\r\nEthernet\r\n0\r\n0\r\n1\r\n";
     };
     const std::string cable_line = " 1\r\n 2\r\n 3\r\n 4\r\n 0\r\n";
-    // A J2350 with its built-in ports and `modules`, ports of its slots.
-    auto router = [&](const std::vector<std::pair<std::string, std::string>>& modules) {
-        std::string text = "<J2350>\r\n[R1]\r\n 1\r\n 1\r\n";
-        int srno = 0;
-        for (const char* ge : {"ge-0/0/0", "ge-0/0/1", "ge-0/0/2", "ge-0/0/3"})
-            text += edited(pc_port(ge), "0\r\n1\r\n", "0\r\n" + std::to_string(++srno) + "\r\n");
-        for (const auto& [name, category] : modules)
-            text += edited(edited(pc_port(name), "Ethernet", category), "0\r\n1\r\n",
-                           "0\r\n" + std::to_string(++srno) + "\r\n");
-        return text + sections;
-    };
+    auto router = [](const Ports& modules) { return one_router("J2350", modules); };
     const std::string r1_port1 = "ge-0/0/1\r\nUA\r\nUA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet";
     const std::string sw1_port3 = "ge-0/0/3\r\nNA\r\nNA\r\nFalse\r\nUA\r\nUA\r\n0\r\nEthernet";
     struct Case {
@@ -298,21 +318,55 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
              return many;
          }(),
          "line 758: more than 252 devices, more than the design area holds"},
-        // Ports that no module of their slot has: a port past a 2-port
-        // module's, two kinds of module in one slot (at one port number
-        // too), a module without its port 0.
+        // Ports that no module of their slot has, judged against the
+        // modules that the model's slot dialog offers: a port past a
+        // module's last, two kinds of module in one slot (at one port number
+        // too), a module without its port 0 or short of a port, a module
+        // that the model or the slot does not take. Per family: the J-series
+        // PIMs (three slots taken of the J4350's six), the M7i's PICs beside
+        // its built-in ports, the PICs in the M10i's two FPCs.
         {"port past its module",
          router({{"e1-3/0/0", "E1"}, {"e1-3/0/1", "E1"}, {"e1-3/0/63", "E1"}}),
          "line 71: interface e1-3/0/63 of R1 is no port of the module in slot 3/0, which has "
          "2 E1 ports"},
+        {"third port of a T1 PIM", router(numbered("t1-1/0/", 3, "T1")),
+         "line 71: interface t1-1/0/2 of R1 is no port of the module in slot 1/0, which has "
+         "2 T1 ports"},
+        {"second port of a T3 PIM", router(numbered("t3-1/0/", 2, "T3")),
+         "line 60: interface t3-1/0/1 of R1 is no port of the module in slot 1/0, which has "
+         "1 T3 port"},
         {"two modules in one slot", router({{"e1-3/0/0", "E1"}, {"t1-3/0/1", "T1"}}),
          "line 60: interface t1-3/0/1 of R1 is no port of the module in slot 3/0, which has "
-         "1 E1 port"},
+         "2 E1 ports"},
         {"two module types at one port", router({{"e1-3/0/0", "E1"}, {"t1-3/0/0", "T1"}}),
          "line 60: interface t1-3/0/0 of R1 is no port of the module in slot 3/0, which has "
-         "1 E1 port"},
+         "2 E1 ports"},
         {"module without its first port", router({{"se-2/0/1", "Serial"}}),
          "line 49: interface se-2/0/1 of R1 is no port of a module: slot 2/0 has no port 0"},
+        {"module short of a port", router({{"se-2/0/0", "Serial"}}),
+         "line 49: R1 lacks port se-2/0/1 of the module in slot 2/0, which has 2 Serial ports"},
+        {"Sonet port on a J-series router", router({{"so-1/0/0", "Sonet"}}),
+         "line 49: not an interface of the model J2350"},
+        {"PIM in a slot the dialog does not offer",
+         one_router("J4350", numbered("t1-4/0/", 2, "T1")),
+         "line 49: not an interface of the model J4350"},
+        {"PIM on an M7i", one_router("M7i", numbered("t1-0/0/", 2, "T1")),
+         "line 27: not an interface of the model M7i"},
+        {"third port of a Sonet PIC", one_router("M7i", numbered("so-0/1/", 3, "Sonet")),
+         "line 49: interface so-0/1/2 of R1 is no port of the module in slot 0/1, which has "
+         "2 Sonet ports"},
+        {"PIC in a slot the M7i lacks", one_router("M7i", numbered("se-0/4/", 2, "Serial")),
+         "line 27: not an interface of the model M7i"},
+        {"fifth port of an FE PIC", one_router("M10i", numbered("fe-1/3/", 5, "Ethernet")),
+         "line 49: interface fe-1/3/4 of R1 is no port of the module in slot 1/3, which has "
+         "4 Ethernet ports"},
+        {"PIM on an M10i", one_router("M10i", numbered("e1-0/0/", 2, "E1")),
+         "line 5: not an interface of the model M10i"},
+        {"PIC in an FPC the M10i lacks", one_router("M10i", {{"ge-2/0/0", "Ethernet"}}),
+         "line 5: not an interface of the model M10i"},
+        {"uplink port on a switch without uplinks",
+         edited(good, sw1_port3, edited(sw1_port3, "ge-0/0/3", "ge-0/1/0")),
+         "line 86: not an interface of the model EX3200-24P"},
         // Values that would hold the window up: a description past its
         // bound, a name that no message could show whole.
         {"description too long",
@@ -344,6 +398,31 @@ TEST_F(DesignFileTest, MalformedFilesChangeNothing) {
         EXPECT_EQ(table_rows(), tables_before) << c.name;
     }
     EXPECT_EQ(d().design_path(), path("good.dgm"));
+}
+
+// A hand-made design opens when each of its slots holds a module that the
+// model's slot dialog offers there, with every port of it: per family of
+// routers.
+TEST_F(DesignFileTest, HandMadeModulesOpen) {
+    Ports j4350 = numbered("fe-2/0/", 2, "Ethernet");
+    j4350.emplace_back("t3-3/0/0", "T3");
+    Ports m10i = numbered("fe-1/3/", 4, "Ethernet");
+    m10i.emplace_back("ge-0/0/0", "Ethernet");
+    const std::pair<std::string, Ports> designs[] = {
+        {"J2350", numbered("t1-1/0/", 2, "T1")},
+        {"J4350", j4350},
+        {"M7i", numbered("so-0/3/", 2, "Sonet")},
+        {"M10i", m10i},
+    };
+    for (const auto& [model, modules] : designs) {
+        ASSERT_TRUE(write_text(path("modules.dgm"), one_router(model, modules)));
+        prompts.messages.clear();
+        EXPECT_TRUE(d().open_design_file(path("modules.dgm"))) << model;
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+        const std::vector<std::string> names = interfaces("R1");
+        for (const auto& [name, category] : modules)
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
 }
 
 // A byte-order mark that an editor put before the first line is no part of

@@ -2,6 +2,8 @@
 // choices become.
 #include "designer_fixture.h"
 
+#include <map>
+
 namespace trallis::test {
 namespace {
 
@@ -52,22 +54,39 @@ TEST_F(DesignerTest, ChoicesBecomeSlotEntries) {
     SlotDialog m10(db(), "M10i", "R2");
     m10.combos()[7].text = "1-port Gigabit Ethernet PIC";
     m10.combos()[1].text = "2-port Serial PIC";
+    m10.combos()[4].text = "4-fe";  // a module typed as its code
     ASSERT_TRUE(m10.accept(prompts));
     EXPECT_EQ(m10.choices()[7], "1/3#1-ge");
     EXPECT_EQ(m10.choices()[1], "0/1#2-se");
+    EXPECT_EQ(m10.choices()[4], "1/0#4-fe");
 
     SlotDialog m7(db(), "M7i", "R3");
-    m7.combos()[2].text = " 3-so ";  // a typed code counts, without its blanks
+    m7.combos()[2].text = " 2-so ";  // a typed code counts, without its blanks
     ASSERT_TRUE(m7.accept(prompts));
-    EXPECT_EQ(m7.choices()[2], "0/2#3-so");
+    EXPECT_EQ(m7.choices()[2], "0/2#2-so");
     EXPECT_TRUE(prompts.messages.empty());
 
-    // Typed texts that are not ports, "-" and a type code are refused, and
-    // the dialog sets no entry. The FPC dialog knows no PIM.
+    // Typed texts that are not the code of a module the combo offers are
+    // refused, and the dialog sets no entry: no ports, "-" and a type code,
+    // a module of more ports than the model's, a module the model does not
+    // take. The FPC dialog knows no PIM.
     const std::vector<std::pair<std::string, std::string>> refused = {
-        {"M7i", "hello"},  {"M7i", "2-xx"},  {"M7i", "-t1"},    {"M7i", "0-t1"},
-        {"M7i", "65-t1"},  {"M7i", "2-t1 x"}, {"M7i", "2 -t1"}, {"M7i", "2-T1"},
-        {"M7i", "Begin"},  {"M7i", "2-\"t1"}, {"M10i", "2-port T1 PIM"}};
+        {"M7i", "hello"},  {"M7i", "2-xx"},           {"M7i", "-t1"},
+        {"M7i", "0-t1"},   {"M7i", "65-t1"},          {"M7i", "2-t1 x"},
+        {"M7i", "2 -t1"},  {"M7i", "2-T1"},           {"M7i", "Begin"},
+        {"M7i", "2-\"t1"}, {"M10i", "2-port T1 PIM"}, {"M7i", "3-so"},
+        {"M7i", "2-t1"},   {"M10i", "2-fe"},          {"J2350", "3-t1"},
+        {"J2350", "2-t3"}, {"J2350", "1-so"},         {"J2350", "2-port Sonet PIC"}};
+    const std::map<std::string, std::string> offered = {
+        {"M7i",
+         "PIC1: choose a module from the list, or type the code of one (2-so, 2-se, 4-fe "
+         "or 1-ge)"},
+        {"M10i",
+         "FPC0 PIC1: choose a module from the list, or type the code of one (2-so, 2-se, "
+         "4-fe or 1-ge)"},
+        {"J2350",
+         "PIM2: choose a module from the list, or type the code of one (2-t1, 2-e1, "
+         "2-se, 1-t3 or 2-fe)"}};
     for (const auto& [model, text] : refused) {
         prompts.messages.clear();
         SlotDialog dialog(db(), model, "R5");
@@ -75,9 +94,7 @@ TEST_F(DesignerTest, ChoicesBecomeSlotEntries) {
         dialog.combos()[1].text = text;
         EXPECT_FALSE(dialog.accept(prompts)) << text;
         ASSERT_EQ(prompts.messages.size(), 1u) << text;
-        const std::string name = model == "M10i" ? "FPC0 PIC1" : "PIC1";
-        EXPECT_EQ(prompts.messages[0].rfind(name + ": choose a module from the list", 0), 0u)
-            << prompts.messages[0];
+        EXPECT_EQ(prompts.messages[0], offered.at(model)) << text;
         for (const std::string& e : dialog.choices()) EXPECT_EQ(e, "") << text;
     }
     // The FPC dialog shows PIC0 to PIC3 under each FPC: the refusal names which.
@@ -92,6 +109,14 @@ TEST_F(DesignerTest, ChoicesBecomeSlotEntries) {
         EXPECT_EQ(prompts.messages[0].rfind(std::string(name) + ": choose a module", 0), 0u)
             << prompts.messages[0];
     }
+
+    // A slot that the reference rows give no module takes none, typed or not.
+    db().run("DELETE FROM PIM_SlotInfo WHERE devmodel_id = 1 AND pim_des <> 'Fixed-Slot'");
+    prompts.messages.clear();
+    SlotDialog bare(db(), "J2320", "R7");
+    bare.combos()[0].text = "2-t1";
+    EXPECT_FALSE(bare.accept(prompts));
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"PIM1: this slot takes no module"});
 
     // A dialog closed by its close box leaves every entry empty.
     SlotDialog closed(db(), "J2320", "R4");

@@ -40,6 +40,17 @@ int run(const std::string& command, const fs::path& output) {
         (command + " > '" + output.string() + "' 2> '" + output.string() + ".err'").c_str());
 }
 
+// The console text of trallis-console typing `keys` in the program folder
+// `program` (its run's files in `dir`); the run is expected to exit 0.
+std::string console_text(const fs::path& program, const fs::path& dir, const std::string& keys) {
+    EXPECT_TRUE(write_text(dir / "open.keys", keys));
+    EXPECT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
+                      program.string() + "' '" + (dir / "open.keys").string() + "'",
+                  dir / "console.out"),
+              0);
+    return read_text(dir / "console.out");
+}
+
 TEST(DesignTool, ExportsADesignThatTheSimulatorOpens) {
     TempDir dir;
     const fs::path program = dir.path() / "program";
@@ -62,13 +73,8 @@ TEST(DesignTool, ExportsADesignThatTheSimulatorOpens) {
     EXPECT_EQ(join_crlf(tables) + "\r\n", read_text(expected("two_routers.tbl")));
     EXPECT_EQ(read_text(program / "user" / "two.jpg").substr(0, 2), "BM");
 
-    ASSERT_TRUE(write_text(dir.path() / "open.keys",
-                           "{open-exported " + jcf.string() + "}\nping 10.0.0.2\n{tick 6}\n"));
-    ASSERT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
-                      program.string() + "' '" + (dir.path() / "open.keys").string() + "'",
-                  dir.path() / "console.out"),
-              0);
-    const std::string console = read_text(dir.path() / "console.out");
+    const std::string console = console_text(
+        program, dir.path(), "{open-exported " + jcf.string() + "}\nping 10.0.0.2\n{tick 6}\n");
     EXPECT_EQ(console.find("[message]"), std::string::npos) << console;
     EXPECT_NE(console.find("user@R1>"), std::string::npos) << console;
     EXPECT_NE(console.find("64 bytes from 10.0.0.2 "), std::string::npos) << console;
@@ -97,6 +103,63 @@ TEST(DesignTool, RefusesAMalformedDesign) {
               std::string::npos)
         << err;
     EXPECT_FALSE(fs::exists(dir.path() / "bad.jcf"));
+}
+
+// A router holding a module that its model does not take, or more ports of
+// one than the module has, is refused with the line and nothing is
+// exported; a module that the model takes exports, and the simulator shows
+// its ports.
+TEST(DesignTool, ExportsOnlyModulesTheModelTakes) {
+    TempDir dir;
+    const fs::path program = dir.path() / "program";
+    fs::copy(built_program_folder(), program, fs::copy_options::recursive);
+    // two_routers.dgm with `ports` of `category` added to its J2350 R1.
+    const auto with_ports = [](const std::vector<std::string>& ports, const std::string& category) {
+        std::string records;
+        int srno = 10;
+        for (const std::string& port : ports)
+            records += port + "\r\nUA\r\nUA\r\nFalse\r\nUA\r\nUA\r\n0\r\n" + category +
+                       "\r\n0\r\n0\r\n" + std::to_string(++srno) + "\r\n";
+        std::string text = read_text(expected("two_routers.dgm"));
+        return text.insert(text.find("[R2]"), records);
+    };
+    const struct {
+        std::string name, design, refusal;
+    } cases[] = {
+        {"t1", with_ports({"t1-1/0/0", "t1-1/0/1"}, "T1"), ""},
+        {"t1-three", with_ports({"t1-1/0/0", "t1-1/0/1", "t1-1/0/2"}, "T1"),
+         "line 71: interface t1-1/0/2 of R1 is no port of the module in slot 1/0, which has 2 T1 "
+         "ports"},
+        {"t3-two", with_ports({"t3-1/0/0", "t3-1/0/1"}, "T3"),
+         "line 60: interface t3-1/0/1 of R1 is no port of the module in slot 1/0, which has 1 T3 "
+         "port"},
+        {"sonet", with_ports({"so-1/0/0"}, "Sonet"),
+         "line 49: not an interface of the model J2350"},
+    };
+    for (const auto& c : cases) {
+        const fs::path design = dir.path() / (c.name + ".dgm");
+        const fs::path jcf = program / "user" / (c.name + ".jcf");
+        ASSERT_TRUE(write_text(design, c.design));
+        const int status = run("'" + (build_folder() / "trallis-design").string() +
+                                   "' --program-folder '" + program.string() + "' '" +
+                                   design.string() + "' --export '" + jcf.string() + "'",
+                               dir.path() / "out");
+        const std::string err = read_text(dir.path() / "out.err");
+        if (!c.refusal.empty()) {
+            EXPECT_NE(status, 0) << c.name;
+            EXPECT_NE(err.find("[message] The design file " + c.name +
+                               ".dgm cannot be opened: " + c.refusal + "\n"),
+                      std::string::npos)
+                << err;
+            EXPECT_FALSE(fs::exists(jcf)) << c.name;
+            continue;
+        }
+        ASSERT_EQ(status, 0) << err;
+        const std::string console = console_text(
+            program, dir.path(), "{open-exported " + jcf.string() + "}\nshow interfaces terse\n");
+        EXPECT_EQ(console.find("[message]"), std::string::npos) << console;
+        EXPECT_NE(console.find("\nt1-1/0/1 "), std::string::npos) << console;
+    }
 }
 
 // Refusals in the program's own words, on the error output: a folder given

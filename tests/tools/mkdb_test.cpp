@@ -297,6 +297,11 @@ TEST(DatabaseBuilder, RefusesBrokenDeviceModelRows) {
          "PIM_SlotInfo row 99 has 0 Media_Info rows"},
         {"UPDATE PIM_SlotInfo SET noof_pimslots = 7 WHERE pim_id = 31;",
          "has 7 slots; at most six"},
+        {"UPDATE Media_Info SET noofports = 3 WHERE pimslot_id = 21;",
+         "model J2350: the module 2-port T1 PIM gives 2 T1 ports, its Media_Info row 3 T1 ports"},
+        {"UPDATE Media_Info SET media_type = 'Serial' WHERE pimslot_id = 64;",
+         "model M10i: the module 1-port Gigabit Ethernet PIC gives 1 Ethernet port, its "
+         "Media_Info row 1 Serial port"},
         {"DELETE FROM Device_Models WHERE device_model = 'PC';", "model PC lacks its"},
         {"UPDATE Device_Models SET device_id = 70 WHERE device_model = 'PC';",
          "model PC: device_id differs"},

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "designer/design_catalogue.h"
+#include "designer/device_interfaces.h"
+#include "designer/slot_dialog.h"
 
 namespace trallis::mkdb {
 
@@ -86,6 +88,29 @@ void check_slot_rows(Database& db, const Fail& fail) {
         fail("PIM_SlotInfo row " + r.text(0) + " names no model");
 }
 
+// Each module that a model's slot dialog offers gives the ports that its
+// Media_Info row names, as many and of that medium: the dialog and the
+// design files go by the module's code, the row must say the same.
+void check_module_rows(Database& db, const Fail& fail) {
+    using designer::ports_of_kind;
+    for (const DbRow& r : db.query("SELECT device_model FROM Device_Models ORDER BY device_id")) {
+        const std::string model = r.text(0);
+        if (designer::kind_of_model(db, model) != designer::PaletteKind::router) continue;
+        const std::vector<designer::SlotMediaRow> rows = designer::slot_media_rows(db, model);
+        std::set<std::string> checked;
+        for (const designer::ModuleSlot& slot : designer::SlotDialog(db, model, "").module_slots())
+            for (const designer::SlotModule& m : slot.modules) {
+                if (!checked.insert(m.description).second) continue;
+                for (const designer::SlotMediaRow& row : rows)
+                    if (row.slot_description == m.description &&
+                        ports_of_kind(row.ports, row.media_type) != ports_of_kind(m.ports, m.type))
+                        fail("model " + model + ": the module " + m.description + " gives " +
+                             ports_of_kind(m.ports, m.type) + ", its Media_Info row " +
+                             ports_of_kind(row.ports, row.media_type));
+            }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> check_device_models(Database& db, const std::string& file) {
@@ -94,6 +119,7 @@ std::vector<std::string> check_device_models(Database& db, const std::string& fi
     check_model_rows(db, fail);
     check_series(db, fail);
     check_slot_rows(db, fail);
+    check_module_rows(db, fail);
     return msgs;
 }
 

@@ -2,7 +2,8 @@
 // devicetemplate has its Device_Models row (same number) and its
 // model_limits row, and those name no other model; a series' models stand
 // together; every slot row has one Media_Info row, and no model more than six
-// module slots.
+// module slots; each module that a slot dialog offers gives the ports that
+// its Media_Info row names.
 #pragma once
 
 #include <string>
