@@ -1,5 +1,7 @@
 #include "cli/startup.h"
 
+#include <algorithm>
+
 #include "cli/statement_handlers_install.h"
 #include "platform/data_source.h"
 #include "platform/file_set.h"
@@ -64,12 +66,26 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         result.error = lock.failure().reason;
         return result;
     }
+    // Where what a stopped writer left is looked for: in a per-user copy
+    // also every folder that the copying writes in.
+    std::vector<fs::path> recovered = {result.program_folder, result.program_folder / "config",
+                                       result.program_folder / "user"};
+    // The per-user copy takes what has changed in the installed folder, a
+    // database with nothing of the old one beside it.
+    if (chosen.per_user_copy) {
+        Outcome<std::vector<fs::path>> copied = refresh_program_copy(installed, chosen.folder);
+        if (!copied) {
+            result.error = "Cannot prepare the program folder: " + copied.failure().text();
+            return result;
+        }
+        for (const fs::path& folder : *copied)
+            if (std::find(recovered.begin(), recovered.end(), folder) == recovered.end())
+                recovered.push_back(folder);
+    }
     const fs::path db_file = result.program_folder / kDatabaseFile;
     const std::string cannot = "The command database " + db_file.string() + " cannot be opened";
     // What a start cut off in the middle of a write left of the database is
-    // finished or undone first: a connection for reading alone could not,
-    // and a newer database copied over it must not meet the old one's
-    // journal.
+    // finished or undone first: a connection for reading alone could not.
     try {
         std::error_code ec;
         if (fs::is_regular_file(db_file, ec)) Database::settle(db_file);
@@ -77,16 +93,10 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         result.error = cannot + ": " + (e.system() ? e.system().message() : e.what()) + ".";
         return result;
     }
-    if (chosen.per_user_copy) {
-        if (Outcome<void> copied = refresh_program_copy(installed, chosen.folder); !copied) {
-            result.error = "Cannot prepare the program folder: " + copied.failure().text();
-            return result;
-        }
-    }
     // Whatever a stopped writer left there, whichever process has its
     // number now.
-    for (const char* sub : {"", "config", "user"})
-        for (std::string& r : recover_interrupted_writes(result.program_folder / sub))
+    for (const fs::path& folder : recovered)
+        for (std::string& r : recover_interrupted_writes(folder))
             result.recovery_log.push_back(std::move(r));
     // Saved work of every start of the programs, in any folder.
     result.journal_folder = journal_folder_in(journal_home.value_or(data_home));

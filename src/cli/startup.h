@@ -39,8 +39,10 @@ std::filesystem::path journal_folder_in(const std::filesystem::path& journal_hom
 // schema, stops start-up with a message and is left as it was, but for what
 // a write cut off in the middle left beside it (a journal, a log), which is
 // finished or undone first, as the database engine does for a writer.
+// A per-user copy is refreshed first (refresh_program_copy).
 // What interrupted writes left in the program folder and its config/ and
-// user/ folders is finished there: a set of files that was being replaced is
+// user/ folders (in a per-user copy, and in every folder the copying writes
+// in) is finished there: a set of files that was being replaced is
 // put back (or kept when it had landed whole), and the writers' own files are
 // removed. So is every set that the journal in `journal_home` (by default
 // `data_home`) names, wherever it lies, whatever program wrote it. A data

@@ -1,15 +1,21 @@
 #include "platform/program_folder.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "platform/data_source.h"
 #include "platform/database.h"
 #include "platform/file_identity.h"
-#include "platform/folder_lock.h"
+#include "platform/shipped_files.h"
 #include "platform/text_file.h"
+#include "platform/write_seam.h"
+#include "platform/writer_lock.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace trallis {
@@ -19,24 +25,6 @@ namespace fs = std::filesystem;
 bool folder_writable(const fs::path& dir) { return ::access(dir.c_str(), W_OK) == 0; }
 
 namespace {
-
-// What a copy of the program folder leaves out, by its path within the
-// folder: the window program's executable, which runs from where it was
-// installed and is never read from a copy.
-bool left_out_of_copies(const fs::path& relative) { return relative == kWindowExecutable; }
-
-// The files that a program running in a folder makes there, by their path
-// within it: its lock and the database's journal and log. The install ships
-// none of them; one there is another run's, and the refresh of a per-user
-// copy leaves it alone: a lock renamed over the copy's own would let a second
-// copy of the program in beside the running one, and another database's
-// journal beside the copy's database would be played into it.
-bool made_by_a_run(const fs::path& relative) {
-    if (relative == kLockFile) return true;
-    for (const char* side : kDatabaseSideFiles)
-        if (relative == std::string(kDatabaseFile) + side) return true;
-    return false;
-}
 
 bool is_user_folder(const fs::path& relative) {
     auto first = relative.begin();
@@ -84,41 +72,157 @@ Outcome<void> make_copy_folder(const fs::path& copy) {
 
 namespace {
 
-// The failure of a step of the refresh, naming the file it was about.
-Failure about(const Failure& failure, const fs::path& file) { return failure.about(file); }
+// Far above what a record of ours holds; a longer file is no record of ours.
+constexpr std::size_t kLongestRecord = 1 << 20;
+
+// An installed file as a copy takes it (through links): its size and last
+// change; a failure naming it when it cannot be looked up or is no file.
+Outcome<CopiedFrom> installed_file(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return Failure::of_errno(errno, file);
+    if (!S_ISREG(st.st_mode))
+        return Failure::of(FailureKind::refused, "it is " + what_stands_at(file) + ", not a file")
+            .about(file);
+    return CopiedFrom{static_cast<std::uintmax_t>(st.st_size),
+                      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
+                          st.st_mtim.tv_nsec};
+}
+
+// What stands at a file's name in the copy, no link followed; a failure
+// when the name cannot be looked up.
+enum class InCopy { nothing, file, other };
+Outcome<InCopy> in_copy(const fs::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? InCopy::file : InCopy::other;
+    if (errno == ENOENT) return InCopy::nothing;
+    return Failure::of_errno(errno, file);
+}
+
+// What the last refresh of the copy recorded; none when it wrote none (a
+// copy made by an earlier version) or when the record is damaged, so that
+// every shipped file is taken again.
+Outcome<CopyRecord> read_copy_record(const fs::path& copy) {
+    const fs::path file = copy / kCopyRecord;
+    Outcome<std::string> bytes = read_text_checked(file, kLongestRecord);
+    if (!bytes && bytes.failure().kind != FailureKind::missing &&
+        bytes.failure().kind != FailureKind::refused)
+        return bytes.failure().about(file);
+    if (!bytes) return CopyRecord{};
+    return parse_copy_record(*bytes).value_or(CopyRecord{});
+}
+
+// Removes `file` of the copy if it is there; a failure when it stays.
+Outcome<void> remove_from_copy(const fs::path& file) {
+    if (!write_seam::may_write()) return Failure::of_errno(write_seam::fault_error(), file);
+    write_seam::note("remove", file);
+    if (::unlink(file.c_str()) == 0 || errno == ENOENT) return {};
+    return Failure::of_errno(errno, file);
+}
+
+// The copy's database and what a run left beside it (a journal, a log),
+// which must never meet the database that takes its place: the database
+// goes first, so that a refresh cut off in between leaves no database,
+// which the next start takes again.
+Outcome<void> remove_database(const fs::path& database) {
+    if (Outcome<void> removed = remove_from_copy(database); !removed) return removed;
+    for (const char* side : kDatabaseSideFiles)
+        if (Outcome<void> removed = remove_from_copy(database.string() + side); !removed)
+            return removed;
+    return flush_folder(database.parent_path());
+}
+
+enum class PlaceAs { over_the_file, over_the_database, where_nothing_stands };
+
+// Puts `bytes` at `target` in the copy: written whole and flushed under a
+// hidden name beside it, then renamed to it, so that a copy of the program
+// that has the old file open keeps what it opened and a refresh cut off
+// leaves the old file or the new one. Where nothing may stand, false when
+// something stood there after all (which stays).
+Outcome<bool> place(const fs::path& target, const std::string& bytes, PlaceAs placing) {
+    const fs::path scratch = scratch_file(target, ScratchRole::new_copy, new_scratch_token());
+    WriterLock lock;
+    if (Outcome<void> written = write_exclusive(scratch, bytes, Flush::flushed, lock); !written)
+        return written.failure().about(target);
+    Outcome<void> placed;
+    if (placing == PlaceAs::over_the_database) placed = remove_database(target);
+    if (placed)
+        placed = placing == PlaceAs::where_nothing_stands ? rename_aside(scratch, target)
+                                                          : rename_file(scratch, target);
+    if (placed) return true;
+    remove_file(scratch);
+    if (placing == PlaceAs::where_nothing_stands &&
+        placed.failure().error == std::errc::file_exists)
+        return false;
+    return placed.failure().about(target);
+}
+
+// The bytes of an installed file, or why they cannot be read, naming it.
+Outcome<std::string> installed_bytes(const fs::path& file) {
+    Outcome<std::string> bytes = read_text_checked(file);
+    if (!bytes) return bytes.failure().about(file);
+    return bytes;
+}
 
 }  // namespace
 
-Outcome<void> refresh_program_copy(const fs::path& installed, const fs::path& copy) {
-    std::error_code ec;
-    fs::recursive_directory_iterator it(installed, ec);
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::path rel = it->path().lexically_relative(installed);
-        if (left_out_of_copies(rel) || made_by_a_run(rel)) {
-            it.disable_recursion_pending();
+Outcome<std::vector<fs::path>> refresh_program_copy(const fs::path& installed,
+                                                    const fs::path& copy) {
+    const Outcome<std::vector<ShippedEntry>> shipped = read_shipped_list(installed);
+    if (!shipped) return shipped.failure();
+    const Outcome<CopyRecord> recorded = read_copy_record(copy);
+    if (!recorded) return recorded.failure();
+    CopyRecord record;
+    std::vector<fs::path> folders = {copy};
+    std::set<fs::path> placed_in;
+    for (const ShippedEntry& entry : *shipped) {
+        const fs::path source = installed / entry.path, target = copy / entry.path;
+        const fs::path folder = entry.folder ? target : target.parent_path();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) return Failure::of_system(ec).about(folder);
+        if (entry.folder) continue;
+        const Outcome<InCopy> there = in_copy(target);
+        if (!there) return there.failure();
+        if (is_user_folder(entry.path)) {
+            // The user's files stay as they are: a shipped one comes only
+            // where the user has none.
+            if (*there != InCopy::nothing) continue;
+            const Outcome<std::string> bytes = installed_bytes(source);
+            if (!bytes) return bytes.failure();
+            const Outcome<bool> placed = place(target, *bytes, PlaceAs::where_nothing_stands);
+            if (!placed) return placed.failure();
+            if (*placed) placed_in.insert(folder);
             continue;
         }
-        const fs::path target = copy / rel;
-        if (it->is_directory(ec)) {
-            fs::create_directories(target, ec);
-            if (ec) return about(Failure::of_system(ec), target);
+        // Looked up before it is read: a file replaced meanwhile is recorded
+        // as it was, and taken again at the next start.
+        const Outcome<CopiedFrom> from = installed_file(source);
+        if (!from) return from.failure();
+        const std::string name = entry.path.generic_string();
+        record[name] = *from;
+        if (const auto taken = recorded->find(name);
+            *there == InCopy::file && taken != recorded->end() && taken->second == *from)
             continue;
-        }
-        if (ec) return about(Failure::of_system(ec), it->path());
-        if (!it->is_regular_file(ec)) continue;
-        std::error_code there_ec;
-        const bool exists = fs::exists(fs::symlink_status(target, there_ec));
-        if (exists && is_user_folder(rel)) continue;  // the user's files stay as they are
-        if (exists) {
-            std::error_code old_ec, new_ec;
-            const auto old_time = fs::last_write_time(target, old_ec);
-            const auto new_time = fs::last_write_time(it->path(), new_ec);
-            if (!old_ec && !new_ec && old_time >= new_time) continue;
-        }
-        if (Outcome<void> copied = copy_text_file(it->path(), target); !copied) return copied;
+        const Outcome<std::string> bytes = installed_bytes(source);
+        if (!bytes) return bytes.failure();
+        const PlaceAs placing =
+            entry.path == kDatabaseFile ? PlaceAs::over_the_database : PlaceAs::over_the_file;
+        if (const Outcome<bool> placed = place(target, *bytes, placing); !placed)
+            return placed.failure();
+        placed_in.insert(folder);
     }
-    if (ec) return about(Failure::of_system(ec), installed);
-    return {};
+    // The record speaks only of files that the disk holds.
+    for (const fs::path& folder : placed_in)
+        if (Outcome<void> flushed = flush_folder(folder); !flushed) return flushed.failure();
+    if (record == *recorded) return folders;
+    if (const Outcome<bool> placed =
+            place(copy / kCopyRecord, copy_record_text(record), PlaceAs::over_the_file);
+        !placed)
+        return placed.failure();
+    if (Outcome<void> flushed = flush_folder(copy); !flushed) return flushed.failure();
+    return folders;
 }
 
 fs::path executable_folder(const char* argv0) {
@@ -131,64 +235,25 @@ fs::path executable_folder(const char* argv0) {
 fs::path user_data_home() { return home_or("XDG_DATA_HOME", ".local/share"); }
 fs::path user_config_home() { return home_or("XDG_CONFIG_HOME", ".config"); }
 
-namespace {
-
-// Copies what the folder `from` holds into the folder `to`, following links:
-// a link to a file is copied as the file, a link to a folder as a folder
-// holding copies of its files. `open` holds the copy's own folder, then the
-// folders being copied, from the program folder down to `from`, so that a
-// link leading back into one of them is refused instead of copied without
-// end. `within` is the path of `from` within the program folder, by which
-// what copies leave out is known.
-Outcome<void> copy_folder_contents(const fs::path& from, const fs::path& to,
-                                   std::vector<fs::path>& open, const fs::path& within) {
-    std::error_code ec;
-    fs::directory_iterator it(from, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const fs::path source = it->path();
-        if (left_out_of_copies(within / source.filename())) continue;
-        const fs::path target = to / source.filename();
-        // A link loop or a broken link fails here, named.
-        const fs::file_status status = fs::status(source, ec);
-        if (ec) return Failure::of_system(ec).about(source);
-        if (fs::is_directory(status)) {
-            for (std::size_t i = 0; i < open.size(); ++i)
-                if (same_file(source, open[i]))
-                    return Failure::of(FailureKind::refused,
-                                       "it leads back into " + open[i].string() +
-                                           (i == 0 ? ", the copy being made"
-                                                   : ", which is being copied"))
-                        .about(source);
-            fs::create_directory(target, ec);
-            if (ec) return Failure::of_system(ec).about(target);
-            open.push_back(source);
-            Outcome<void> copied =
-                copy_folder_contents(source, target, open, within / source.filename());
-            open.pop_back();
-            if (!copied) return copied;
-        } else if (fs::is_regular_file(status)) {
-            fs::copy_file(source, target, ec);
-            if (ec) return Failure::of_system(ec).about(source);
-        } else {
-            return Failure::of(FailureKind::refused,
-                               "it is " + what_stands_at(source) + ", not a file or a folder")
-                .about(source);
-        }
-    }
-    if (ec) return Failure::of_system(ec).about(from);
-    return {};
-}
-
-}  // namespace
-
 Outcome<void> copy_program_folder(const fs::path& from, const fs::path& to) {
+    const Outcome<std::vector<ShippedEntry>> shipped = read_shipped_list(from);
+    if (!shipped) return shipped.failure();
     std::error_code ec;
     fs::create_directory(to, ec);
     if (ec) return Failure::of_system(ec).about(to);
-    // Folder by folder and file by file, so that a failure names the file
-    // it was about.
-    std::vector<fs::path> open = {to, from};
-    return copy_folder_contents(from, to, open, {});
+    // File by file, so that a failure names the file it was about.
+    for (const ShippedEntry& entry : *shipped) {
+        const fs::path source = from / entry.path, target = to / entry.path;
+        const fs::path folder = entry.folder ? target : target.parent_path();
+        fs::create_directories(folder, ec);
+        if (ec) return Failure::of_system(ec).about(folder);
+        if (entry.folder) continue;
+        // A link loop or a broken link fails here, named.
+        if (const Outcome<CopiedFrom> file = installed_file(source); !file) return file.failure();
+        fs::copy_file(source, target, ec);
+        if (ec) return Failure::of_system(ec).about(source);
+    }
+    return {};
 }
 
 }  // namespace trallis

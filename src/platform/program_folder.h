@@ -4,13 +4,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/outcome.h"
 
 namespace trallis {
 
 // The window program's executable, which the build lays out in the program
-// folder beside its data.
+// folder beside its data (and lists among no shipped files).
 inline constexpr const char* kWindowExecutable = "trallis";
 
 struct ProgramFolder {
@@ -38,25 +39,35 @@ bool folder_writable(const std::filesystem::path& dir);
 // so that its lock can be taken there.
 [[nodiscard]] Outcome<void> make_copy_folder(const std::filesystem::path& copy);
 
-// Seeds the per-user copy `copy` from `installed`, or refreshes the shipped
-// files that are newer in `installed`; the user's own folders config/ and
-// user/ are never overwritten. The window program's executable is not
-// copied: it runs from `installed` and nothing reads it from the copy. Each
-// file is written under a scratch name and renamed over the old one, never
-// rewritten in place, so that a copy of the program that has it open keeps
-// what it opened and a refresh stopped on the way leaves the old file or the
-// new one. Call it with the copy's lock held.
-// Fails at the first file it cannot copy, naming it.
-[[nodiscard]] Outcome<void> refresh_program_copy(const std::filesystem::path& installed,
-                                                 const std::filesystem::path& copy);
+// Seeds the per-user copy `copy` from `installed`, or refreshes it: takes
+// the files that the list of `installed` names (shipped_files.h) and nothing
+// else that lies there, so that no lock, hidden file of a save or journal of
+// another run comes in, and a file that need not be copied stops nothing.
+// A shipped file is taken when the copy lacks it or when the installed one
+// has changed since the copy took it, as the copy's record says, whatever the
+// times of the copy's own files; without a record (a copy made by an earlier
+// version, a damaged record) every one is taken again. The user's own
+// folders config/ and user/ are never written over: a shipped file comes
+// there only where the user has none. The window program's executable is
+// not on the list: it runs from `installed`. Each file is written and
+// flushed under a hidden name and renamed over the old one, never rewritten
+// in place, so that a copy of the program that has it open keeps what it
+// opened and a refresh cut off leaves the old file or the new one; a
+// database taken again takes the place of the old one with nothing of the
+// old one beside it. The record is written last, flushed, by the same rename,
+// and names only files the disk holds. Call it with the copy's lock held.
+// Returns the folders of the copy that it writes in (the copy first, each
+// once), where a refresh cut off may have left its hidden files. Fails at the
+// first file it cannot look up, read or write, naming it.
+[[nodiscard]] Outcome<std::vector<std::filesystem::path>> refresh_program_copy(
+    const std::filesystem::path& installed, const std::filesystem::path& copy);
 
-// Copies the program folder `from` into the new folder `to`, for a tool that
-// works in a throw-away copy: everything but the window program's
-// executable, which no tool runs. Links are followed: the copy holds what a
-// link to a file or a folder leads to, as files and folders of its own. Fails
-// at the first file it cannot copy, naming it; a link that leads back into a
-// folder being copied (or into the copy) is refused by its name, as is
-// anything that is neither a file nor a folder.
+// Copies the files and folders that the list of the program folder `from`
+// names into the new folder `to`, for a tool that works in a throw-away
+// copy: nothing else that lies there. Links are followed: the copy holds
+// what a link to a file or a folder leads to, as files and folders of its
+// own. Fails at the first listed file it cannot copy, naming it (a link
+// loop, a broken link, what is no file).
 [[nodiscard]] Outcome<void> copy_program_folder(const std::filesystem::path& from,
                                                 const std::filesystem::path& to);
 

@@ -11,6 +11,7 @@
 #include "platform/file_set.h"
 #include "platform/folder_lock.h"
 #include "platform/program_folder.h"
+#include "platform/shipped_files.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
 #include "store/load_save.h"
@@ -25,7 +26,7 @@ namespace {
 // they are there yet or not. The manuals' indexes, the canned outputs and
 // the default network's picture are read by the layers above; their names
 // stand here as those layers spell them.
-constexpr std::array<std::string_view, 20> kOwnNames = {
+constexpr std::array<std::string_view, 22> kOwnNames = {
     kWindowExecutable,
     kDefaultText,
     kCommittedText,
@@ -38,6 +39,8 @@ constexpr std::array<std::string_view, 20> kOwnNames = {
     "junos_cmds.db-wal",
     "junos_cmds.db-shm",
     kLockFile,
+    kShippedList,
+    kCopyRecord,
     kShippedDataSource,
     "harnwick-fig.jpg",
     "harnwick-fig.tbl",

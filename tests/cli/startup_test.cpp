@@ -5,11 +5,14 @@
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
 #include "support/other_user.h"
+#include "support/read_faults.h"
 #include "support/strace_check.h"
 #include "support/test_program.h"
+#include "support/write_faults.h"
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -63,6 +66,91 @@ private:
     pid_t pid_ = -1;
     bool holds_ = false;
 };
+
+// A system install as the other user (test::kOtherUser when the test runs as
+// root, the test's own user otherwise) meets it: the built program folder but
+// the window program, in a folder that user cannot write, beside that user's
+// data and settings folders; the per-user copy lies in data/trallis. The
+// test changes the install as its owner.
+class ReadOnlyInstall {
+public:
+    ReadOnlyInstall() {
+        fs::create_directories(installed);
+        for (const auto& e : fs::directory_iterator(test::built_program_folder()))
+            if (e.path().filename() != "trallis")
+                fs::copy(e.path(), installed / e.path().filename(), fs::copy_options::recursive);
+        fs::create_directories(data);
+        fs::create_directories(config);
+        test::give_to_other_user(root.path());
+        for (const fs::path& top : {installed, data, config}) {
+            test::give_to_other_user(top);
+            for (const auto& e : fs::recursive_directory_iterator(top))
+                test::give_to_other_user(e.path());
+        }
+        writable(false);
+    }
+    ~ReadOnlyInstall() { writable(true); }
+
+    // While the test changes the install.
+    void writable(bool can) {
+        fs::permissions(installed,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        can ? fs::perm_options::add : fs::perm_options::remove);
+    }
+    // A start of that user: 0 when it opened the database of the per-user
+    // copy, 2 when it failed (its message on the error output).
+    static int started(const ReadOnlyInstall& at) {
+        const StartupResult r = start_up(at.installed, at.config, at.data);
+        if (r.db && r.program_folder == at.copy) return 0;
+        std::fprintf(stderr, "the start failed: %s\n", r.error.c_str());
+        return 2;
+    }
+    int start() const {
+        return test::run_as_other_user([this] { return started(*this); });
+    }
+    // The user_version of the copy's database (below 250), as that user
+    // reads it (a reader may leave files beside it), or 255 when it does not
+    // open whole.
+    int copy_version() const {
+        return test::run_as_other_user([this] {
+            try {
+                const auto db = Database::open_read_only(copy / "junos_cmds.db");
+                if (db->query("PRAGMA integrity_check")[0].text(0) != "ok") return 255;
+                return static_cast<int>(db->query("PRAGMA user_version")[0].integer(0));
+            } catch (const DatabaseError&) {
+                return 255;
+            }
+        });
+    }
+    // Gives the installed database `version` (below 250), written at `when`.
+    void install_database(int version, fs::file_time_type when) {
+        {
+            auto db = Database::open_existing(installed / "junos_cmds.db");
+            db->exec_script("PRAGMA journal_mode=DELETE; PRAGMA user_version = " +
+                            std::to_string(version) + ";");
+        }
+        fs::last_write_time(installed / "junos_cmds.db", when);
+    }
+    // The hidden files anywhere in the copy.
+    std::vector<fs::path> hidden_in_copy() const {
+        std::vector<fs::path> hidden;
+        for (const auto& e : fs::recursive_directory_iterator(copy))
+            if (e.path().filename().string().front() == '.') hidden.push_back(e.path());
+        return hidden;
+    }
+
+    test::TempDir root;
+    const fs::path installed = root.path() / "installed", data = root.path() / "data",
+                   config = root.path() / "config", copy = data / "trallis";
+};
+
+// The files and folders below `folder`, by their paths within it.
+std::set<fs::path> within(const fs::path& folder) {
+    std::set<fs::path> paths;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        paths.insert(e.path().lexically_relative(folder));
+    return paths;
+}
 
 TEST(Startup, OpensTheShippedDatabaseAndWritesTheDataSourceEntry) {
     test::TempDir program;
@@ -248,8 +336,11 @@ TEST(Startup, AnUnreadableShippedEntryWritesNothing) {
 }
 
 // The per-user copy holds everything the installed folder holds but the
-// executable, which runs from where it is installed; a newer install
-// refreshes the data and brings the executable no more than the first did.
+// executable, which runs from where it is installed, and the copy's record of
+// what it took; a newer install refreshes the data and brings the executable
+// no more than the first did. A database taken again takes the place of the
+// copy's with nothing of the old one beside it, and nothing of the installed
+// one's either.
 TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     test::TempDir program;
     fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
@@ -257,14 +348,9 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     // out: a file of its name stands in for it.
     ASSERT_TRUE(write_text(program.path() / "trallis", "#!/bin/sh\n"));
     test::TempDir data;
-    const auto within = [](const fs::path& folder) {
-        std::set<fs::path> paths;
-        for (const auto& e : fs::recursive_directory_iterator(folder))
-            paths.insert(e.path().lexically_relative(folder));
-        return paths;
-    };
     std::set<fs::path> data_files = within(program.path());
     ASSERT_EQ(data_files.erase("trallis"), 1u);
+    data_files.insert("copied_files.txt");
     auto pf = choose_program_folder(program.path(), data.path(), /*writable=*/false);
     ASSERT_TRUE(make_copy_folder(pf.folder));
     ASSERT_TRUE(refresh_program_copy(program.path(), pf.folder));
@@ -275,97 +361,301 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     EXPECT_TRUE(fs::exists(pf.folder / "jconfig_def.jcf"));
     EXPECT_TRUE(fs::is_directory(pf.folder / "config"));
 
-    // A newer installed file refreshes the copy; the user's own files stay.
+    // A newer installed file refreshes the copy; the user's own files stay,
+    // and a shipped one comes into the user's folder only where the user has
+    // none.
     ASSERT_TRUE(write_lines(pf.folder / "config" / "mine.jcf", {"mine"}));
     ASSERT_TRUE(write_lines(program.path() / "config" / "mine.jcf", {"shipped"}));
+    ASSERT_TRUE(write_lines(program.path() / "config" / "example.jcf", {"shipped"}));
+    ASSERT_TRUE(write_text(program.path() / "shipped_files.txt",
+                           read_text(program.path() / "shipped_files.txt") +
+                               "config/mine.jcf\r\nconfig/example.jcf\r\n"));
     ASSERT_TRUE(write_lines(program.path() / "jconfig_def.jcf", {"newer"}));
     // What a run in the installed folder left there (its lock, a journal
     // of its database) is no part of the install: the copy's lock stays the
-    // one it holds, and no journal comes in beside its database.
+    // one it holds, and no journal comes in beside its database. What a run
+    // of the copy left beside its database goes with it.
     ASSERT_TRUE(write_text(pf.folder / "trallis.lock", "the copy's\n"));
     for (const char* left : {"trallis.lock", "junos_cmds.db-journal", "junos_cmds.db-wal"})
         ASSERT_TRUE(write_text(program.path() / left, "another run's\n"));
-    for (const char* newer : {"jconfig_def.jcf", "trallis", "trallis.lock",
+    for (const char* left : {"junos_cmds.db-journal", "junos_cmds.db-wal", "junos_cmds.db-shm"})
+        ASSERT_TRUE(write_text(pf.folder / left, "the copy's last run's\n"));
+    for (const char* newer : {"jconfig_def.jcf", "trallis", "trallis.lock", "junos_cmds.db",
                               "junos_cmds.db-journal", "junos_cmds.db-wal"})
         fs::last_write_time(program.path() / newer,
                             fs::last_write_time(pf.folder / "jconfig_def.jcf") +
                                 std::chrono::hours(1));
     ASSERT_TRUE(refresh_program_copy(program.path(), pf.folder));
+    // Looked for before the database is opened, which would take them away.
+    for (const char* side : {"-journal", "-wal", "-shm"})
+        EXPECT_FALSE(fs::exists(pf.folder / ("junos_cmds.db" + std::string(side)))) << side;
     EXPECT_EQ(read_lines(pf.folder / "config" / "mine.jcf"), std::vector<std::string>{"mine"});
+    EXPECT_EQ(read_lines(pf.folder / "config" / "example.jcf"),
+              std::vector<std::string>{"shipped"});
     EXPECT_EQ(read_lines(pf.folder / "jconfig_def.jcf"), std::vector<std::string>{"newer"});
-    EXPECT_TRUE(Database::open_existing(pf.folder / "junos_cmds.db"));
+    EXPECT_TRUE(read_text(pf.folder / "junos_cmds.db") ==
+                read_text(program.path() / "junos_cmds.db"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(pf.folder / "trallis")));
     EXPECT_EQ(read_text(pf.folder / "trallis.lock"), "the copy's\n");
-    for (const char* left : {"junos_cmds.db-journal", "junos_cmds.db-wal"})
-        EXPECT_FALSE(fs::exists(pf.folder / left)) << left;
+    EXPECT_TRUE(Database::open_existing(pf.folder / "junos_cmds.db"));
 }
 
-// A first start of a per-user copy cut off while it switched the database
-// to its log (killed before the journal's removal) leaves a journal that
-// the next start rolls back: also when a newer installed database comes in
-// over the copy's, which must then never meet the old one's journal. The
-// database opens whole, with nothing left beside it.
-TEST(Startup, AFirstStartCutOffInAPerUserCopyIsUndoneAtTheNext) {
+// The copies of the program folder (the tools' scratch copy, the per-user
+// copy's first start and its refresh) take the files the program ships and
+// nothing else that lies in the installed folder: no lock, no log of its
+// database, no hidden file of a save cut off there, no saved work of the
+// user who saved there; and none of those stops them, not even one the user
+// may not read (root's lock, mode 0600), a FIFO, a link loop or a link back
+// into the folder. A folder of the install that is a link is copied as what
+// it holds.
+TEST(Startup, TheCopiesTakeOnlyTheShippedFiles) {
+    ReadOnlyInstall at;
+    at.writable(true);
+    fs::rename(at.installed / "labs", at.root.path() / "shelf");
+    fs::create_directory_symlink("../shelf", at.installed / "labs");
+    enum class Made { file, folder, fifo, loop, link_back };
+    const struct {
+        const char* path;
+        Made made;
+    } left[] = {
+        {"trallis.lock", Made::file},
+        {"junos_cmds.db-journal", Made::file},
+        {"junos_cmds.db-wal", Made::file},
+        {"junos_cmds.db-shm", Made::file},
+        {"config/.s1.jcf~trallis-lock", Made::file},
+        {"config/.s1.jcf~trallis-new-4242-0123456789abcdef", Made::file},
+        {"config/.s1.tbl~trallis-old-4242-0123456789abcdef", Made::file},
+        {"config/.s1.jcf~trallis-set-4242-0123456789abcdef", Made::file},
+        {"config/s1.jcf", Made::file},
+        {"config/s1.tbl", Made::file},
+        {"labs/.routing_chain.jcf~trallis-new-4242-0123456789abcdef", Made::file},
+        {"help/.index.htm~trallis-new-4242-0123456789abcdef", Made::file},
+        {"user/private", Made::folder},
+        {"pipe", Made::fifo},
+        {"loop", Made::loop},
+        {"labs/back", Made::link_back},
+    };
+    for (const auto& l : left) {
+        const fs::path path = at.installed / l.path;
+        switch (l.made) {
+            case Made::file:
+                ASSERT_TRUE(write_text(path, "left there\n")) << l.path;
+                fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+                break;
+            case Made::folder:
+                fs::create_directory(path);
+                ASSERT_TRUE(write_text(path / "mine.jcf", "mine\n"));
+                fs::permissions(path, fs::perms::owner_all);
+                break;
+            case Made::fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+            case Made::loop: fs::create_symlink(path.filename(), path); break;
+            case Made::link_back: fs::create_directory_symlink("..", path); break;
+        }
+    }
+    at.writable(false);
+    std::set<fs::path> shipped = within(test::built_program_folder());
+    shipped.erase("trallis");
+
+    const fs::path scratch = at.data / "scratch";
+    EXPECT_EQ(
+        test::run_as_other_user([&] { return copy_program_folder(at.installed, scratch) ? 0 : 2; }),
+        0);
+    EXPECT_EQ(within(scratch), shipped);
+    fs::remove_all(scratch);
+
+    // The copy's own files beside the shipped ones: its record, its lock and
+    // the journal of saved work.
+    std::set<fs::path> copied = shipped;
+    for (const char* own : {"copied_files.txt", "trallis.lock", "journal"}) copied.insert(own);
+    ASSERT_EQ(at.start(), 0);
+    EXPECT_EQ(within(at.copy), copied);
+    at.writable(true);
+    ASSERT_TRUE(write_text(at.installed / "jconfig_def.jcf", "newer\r\n"));
+    at.writable(false);
+    ASSERT_EQ(at.start(), 0);
+    EXPECT_EQ(within(at.copy), copied);
+    EXPECT_EQ(read_text(at.copy / "jconfig_def.jcf"), "newer\r\n");
+}
+
+// A run of the per-user copy cut off while it switched the database to its
+// log (killed before the journal's removal) leaves a journal beside the
+// copy's database, which the next start rolls back. An installed database
+// changed since the copy took it comes in all the same, whatever the times
+// say (a rollback makes the copy's newer than an update made before it), and
+// never meets the old one's journal; so it does into a copy that an earlier
+// version made, which has no record of what it took. The database opens
+// whole, with nothing left beside it.
+TEST(Startup, ACutOffRunOfAPerUserCopyIsUndoneOrReplacedAtTheNextStart) {
     TRALLIS_REQUIRE_STRACE();
     const fs::path built = test::built_program_folder();
-    const auto copy_program = [&](const fs::path& to) {
-        fs::create_directories(to);
+    enum class Installed { same, changed_after, changed_before };
+    const struct {
+        Installed installed;
+        bool recorded;  // the copy holds the record of what it took
+        int version;    // of the copy's database after the next start
+    } cases[] = {
+        {Installed::same, true, 0},
+        {Installed::changed_after, true, 42},
+        {Installed::changed_before, true, 42},
+        {Installed::same, false, 0},
+        {Installed::changed_before, false, 42},
+    };
+    for (const auto& c : cases) {
+        const std::string where = "installed " + std::to_string(static_cast<int>(c.installed)) +
+                                  (c.recorded ? ", recorded" : ", no record");
+        ReadOnlyInstall at;
+        ASSERT_EQ(at.start(), 0) << where;
+        // The cut-off run, in a folder of its own.
+        const fs::path cut = at.root.path() / "cut";
+        fs::create_directories(cut);
         for (const auto& e : fs::directory_iterator(built))
             if (e.path().filename() != "trallis")
-                fs::copy(e.path(), to / e.path().filename(), fs::copy_options::recursive);
-    };
-    for (const bool newer_installed : {false, true}) {
-        const std::string where = newer_installed ? "newer installed" : "same installed";
-        test::TempDir root;
-        const fs::path installed = root.path() / "installed", data = root.path() / "data",
-                       config = root.path() / "config", cut = root.path() / "cut",
-                       copy = data / "trallis";
-        copy_program(installed);
-        copy_program(cut);
-        fs::create_directories(config);
-        // The cut-off start, in a folder of its own.
-        ASSERT_TRUE(write_text(root.path() / "keys", "\n"));
-        const std::string killed = "XDG_DATA_HOME='" + data.string() + "' " + test::kStrace +
-                                   "-qq -o /dev/null -e trace=unlink -P '" + cut.string() +
-                                   "/junos_cmds.db-journal' -e inject=unlink:signal=KILL:when=1 '" +
-                                   (built.parent_path() / "trallis-console").string() +
-                                   "' --program-folder '" + cut.string() + "' '" +
-                                   (root.path() / "keys").string() + "' > /dev/null 2>&1";
+                fs::copy(e.path(), cut / e.path().filename(), fs::copy_options::recursive);
+        ASSERT_TRUE(write_text(at.root.path() / "keys", "\n"));
+        const std::string killed =
+            "XDG_DATA_HOME='" + (at.root.path() / "cut_data").string() + "' " + test::kStrace +
+            "-qq -o /dev/null -e trace=unlink -P '" + cut.string() +
+            "/junos_cmds.db-journal' -e inject=unlink:signal=KILL:when=1 '" +
+            (built.parent_path() / "trallis-console").string() + "' --program-folder '" +
+            cut.string() + "' '" + (at.root.path() / "keys").string() + "' > /dev/null 2>&1";
         (void)std::system(killed.c_str());
         ASSERT_TRUE(fs::exists(cut / "junos_cmds.db-journal")) << where;
-        // The per-user copy as that start left it.
-        copy_program(copy);
-        for (const char* name : {"junos_cmds.db", "junos_cmds.db-journal"})
-            fs::copy_file(cut / name, copy / name, fs::copy_options::overwrite_existing);
-        if (newer_installed) {
-            {
-                auto db = Database::open_existing(installed / "junos_cmds.db");
-                db->exec_script("PRAGMA journal_mode=DELETE; PRAGMA user_version = 4242;");
-            }
-            fs::last_write_time(installed / "junos_cmds.db",
-                                fs::last_write_time(copy / "junos_cmds.db") +
-                                    std::chrono::hours(1));
+        // The per-user copy as that run left it.
+        for (const char* name : {"junos_cmds.db", "junos_cmds.db-journal"}) {
+            fs::copy_file(cut / name, at.copy / name, fs::copy_options::overwrite_existing);
+            test::give_to_other_user(at.copy / name);
         }
-        for (const fs::path& top : {root.path(), installed, data, config}) {
-            test::give_to_other_user(top);
-            for (const auto& e : fs::recursive_directory_iterator(top))
-                test::give_to_other_user(e.path());
-        }
-        fs::permissions(installed,
-                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-        const int started = test::run_as_other_user([&] {
-            const StartupResult r = start_up(installed, config, data);
-            return r.db && r.program_folder == copy ? 0 : 2;
-        });
-        fs::permissions(installed, fs::perms::owner_write, fs::perm_options::add);
-        EXPECT_EQ(started, 0) << where;
+        if (!c.recorded) fs::remove(at.copy / "copied_files.txt");
+        const fs::file_time_type copied = fs::last_write_time(at.copy / "junos_cmds.db");
+        at.writable(true);
+        if (c.installed == Installed::changed_after)
+            at.install_database(42, copied + std::chrono::hours(1));
+        if (c.installed == Installed::changed_before)
+            at.install_database(42, copied - std::chrono::hours(1));
+        at.writable(false);
+        EXPECT_EQ(at.start(), 0) << where;
         for (const char* side : {"-journal", "-wal", "-shm"})
-            EXPECT_FALSE(fs::exists(copy / ("junos_cmds.db" + std::string(side)))) << where << side;
-        const auto db = Database::open_read_only(copy / "junos_cmds.db");
-        EXPECT_EQ(db->query("PRAGMA integrity_check")[0].text(0), "ok") << where;
-        EXPECT_EQ(db->query("PRAGMA user_version")[0].integer(0), newer_installed ? 4242 : 0)
-            << where;
+            EXPECT_FALSE(fs::exists(at.copy / ("junos_cmds.db" + std::string(side))))
+                << where << side;
+        EXPECT_EQ(at.copy_version(), c.version) << where;
+    }
+}
+
+// A start of the per-user copy killed at each step of its copying (before
+// each rename and removal of the writers): the first start, and a refresh
+// that takes a changed database (older by its time than the copy's), a lab
+// and a help page. The next start leaves no hidden file in any folder of the
+// copy, and the copy holds the installed files, its database whole.
+void expect_cut_off_copies_whole(bool refresh) {
+    for (int hold = 1;; ++hold) {
+        const std::string where = std::string(refresh ? "refresh" : "first start") +
+                                  ", killed before step " + std::to_string(hold);
+        ReadOnlyInstall at;
+        if (refresh) {
+            ASSERT_EQ(at.start(), 0) << where;
+            at.writable(true);
+            at.install_database(42, fs::last_write_time(at.copy / "junos_cmds.db") -
+                                        std::chrono::hours(1));
+            ASSERT_TRUE(write_text(at.installed / "labs" / "routing_chain.jcf", "a newer lab\r\n"));
+            ASSERT_TRUE(write_text(at.installed / "help" / "index.htm", "a newer page\r\n"));
+            at.writable(false);
+        }
+        const int cut = test::start_as_other_user([&] {
+            set_hold_point(hold);
+            return ReadOnlyInstall::started(at);
+        });
+        ASSERT_GT(cut, 0) << where;
+        int status = 0;
+        ASSERT_EQ(::waitpid(cut, &status, WUNTRACED), cut) << where;
+        if (!WIFSTOPPED(status)) {
+            // Every step has been held.
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+            EXPECT_GT(hold, refresh ? 5 : 30) << where;
+            break;
+        }
+        ::kill(cut, SIGKILL);
+        ASSERT_EQ(::waitpid(cut, &status, 0), cut) << where;
+        EXPECT_EQ(at.start(), 0) << where;
+        EXPECT_EQ(at.hidden_in_copy(), std::vector<fs::path>{}) << where;
+        for (const fs::path& file : within(test::built_program_folder())) {
+            const fs::path installed = at.installed / file;
+            if (file == "trallis" || file == "junos_cmds.db" || !fs::is_regular_file(installed))
+                continue;
+            EXPECT_TRUE(read_text(at.copy / file) == read_text(installed)) << where << ": " << file;
+        }
+        EXPECT_EQ(at.copy_version(), refresh ? 42 : 0) << where;
+    }
+}
+
+TEST(Startup, AFirstStartOfAPerUserCopyCutOffAtEachStepIsWholeAfterTheNext) {
+    expect_cut_off_copies_whole(false);
+}
+
+TEST(Startup, ARefreshOfAPerUserCopyCutOffAtEachStepIsWholeAfterTheNextStart) {
+    expect_cut_off_copies_whole(true);
+}
+
+// An installed file replaced while a refresh copies it (after the refresh
+// looked it up and opened it, before it read it): the refresh records the
+// file as it was when it looked it up, and the next start takes the new one.
+TEST(Startup, AFileReplacedWhileARefreshCopiesItIsTakenAtTheNextStart) {
+    ReadOnlyInstall at;
+    ASSERT_EQ(at.start(), 0);
+    at.writable(true);
+    ASSERT_TRUE(write_text(at.installed / "jconfig_def.jcf", "second\r\n"));
+    at.writable(false);
+    // The refresh reads the list, the copy's record, then the one file
+    // changed.
+    const int held = test::start_as_other_user([&] {
+        set_read_hold_point(3);
+        return ReadOnlyInstall::started(at);
+    });
+    ASSERT_GT(held, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(held, &status, WUNTRACED), held);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    at.writable(true);
+    ASSERT_TRUE(write_text(at.installed / "jconfig_def.jcf", "third\r\n"));
+    at.writable(false);
+    ::kill(held, SIGCONT);
+    ASSERT_EQ(::waitpid(held, &status, 0), held);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_text(at.copy / "jconfig_def.jcf"), "second\r\n");
+    EXPECT_EQ(at.start(), 0);
+    EXPECT_EQ(read_text(at.copy / "jconfig_def.jcf"), "third\r\n");
+}
+
+// A refresh whose read of a file fails, each read in turn, once: the start
+// fails in the system's words, naming the file, and the copy's database is
+// as it was; the next start takes the changed files.
+TEST(Startup, AReadThatFailsOnceStopsOneRefresh) {
+    const std::string words =
+        "Cannot prepare the program folder: " + std::generic_category().message(EIO) + " [";
+    for (int nth = 1;; ++nth) {
+        const std::string where = "read " + std::to_string(nth) + " failed";
+        ReadOnlyInstall at;
+        ASSERT_EQ(at.start(), 0) << where;
+        at.writable(true);
+        at.install_database(42, fs::last_write_time(at.copy / "junos_cmds.db"));
+        ASSERT_TRUE(write_text(at.installed / "jconfig_def.jcf", "newer\r\n"));
+        at.writable(false);
+        const int failed = test::run_as_other_user([&] {
+            set_read_fault(nth);
+            const StartupResult r = start_up(at.installed, at.config, at.data);
+            if (r.db) return 0;
+            std::fprintf(stderr, "%s\n", r.error.c_str());
+            return r.error.rfind(words, 0) == 0 && r.error.back() == ']' ? 3 : 2;
+        });
+        if (failed == 0) {
+            // Past the reads of the refresh.
+            EXPECT_GT(nth, 3);
+            break;
+        }
+        EXPECT_EQ(failed, 3) << where;
+        EXPECT_EQ(at.copy_version(), 0) << where;
+        EXPECT_EQ(at.start(), 0) << where;
+        EXPECT_EQ(at.copy_version(), 42) << where;
+        EXPECT_EQ(read_text(at.copy / "jconfig_def.jcf"), "newer\r\n") << where;
     }
 }
 

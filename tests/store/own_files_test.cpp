@@ -51,6 +51,8 @@ TEST(OwnFiles, RefusedByNameOrByAnyPathThatLeadsThere) {
         {folder / "jconfig_roolback.jcf", own},
         {folder / "junos_cmds.db", own},
         {folder / "trallis.lock", own},
+        {folder / "shipped_files.txt", own},
+        {folder / "copied_files.txt", own},
         {folder / "datasource.ini", own},
         {data_source_file(config_home.path()), own},
         {folder / "harnwick-fig.jpg", own},

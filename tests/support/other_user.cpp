@@ -6,7 +6,7 @@
 
 namespace trallis::test {
 
-int run_as_other_user(const std::function<int()>& steps) {
+int start_as_other_user(const std::function<int()>& steps) {
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0) {
@@ -15,6 +15,12 @@ int run_as_other_user(const std::function<int()>& steps) {
             ::_exit(255);
         ::_exit(steps() & 255);
     }
+    return child;
+}
+
+int run_as_other_user(const std::function<int()>& steps) {
+    const pid_t child = start_as_other_user(steps);
+    if (child < 0) return -1;
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);

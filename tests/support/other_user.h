@@ -14,6 +14,10 @@ inline constexpr unsigned kOtherUser = 65534;
 // (as the test's own user otherwise), and returns what they return (0 to
 // 255), or -1 when the child could not run or ended otherwise.
 int run_as_other_user(const std::function<int()>& steps);
+// The same, but returns the child's number at once (-1 when it could not
+// start), for the caller to wait for: one that stops itself at a hold
+// point (write_faults.h) may then be killed there.
+int start_as_other_user(const std::function<int()>& steps);
 
 // Gives `path` to kOtherUser when the test runs as root, so that the steps
 // above may write there.

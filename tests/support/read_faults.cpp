@@ -1,6 +1,7 @@
 #include "support/read_faults.h"
 
 #include <cerrno>
+#include <csignal>
 
 #include "platform/read_seam.h"
 
@@ -18,15 +19,27 @@ ReadFault& read_fault() {
     return fault;
 }
 
+struct ReadHold {
+    int nth = 0;
+    int counted = 0;
+};
+ReadHold& read_hold() {
+    static ReadHold hold;
+    return hold;
+}
+
 }  // namespace
 
 void set_read_fault(int nth, int error) { read_fault() = ReadFault{nth, error, 0}; }
+
+void set_read_hold_point(int nth) { read_hold() = ReadHold{nth, 0}; }
 
 int reads_counted() { return read_fault().counted; }
 
 namespace read_seam {
 
 int read_answer(const std::filesystem::path&) {
+    if (ReadHold& hold = read_hold(); ++hold.counted == hold.nth) ::raise(SIGSTOP);
     ReadFault& f = read_fault();
     if (++f.counted != f.nth) return 0;
     return f.error ? f.error : EIO;

@@ -11,4 +11,10 @@ void set_read_fault(int nth, int error = 0);
 // The reads since the last set_read_fault.
 int reads_counted();
 
+// From now on the process stops itself (SIGSTOP) at the `nth` whole-file
+// read (0: never), once the file is open and before it is read, as a copy
+// of the program held there by the system; its parent decides what happens
+// next.
+void set_read_hold_point(int nth);
+
 }  // namespace trallis

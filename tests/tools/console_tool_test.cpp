@@ -1337,29 +1337,29 @@ TEST(ConsoleTool, TheScratchCopyHoldsWhatLinksLeadTo) {
         << tool.out() << tool.err();
 }
 
-// What the copy of the program folder cannot copy stops it, named: a link
-// that leads back into a folder being copied, a link loop, what is neither
-// a file nor a folder, a file that cannot be read. The tool says so and
-// exits non-zero without running.
+// A shipped file that the copy of the program folder cannot copy stops it,
+// named: one missing, a link loop, what is not a file, a file that cannot be
+// read. The tool says so and exits non-zero without running.
 TEST(ConsoleTool, TheScratchCopyNamesWhatItCannotCopy) {
     ToolBesideProgram tool;
     const fs::path program = tool.program();
-    enum class Made { link_back, loop, fifo, unreadable };
+    enum class Made { missing, loop, fifo, unreadable };
     const struct {
         Made made;
         fs::path named;      // what stops the copy
         std::string reason;  // why, in words
     } cases[] = {
-        {Made::link_back, program / "labs" / "back",
-         "it leads back into " + program.string() + ", which is being copied"},
-        {Made::loop, program / "loop", std::generic_category().message(ELOOP)},
-        {Made::fifo, program / "pipe", "it is a FIFO, not a file or a folder"},
+        {Made::missing, program / "labs-sim.txt", std::generic_category().message(ENOENT)},
+        {Made::loop, program / "show_config.txt", std::generic_category().message(ELOOP)},
+        {Made::fifo, program / "lab_basic_network.txt", "it is a FIFO, not a file"},
         {Made::unreadable, program / "loadlabs.txt", std::generic_category().message(EIO)},
     };
     for (const auto& c : cases) {
         std::string before;
+        const std::string shipped = read_text(c.named);
+        if (c.made != Made::unreadable) fs::remove(c.named);
         switch (c.made) {
-            case Made::link_back: fs::create_directory_symlink("..", c.named); break;
+            case Made::missing: break;
             case Made::loop: fs::create_symlink(c.named.filename(), c.named); break;
             case Made::fifo: ASSERT_EQ(::mkfifo(c.named.c_str(), 0644), 0); break;
             case Made::unreadable: {
@@ -1371,7 +1371,10 @@ TEST(ConsoleTool, TheScratchCopyNamesWhatItCannotCopy) {
             }
         }
         const int status = tool.run("\n", before);
-        if (c.made != Made::unreadable) fs::remove(c.named);
+        if (c.made != Made::unreadable) {
+            fs::remove(c.named);
+            ASSERT_TRUE(write_text(c.named, shipped));
+        }
         EXPECT_EQ(status, 256) << c.named;
         EXPECT_EQ(tool.out(), "") << c.named;
         EXPECT_NE(tool.err().find("trallis-console: the program folder " + program.string() +
