@@ -1,9 +1,11 @@
 #include "cli/startup.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cli/statement_handlers_install.h"
 #include "platform/data_source.h"
+#include "platform/file_identity.h"
 #include "platform/file_set.h"
 #include "platform/program_folder.h"
 #include "platform/schema_check.h"
@@ -86,9 +88,18 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
     const std::string cannot = "The command database " + db_file.string() + " cannot be opened";
     // What a start cut off in the middle of a write left of the database is
     // finished or undone first: a connection for reading alone could not.
+    // A database that cannot be looked at is told so, never taken for one
+    // that is not there.
+    const auto looked_at = [&]() -> std::optional<bool> {
+        const Outcome<bool> there = regular_file_at(db_file);
+        if (there) return *there;
+        result.error = cannot + ": " + there.failure().reason + ".";
+        return std::nullopt;
+    };
     try {
-        std::error_code ec;
-        if (fs::is_regular_file(db_file, ec)) Database::settle(db_file);
+        const std::optional<bool> there = looked_at();
+        if (!there) return result;
+        if (*there) Database::settle(db_file);
     } catch (const DatabaseError& e) {
         result.error = cannot + ": " + (e.system() ? e.system().message() : e.what()) + ".";
         return result;
@@ -118,8 +129,9 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
         result.warning_reason = entry.failure().about(data_source_file(config_home)).text();
     }
 
-    std::error_code ec;
-    if (!fs::is_regular_file(db_file, ec)) {
+    const std::optional<bool> there = looked_at();
+    if (!there) return result;
+    if (!*there) {
         result.error = "The command database " + db_file.string() + " was not found.";
         return result;
     }
