@@ -8,6 +8,7 @@
 #include "support/read_faults.h"
 #include "support/strace_check.h"
 #include "support/test_program.h"
+#include "support/tool_run.h"
 #include "support/write_faults.h"
 
 #include <cerrno>
@@ -518,7 +519,7 @@ TEST(Startup, ACutOffRunOfAPerUserCopyIsUndoneOrReplacedAtTheNextStart) {
             "/junos_cmds.db-journal' -e inject=unlink:signal=KILL:when=1 '" +
             (built.parent_path() / "trallis-console").string() + "' --program-folder '" +
             cut.string() + "' '" + (at.root.path() / "keys").string() + "' > /dev/null 2>&1";
-        (void)std::system(killed.c_str());
+        (void)test::run_tool(killed);
         ASSERT_TRUE(fs::exists(cut / "junos_cmds.db-journal")) << where;
         // The per-user copy as that run left it.
         for (const char* name : {"junos_cmds.db", "junos_cmds.db-journal"}) {

@@ -6,6 +6,7 @@
 
 #include "platform/text_file.h"
 #include "support/strace_check.h"
+#include "support/tool_run.h"
 
 namespace trallis::test {
 
@@ -13,8 +14,7 @@ void expect_lost_output_told(const std::string& command, const std::string& tool
                              const std::filesystem::path& scratch) {
     const std::filesystem::path lost = scratch / "lost", err = scratch / "err";
     const auto run = [&](const std::string& before, const std::string& to) {
-        return std::system(
-            (before + command + " > '" + to + "' 2> '" + err.string() + "'").c_str());
+        return run_tool(before + command + " > '" + to + "' 2> '" + err.string() + "'");
     };
     // The whole output, where no write fails.
     const std::filesystem::path whole = scratch / "whole";

@@ -23,6 +23,7 @@
 #include "support/lost_output.h"
 #include "support/strace_check.h"
 #include "support/test_program.h"
+#include "support/tool_run.h"
 
 namespace trallis::test {
 namespace {
@@ -36,8 +37,7 @@ fs::path expected(const std::string& name) {
 
 // Runs a command with its standard output in `output` (its errors beside it).
 int run(const std::string& command, const fs::path& output) {
-    return std::system(
-        (command + " > '" + output.string() + "' 2> '" + output.string() + ".err'").c_str());
+    return run_tool(command + " > '" + output.string() + "' 2> '" + output.string() + ".err'");
 }
 
 // The console text of trallis-console typing `keys` in the program folder
