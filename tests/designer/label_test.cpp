@@ -177,42 +177,48 @@ protected:
     KeptPicture picture;
 };
 
-TEST_F(LabelTest, EachLabelIsReadWithItsOwnCable) {
+// Stars of 3 to 16 cables, each distance of the devices from the switch a
+// test of its own, so that each ends well within the time a test is given.
+class LabelStarTest : public LabelTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Distance, LabelStarTest, ::testing::Values(40, 60, 90, 120));
+
+TEST_P(LabelStarTest, EachLabelIsReadWithItsOwnCable) {
     const char* report = std::getenv("TRALLIS_LABEL_REPORT");
-    for (const int distance : {40, 60, 90, 120}) {
-        for (int cables = 3; cables <= 16; ++cables) {
-            const std::string where =
-                std::to_string(cables) + " cables at " + std::to_string(distance) + " px";
-            SCOPED_TRACE(where);
-            designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
-            prompts.messages.clear();
-            const std::vector<std::string> hosts = star(cables, distance);
-            ASSERT_EQ(prompts.messages, std::vector<std::string>{});
-            ASSERT_EQ(d().cable_count(), cables) << d().canvas().devices.size() << " devices";
-            const LabelCount drawn = check(where);
-            if (report)
-                std::printf("%s: %d of %d labels on their cables, %d not drawn\n", where.c_str(),
-                            drawn.on_own_cable, drawn.labels, drawn.hidden);
-            // Saved and opened again.
-            const std::string file = (program.folder() / "user" / "star.dgm").string();
-            prompts.files.push_back(file);
-            d().save_design();
-            if (report) std::filesystem::copy_file(file, std::string(report) + "/star-" +
-                                                             std::to_string(cables) + "-" +
-                                                             std::to_string(distance) + ".dgm",
-                                                   std::filesystem::copy_options::overwrite_existing);
-            designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
-            ASSERT_TRUE(d().open_design_file(file));
-            check(where + ", opened again");
-            // The switch moved a little, then the devices removed one by one.
-            (void)d().press(MouseButton::left, kHubX + 15, kHubY + 15);
-            ASSERT_TRUE(d().mouse_move(true, kHubX + 16, kHubY + 15));
-            d().drop("", kHubX + 8, kHubY - 6);
-            check(where + ", moved");
-            for (std::size_t k = 0; k + 1 < hosts.size(); k += 2) {
-                remove(hosts[k]);
-                check(where + ", " + hosts[k] + " removed");
-            }
+    const int distance = GetParam();
+    for (int cables = 3; cables <= 16; ++cables) {
+        const std::string where =
+            std::to_string(cables) + " cables at " + std::to_string(distance) + " px";
+        SCOPED_TRACE(where);
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+        prompts.messages.clear();
+        const std::vector<std::string> hosts = star(cables, distance);
+        ASSERT_EQ(prompts.messages, std::vector<std::string>{});
+        ASSERT_EQ(d().cable_count(), cables) << d().canvas().devices.size() << " devices";
+        const LabelCount drawn = check(where);
+        if (report)
+            std::printf("%s: %d of %d labels on their cables, %d not drawn\n", where.c_str(),
+                        drawn.on_own_cable, drawn.labels, drawn.hidden);
+        // Saved and opened again.
+        const std::string file = (program.folder() / "user" / "star.dgm").string();
+        prompts.files.push_back(file);
+        d().save_design();
+        if (report)
+            std::filesystem::copy_file(file,
+                                       std::string(report) + "/star-" + std::to_string(cables) +
+                                           "-" + std::to_string(distance) + ".dgm",
+                                       std::filesystem::copy_options::overwrite_existing);
+        designer = std::make_unique<Designer>(program.sim(), prompts, prompts);
+        ASSERT_TRUE(d().open_design_file(file));
+        check(where + ", opened again");
+        // The switch moved a little, then the devices removed one by one.
+        (void)d().press(MouseButton::left, kHubX + 15, kHubY + 15);
+        ASSERT_TRUE(d().mouse_move(true, kHubX + 16, kHubY + 15));
+        d().drop("", kHubX + 8, kHubY - 6);
+        check(where + ", moved");
+        for (std::size_t k = 0; k + 1 < hosts.size(); k += 2) {
+            remove(hosts[k]);
+            check(where + ", " + hosts[k] + " removed");
         }
     }
 }

@@ -24,6 +24,7 @@
 #include "support/lost_output.h"
 #include "support/strace_check.h"
 #include "support/test_program.h"
+#include "support/tool_run.h"
 
 namespace trallis::test {
 namespace {
@@ -44,7 +45,7 @@ TEST(ConsoleTool, RemovesTheFoldersOfKilledRuns) {
     const fs::path console = built_program_folder().parent_path() / "trallis-console";
     const std::string command = "TMPDIR='" + tmp.path().string() + "' '" + console.string() +
                                 "' < /dev/null > '" + (tmp.path() / "out").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(tmp.path() / "out");
+    ASSERT_EQ(run_tool(command), 0) << read_text(tmp.path() / "out");
 
     std::set<std::string> left;
     for (const auto& e : fs::directory_iterator(tmp.path()))
@@ -62,7 +63,7 @@ TEST(ConsoleTool, PastesTheCharactersTheWindowPastes) {
     const fs::path console = built_program_folder().parent_path() / "trallis-console";
     const std::string command = "'" + console.string() + "' '" + (tmp.path() / "script").string() +
                                 "' > '" + (tmp.path() / "out").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(tmp.path() / "out");
+    ASSERT_EQ(run_tool(command), 0) << read_text(tmp.path() / "out");
     const std::string out = read_text(tmp.path() / "out");
     EXPECT_NE(out.find("\nuser@R1>caf\xE9 !\n"), std::string::npos) << out;
     EXPECT_TRUE(out.ends_with("\nuser@R1>x\n")) << out;
@@ -88,7 +89,7 @@ TEST(ConsoleTool, RefusesAProgramFolderItCannotWrite) {
     const fs::path out = tmp.path() / "out";
     const std::string command = as_user + "'" + console.string() + "' --program-folder '" +
                                 program.string() + "' < /dev/null > '" + out.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
+    const int status = run_tool(command);
     fs::permissions(program, fs::perms::owner_all);
     EXPECT_NE(status, 0);
     EXPECT_NE(read_text(out).find("the program folder " + program.string() + " cannot be written"),
@@ -142,7 +143,7 @@ TEST(ConsoleTool, WithoutAProgramFolderSaveConfigNeverWritesOverTheFolderItCopie
     const std::string command = "'" + console.string() + "' '" + (tmp.path() / "keys").string() +
                                 "' > '" + (tmp.path() / "out").string() + "' 2> '" +
                                 (tmp.path() / "err").string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(tmp.path() / "err");
+    ASSERT_EQ(run_tool(command), 0) << read_text(tmp.path() / "err");
     const std::string out = read_text(tmp.path() / "out");
     const std::string err = read_text(tmp.path() / "err");
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -197,9 +198,7 @@ TEST(ConsoleTool, AFullDiskSaysTheSystemsWords) {
                 "printf '\\nconfigure\\n' | '" + console.string() + "' --program-folder '" +
                 disk.string() + "/p' > '" + out.string() + "' 2>&1 || true\n";
             ASSERT_TRUE(write_text(tmp.path() / "run.sh", script));
-            ASSERT_EQ(
-                std::system(("unshare -m sh '" + (tmp.path() / "run.sh").string() + "'").c_str()),
-                0)
+            ASSERT_EQ(run_tool("unshare -m sh '" + (tmp.path() / "run.sh").string() + "'"), 0)
                 << free_kib;
             const std::string said = read_text(out);
             const std::string where =
@@ -346,7 +345,7 @@ private:
                                     "' TMPDIR='" + tmp_.path().string() + "' " + before + "'" +
                                     program.string() + "' " + folder + arguments + " > '" +
                                     (tmp_.path() / "out").string() + "' 2>&1";
-        (void)std::system(command.c_str());
+        (void)run_tool(command);
         return read_text(tmp_.path() / "out");
     }
 
@@ -358,6 +357,27 @@ constexpr const char* kChange = "\nconfigure\nset system host-name Core\ncommit\
 
 // Every call of a save that strace can stop or fail.
 constexpr const char* kSaveSteps = "rename,renameat,renameat2,link,linkat,unlink,unlinkat,flock";
+
+// The long sweeps run in parts, each a test of its own, so that each ends
+// well within the time a test is given, on a busy machine and under the
+// sanitizers too. Every case is kept: part k takes the cases k, k + n, ...
+// of each sweep, n being kSweepParts.
+constexpr int kSweepParts = 8;
+
+struct SweepPart {
+    int index = 0;
+    // Whether the `nth` case of a sweep (from 0) is this part's.
+    bool takes(std::size_t nth) const {
+        return nth % kSweepParts == static_cast<std::size_t>(index);
+    }
+};
+
+class ConsoleToolSweep : public ::testing::TestWithParam<int> {
+protected:
+    SweepPart part() const { return {GetParam()}; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Part, ConsoleToolSweep, ::testing::Range(0, kSweepParts));
 
 // How a Save Config is given the path of its pair, and what stands on the
 // way: every route lands the pair in the folder saved into (out_folder/).
@@ -379,7 +399,7 @@ struct SaveRoute {
 // the writers' files, lock files included, and the start leaves nothing
 // alone. The same for trallis-design's export over an earlier one, opened
 // by Open Exported File at the next start of the console.
-void expect_killed_saves_finished(const SaveRoute& route) {
+void expect_killed_saves_finished(const SaveRoute& route, SweepPart part) {
     const auto prepare = [&](const ConsoleRuns& runs) {
         fs::create_directory(runs.folder() / "x");
         for (const auto& [at, to] : route.links) fs::create_symlink(to, runs.path(at));
@@ -407,7 +427,9 @@ void expect_killed_saves_finished(const SaveRoute& route) {
         steps = runs.saved_work_calls(save(runs), kSaveSteps, route.named);
     }
     ASSERT_GT(steps.size(), 10u) << route.name;
-    for (const ConsoleRuns::Call& step : steps) {
+    for (std::size_t nth = 0; nth < steps.size(); ++nth) {
+        if (!part.takes(nth)) continue;
+        const ConsoleRuns::Call& step = steps[nth];
         const std::string where = std::string(route.name) + ", killed at " + step.line;
         ConsoleRuns runs;
         prepare(runs);
@@ -425,30 +447,30 @@ void expect_killed_saves_finished(const SaveRoute& route) {
     }
 }
 
-TEST(ConsoleTool, AKilledSaveOutsideIsFinishedByTheNextStart) {
+TEST_P(ConsoleToolSweep, AKilledSaveOutsideIsFinishedByTheNextStart) {
     TRALLIS_REQUIRE_STRACE();
     const SaveRoute routes[] = {
         {"straight", "out_folder/s1.jcf", {}},
         {"straight, named files", "out_folder/s1.jcf", {}, true},
         {"through a folder link", "linked/s1.jcf", {{"linked", "out_folder"}}},
     };
-    for (const SaveRoute& route : routes) expect_killed_saves_finished(route);
+    for (const SaveRoute& route : routes) expect_killed_saves_finished(route, part());
 }
 
 // The system resolves ".." after a link to the parent of the link's target,
 // not of the link: lnk/.. is out_folder/.
-TEST(ConsoleTool, AKilledSaveThroughDotDotIsFinishedByTheNextStart) {
+TEST_P(ConsoleToolSweep, AKilledSaveThroughDotDotIsFinishedByTheNextStart) {
     TRALLIS_REQUIRE_STRACE();
     const SaveRoute routes[] = {
         {"through x/..", "out_folder/x/../s1.jcf", {}},
         {"through x/.., named files", "out_folder/x/../s1.jcf", {}, true},
         {"through a folder link and ..", "lnk/../s1.jcf", {{"lnk", "out_folder/x"}}},
     };
-    for (const SaveRoute& route : routes) expect_killed_saves_finished(route);
+    for (const SaveRoute& route : routes) expect_killed_saves_finished(route, part());
 }
 
 // A link that leads relative to its own folder, through "..".
-TEST(ConsoleTool, AKilledSaveThroughARelativeLinkIsFinishedByTheNextStart) {
+TEST_P(ConsoleToolSweep, AKilledSaveThroughARelativeLinkIsFinishedByTheNextStart) {
     TRALLIS_REQUIRE_STRACE();
     const SaveRoute routes[] = {
         {"through a relative link",
@@ -459,11 +481,11 @@ TEST(ConsoleTool, AKilledSaveThroughARelativeLinkIsFinishedByTheNextStart) {
          {{"out_folder/s1.jcf", "../out_folder/real.jcf"}},
          true},
     };
-    for (const SaveRoute& route : routes) expect_killed_saves_finished(route);
+    for (const SaveRoute& route : routes) expect_killed_saves_finished(route, part());
 }
 
 #if TRALLIS_DESIGN_TOOL
-TEST(ConsoleTool, AKilledExportThroughDotDotOrALinkIsFinishedByTheNextStart) {
+TEST_P(ConsoleToolSweep, AKilledExportThroughDotDotOrALinkIsFinishedByTheNextStart) {
     TRALLIS_REQUIRE_STRACE();
     const SaveRoute routes[] = {
         {"an export through x/..", "out_folder/x/../s1.jcf", {}, false, true},
@@ -474,7 +496,7 @@ TEST(ConsoleTool, AKilledExportThroughDotDotOrALinkIsFinishedByTheNextStart) {
          false,
          true},
     };
-    for (const SaveRoute& route : routes) expect_killed_saves_finished(route);
+    for (const SaveRoute& route : routes) expect_killed_saves_finished(route, part());
 }
 #endif
 
@@ -539,7 +561,7 @@ TEST(ConsoleTool, ASaveRefusedForALinkIntoAnotherFolderWritesNothing) {
 // removal of the save in turn), say nothing of it, as the set stands; a
 // hidden file it leaves keeps the journal entry, and the next start
 // removes them both. Named files alike.
-TEST(ConsoleTool, AHiddenFileWhoseRemovalFailedGoesAtTheNextStart) {
+TEST_P(ConsoleToolSweep, AHiddenFileWhoseRemovalFailedGoesAtTheNextStart) {
     TRALLIS_REQUIRE_STRACE();
     for (const bool exported : {false, true})
         for (const bool named : {false, true}) {
@@ -561,7 +583,9 @@ TEST(ConsoleTool, AHiddenFileWhoseRemovalFailedGoesAtTheNextStart) {
                 removals = runs.saved_work_calls(save(runs), "unlink,unlinkat", named);
             }
             ASSERT_GT(removals.size(), 4u) << what;
-            for (const ConsoleRuns::Call& removal : removals) {
+            for (std::size_t nth = 0; nth < removals.size(); ++nth) {
+                if (!part().takes(nth)) continue;
+                const ConsoleRuns::Call& removal = removals[nth];
                 const std::string where = what + ", failed " + removal.line;
                 ConsoleRuns runs;
                 save(runs)("");
@@ -617,7 +641,7 @@ TEST(ConsoleTool, ASaveWhoseLockFailsLeavesNothingBehind) {
 // command database, never as a missing file, a read-only or damaged
 // database, in the database's own words, nor as a rollback that failed
 // after the engine had rolled back itself; a load changes nothing.
-TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
+TEST_P(ConsoleToolSweep, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
     TRALLIS_REQUIRE_STRACE();
     const std::string io = std::generic_category().message(EIO);
     // The step that fails: a load, the start, or the opening of the
@@ -652,7 +676,9 @@ TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
         {Step::opening, "pwrite64", "/junos_cmds.db-wal>", 1, 0, true},
         {Step::opening, "fdatasync", "/junos_cmds.db-wal>", 1, 0, true},
     };
-    for (const auto& c : cases) {
+    for (std::size_t nth = 0; nth < std::size(cases); ++nth) {
+        if (!part().takes(nth)) continue;
+        const auto& c = cases[nth];
         const std::string row = std::string(c.call) + " " + std::to_string(c.nth) + " of " +
                                 c.opened + (c.more ? " and the next" : "") +
                                 (c.used ? " (used)" : "");
@@ -705,7 +731,7 @@ TEST(ConsoleTool, ADatabaseFileThatCannotBeOpenedIsToldInTheSystemsWords) {
 // told in the system's words, or the run goes on as without it. Never as
 // another program's turn: a close that fails lets go of its lock all the
 // same.
-TEST(ConsoleTool, EachCloseThatFailsIsToldInTheSystemsWords) {
+TEST_P(ConsoleToolSweep, EachCloseThatFailsIsToldInTheSystemsWords) {
     TRALLIS_REQUIRE_STRACE();
     const std::string io = std::generic_category().message(EIO);
     const auto keys = [](const ConsoleRuns& runs) {
@@ -730,7 +756,9 @@ TEST(ConsoleTool, EachCloseThatFailsIsToldInTheSystemsWords) {
             if (call.line.find(below) != std::string::npos) closes.push_back(std::move(call));
     }
     ASSERT_GT(closes.size(), 10u);
-    for (const ConsoleRuns::Call& close : closes) {
+    for (std::size_t nth = 0; nth < closes.size(); ++nth) {
+        if (!part().takes(nth)) continue;
+        const ConsoleRuns::Call& close = closes[nth];
         const std::string where = "failed " + close.line;
         ConsoleRuns runs;
         runs.run(keys(runs));
@@ -748,7 +776,7 @@ TEST(ConsoleTool, EachCloseThatFailsIsToldInTheSystemsWords) {
 // through a journal, then writes it: cut off at any step of it (killed, or
 // the step failing), the next start finishes or undoes what was left, opens
 // the folder and leaves the database whole and nothing beside it.
-TEST(ConsoleTool, AFirstStartCutOffAroundTheDatabaseOpensAtTheNext) {
+TEST_P(ConsoleToolSweep, AFirstStartCutOffAroundTheDatabaseOpensAtTheNext) {
     TRALLIS_REQUIRE_STRACE();
     const std::string keys = "\nshow version\n";
     // The calls of a first start on the database's files; of a run of
@@ -786,8 +814,10 @@ TEST(ConsoleTool, AFirstStartCutOffAroundTheDatabaseOpensAtTheNext) {
         std::erase_if(steps, [](const ConsoleRuns::Call& c) { return c.nth < 0; });
     }
     ASSERT_GT(steps.size(), 15u);
-    for (const ConsoleRuns::Call& step : steps)
+    for (std::size_t nth = 0; nth < steps.size(); ++nth)
         for (const char* fault : {"signal=KILL", "error=EIO"}) {
+            if (!part().takes(2 * nth + (fault[0] == 'e'))) continue;
+            const ConsoleRuns::Call& step = steps[nth];
             const std::string where = std::string(fault) + " at " + step.line;
             ConsoleRuns runs;
             runs.run("");
@@ -1078,7 +1108,7 @@ struct LookupRoute {
     Kind kind;
 };
 
-void expect_failed_lookups_told(const LookupRoute& route) {
+void expect_failed_lookups_told(const LookupRoute& route, SweepPart part) {
     using Kind = LookupRoute::Kind;
     const bool export_route = route.kind == Kind::exported || route.kind == Kind::open_exported;
     const bool in_config = route.kind == Kind::save_command || route.kind == Kind::load_override;
@@ -1129,7 +1159,9 @@ void expect_failed_lookups_told(const LookupRoute& route) {
                                         folder_of_set(runs));
     }
     ASSERT_GT(lookups.size(), 5u) << route.name;
-    for (const ConsoleRuns::Call& lookup : lookups) {
+    for (std::size_t nth = 0; nth < lookups.size(); ++nth) {
+        if (!part.takes(nth)) continue;
+        const ConsoleRuns::Call& lookup = lookups[nth];
         const std::string where = std::string(route.name) + ", failed at " + lookup.line;
         ConsoleRuns runs;
         prepare(runs);
@@ -1180,35 +1212,35 @@ void expect_failed_lookups_told(const LookupRoute& route) {
     }
 }
 
-TEST(ConsoleTool, AFailedLookupOfASaveConfigThroughALinkIsToldAndChangesNothing) {
+TEST_P(ConsoleToolSweep, AFailedLookupOfASaveConfigThroughALinkIsToldAndChangesNothing) {
     TRALLIS_REQUIRE_STRACE();
-    expect_failed_lookups_told({"Save Config", LookupRoute::save_config});
+    expect_failed_lookups_told({"Save Config", LookupRoute::save_config}, part());
 }
 
-TEST(ConsoleTool, AFailedLookupOfASaveThroughALinkIsToldAndChangesNothing) {
+TEST_P(ConsoleToolSweep, AFailedLookupOfASaveThroughALinkIsToldAndChangesNothing) {
     TRALLIS_REQUIRE_STRACE();
-    expect_failed_lookups_told({"save", LookupRoute::save_command});
+    expect_failed_lookups_told({"save", LookupRoute::save_command}, part());
 }
 
-TEST(ConsoleTool, AFailedLookupOfALoadConfigThroughALinkIsToldAndChangesNothing) {
+TEST_P(ConsoleToolSweep, AFailedLookupOfALoadConfigThroughALinkIsToldAndChangesNothing) {
     TRALLIS_REQUIRE_STRACE();
-    expect_failed_lookups_told({"Load Config", LookupRoute::load_config});
+    expect_failed_lookups_told({"Load Config", LookupRoute::load_config}, part());
 }
 
-TEST(ConsoleTool, AFailedLookupOfALoadOverrideThroughALinkIsToldAndChangesNothing) {
+TEST_P(ConsoleToolSweep, AFailedLookupOfALoadOverrideThroughALinkIsToldAndChangesNothing) {
     TRALLIS_REQUIRE_STRACE();
-    expect_failed_lookups_told({"load override", LookupRoute::load_override});
+    expect_failed_lookups_told({"load override", LookupRoute::load_override}, part());
 }
 
 #if TRALLIS_DESIGN_TOOL
-TEST(ConsoleTool, AFailedLookupOfAnExportThroughALinkIsToldAndChangesNothing) {
+TEST_P(ConsoleToolSweep, AFailedLookupOfAnExportThroughALinkIsToldAndChangesNothing) {
     TRALLIS_REQUIRE_STRACE();
-    expect_failed_lookups_told({"the export", LookupRoute::exported});
+    expect_failed_lookups_told({"the export", LookupRoute::exported}, part());
 }
 
-TEST(ConsoleTool, AFailedLookupOfAnOpenExportedFileThroughALinkIsToldAndChangesNothing) {
+TEST_P(ConsoleToolSweep, AFailedLookupOfAnOpenExportedFileThroughALinkIsToldAndChangesNothing) {
     TRALLIS_REQUIRE_STRACE();
-    expect_failed_lookups_told({"Open Exported File", LookupRoute::open_exported});
+    expect_failed_lookups_told({"Open Exported File", LookupRoute::open_exported}, part());
 }
 #endif
 
@@ -1231,7 +1263,7 @@ public:
                                     tmp_.path().string() + "' " + before + "'" + tool_.string() +
                                     "' '" + path("keys").string() + "' > '" +
                                     path("out").string() + "' 2> '" + path("err").string() + "'";
-        return std::system(command.c_str());
+        return run_tool(command);
     }
     std::string out() const { return read_text(path("out")); }
     std::string err() const { return read_text(path("err")); }
