@@ -250,8 +250,13 @@ Outcome<void> copy_program_folder(const fs::path& from, const fs::path& to) {
         if (entry.folder) continue;
         // A link loop or a broken link fails here, named.
         if (const Outcome<CopiedFrom> file = installed_file(source); !file) return file.failure();
-        fs::copy_file(source, target, ec);
-        if (ec) return Failure::of_system(ec).about(source);
+        // Read, then written: a failure names the installed file that could
+        // not be read, or the copy's file that could not be written.
+        const Outcome<std::string> bytes = installed_bytes(source);
+        if (!bytes) return bytes.failure();
+        WriterLock lock;
+        if (Outcome<void> written = write_exclusive(target, *bytes, Flush::cached, lock); !written)
+            return written.failure().about(target);
     }
     return {};
 }

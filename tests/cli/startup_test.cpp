@@ -477,6 +477,41 @@ TEST(Startup, TheCopiesTakeOnlyTheShippedFiles) {
     EXPECT_EQ(read_text(at.copy / "jconfig_def.jcf"), "newer\r\n");
 }
 
+// The tools' scratch copy that cannot write a file of its own (a full
+// temporary folder) names that file of the copy, never the installed one it
+// read; one that cannot read an installed file names that one. Each write
+// and each read fails in turn, in the system's words.
+TEST(Startup, TheScratchCopyNamesTheFileItCouldNotWriteOrRead) {
+    test::TempDir root;
+    const fs::path from = root.path() / "installed", to = root.path() / "copy";
+    fs::copy(test::built_program_folder(), from, fs::copy_options::recursive);
+    const std::string eio = std::generic_category().message(EIO);
+    for (const bool writes : {true, false})
+        for (int nth = 1;; ++nth) {
+            const std::string where = (writes ? "write " : "read ") + std::to_string(nth);
+            fs::remove_all(to);
+            if (writes)
+                set_write_fault(nth);
+            else
+                set_read_fault(nth);
+            const Outcome<void> copied = copy_program_folder(from, to);
+            set_write_fault(0);
+            set_read_fault(0);
+            if (copied) {
+                EXPECT_GT(nth, 5) << where;
+                break;
+            }
+            const fs::path named = copied.failure().file;
+            const auto below = [&named](const fs::path& folder) {
+                const fs::path within = named.lexically_relative(folder);
+                return !within.empty() && *within.begin() != "..";
+            };
+            EXPECT_EQ(copied.failure().reason, eio) << where;
+            EXPECT_EQ(below(to), writes) << where << ": " << named;
+            EXPECT_EQ(below(from), !writes) << where << ": " << named;
+        }
+}
+
 // A run of the per-user copy cut off while it switched the database to its
 // log (killed before the journal's removal) leaves a journal beside the
 // copy's database, which the next start rolls back. An installed database
