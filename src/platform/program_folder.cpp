@@ -163,6 +163,35 @@ Outcome<std::string> installed_bytes(const fs::path& file) {
     return bytes;
 }
 
+// Refuses a folder of the copy on the way to `entry` (the entry itself
+// when it is a folder) that is a link: the shipped files are written into
+// the copy's own folders, never through a link into a folder elsewhere.
+// The user's folders config/ and user/ are the user's to make as they like.
+Outcome<void> no_link_on_the_way(const fs::path& copy, const ShippedEntry& entry) {
+    if (is_user_folder(entry.path)) return {};
+    const fs::path folders = entry.folder ? entry.path : entry.path.parent_path();
+    fs::path at = copy;
+    for (const fs::path& part : folders) {
+        at /= part;
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            // What is not there yet is made as a folder of the copy.
+            if (errno == ENOENT) return {};
+            return Failure::of_errno(errno, at);
+        }
+        if (!S_ISLNK(st.st_mode)) continue;
+        std::error_code ec;
+        const fs::path leads_to = fs::read_symlink(at, ec);
+        if (ec) return Failure::of_system(ec).about(at);
+        return Failure::of(FailureKind::refused,
+                           "it is a link to " +
+                               (at.parent_path() / leads_to).lexically_normal().string() +
+                               "; the copy's own folders are not written through links")
+            .about(at);
+    }
+    return {};
+}
+
 }  // namespace
 
 Outcome<std::vector<fs::path>> refresh_program_copy(const fs::path& installed,
@@ -171,6 +200,9 @@ Outcome<std::vector<fs::path>> refresh_program_copy(const fs::path& installed,
     if (!shipped) return shipped.failure();
     const Outcome<CopyRecord> recorded = read_copy_record(copy);
     if (!recorded) return recorded.failure();
+    // Before anything is written.
+    for (const ShippedEntry& entry : *shipped)
+        if (Outcome<void> own = no_link_on_the_way(copy, entry); !own) return own.failure();
     CopyRecord record;
     std::vector<fs::path> folders = {copy};
     std::set<fs::path> placed_in;

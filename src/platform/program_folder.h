@@ -49,7 +49,11 @@ bool folder_writable(const std::filesystem::path& dir);
 // version, a damaged record) every one is taken again. The user's own
 // folders config/ and user/ are never written over: a shipped file comes
 // there only where the user has none. The window program's executable is
-// not on the list: it runs from `installed`. Each file is written and
+// not on the list: it runs from `installed`. A folder of the copy on the
+// way to a shipped file that is a link (but for config/ and user/, which
+// the user makes as the user likes) is refused before anything is written,
+// named with where it leads: the copy's files are never written through a
+// link into a folder elsewhere. Each file is written and
 // flushed under a hidden name and renamed over the old one, never rewritten
 // in place, so that a copy of the program that has it open keeps what it
 // opened and a refresh cut off leaves the old file or the new one; a

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -691,6 +692,52 @@ TEST(Startup, AReadThatFailsOnceStopsOneRefresh) {
         EXPECT_EQ(at.start(), 0) << where;
         EXPECT_EQ(at.copy_version(), 42) << where;
         EXPECT_EQ(read_text(at.copy / "jconfig_def.jcf"), "newer\r\n") << where;
+    }
+}
+
+// A folder of the per-user copy that a refresh writes shipped files into
+// and that is a link to a folder elsewhere stops the start before anything
+// is written, naming the link and where it leads; the folder it leads to
+// keeps what it held. The user's own config/ and user/ may be links: they
+// go on working as the user made them.
+TEST(Startup, ARefreshWritesNoShippedFileThroughALink) {
+    const struct {
+        const char* folder;
+        bool refused;
+    } cases[] = {{"labs", true}, {"help", true}, {"config", false}, {"user", false}};
+    for (const auto& c : cases) {
+        ReadOnlyInstall at;
+        ASSERT_EQ(at.start(), 0) << c.folder;
+        const fs::path link = at.copy / c.folder, elsewhere = at.root.path() / "elsewhere";
+        fs::rename(link, elsewhere);
+        fs::create_directory_symlink(elsewhere, link);
+        const std::set<fs::path> held = within(elsewhere);
+        std::map<fs::path, std::string> before;
+        for (const fs::path& file : held)
+            if (fs::is_regular_file(elsewhere / file)) before[file] = read_text(elsewhere / file);
+        // Every installed file of the folder changed, and the database.
+        at.writable(true);
+        for (const auto& [file, bytes] : before)
+            ASSERT_TRUE(write_text(at.installed / c.folder / file, "newer\r\n")) << file;
+        at.install_database(42, fs::last_write_time(at.copy / "junos_cmds.db"));
+        at.writable(false);
+        const std::string refusal =
+            "Cannot prepare the program folder: it is a link to " + elsewhere.string() +
+            "; the copy's own folders are not written through links [" + link.string() + "]";
+        const int started = test::run_as_other_user([&] {
+            const StartupResult r = start_up(at.installed, at.config, at.data);
+            if (r.db) return 0;
+            std::fprintf(stderr, "%s\n", r.error.c_str());
+            return r.error == refusal ? 3 : 2;
+        });
+        EXPECT_EQ(started, c.refused ? 3 : 0) << c.folder;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.folder;
+        EXPECT_EQ(within(elsewhere), held) << c.folder;
+        for (const auto& [file, bytes] : before)
+            EXPECT_EQ(read_text(elsewhere / file), bytes) << c.folder << ": " << file;
+        // Nothing was written before the refusal; the user's folders are
+        // the user's, and the rest of the copy is refreshed.
+        EXPECT_EQ(at.copy_version(), c.refused ? 0 : 42) << c.folder;
     }
 }
 
