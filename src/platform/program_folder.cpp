@@ -22,7 +22,23 @@ namespace trallis {
 
 namespace fs = std::filesystem;
 
-bool folder_writable(const fs::path& dir) { return ::access(dir.c_str(), W_OK) == 0; }
+int folder_write_error(const fs::path& dir) { return ::access(dir.c_str(), W_OK) == 0 ? 0 : errno; }
+
+Outcome<bool> writable_by(int write_error, const fs::path& dir) {
+    switch (write_error) {
+        case 0: return true;
+        case EACCES:
+        case EPERM:
+        case EROFS: return false;
+        default: {
+            // The folder is there or not, but the check could not tell:
+            // a system failure whatever the answer, no folder included.
+            Failure failure = Failure::of_errno(write_error, dir);
+            failure.kind = FailureKind::system;
+            return failure;
+        }
+    }
+}
 
 namespace {
 
@@ -53,14 +69,16 @@ fs::path home_or(const char* var, const char* fallback) {
 
 }  // namespace
 
-ProgramFolder choose_program_folder(const fs::path& installed, const fs::path& data_home) {
-    return choose_program_folder(installed, data_home, folder_writable(installed));
+Outcome<ProgramFolder> choose_program_folder(const fs::path& installed, const fs::path& data_home) {
+    return choose_program_folder(installed, data_home, folder_write_error(installed));
 }
 
-ProgramFolder choose_program_folder(const fs::path& installed, const fs::path& data_home,
-                                    bool writable) {
-    if (writable) return {installed, false};
-    return {data_home / "trallis", true};
+Outcome<ProgramFolder> choose_program_folder(const fs::path& installed, const fs::path& data_home,
+                                             int write_error) {
+    const Outcome<bool> writable = writable_by(write_error, installed);
+    if (!writable) return writable.failure();
+    if (*writable) return ProgramFolder{installed, false};
+    return ProgramFolder{data_home / "trallis", true};
 }
 
 Outcome<void> make_copy_folder(const fs::path& copy) {

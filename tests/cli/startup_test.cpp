@@ -352,7 +352,10 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     std::set<fs::path> data_files = within(program.path());
     ASSERT_EQ(data_files.erase("trallis"), 1u);
     data_files.insert("copied_files.txt");
-    auto pf = choose_program_folder(program.path(), data.path(), /*writable=*/false);
+    const Outcome<ProgramFolder> chosen =
+        choose_program_folder(program.path(), data.path(), EACCES);
+    ASSERT_TRUE(chosen);
+    const ProgramFolder pf = *chosen;
     ASSERT_TRUE(make_copy_folder(pf.folder));
     ASSERT_TRUE(refresh_program_copy(program.path(), pf.folder));
     ASSERT_TRUE(pf.per_user_copy);
@@ -399,6 +402,49 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(pf.folder / "trallis")));
     EXPECT_EQ(read_text(pf.folder / "trallis.lock"), "the copy's\n");
     EXPECT_TRUE(Database::open_existing(pf.folder / "junos_cmds.db"));
+}
+
+// The answer of the check of writing the installed folder chooses the
+// folder: the installed one when it may be written, the per-user copy only
+// when the system refuses writes there, and for any other answer a failure
+// naming the folder in the system's words: a folder that could not be
+// looked at is never taken for a read-only one. A start on a folder that is
+// not there stops with that message and makes no copy.
+TEST(Startup, TheCheckOfWritingChoosesTheFolderOrStops) {
+    const fs::path installed = "/opt/trallis", home = "/home/someone/.local/share";
+    enum class Chosen { in_place, copy, stop };
+    const struct {
+        int error;
+        Chosen chosen;
+    } cases[] = {
+        {0, Chosen::in_place},   {EACCES, Chosen::copy}, {EPERM, Chosen::copy},
+        {EROFS, Chosen::copy},   {EIO, Chosen::stop},    {ENOENT, Chosen::stop},
+        {ENOTDIR, Chosen::stop}, {ELOOP, Chosen::stop},  {ENAMETOOLONG, Chosen::stop},
+        {ENOMEM, Chosen::stop},
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::generic_category().message(c.error);
+        const Outcome<ProgramFolder> chosen = choose_program_folder(installed, home, c.error);
+        if (c.chosen == Chosen::stop) {
+            ASSERT_FALSE(chosen) << where;
+            EXPECT_EQ(chosen.failure().kind, FailureKind::system) << where;
+            EXPECT_EQ(chosen.failure().error.value(), c.error) << where;
+            EXPECT_EQ(chosen.failure().reason, where);
+            EXPECT_EQ(chosen.failure().file, installed) << where;
+            continue;
+        }
+        ASSERT_TRUE(chosen) << where;
+        EXPECT_EQ(chosen->per_user_copy, c.chosen == Chosen::copy) << where;
+        EXPECT_EQ(chosen->folder, c.chosen == Chosen::copy ? home / "trallis" : installed) << where;
+    }
+
+    Homes h;
+    const fs::path gone = h.config.path() / "gone";
+    const StartupResult started = start_up(gone, h.config.path(), h.data.path());
+    EXPECT_FALSE(started.db);
+    EXPECT_EQ(started.error, "The program folder " + gone.string() + " cannot be opened: " +
+                                 std::generic_category().message(ENOENT) + ".");
+    EXPECT_TRUE(fs::is_empty(h.data.path()));
 }
 
 // The copies of the program folder (the tools' scratch copy, the per-user
