@@ -54,7 +54,16 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
     }
     // Nothing is written into the folder before its lock is held: a copy
     // that runs there keeps its files as they are.
-    const ProgramFolder chosen = choose_program_folder(installed, data_home);
+    // A folder that the check of writing could not look at stops the
+    // start: it is never taken for a read-only one, which would work in
+    // the per-user copy and keep nothing there.
+    const Outcome<ProgramFolder> choice = choose_program_folder(installed, data_home);
+    if (!choice) {
+        result.error = "The program folder " + choice.failure().file.string() +
+                       " cannot be opened: " + choice.failure().reason + ".";
+        return result;
+    }
+    const ProgramFolder& chosen = *choice;
     result.program_folder = chosen.folder;
     if (chosen.per_user_copy) {
         if (Outcome<void> made = make_copy_folder(chosen.folder); !made) {

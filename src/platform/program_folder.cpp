@@ -22,7 +22,23 @@ namespace trallis {
 
 namespace fs = std::filesystem;
 
-bool folder_writable(const fs::path& dir) { return ::access(dir.c_str(), W_OK) == 0; }
+int folder_write_error(const fs::path& dir) { return ::access(dir.c_str(), W_OK) == 0 ? 0 : errno; }
+
+Outcome<bool> writable_by(int write_error, const fs::path& dir) {
+    switch (write_error) {
+        case 0: return true;
+        case EACCES:
+        case EPERM:
+        case EROFS: return false;
+        default: {
+            // The folder is there or not, but the check could not tell:
+            // a system failure whatever the answer, no folder included.
+            Failure failure = Failure::of_errno(write_error, dir);
+            failure.kind = FailureKind::system;
+            return failure;
+        }
+    }
+}
 
 namespace {
 
@@ -53,14 +69,16 @@ fs::path home_or(const char* var, const char* fallback) {
 
 }  // namespace
 
-ProgramFolder choose_program_folder(const fs::path& installed, const fs::path& data_home) {
-    return choose_program_folder(installed, data_home, folder_writable(installed));
+Outcome<ProgramFolder> choose_program_folder(const fs::path& installed, const fs::path& data_home) {
+    return choose_program_folder(installed, data_home, folder_write_error(installed));
 }
 
-ProgramFolder choose_program_folder(const fs::path& installed, const fs::path& data_home,
-                                    bool writable) {
-    if (writable) return {installed, false};
-    return {data_home / "trallis", true};
+Outcome<ProgramFolder> choose_program_folder(const fs::path& installed, const fs::path& data_home,
+                                             int write_error) {
+    const Outcome<bool> writable = writable_by(write_error, installed);
+    if (!writable) return writable.failure();
+    if (*writable) return ProgramFolder{installed, false};
+    return ProgramFolder{data_home / "trallis", true};
 }
 
 Outcome<void> make_copy_folder(const fs::path& copy) {
@@ -163,6 +181,35 @@ Outcome<std::string> installed_bytes(const fs::path& file) {
     return bytes;
 }
 
+// Refuses a folder of the copy on the way to `entry` (the entry itself
+// when it is a folder) that is a link: the shipped files are written into
+// the copy's own folders, never through a link into a folder elsewhere.
+// The user's folders config/ and user/ are the user's to make as they like.
+Outcome<void> no_link_on_the_way(const fs::path& copy, const ShippedEntry& entry) {
+    if (is_user_folder(entry.path)) return {};
+    const fs::path folders = entry.folder ? entry.path : entry.path.parent_path();
+    fs::path at = copy;
+    for (const fs::path& part : folders) {
+        at /= part;
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            // What is not there yet is made as a folder of the copy.
+            if (errno == ENOENT) return {};
+            return Failure::of_errno(errno, at);
+        }
+        if (!S_ISLNK(st.st_mode)) continue;
+        std::error_code ec;
+        const fs::path leads_to = fs::read_symlink(at, ec);
+        if (ec) return Failure::of_system(ec).about(at);
+        return Failure::of(FailureKind::refused,
+                           "it is a link to " +
+                               (at.parent_path() / leads_to).lexically_normal().string() +
+                               "; the copy's own folders are not written through links")
+            .about(at);
+    }
+    return {};
+}
+
 }  // namespace
 
 Outcome<std::vector<fs::path>> refresh_program_copy(const fs::path& installed,
@@ -171,6 +218,9 @@ Outcome<std::vector<fs::path>> refresh_program_copy(const fs::path& installed,
     if (!shipped) return shipped.failure();
     const Outcome<CopyRecord> recorded = read_copy_record(copy);
     if (!recorded) return recorded.failure();
+    // Before anything is written.
+    for (const ShippedEntry& entry : *shipped)
+        if (Outcome<void> own = no_link_on_the_way(copy, entry); !own) return own.failure();
     CopyRecord record;
     std::vector<fs::path> folders = {copy};
     std::set<fs::path> placed_in;
@@ -250,8 +300,13 @@ Outcome<void> copy_program_folder(const fs::path& from, const fs::path& to) {
         if (entry.folder) continue;
         // A link loop or a broken link fails here, named.
         if (const Outcome<CopiedFrom> file = installed_file(source); !file) return file.failure();
-        fs::copy_file(source, target, ec);
-        if (ec) return Failure::of_system(ec).about(source);
+        // Read, then written: a failure names the installed file that could
+        // not be read, or the copy's file that could not be written.
+        const Outcome<std::string> bytes = installed_bytes(source);
+        if (!bytes) return bytes.failure();
+        WriterLock lock;
+        if (Outcome<void> written = write_exclusive(target, *bytes, Flush::cached, lock); !written)
+            return written.failure().about(target);
     }
     return {};
 }

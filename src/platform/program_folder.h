@@ -23,17 +23,27 @@ struct ProgramFolder {
 // `argv0`).
 [[nodiscard]] std::filesystem::path executable_folder(const char* argv0);
 
-bool folder_writable(const std::filesystem::path& dir);
+// The system's answer to whether `dir` may be written: 0 when it may,
+// otherwise the error number of the check.
+[[nodiscard]] int folder_write_error(const std::filesystem::path& dir);
+
+// Whether a folder whose check of writing answered `write_error` (0 or an
+// error number) may be written: true, or false when the system refuses
+// writes there (no permission, a read-only file system). Any other answer
+// (an I/O error, no folder there) is a failure of kind system naming `dir`:
+// a folder the check could not look at is never taken for a read-only one.
+[[nodiscard]] Outcome<bool> writable_by(int write_error, const std::filesystem::path& dir);
 
 // The folder the program works in: `installed` when it can be written,
-// otherwise the per-user copy `user_data_home`/trallis. Writes nothing, so
-// that the folder's lock is taken before anything is written into it.
-[[nodiscard]] ProgramFolder choose_program_folder(const std::filesystem::path& installed,
-                                                  const std::filesystem::path& user_data_home);
-// The same with the answer to "can the installed folder be written" given.
-[[nodiscard]] ProgramFolder choose_program_folder(const std::filesystem::path& installed,
-                                                  const std::filesystem::path& user_data_home,
-                                                  bool writable);
+// the per-user copy `user_data_home`/trallis when the system refuses writes
+// there, or the failure of the check, naming `installed`. Writes nothing,
+// so that the folder's lock is taken before anything is written into it.
+[[nodiscard]] Outcome<ProgramFolder> choose_program_folder(
+    const std::filesystem::path& installed, const std::filesystem::path& user_data_home);
+// The same with the check's answer (folder_write_error) given.
+[[nodiscard]] Outcome<ProgramFolder> choose_program_folder(
+    const std::filesystem::path& installed, const std::filesystem::path& user_data_home,
+    int write_error);
 
 // Makes the per-user copy's folder (and the folders above it); only that,
 // so that its lock can be taken there.
@@ -49,7 +59,11 @@ bool folder_writable(const std::filesystem::path& dir);
 // version, a damaged record) every one is taken again. The user's own
 // folders config/ and user/ are never written over: a shipped file comes
 // there only where the user has none. The window program's executable is
-// not on the list: it runs from `installed`. Each file is written and
+// not on the list: it runs from `installed`. A folder of the copy on the
+// way to a shipped file that is a link (but for config/ and user/, which
+// the user makes as the user likes) is refused before anything is written,
+// named with where it leads: the copy's files are never written through a
+// link into a folder elsewhere. Each file is written and
 // flushed under a hidden name and renamed over the old one, never rewritten
 // in place, so that a copy of the program that has it open keeps what it
 // opened and a refresh cut off leaves the old file or the new one; a

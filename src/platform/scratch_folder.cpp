@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/process_running.h"
@@ -41,15 +43,24 @@ bool owned_folder(const fs::path& p) {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder(std::string_view prefix) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-" +
-                                                         std::to_string(::getpid()) + "-XXXXXX"))
-                              .string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
+fs::path temporary_folder() {
+    if (const char* dir = std::getenv("TMPDIR"); dir && *dir) return dir;
+    return "/tmp";
 }
 
+Outcome<ScratchFolder> ScratchFolder::make(std::string_view prefix) {
+    const fs::path in = temporary_folder();
+    std::string pattern =
+        (in / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return Failure::of_errno(errno, in);
+    return ScratchFolder(fs::path(pattern));
+}
+
+ScratchFolder::ScratchFolder(ScratchFolder&& other) noexcept
+    : path_(std::exchange(other.path_, {})) {}
+
 ScratchFolder::~ScratchFolder() {
+    if (path_.empty()) return;
     std::error_code ec;
     fs::remove_all(path_, ec);
 }
@@ -57,7 +68,7 @@ ScratchFolder::~ScratchFolder() {
 void ScratchFolder::remove_abandoned(std::string_view prefix) {
     std::error_code ec;
     std::vector<fs::path> abandoned;
-    for (fs::directory_iterator it(fs::temp_directory_path(ec), ec), end; !ec && it != end;
+    for (fs::directory_iterator it(temporary_folder(), ec), end; !ec && it != end;
          it.increment(ec)) {
         const auto writer = folder_writer(it->path().filename().string(), prefix);
         // This process's own folders are in use.

@@ -4,17 +4,26 @@
 
 #include <filesystem>
 #include <string_view>
+#include <utility>
+
+#include "platform/outcome.h"
 
 namespace trallis {
 
+// The folder that temporary folders are made in: TMPDIR, or /tmp without it.
+[[nodiscard]] std::filesystem::path temporary_folder();
+
 class ScratchFolder {
 public:
-    // Makes TMPDIR/`prefix`-PID-XXXXXX, PID being this process's number;
-    // throws std::runtime_error when it cannot.
-    explicit ScratchFolder(std::string_view prefix);
+    // Makes temporary_folder()/`prefix`-PID-XXXXXX, PID being this process's
+    // number; when it cannot, the system's answer, naming the temporary
+    // folder.
+    [[nodiscard]] static Outcome<ScratchFolder> make(std::string_view prefix);
     ~ScratchFolder();
+    ScratchFolder(ScratchFolder&& other) noexcept;
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(ScratchFolder&&) = delete;
 
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
@@ -24,6 +33,8 @@ public:
     static void remove_abandoned(std::string_view prefix);
 
 private:
+    explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {}
+
     std::filesystem::path path_;
 };
 

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -352,7 +353,10 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     std::set<fs::path> data_files = within(program.path());
     ASSERT_EQ(data_files.erase("trallis"), 1u);
     data_files.insert("copied_files.txt");
-    auto pf = choose_program_folder(program.path(), data.path(), /*writable=*/false);
+    const Outcome<ProgramFolder> chosen =
+        choose_program_folder(program.path(), data.path(), EACCES);
+    ASSERT_TRUE(chosen);
+    const ProgramFolder pf = *chosen;
     ASSERT_TRUE(make_copy_folder(pf.folder));
     ASSERT_TRUE(refresh_program_copy(program.path(), pf.folder));
     ASSERT_TRUE(pf.per_user_copy);
@@ -399,6 +403,49 @@ TEST(Startup, ReadOnlyProgramFolderWorksInAPerUserCopy) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(pf.folder / "trallis")));
     EXPECT_EQ(read_text(pf.folder / "trallis.lock"), "the copy's\n");
     EXPECT_TRUE(Database::open_existing(pf.folder / "junos_cmds.db"));
+}
+
+// The answer of the check of writing the installed folder chooses the
+// folder: the installed one when it may be written, the per-user copy only
+// when the system refuses writes there, and for any other answer a failure
+// naming the folder in the system's words: a folder that could not be
+// looked at is never taken for a read-only one. A start on a folder that is
+// not there stops with that message and makes no copy.
+TEST(Startup, TheCheckOfWritingChoosesTheFolderOrStops) {
+    const fs::path installed = "/opt/trallis", home = "/home/someone/.local/share";
+    enum class Chosen { in_place, copy, stop };
+    const struct {
+        int error;
+        Chosen chosen;
+    } cases[] = {
+        {0, Chosen::in_place},   {EACCES, Chosen::copy}, {EPERM, Chosen::copy},
+        {EROFS, Chosen::copy},   {EIO, Chosen::stop},    {ENOENT, Chosen::stop},
+        {ENOTDIR, Chosen::stop}, {ELOOP, Chosen::stop},  {ENAMETOOLONG, Chosen::stop},
+        {ENOMEM, Chosen::stop},
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::generic_category().message(c.error);
+        const Outcome<ProgramFolder> chosen = choose_program_folder(installed, home, c.error);
+        if (c.chosen == Chosen::stop) {
+            ASSERT_FALSE(chosen) << where;
+            EXPECT_EQ(chosen.failure().kind, FailureKind::system) << where;
+            EXPECT_EQ(chosen.failure().error.value(), c.error) << where;
+            EXPECT_EQ(chosen.failure().reason, where);
+            EXPECT_EQ(chosen.failure().file, installed) << where;
+            continue;
+        }
+        ASSERT_TRUE(chosen) << where;
+        EXPECT_EQ(chosen->per_user_copy, c.chosen == Chosen::copy) << where;
+        EXPECT_EQ(chosen->folder, c.chosen == Chosen::copy ? home / "trallis" : installed) << where;
+    }
+
+    Homes h;
+    const fs::path gone = h.config.path() / "gone";
+    const StartupResult started = start_up(gone, h.config.path(), h.data.path());
+    EXPECT_FALSE(started.db);
+    EXPECT_EQ(started.error, "The program folder " + gone.string() + " cannot be opened: " +
+                                 std::generic_category().message(ENOENT) + ".");
+    EXPECT_TRUE(fs::is_empty(h.data.path()));
 }
 
 // The copies of the program folder (the tools' scratch copy, the per-user
@@ -476,6 +523,41 @@ TEST(Startup, TheCopiesTakeOnlyTheShippedFiles) {
     ASSERT_EQ(at.start(), 0);
     EXPECT_EQ(within(at.copy), copied);
     EXPECT_EQ(read_text(at.copy / "jconfig_def.jcf"), "newer\r\n");
+}
+
+// The tools' scratch copy that cannot write a file of its own (a full
+// temporary folder) names that file of the copy, never the installed one it
+// read; one that cannot read an installed file names that one. Each write
+// and each read fails in turn, in the system's words.
+TEST(Startup, TheScratchCopyNamesTheFileItCouldNotWriteOrRead) {
+    test::TempDir root;
+    const fs::path from = root.path() / "installed", to = root.path() / "copy";
+    fs::copy(test::built_program_folder(), from, fs::copy_options::recursive);
+    const std::string eio = std::generic_category().message(EIO);
+    for (const bool writes : {true, false})
+        for (int nth = 1;; ++nth) {
+            const std::string where = (writes ? "write " : "read ") + std::to_string(nth);
+            fs::remove_all(to);
+            if (writes)
+                set_write_fault(nth);
+            else
+                set_read_fault(nth);
+            const Outcome<void> copied = copy_program_folder(from, to);
+            set_write_fault(0);
+            set_read_fault(0);
+            if (copied) {
+                EXPECT_GT(nth, 5) << where;
+                break;
+            }
+            const fs::path named = copied.failure().file;
+            const auto below = [&named](const fs::path& folder) {
+                const fs::path within = named.lexically_relative(folder);
+                return !within.empty() && *within.begin() != "..";
+            };
+            EXPECT_EQ(copied.failure().reason, eio) << where;
+            EXPECT_EQ(below(to), writes) << where << ": " << named;
+            EXPECT_EQ(below(from), !writes) << where << ": " << named;
+        }
 }
 
 // A run of the per-user copy cut off while it switched the database to its
@@ -657,6 +739,52 @@ TEST(Startup, AReadThatFailsOnceStopsOneRefresh) {
         EXPECT_EQ(at.start(), 0) << where;
         EXPECT_EQ(at.copy_version(), 42) << where;
         EXPECT_EQ(read_text(at.copy / "jconfig_def.jcf"), "newer\r\n") << where;
+    }
+}
+
+// A folder of the per-user copy that a refresh writes shipped files into
+// and that is a link to a folder elsewhere stops the start before anything
+// is written, naming the link and where it leads; the folder it leads to
+// keeps what it held. The user's own config/ and user/ may be links: they
+// go on working as the user made them.
+TEST(Startup, ARefreshWritesNoShippedFileThroughALink) {
+    const struct {
+        const char* folder;
+        bool refused;
+    } cases[] = {{"labs", true}, {"help", true}, {"config", false}, {"user", false}};
+    for (const auto& c : cases) {
+        ReadOnlyInstall at;
+        ASSERT_EQ(at.start(), 0) << c.folder;
+        const fs::path link = at.copy / c.folder, elsewhere = at.root.path() / "elsewhere";
+        fs::rename(link, elsewhere);
+        fs::create_directory_symlink(elsewhere, link);
+        const std::set<fs::path> held = within(elsewhere);
+        std::map<fs::path, std::string> before;
+        for (const fs::path& file : held)
+            if (fs::is_regular_file(elsewhere / file)) before[file] = read_text(elsewhere / file);
+        // Every installed file of the folder changed, and the database.
+        at.writable(true);
+        for (const auto& [file, bytes] : before)
+            ASSERT_TRUE(write_text(at.installed / c.folder / file, "newer\r\n")) << file;
+        at.install_database(42, fs::last_write_time(at.copy / "junos_cmds.db"));
+        at.writable(false);
+        const std::string refusal =
+            "Cannot prepare the program folder: it is a link to " + elsewhere.string() +
+            "; the copy's own folders are not written through links [" + link.string() + "]";
+        const int started = test::run_as_other_user([&] {
+            const StartupResult r = start_up(at.installed, at.config, at.data);
+            if (r.db) return 0;
+            std::fprintf(stderr, "%s\n", r.error.c_str());
+            return r.error == refusal ? 3 : 2;
+        });
+        EXPECT_EQ(started, c.refused ? 3 : 0) << c.folder;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.folder;
+        EXPECT_EQ(within(elsewhere), held) << c.folder;
+        for (const auto& [file, bytes] : before)
+            EXPECT_EQ(read_text(elsewhere / file), bytes) << c.folder << ": " << file;
+        // Nothing was written before the refusal; the user's folders are
+        // the user's, and the rest of the copy is refreshed.
+        EXPECT_EQ(at.copy_version(), c.refused ? 0 : 42) << c.folder;
     }
 }
 

@@ -95,6 +95,54 @@ TEST(ConsoleTool, RefusesAProgramFolderItCannotWrite) {
     EXPECT_NE(read_text(out).find("the program folder " + program.string() + " cannot be written"),
               std::string::npos)
         << read_text(out);
+    // And why, in the system's words.
+    EXPECT_NE(read_text(out).find(" cannot be written: " + std::generic_category().message(EACCES) +
+                                  "; nothing saved there would be kept\n"),
+              std::string::npos)
+        << read_text(out);
+}
+
+// A temporary folder that cannot be made stops the tools, in the system's
+// words, naming the folder that TMPDIR gives: one that is not there, a file,
+// a folder that refuses it.
+TEST(ConsoleTool, ATemporaryFolderThatCannotBeMadeNamesTMPDIR) {
+    TempDir tmp;
+    const fs::path file = tmp.path() / "file";
+    ASSERT_TRUE(write_text(file, "not a folder\n"));
+    const fs::path tools = built_program_folder().parent_path();
+    const std::string design =
+        "'" + (fs::path(TRALLIS_SOURCE_DIR) / "tests/designer/expected/two_routers.dgm").string() +
+        "' --export '" + (tmp.path() / "out.jcf").string() + "'";
+    const struct {
+        const char* tool;
+        std::string arguments;
+        fs::path tmpdir;
+        int error;
+        bool traced;  // every mkdir refused
+    } cases[] = {
+        {"trallis-console", "", tmp.path() / "none", ENOENT, false},
+        {"trallis-console", "", file, ENOTDIR, false},
+        {"trallis-design", design, tmp.path() / "none", ENOENT, false},
+        {"trallis-console", "", tmp.path(), EACCES, true},
+    };
+    for (const auto& c : cases) {
+        if (c.traced) TRALLIS_REQUIRE_STRACE();
+        const fs::path out = tmp.path() / "said";
+        const std::string command = "TMPDIR='" + c.tmpdir.string() + "' " +
+                                    (c.traced ? std::string(kStrace) +
+                                                    "-qq -o /dev/null -e trace=mkdir,mkdirat "
+                                                    "-e inject=mkdir,mkdirat:error=EACCES "
+                                              : std::string()) +
+                                    "'" + (tools / c.tool).string() + "' " + c.arguments +
+                                    " < /dev/null > '" + out.string() + "' 2>&1";
+        EXPECT_NE(std::system(command.c_str()), 0) << c.tool << " " << c.tmpdir;
+        // The last line: Qt may speak of its own set-up first.
+        const std::string said = read_text(out);
+        EXPECT_TRUE(said.ends_with(
+            std::string(c.tool) + ": a temporary folder cannot be made in TMPDIR: " +
+            std::generic_category().message(c.error) + " [" + c.tmpdir.string() + "]\n"))
+            << said;
+    }
 }
 
 // Without --program-folder the tool works in a scratch copy of the program
@@ -1288,6 +1336,41 @@ private:
     TempDir tmp_;
     fs::path tool_;
 };
+
+// A check of writing the program folder that fails for a reason of its own
+// (an I/O error, where no refusal of writes is known) stops the run in the
+// system's words, naming the folder: it never goes on in a per-user copy,
+// which for the tool is thrown away with every save in it. Without
+// --program-folder the check is the start's, on the tool's copy; with it,
+// the tool's own check comes first, then the start's.
+TEST(ConsoleTool, AProgramFolderThatCannotBeCheckedStopsTheRun) {
+    TRALLIS_REQUIRE_STRACE();
+    const std::string words = " cannot be opened: " + std::generic_category().message(EIO) + ".\n";
+    {
+        ToolBesideProgram tool;
+        const auto checks = tool.traced("\n", "access", "/program\", W_OK)");
+        ASSERT_EQ(checks.size(), 1u);
+        const int status = tool.run("\n", ConsoleRuns::at(checks.front(), "error=EIO"));
+        EXPECT_NE(status, 0);
+        EXPECT_EQ(tool.out(), "");
+        EXPECT_NE(tool.err().find("trallis-console: The program folder " + tool.path("").string()),
+                  std::string::npos)
+            << tool.err();
+        EXPECT_NE(tool.err().find("/program" + words), std::string::npos) << tool.err();
+    }
+    ConsoleRuns runs;
+    runs.use_own_program_folder();
+    std::vector<ConsoleRuns::Call> checks;
+    for (ConsoleRuns::Call& call : runs.traced_calls("\n", "access"))
+        if (call.line.find("\"" + runs.program().string() + "\"") != std::string::npos)
+            checks.push_back(std::move(call));
+    ASSERT_EQ(checks.size(), 2u);
+    for (const ConsoleRuns::Call& check : checks) {
+        const std::string said = runs.run("\n", ConsoleRuns::at(check, "error=EIO"));
+        EXPECT_EQ(said, "trallis-console: The program folder " + runs.program().string() + words)
+            << check.nth;
+    }
+}
 
 constexpr const char* kNotOpened =
     "The simulation could not be opened. Close the simulator window and open it again.";

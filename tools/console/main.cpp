@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "cli/console.h"
@@ -151,14 +152,31 @@ int run(const Options& opt, const char* argv0) {
 
     // A folder given that cannot be written would be worked in through a
     // throw-away copy, and every save would be lost when the run ends.
-    if (opt.program_folder && !folder_writable(*opt.program_folder)) {
-        std::cerr << "trallis-console: the program folder " << opt.program_folder->string()
-                  << " cannot be written; nothing saved there would be kept\n";
-        return 1;
+    // A folder that the check could not look at is told as a start tells it.
+    if (opt.program_folder) {
+        const int write_error = folder_write_error(*opt.program_folder);
+        const Outcome<bool> writable = writable_by(write_error, *opt.program_folder);
+        if (!writable) {
+            std::cerr << "trallis-console: The program folder " << opt.program_folder->string()
+                      << " cannot be opened: " << writable.failure().reason << ".\n";
+            return 1;
+        }
+        if (!*writable) {
+            std::cerr << "trallis-console: the program folder " << opt.program_folder->string()
+                      << " cannot be written: " << std::generic_category().message(write_error)
+                      << "; nothing saved there would be kept\n";
+            return 1;
+        }
     }
     // Runs that were killed never removed their folders: those go first.
     ScratchFolder::remove_abandoned(kScratchPrefix);
-    ScratchFolder scratch(kScratchPrefix);
+    Outcome<ScratchFolder> made = ScratchFolder::make(kScratchPrefix);
+    if (!made) {
+        std::cerr << "trallis-console: a temporary folder cannot be made in TMPDIR: "
+                  << made.failure().text() << "\n";
+        return 1;
+    }
+    const ScratchFolder& scratch = *made;
     fs::path folder, copied_from;
     if (opt.program_folder) {
         folder = *opt.program_folder;

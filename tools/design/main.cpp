@@ -111,7 +111,13 @@ int run(int argc, char** argv) {
     try {
         // Runs that were killed never removed their folders: those go first.
         ScratchFolder::remove_abandoned(kScratchPrefix);
-        ScratchFolder scratch(kScratchPrefix);
+        Outcome<ScratchFolder> made = ScratchFolder::make(kScratchPrefix);
+        if (!made) {
+            std::cerr << "trallis-design: a temporary folder cannot be made in TMPDIR: "
+                      << made.failure().text() << "\n";
+            return 1;
+        }
+        const ScratchFolder& scratch = *made;
         fs::path folder, copied_from;
         if (folder_arg) {
             folder = *folder_arg;
