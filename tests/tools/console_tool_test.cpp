@@ -135,7 +135,7 @@ TEST(ConsoleTool, ATemporaryFolderThatCannotBeMadeNamesTMPDIR) {
                                               : std::string()) +
                                     "'" + (tools / c.tool).string() + "' " + c.arguments +
                                     " < /dev/null > '" + out.string() + "' 2>&1";
-        EXPECT_NE(std::system(command.c_str()), 0) << c.tool << " " << c.tmpdir;
+        EXPECT_NE(run_tool(command), 0) << c.tool << " " << c.tmpdir;
         // The last line: Qt may speak of its own set-up first.
         const std::string said = read_text(out);
         EXPECT_TRUE(said.ends_with(
