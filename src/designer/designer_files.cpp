@@ -13,6 +13,7 @@
 #include "simulation/save_path.h"
 #include "simulation/simulation.h"
 #include "store/own_files.h"
+#include "store/set_files.h"
 
 namespace trallis::designer {
 
@@ -74,7 +75,7 @@ bool Designer::network_saved() {
 }
 
 Designer::DesignFileOf Designer::design_file_of() {
-    return DesignFileOf([](const std::string& path) { return link_target(path); });
+    return DesignFileOf([](const std::string& path) { return saved_file(path); });
 }
 
 std::optional<std::string> Designer::design_save_refusal(const Outcome<fs::path>& file,

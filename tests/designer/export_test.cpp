@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <system_error>
 
 #include "designer/design_export.h"
@@ -382,6 +383,48 @@ TEST_F(ExportTest, AFailedExportSaysWhy) {
                       "x.jpg, so its name may not end in .tbl or .jpg; nothing was written");
         EXPECT_FALSE(std::filesystem::exists(user(name))) << name;
     }
+}
+
+// A name that names a folder (it ends in "/", "/." or "/..", as typed or at
+// the end of a link) is refused by the Save and the Export before any
+// question, naming it, and nothing is written in the folder it names.
+TEST_F(ExportTest, SaveAndExportRefuseANameOfAFolder) {
+    namespace fs = std::filesystem;
+    two_routers();
+    fs::create_directory(user("x.jcf"));
+    fs::create_directory(user(".jcf"));
+    fs::create_symlink("g/", user("ln.jcf"));
+    const std::set<fs::path> files = files_below(user(""));
+    const struct {
+        std::string typed;  // below user/
+        std::string refused;
+    } cases[] = {
+        {"x.jcf/", user("x.jcf/").string() + " ends in /, which names a folder"},
+        {"y/", user("y/").string() + " ends in /, which names a folder"},
+        {".jcf/", user(".jcf/").string() + " ends in /, which names a folder"},
+        {"x.jcf/.", user("x.jcf/.").string() + " ends in /., which names a folder"},
+        {"x.jcf/..", user("x.jcf/..").string() + " ends in /.., which names a folder"},
+        {"ln.jcf", user("ln.jcf").string() + " is a link to " + user("g/").string() +
+                       ", which ends in / and so names a folder"},
+    };
+    for (const auto& c : cases)
+        for (const bool exported : {false, true}) {
+            const std::string where = c.typed + (exported ? ", Export" : ", Save");
+            prompts.questions.clear();
+            prompts.messages.clear();
+            prompts.files = {user(c.typed).string()};
+            if (exported)
+                d().export_network();
+            else
+                d().save_design();
+            EXPECT_TRUE(prompts.questions.empty()) << where;
+            ASSERT_EQ(prompts.messages.size(), 1u) << where;
+            EXPECT_NE(prompts.messages[0].find(c.refused + "; a save writes a file"),
+                      std::string::npos)
+                << where << ": " << prompts.messages[0];
+            // Nothing made, not even a folder.
+            EXPECT_EQ(files_below(user("")), files) << where;
+        }
 }
 
 }  // namespace

@@ -168,6 +168,8 @@ TEST(DesignTool, ExportsOnlyModulesTheModelTakes) {
 TEST(DesignTool, SmallRefusalsSayTheCause) {
     TempDir dir;
     ASSERT_TRUE(write_text(dir.path() / "file", "x"));
+    fs::create_directory(dir.path() / "x.jcf");
+    fs::create_symlink("g.jcf/", dir.path() / "ln.jcf");
     const std::string tool = "'" + (build_folder() / "trallis-design").string() + "' ";
     const std::string design = " '" + expected("two_routers.dgm").string() + "'";
     const std::string out = " --export '" + (dir.path() / "out.jcf").string() + "'";
@@ -187,6 +189,21 @@ TEST(DesignTool, SmallRefusalsSayTheCause) {
         {design + out + " --program-folder", "",
          "trallis-design: --program-folder needs the program folder\n"},
         {design + " --export", "", "trallis-design: --export needs the file to export to\n"},
+        // A name of a folder, as typed or at the end of a link: refused
+        // before anything is written there.
+        {design + " --export '" + (dir.path() / "x.jcf/").string() + "'", "",
+         (dir.path() / "x.jcf/").string() +
+             " ends in /, which names a folder; a save writes a file; nothing was written\n"},
+        {design + " --export '" + (dir.path() / "y/").string() + "'", "",
+         (dir.path() / "y/").string() +
+             " ends in /, which names a folder; a save writes a file; nothing was written\n"},
+        {design + " --export '" + (dir.path() / "x.jcf/.").string() + "'", "",
+         (dir.path() / "x.jcf/.").string() +
+             " ends in /., which names a folder; a save writes a file; nothing was written\n"},
+        {design + " --export '" + (dir.path() / "ln.jcf").string() + "'", "",
+         (dir.path() / "ln.jcf").string() + " is a link to " + (dir.path() / "g.jcf/").string() +
+             ", which ends in / and so names a folder; a save writes a file; nothing was "
+             "written\n"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(run(tool + c.arguments, dir.path() / "run"), 0) << c.arguments;
@@ -194,6 +211,9 @@ TEST(DesignTool, SmallRefusalsSayTheCause) {
         EXPECT_NE(read_text(dir.path() / "run.err").find(c.errors), std::string::npos)
             << read_text(dir.path() / "run.err");
         EXPECT_FALSE(fs::exists(dir.path() / "out.jcf")) << c.arguments;
+        EXPECT_TRUE(fs::is_empty(dir.path() / "x.jcf")) << c.arguments;
+        for (const char* name : {"y", "y.jcf", "g.jcf", "ln.tbl"})
+            EXPECT_FALSE(fs::exists(dir.path() / name)) << c.arguments << ": " << name;
     }
 }
 
