@@ -99,9 +99,12 @@ bool Designer::write_design(const std::string& chosen, const Outcome<fs::path>& 
     const Outcome<void> saved =
         save_journaled(*file, crlf_lines(design_file_lines(current_design())), sim_.journal_folder);
     if (!saved) {
-        prompts_.message("The design could not be saved to " + chosen + ": " +
-                             failure_words(saved.failure(), sim_.journal_folder),
-                         "", Icon::critical);
+        // The words name the file that the step was about, as the other
+        // saves tell it.
+        Failure step = saved.failure();
+        step.reason = failure_words(step, sim_.journal_folder);
+        prompts_.message("The design could not be saved to " + chosen + ": " + step.text(), "",
+                         Icon::critical);
         return false;
     }
     design_path_ = chosen;
