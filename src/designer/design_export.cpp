@@ -345,10 +345,13 @@ Outcome<void> export_design(Database& db, const fs::path& default_text, const Ex
     if (written) written = files.stage_lines(tbl, tables);
     if (written) written = files.land();
     if (!written) {
-        Failure failure = written.failure();
+        // The words name the file of the set that the step was about, as
+        // the other saves tell it.
+        Failure step = written.failure();
+        step.reason = failure_words(step, in.journal_folder);
+        Failure failure = step;
         failure.reason = "The network could not be exported to " + jcf.string() + ": " +
-                         failure_words(written.failure(), in.journal_folder) +
-                         "; nothing was written";
+                         step.text() + "; nothing was written";
         return failure;
     }
     t.commit();

@@ -70,8 +70,9 @@ std::optional<Failure> export_names_refusal(const SetFiles& files);
 // poe_details_pmt from the design and writes the three files of the set
 // `files` (decided by set_files: through a link, the set of the file it
 // leads to), on the disk before it returns, the routers' interface blocks
-// after the one in `default_text`. All or nothing: a failure with the
-// message to show, and then no file and no table changed.
+// after the one in `default_text`. All or nothing: a failure whose reason
+// is the message to show (naming the file of the set that a failed step
+// was about), and then no file and no table changed.
 Outcome<void> export_design(Database& db, const std::filesystem::path& default_text,
                             const ExportInput& in, PictureRenderer* renderer,
                             const SetFiles& files);

@@ -13,6 +13,7 @@
 #include "simulation/save_path.h"
 #include "simulation/simulation.h"
 #include "store/own_files.h"
+#include "store/set_files.h"
 
 namespace trallis::designer {
 
@@ -74,7 +75,7 @@ bool Designer::network_saved() {
 }
 
 Designer::DesignFileOf Designer::design_file_of() {
-    return DesignFileOf([](const std::string& path) { return link_target(path); });
+    return DesignFileOf([](const std::string& path) { return saved_file(path); });
 }
 
 std::optional<std::string> Designer::design_save_refusal(const Outcome<fs::path>& file,
@@ -98,9 +99,12 @@ bool Designer::write_design(const std::string& chosen, const Outcome<fs::path>& 
     const Outcome<void> saved =
         save_journaled(*file, crlf_lines(design_file_lines(current_design())), sim_.journal_folder);
     if (!saved) {
-        prompts_.message("The design could not be saved to " + chosen + ": " +
-                             failure_words(saved.failure(), sim_.journal_folder),
-                         "", Icon::critical);
+        // The words name the file that the step was about, as the other
+        // saves tell it.
+        Failure step = saved.failure();
+        step.reason = failure_words(step, sim_.journal_folder);
+        prompts_.message("The design could not be saved to " + chosen + ": " + step.text(), "",
+                         Icon::critical);
         return false;
     }
     design_path_ = chosen;

@@ -27,7 +27,9 @@ std::string appended(const std::string& path, std::string_view extension,
                      bool (*has_it)(const std::string& name, std::string_view extension)) {
     if (extension.empty() || path.empty()) return path;
     const std::string name = fs::path(path).filename().string();
-    if (name.empty() || has_it(name, extension)) return path;
+    // A name ending in "/", "/." or "/.." names a folder: it is left as
+    // typed, for the save to refuse, never made a hidden file in it.
+    if (name.empty() || name == "." || name == ".." || has_it(name, extension)) return path;
     return path + "." + std::string(extension);
 }
 

@@ -26,7 +26,8 @@ namespace trallis {
                                                  std::string_view extension);
 
 // `path` with "." + `extension` appended unless its file name ends in it
-// exactly ("LAB3.JCF" does not); unchanged when `extension` is empty.
+// exactly ("LAB3.JCF" does not); unchanged when `extension` is empty, and
+// when the path ends in "/", "/." or "/.." (it names a folder).
 [[nodiscard]] std::string ending_in(const std::string& path, std::string_view extension);
 
 // The files that a save to a chosen path writes (the path itself first).

@@ -395,9 +395,11 @@ ActionResult load_network(Simulation& sim, const SetFiles& files, NetworkSource 
 
 namespace {
 
-// A save that could not decide its files: the system's words, about the name.
+// A save that could not decide its files: the system's words, about the
+// name (a refusal of the name itself names it in its words already).
 ActionResult save_failed(Failure failure) {
-    failure.reason = "cannot write " + failure.file.string() + ": " + failure.reason;
+    if (!failure.file.empty())
+        failure.reason = "cannot write " + failure.file.string() + ": " + failure.reason;
     return ActionResult::failed(kSaveFailedMessage, failure);
 }
 

@@ -62,11 +62,45 @@ Outcome<bool> of_the_save(const fs::path& tables, const std::optional<std::strin
     return same_set(stamp, *dump);
 }
 
-}  // namespace
+// How the end of `p` names a folder ("/", "/." or "/.."), or empty when
+// its last part may name a file.
+std::string folder_ending(const fs::path& p) {
+    const std::string name = p.filename().string();
+    if (p.empty() || (!name.empty() && name != "." && name != "..")) return {};
+    return "/" + name;
+}
 
-Outcome<SetFiles> set_files(const fs::path& given) {
+// The file that `given` leads to, whatever it names.
+Outcome<fs::path> followed(const fs::path& given) {
     const Outcome<fs::path> target = link_target(given);
     if (!target) return Failure(target.failure()).about(given);
+    return *target;
+}
+
+}  // namespace
+
+Outcome<fs::path> saved_file(const fs::path& given) {
+    const auto names_folder = [](const std::string& what) {
+        return Failure::of(FailureKind::refused, what + " names a folder; a save writes a file");
+    };
+    // Refused as typed, before a lookup: the system would look at the folder.
+    const std::string ending = folder_ending(given);
+    if (!ending.empty())
+        return names_folder(given.string() == ending.substr(1)
+                                ? given.string()
+                                : given.string() + " ends in " + ending + ", which");
+    const Outcome<fs::path> target = followed(given);
+    if (!target) return target;
+    const std::string leads = folder_ending(*target);
+    if (!leads.empty())
+        return names_folder(given.string() + " is a link to " + target->string() +
+                            ", which ends in " + leads + " and so");
+    return target;
+}
+
+Outcome<SetFiles> set_files(const fs::path& given) {
+    const Outcome<fs::path> target = saved_file(given);
+    if (!target) return target.failure();
     return named_after(given, *target);
 }
 
@@ -101,9 +135,9 @@ std::optional<Failure> set_write_refusal(const SetFiles& files, SetPicture pictu
 }
 
 Outcome<SetFiles> set_files_to_read(const fs::path& given) {
-    const Outcome<SetFiles> decided = set_files(given);
-    if (!decided) return decided;
-    const SetFiles& files = *decided;
+    const Outcome<fs::path> target = followed(given);
+    if (!target) return target.failure();
+    const SetFiles files = named_after(given, *target);
     if (files.text == files.given) return files;
     // The text's own companions first; those named after the link only when
     // they, and not those, are of the text's save. What cannot be read is

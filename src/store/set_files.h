@@ -1,6 +1,7 @@
 // The names of the files of one saved set: a configuration text, the table
-// dump beside it and, for an export or a lab, the picture. Every save and
-// every load decides them here, once, and hands them down: the writer, its
+// dump beside it and, for an export or a lab, the picture. Every save
+// (set_files) and every load (set_files_to_read) decides them here, once,
+// and hands them down: the writer, its
 // locks, its journal and recovery use exactly these names and follow no
 // link again, so the name of the text and the names of its companions are
 // never decided apart.
@@ -28,9 +29,17 @@ struct SetFiles {
     std::filesystem::path picture;  // the picture beside the text
 };
 
-// The files of the set named `given`. Fails, about the link, in the
-// system's words when a link on the way cannot be read or followed (a loop),
-// and refused for another user's link in a folder that every user may write.
+// The file that a save to `given` writes: the file it leads to. Refused,
+// naming the path, when `given` or the file it leads to names a folder (it
+// ends in "/", "/." or "/.."): a save writes a file, and no step of it is
+// taken in a folder of that name. Fails, about the link, in the system's
+// words when a link on the way cannot be read or followed (a loop), and
+// refused for another user's link in a folder that every user may write.
+// The design file's Save writes this one file.
+[[nodiscard]] Outcome<std::filesystem::path> saved_file(const std::filesystem::path& given);
+
+// The files of the set that a save to `given` writes: saved_file() and the
+// companions beside it. Fails as saved_file() fails.
 [[nodiscard]] Outcome<SetFiles> set_files(const std::filesystem::path& given);
 
 // What a save writes besides the text and its table dump.

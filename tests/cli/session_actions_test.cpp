@@ -324,6 +324,43 @@ TEST_F(SessionActions, SaveConfigOverAProgramFileIsRefusedWithoutAQuestion) {
     EXPECT_FALSE(fs::exists(sim.file("jconfig_def.tbl")));
 }
 
+// A name of a folder (as typed, or where a link leads) is refused before
+// the replace question, which would otherwise offer a file of no name, and
+// nothing is written in the folder standing there.
+TEST_F(SessionActions, SaveConfigToTheNameOfAFolderIsRefusedWithoutAQuestion) {
+    const fs::path config = sim.file("config");
+    fs::create_directory(config / "x.jcf");
+    fs::create_symlink("x.jcf/", config / "ln.jcf");
+    const std::vector<fs::path> before = files_of(config);
+    const struct {
+        fs::path typed;
+        std::string reason;
+    } cases[] = {
+        {config / "x.jcf/", (config / "x.jcf/").string() + " ends in /"},
+        {config / "x/", (config / "x/").string() + " ends in /"},
+        {config / "x.jcf" / ".", (config / "x.jcf/.").string() + " ends in /."},
+        {config / "ln.jcf",
+         (config / "ln.jcf").string() + " is a link to " + (config / "x.jcf/").string()},
+    };
+    for (const auto& c : cases) {
+        prompts.questions.clear();
+        prompts.messages.clear();
+        prompts.files = {c.typed.string()};
+        const ActionResult r = session::save_config(sim, prompts);
+        EXPECT_TRUE(r.refused()) << c.typed;
+        EXPECT_EQ(r.kind, FailureKind::refused) << c.typed;
+        EXPECT_TRUE(prompts.questions.empty()) << c.typed;
+        ASSERT_EQ(prompts.messages.size(), 1u) << c.typed;
+        EXPECT_EQ(prompts.messages[0].rfind(std::string(kSaveFailedMessage) + "\r\n" + c.reason, 0),
+                  0u)
+            << prompts.messages[0];
+        EXPECT_NE(prompts.messages[0].find("names a folder; a save writes a file"),
+                  std::string::npos)
+            << prompts.messages[0];
+        EXPECT_EQ(files_of(config), before) << c.typed;
+    }
+}
+
 // The opening network has model rows, so its save names each device's model,
 // and a load after a switch lab gives its routers a router's model back.
 TEST_F(SessionActions, TheOpeningNetworksSaveCarriesItsModels) {

@@ -820,7 +820,9 @@ TEST_F(DesignFileTest, AFailedSaveTellsTheSystemsWords) {
     d().save_design();
     set_rename_fault({});
     ASSERT_FALSE(prompts.messages.empty());
-    EXPECT_NE(prompts.messages.back().find(std::generic_category().message(ENOSPC)),
+    // The system's words, and the file the step was about.
+    EXPECT_NE(prompts.messages.back().find(std::generic_category().message(ENOSPC) + " [" +
+                                           path("kept.dgm") + "]"),
               std::string::npos)
         << prompts.messages.back();
     EXPECT_EQ(read_text(path("kept.dgm")), saved);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include "designer/design_export.h"
@@ -12,6 +14,7 @@
 #include "store/load_save.h"
 #include "store/set_stamp.h"
 #include "store/table_dump.h"
+#include "support/write_faults.h"
 
 namespace trallis::test {
 namespace {
@@ -382,6 +385,101 @@ TEST_F(ExportTest, AFailedExportSaysWhy) {
                       "x.jpg, so its name may not end in .tbl or .jpg; nothing was written");
         EXPECT_FALSE(std::filesystem::exists(user(name))) << name;
     }
+}
+
+// A step of the export that fails (a rename that the system refuses, the
+// old file's put aside or the new one's put in place) names the file of the
+// set that it was about, after the system's words, and the set saved
+// before stays whole.
+TEST_F(ExportTest, AFailedStepNamesTheFileOfTheSet) {
+    namespace fs = std::filesystem;
+    two_routers();
+    prompts.files = {user("lab3").string()};
+    d().export_network();
+    // The renames of an export over the set, in order.
+    std::vector<std::string> trace;
+    set_write_trace(&trace);
+    prompts.files = {user("lab3").string()};
+    prompts.answers = {Answer::yes};
+    d().export_network();
+    set_write_trace(nullptr);
+    ASSERT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    std::vector<std::string> renames;
+    for (const std::string& step : trace)
+        if (step.rfind("rename ", 0) == 0) renames.push_back(step);
+    const char* const set[] = {"lab3.jcf", "lab3.tbl", "lab3.jpg"};
+    std::map<std::string, std::string> before;
+    for (const char* name : set) before[name] = read_text(user(name));
+    const struct {
+        const char* file;
+        bool aside;  // the old file put aside; else the new one put in place
+        int error;
+    } cases[] = {
+        {"lab3.jcf", true, ENOSPC}, {"lab3.jpg", true, EIO},     {"lab3.tbl", true, ENOSPC},
+        {"lab3.jcf", false, EIO},   {"lab3.jpg", false, ENOSPC}, {"lab3.tbl", false, EIO},
+    };
+    for (const auto& c : cases) {
+        const std::string file = user(c.file).string();
+        const auto step = std::find_if(renames.begin(), renames.end(), [&](const std::string& r) {
+            return c.aside ? r.rfind("rename " + file + " ", 0) == 0 : r.ends_with(" " + file);
+        });
+        ASSERT_NE(step, renames.end()) << c.file;
+        const std::string where = std::string(c.file) + (c.aside ? ", aside" : ", in place");
+        prompts.messages.clear();
+        prompts.files = {user("lab3").string()};
+        prompts.answers = {Answer::yes};
+        set_rename_fault({static_cast<int>(step - renames.begin()) + 1, false, c.error});
+        d().export_network();
+        set_rename_fault({});
+        ASSERT_EQ(prompts.messages.size(), 1u) << where;
+        EXPECT_NE(
+            prompts.messages[0].find(std::generic_category().message(c.error) + " [" + file + "]"),
+            std::string::npos)
+            << where << ": " << prompts.messages[0];
+        for (const char* name : set) EXPECT_EQ(read_text(user(name)), before[name]) << where;
+    }
+}
+
+// A name that names a folder (it ends in "/", "/." or "/..", as typed or at
+// the end of a link) is refused by the Save and the Export before any
+// question, naming it, and nothing is written in the folder it names.
+TEST_F(ExportTest, SaveAndExportRefuseANameOfAFolder) {
+    namespace fs = std::filesystem;
+    two_routers();
+    fs::create_directory(user("x.jcf"));
+    fs::create_directory(user(".jcf"));
+    fs::create_symlink("g/", user("ln.jcf"));
+    const std::set<fs::path> files = files_below(user(""));
+    const struct {
+        std::string typed;  // below user/
+        std::string refused;
+    } cases[] = {
+        {"x.jcf/", user("x.jcf/").string() + " ends in /, which names a folder"},
+        {"y/", user("y/").string() + " ends in /, which names a folder"},
+        {".jcf/", user(".jcf/").string() + " ends in /, which names a folder"},
+        {"x.jcf/.", user("x.jcf/.").string() + " ends in /., which names a folder"},
+        {"x.jcf/..", user("x.jcf/..").string() + " ends in /.., which names a folder"},
+        {"ln.jcf", user("ln.jcf").string() + " is a link to " + user("g/").string() +
+                       ", which ends in / and so names a folder"},
+    };
+    for (const auto& c : cases)
+        for (const bool exported : {false, true}) {
+            const std::string where = c.typed + (exported ? ", Export" : ", Save");
+            prompts.questions.clear();
+            prompts.messages.clear();
+            prompts.files = {user(c.typed).string()};
+            if (exported)
+                d().export_network();
+            else
+                d().save_design();
+            EXPECT_TRUE(prompts.questions.empty()) << where;
+            ASSERT_EQ(prompts.messages.size(), 1u) << where;
+            EXPECT_NE(prompts.messages[0].find(c.refused + "; a save writes a file"),
+                      std::string::npos)
+                << where << ": " << prompts.messages[0];
+            // Nothing made, not even a folder.
+            EXPECT_EQ(files_below(user("")), files) << where;
+        }
 }
 
 }  // namespace

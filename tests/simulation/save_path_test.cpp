@@ -58,6 +58,13 @@ TEST(SavePath, ASetAddsTheExtensionToANameThatDoesNotEndInIt) {
         {"/p/config/xjcf", "/p/config/xjcf.jcf"},
         {"/p/config/.jcf", "/p/config/.jcf.jcf"},
         {"/p/my.labs/net", "/p/my.labs/net.jcf"},
+        // The name of a folder stays as typed, for the save to refuse: no
+        // hidden "..jcf" in it.
+        {"/p/config/x/", "/p/config/x/"},
+        {"/p/config/x.jcf/", "/p/config/x.jcf/"},
+        {"/p/config/x/.", "/p/config/x/."},
+        {"/p/config/x/..", "/p/config/x/.."},
+        {".", "."},
         {"", ""},  // cancelled
     };
     for (const auto& c : cases) EXPECT_EQ(ending_in(c.typed, "jcf"), c.path) << c.typed;

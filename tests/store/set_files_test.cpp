@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/text_file.h"
@@ -96,11 +97,36 @@ TEST(SetFiles, ASaveRefusesALinkIntoAnotherFolderAndACompanionThatIsALink) {
         {"a link to a .jcf file not made yet",
          [](const fs::path& d, const fs::path&) { fs::create_symlink("new.jcf", d / "s.jcf"); },
          SetPicture::written, nullptr},
+        // A link to the name of a folder, there or not: a save writes a file.
+        {"a link to a name ending in /",
+         [](const fs::path& d, const fs::path&) { fs::create_symlink("g.jcf/", d / "s.jcf"); },
+         SetPicture::none, "/g.jcf/, which ends in / and so names a folder; a save writes a file"},
+        {"a link to a folder's name ending in /",
+         [](const fs::path& d, const fs::path&) {
+             fs::create_directory(d / "g.jcf");
+             fs::create_symlink("g.jcf/", d / "s.jcf");
+         },
+         SetPicture::written, "/g.jcf/, which ends in / and so names a folder"},
+        {"a link to a name ending in /.",
+         [](const fs::path& d, const fs::path&) {
+             fs::create_directory(d / "g");
+             fs::create_symlink("g/.", d / "s.jcf");
+         },
+         SetPicture::none, "/g/., which ends in /. and so names a folder"},
+        {"a link to a link to a name ending in /..",
+         [](const fs::path& d, const fs::path&) {
+             fs::create_directory(d / "g");
+             fs::create_symlink("g/..", d / "t.jcf");
+             fs::create_symlink("t.jcf", d / "s.jcf");
+         },
+         SetPicture::none, "s.jcf is a link to"},
     };
     for (const auto& c : cases) {
         TempDir dir, other;
         c.make(dir.path(), other.path());
-        const auto refusal = set_write_refusal(*set_files(dir.path() / "s.jcf"), c.picture);
+        const Outcome<SetFiles> files = set_files(dir.path() / "s.jcf");
+        const auto refusal =
+            files ? set_write_refusal(*files, c.picture) : std::optional<Failure>(files.failure());
         if (!c.refused) {
             EXPECT_FALSE(refusal) << c.what << ": " << refusal->reason;
             continue;
@@ -110,6 +136,38 @@ TEST(SetFiles, ASaveRefusesALinkIntoAnotherFolderAndACompanionThatIsALink) {
         EXPECT_NE(refusal->reason.find(c.refused), std::string::npos)
             << c.what << ": " << refusal->reason;
     }
+}
+
+// A name that ends in "/", "/." or "/.." names a folder, there or not: a
+// save to it is refused as typed, naming it, before any lookup or step.
+TEST(SetFiles, ASaveToTheNameOfAFolderIsRefused) {
+    TempDir dir;
+    const fs::path d = dir.path();
+    fs::create_directory(d / "x.jcf");
+    const struct {
+        fs::path given;
+        std::string refused;  // the reason, whole
+    } cases[] = {
+        {d / "x.jcf/", (d / "x.jcf/").string() + " ends in /, which names a folder"},
+        {d / "new.jcf/", (d / "new.jcf/").string() + " ends in /, which names a folder"},
+        {d / "x/", (d / "x/").string() + " ends in /, which names a folder"},
+        {d / ".jcf/", (d / ".jcf/").string() + " ends in /, which names a folder"},
+        {d / "x.jcf" / ".", (d / "x.jcf/.").string() + " ends in /., which names a folder"},
+        {d / "x.jcf" / "..", (d / "x.jcf/..").string() + " ends in /.., which names a folder"},
+        {"./", "./ ends in /, which names a folder"},
+        {".", ". names a folder"},
+        {"..", ".. names a folder"},
+    };
+    for (const auto& c : cases) {
+        const Outcome<SetFiles> files = set_files(c.given);
+        ASSERT_FALSE(files) << c.given;
+        EXPECT_EQ(files.failure().kind, FailureKind::refused) << c.given;
+        EXPECT_EQ(files.failure().text(), c.refused + "; a save writes a file") << c.given;
+        const Outcome<fs::path> file = saved_file(c.given);
+        ASSERT_FALSE(file) << c.given;
+        EXPECT_EQ(file.failure().text(), files.failure().text()) << c.given;
+    }
+    EXPECT_TRUE(fs::is_empty(d / "x.jcf"));
 }
 
 // A save through a link goes on only to a file whose name ends in exactly

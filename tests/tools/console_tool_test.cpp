@@ -1042,6 +1042,47 @@ TEST(ConsoleTool, NoSaveWritesAFileOfAnotherSet) {
          {{"laba", "LABA"}},
          {"config/cmq.jcf"},
          "Unable to save configuration"},
+        // A name that names a folder is refused before any step, as typed
+        // or at the end of a link: no file of another name is written in a
+        // folder standing there, and no folder is made.
+        {"Save Config to a name ending in /, a folder there",
+         [&](const Places& p) { fs::create_directory(p.out / "x.jcf"); },
+         {},
+         [&](const Places& p) { return saved("X", save_config(p.out / "x.jcf/")); },
+         {},
+         {"out/x.jcf/.jcf"},
+         "x.jcf/ ends in /, which names a folder; a save writes a file"},
+        {"Save Config to a name without extension ending in /",
+         {},
+         {},
+         [&](const Places& p) { return saved("X", save_config(p.out / "x/")); },
+         {},
+         {"out/x", "out/x.jcf"},
+         "x/ ends in /, which names a folder; a save writes a file"},
+        {"Save Config to a name ending in /.",
+         [&](const Places& p) { fs::create_directory(p.out / "x.jcf"); },
+         {},
+         [&](const Places& p) { return saved("X", save_config(p.out / "x.jcf" / ".")); },
+         {},
+         {"out/x.jcf/..jcf", "out/x.jcf/..tbl"},
+         "x.jcf/. ends in /., which names a folder; a save writes a file"},
+        {"Save Config to a link to a name ending in /",
+         [&](const Places& p) { link(p.out / "ln.jcf", "g.jcf/"); },
+         {},
+         [&](const Places& p) { return saved("X", save_config(p.out / "ln.jcf")); },
+         {},
+         {"out/g.jcf", "out/ln.tbl"},
+         "/g.jcf/, which ends in / and so names a folder; a save writes a file"},
+        {"save to a link to a folder's name ending in /",
+         [&](const Places& p) {
+             fs::create_directory(p.config / "g.jcf");
+             link(p.config / "sl.jcf", "g.jcf/");
+         },
+         {},
+         [&](const Places&) { return saved("X", save("sl")); },
+         {},
+         {"config/g.jcf/.jcf", "config/g.jcf/.tbl", "config/sl.tbl"},
+         "Unable to save configuration"},
         // As an earlier version left a save through config/ln.jcf -> lab3.jcf:
         // the text written through the link, its dump named after the link.
         {"a set saved through a link by an earlier version",
@@ -1074,6 +1115,10 @@ TEST(ConsoleTool, NoSaveWritesAFileOfAnotherSet) {
         if (c.after) c.after(places);
         for (const std::string& name : c.absent)
             EXPECT_FALSE(fs::exists(place(name))) << c.what << ": " << name;
+        // No writer's file is left anywhere below the folders saved into.
+        for (const fs::path& folder : {places.out, places.config})
+            for (const auto& e : fs::recursive_directory_iterator(folder))
+                EXPECT_NE(e.path().filename().string().front(), '.') << c.what << ": " << e.path();
         for (const auto& [loaded, host] : c.loads) {
             const std::string keys =
                 loaded.find('/') == std::string::npos

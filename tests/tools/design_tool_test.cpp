@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -168,6 +170,8 @@ TEST(DesignTool, ExportsOnlyModulesTheModelTakes) {
 TEST(DesignTool, SmallRefusalsSayTheCause) {
     TempDir dir;
     ASSERT_TRUE(write_text(dir.path() / "file", "x"));
+    fs::create_directory(dir.path() / "x.jcf");
+    fs::create_symlink("g.jcf/", dir.path() / "ln.jcf");
     const std::string tool = "'" + (build_folder() / "trallis-design").string() + "' ";
     const std::string design = " '" + expected("two_routers.dgm").string() + "'";
     const std::string out = " --export '" + (dir.path() / "out.jcf").string() + "'";
@@ -187,6 +191,21 @@ TEST(DesignTool, SmallRefusalsSayTheCause) {
         {design + out + " --program-folder", "",
          "trallis-design: --program-folder needs the program folder\n"},
         {design + " --export", "", "trallis-design: --export needs the file to export to\n"},
+        // A name of a folder, as typed or at the end of a link: refused
+        // before anything is written there.
+        {design + " --export '" + (dir.path() / "x.jcf/").string() + "'", "",
+         (dir.path() / "x.jcf/").string() +
+             " ends in /, which names a folder; a save writes a file; nothing was written\n"},
+        {design + " --export '" + (dir.path() / "y/").string() + "'", "",
+         (dir.path() / "y/").string() +
+             " ends in /, which names a folder; a save writes a file; nothing was written\n"},
+        {design + " --export '" + (dir.path() / "x.jcf/.").string() + "'", "",
+         (dir.path() / "x.jcf/.").string() +
+             " ends in /., which names a folder; a save writes a file; nothing was written\n"},
+        {design + " --export '" + (dir.path() / "ln.jcf").string() + "'", "",
+         (dir.path() / "ln.jcf").string() + " is a link to " + (dir.path() / "g.jcf/").string() +
+             ", which ends in / and so names a folder; a save writes a file; nothing was "
+             "written\n"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(run(tool + c.arguments, dir.path() / "run"), 0) << c.arguments;
@@ -194,6 +213,9 @@ TEST(DesignTool, SmallRefusalsSayTheCause) {
         EXPECT_NE(read_text(dir.path() / "run.err").find(c.errors), std::string::npos)
             << read_text(dir.path() / "run.err");
         EXPECT_FALSE(fs::exists(dir.path() / "out.jcf")) << c.arguments;
+        EXPECT_TRUE(fs::is_empty(dir.path() / "x.jcf")) << c.arguments;
+        for (const char* name : {"y", "y.jcf", "g.jcf", "ln.tbl"})
+            EXPECT_FALSE(fs::exists(dir.path() / name)) << c.arguments << ": " << name;
     }
 }
 
@@ -367,14 +389,18 @@ public:
     ExportRuns() { fs::copy(built_program_folder(), program(), fs::copy_options::recursive); }
     fs::path program() const { return dir_.path() / "program"; }
     fs::path user(const std::string& name) const { return program() / "user" / name; }
-    // The exit status of an export to user/OUT; its errors in said().
-    int export_to(const std::string& out) const {
-        return run("'" + (build_folder() / "trallis-design").string() + "' --program-folder '" +
-                       program().string() + "' '" + expected("two_routers.dgm").string() +
-                       "' --export '" + user(out).string() + "'",
+    // The exit status of an export to user/OUT in a run started by `before`
+    // (as strace starts it, or nothing); its errors in said().
+    int export_to(const std::string& out, const std::string& before = "") const {
+        return run(before + "'" + (build_folder() / "trallis-design").string() +
+                       "' --program-folder '" + program().string() + "' '" +
+                       expected("two_routers.dgm").string() + "' --export '" + user(out).string() +
+                       "'",
                    dir_.path() / "out");
     }
     std::string said() const { return read_text(dir_.path() / "out.err"); }
+    // A path in the runs' own folder, beside the program folder.
+    fs::path path(const std::string& name) const { return dir_.path() / name; }
     // Opens `jcf` with Open Exported File: the console runs without a message.
     void expect_opens(const fs::path& jcf) const {
         ASSERT_TRUE(write_text(dir_.path() / "keys", "{open-exported " + jcf.string() + "}\n"));
@@ -487,6 +513,62 @@ TEST(DesignTool, AnExportThroughALinkWritesTheSetOfItsFile) {
             if (made) fs::remove(runs.user(to));
         }
     runs.expect_opens(runs.user("e1.jcf"));
+}
+
+// A step of an export over a set that the system refuses at one file of
+// the set (a write, a flush or the close of its new copy) is told in the
+// system's words and names that file, and the set exported before stays
+// whole. The files are made under their names, so that a trace tells
+// which file each call was about.
+TEST(DesignTool, AFailedStepOfTheExportNamesItsFile) {
+    TRALLIS_REQUIRE_STRACE();
+    const ExportRuns runs;
+    ASSERT_EQ(runs.export_to("lab3"), 0) << runs.said();
+    const std::string named = ",linkat -e inject=linkat:error=EPERM ";
+    const fs::path trace = runs.path("trace");
+    ASSERT_EQ(runs.export_to("lab3", std::string(kStrace) +
+                                         "-qq -y -e trace=write,fsync,fdatasync,close" + named +
+                                         "-o '" + trace.string() + "' "),
+              0)
+        << runs.said();
+    const auto before = runs.set_of("lab3");
+    // The first call of each name about each file's new copy, and its
+    // number among the calls of that name.
+    struct Step {
+        std::string call, file;
+        int nth = 0;
+    };
+    std::vector<Step> steps;
+    std::map<std::string, int> counted;
+    for (const std::string& line : read_lines(trace)) {
+        const std::string name = line.substr(0, line.find('('));
+        const int nth = ++counted[name];
+        for (const char* file : {"lab3.jcf", "lab3.tbl", "lab3.jpg"}) {
+            const bool about =
+                line.find("/." + std::string(file) + "~trallis-new") != std::string::npos;
+            const bool seen = std::any_of(steps.begin(), steps.end(), [&](const Step& s) {
+                return s.call == name && s.file == file;
+            });
+            if (about && !seen && name != "linkat") steps.push_back({name, file, nth});
+        }
+    }
+    // A write, a flush and a close of each file at least.
+    ASSERT_GE(steps.size(), 9u);
+    for (const Step& step : steps) {
+        const int error = step.call == "write" ? ENOSPC : EIO;
+        const std::string where = step.call + " " + std::to_string(step.nth) + " " + step.file;
+        EXPECT_NE(runs.export_to("lab3", std::string(kStrace) + "-qq -o /dev/null -e trace=" +
+                                             step.call + named + "-e inject=" + step.call +
+                                             ":error=" + (error == ENOSPC ? "ENOSPC" : "EIO") +
+                                             ":when=" + std::to_string(step.nth) + " "),
+                  0)
+            << where;
+        EXPECT_NE(runs.said().find(std::generic_category().message(error) + " [" +
+                                   runs.user(step.file).string() + "]; nothing was written"),
+                  std::string::npos)
+            << where << ": " << runs.said();
+        EXPECT_TRUE(runs.set_of("lab3") == before) << where;
+    }
 }
 
 // A run whose messages cannot be written out (a full device, or a write
