@@ -52,7 +52,11 @@ Outcome<ScratchFolder> ScratchFolder::make(std::string_view prefix) {
     const fs::path in = temporary_folder();
     std::string pattern =
         (in / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return Failure::of_errno(errno, in);
+    if (!mkdtemp(pattern.data())) {
+        Failure failure = Failure::of_errno(errno, in);
+        failure.reason = "a temporary folder cannot be made in TMPDIR: " + failure.reason;
+        return failure;
+    }
     return ScratchFolder(fs::path(pattern));
 }
 

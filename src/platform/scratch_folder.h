@@ -16,8 +16,8 @@ namespace trallis {
 class ScratchFolder {
 public:
     // Makes temporary_folder()/`prefix`-PID-XXXXXX, PID being this process's
-    // number; when it cannot, the system's answer, naming the temporary
-    // folder.
+    // number; when it cannot, the failure with the system's words, naming
+    // the temporary folder, told as the tools tell it.
     [[nodiscard]] static Outcome<ScratchFolder> make(std::string_view prefix);
     ~ScratchFolder();
     ScratchFolder(ScratchFolder&& other) noexcept;

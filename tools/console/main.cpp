@@ -172,8 +172,7 @@ int run(const Options& opt, const char* argv0) {
     ScratchFolder::remove_abandoned(kScratchPrefix);
     Outcome<ScratchFolder> made = ScratchFolder::make(kScratchPrefix);
     if (!made) {
-        std::cerr << "trallis-console: a temporary folder cannot be made in TMPDIR: "
-                  << made.failure().text() << "\n";
+        std::cerr << "trallis-console: " << made.failure().text() << "\n";
         return 1;
     }
     const ScratchFolder& scratch = *made;

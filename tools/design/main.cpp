@@ -113,8 +113,7 @@ int run(int argc, char** argv) {
         ScratchFolder::remove_abandoned(kScratchPrefix);
         Outcome<ScratchFolder> made = ScratchFolder::make(kScratchPrefix);
         if (!made) {
-            std::cerr << "trallis-design: a temporary folder cannot be made in TMPDIR: "
-                      << made.failure().text() << "\n";
+            std::cerr << "trallis-design: " << made.failure().text() << "\n";
             return 1;
         }
         const ScratchFolder& scratch = *made;
