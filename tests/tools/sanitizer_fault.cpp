@@ -4,7 +4,9 @@
 // that refuses its input does, with status 1, so that only the sanitizers
 // tell the fault.
 #include <climits>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -16,9 +18,12 @@ volatile int sink;
 int main(int argc, char** argv) {
     const char* fault = argc > 1 ? argv[1] : "";
     if (std::strcmp(fault, "overflow") == 0) {
-        int* block = new int[4]();
-        sink = block[argc + 2];  // one past the end
-        delete[] block;
+        // Of a size the compiler cannot see, so that the address sanitizer,
+        // not a check of object sizes, meets the read.
+        volatile std::size_t count = 4;
+        int* block = static_cast<int*>(std::calloc(count, sizeof(int)));
+        sink = block[count];  // one past the end
+        std::free(block);
     } else if (std::strcmp(fault, "leak") == 0) {
         int* block = new int[4]();
         sink = block[0];
