@@ -53,6 +53,26 @@ TEST(ConsoleTool, RemovesTheFoldersOfKilledRuns) {
     EXPECT_EQ(left, kept);
 }
 
+// An empty argument names no folder and no script: it is refused as a
+// missing one is, and the run does not start.
+TEST(ConsoleTool, AnEmptyArgumentIsNoValue) {
+    TempDir tmp;
+    const fs::path console = built_program_folder().parent_path() / "trallis-console";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--program-folder ''", "trallis-console: --program-folder needs a value\n"},
+        {"--time ''", "trallis-console: --time needs a value\n"},
+        {"''", "trallis-console: an empty argument names no script\n"},
+    };
+    for (const auto& [arguments, said] : cases) {
+        const std::string command = "'" + console.string() + "' " + arguments + " < /dev/null > '" +
+                                    (tmp.path() / "out").string() + "' 2>&1";
+        EXPECT_NE(run_tool(command), 0) << arguments;
+        EXPECT_TRUE(read_text(tmp.path() / "out").starts_with(said))
+            << arguments << "\n"
+            << read_text(tmp.path() / "out");
+    }
+}
+
 // A pasted text is read as UTF-8 and goes in as the window takes it: "é" is
 // one byte, a character beyond one byte is left out, a line separator is a
 // line break.

@@ -191,6 +191,11 @@ TEST(DesignTool, SmallRefusalsSayTheCause) {
         {design + out + " --program-folder", "",
          "trallis-design: --program-folder needs the program folder\n"},
         {design + " --export", "", "trallis-design: --export needs the file to export to\n"},
+        // An empty argument names nothing.
+        {design + " --export ''", "", "trallis-design: --export needs the file to export to\n"},
+        {"--program-folder ''" + design + out, "",
+         "trallis-design: --program-folder needs the program folder\n"},
+        {"''" + out, "", "trallis-design: an empty argument names no design\n"},
         // A name of a folder, as typed or at the end of a link: refused
         // before anything is written there.
         {design + " --export '" + (dir.path() / "x.jcf/").string() + "'", "",

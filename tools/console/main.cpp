@@ -57,7 +57,8 @@ bool parse_options(int argc, char** argv, Options& opt, std::string& problem) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
+            // An empty value names nothing: it is no value.
+            if (i + 1 >= argc || !*argv[i + 1]) {
                 problem = arg + " needs a value";
                 return false;
             }
@@ -87,6 +88,9 @@ bool parse_options(int argc, char** argv, Options& opt, std::string& problem) {
             opt.time = t;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             problem = "unknown option " + arg;
+            return false;
+        } else if (arg.empty()) {
+            problem = "an empty argument names no script";
             return false;
         } else if (opt.script) {
             problem = "more than one script";

@@ -75,13 +75,16 @@ int run(int argc, char** argv) {
     std::optional<fs::path> folder_arg, design, out;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--program-folder" || arg == "--export") && i + 1 == argc)
+        // An empty value names nothing: it is no value.
+        if ((arg == "--program-folder" || arg == "--export") && (i + 1 == argc || !*argv[i + 1]))
             return usage(arg + (arg == "--export" ? " needs the file to export to"
                                                   : " needs the program folder"));
         if (arg == "--program-folder")
             folder_arg = argv[++i];
         else if (arg == "--export")
             out = argv[++i];
+        else if (arg.empty())
+            return usage("an empty argument names no design");
         else if (!design && !arg.starts_with("--"))
             design = arg;
         else
