@@ -396,11 +396,13 @@ public:
     fs::path user(const std::string& name) const { return program() / "user" / name; }
     // The exit status of an export to user/OUT in a run started by `before`
     // (as strace starts it, or nothing); its errors in said().
+    // The runs keep their journal of saved work in a data folder of their
+    // own, so that what other runs leave there changes none of their calls.
     int export_to(const std::string& out, const std::string& before = "") const {
-        return run(before + "'" + (build_folder() / "trallis-design").string() +
-                       "' --program-folder '" + program().string() + "' '" +
-                       expected("two_routers.dgm").string() + "' --export '" + user(out).string() +
-                       "'",
+        return run("XDG_DATA_HOME='" + path("data").string() + "' " + before + "'" +
+                       (build_folder() / "trallis-design").string() + "' --program-folder '" +
+                       program().string() + "' '" + expected("two_routers.dgm").string() +
+                       "' --export '" + user(out).string() + "'",
                    dir_.path() / "out");
     }
     std::string said() const { return read_text(dir_.path() / "out.err"); }
@@ -409,7 +411,8 @@ public:
     // Opens `jcf` with Open Exported File: the console runs without a message.
     void expect_opens(const fs::path& jcf) const {
         ASSERT_TRUE(write_text(dir_.path() / "keys", "{open-exported " + jcf.string() + "}\n"));
-        EXPECT_EQ(run("'" + (build_folder() / "trallis-console").string() + "' --program-folder '" +
+        EXPECT_EQ(run("XDG_DATA_HOME='" + path("data").string() + "' '" +
+                          (build_folder() / "trallis-console").string() + "' --program-folder '" +
                           program().string() + "' '" + (dir_.path() / "keys").string() + "'",
                       dir_.path() / "console"),
                   0)
