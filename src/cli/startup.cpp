@@ -59,8 +59,7 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
     // the per-user copy and keep nothing there.
     const Outcome<ProgramFolder> choice = choose_program_folder(installed, data_home);
     if (!choice) {
-        result.error = "The program folder " + choice.failure().file.string() +
-                       " cannot be opened: " + choice.failure().reason + ".";
+        result.error = unopened_folder_message(choice.failure());
         return result;
     }
     const ProgramFolder& chosen = *choice;

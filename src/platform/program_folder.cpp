@@ -40,6 +40,11 @@ Outcome<bool> writable_by(int write_error, const fs::path& dir) {
     }
 }
 
+std::string unopened_folder_message(const Failure& failure) {
+    return "The program folder " + failure.file.string() + " cannot be opened: " + failure.reason +
+           ".";
+}
+
 namespace {
 
 bool is_user_folder(const fs::path& relative) {

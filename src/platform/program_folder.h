@@ -34,6 +34,10 @@ struct ProgramFolder {
 // a folder the check could not look at is never taken for a read-only one.
 [[nodiscard]] Outcome<bool> writable_by(int write_error, const std::filesystem::path& dir);
 
+// What a start says of a program folder whose check of writing failed
+// (`failure`, of writable_by or choose_program_folder).
+[[nodiscard]] std::string unopened_folder_message(const Failure& failure);
+
 // The folder the program works in: `installed` when it can be written,
 // the per-user copy `user_data_home`/trallis when the system refuses writes
 // there, or the failure of the check, naming `installed`. Writes nothing,

@@ -161,8 +161,7 @@ int run(const Options& opt, const char* argv0) {
         const int write_error = folder_write_error(*opt.program_folder);
         const Outcome<bool> writable = writable_by(write_error, *opt.program_folder);
         if (!writable) {
-            std::cerr << "trallis-console: The program folder " << opt.program_folder->string()
-                      << " cannot be opened: " << writable.failure().reason << ".\n";
+            std::cerr << "trallis-console: " << unopened_folder_message(writable.failure()) << "\n";
             return 1;
         }
         if (!*writable) {
