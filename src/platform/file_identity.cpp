@@ -1,9 +1,15 @@
 #include "platform/file_identity.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/lookup_seam.h"
 
 namespace trallis {
 
@@ -42,12 +48,43 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
            sa.st_ino == sb.st_ino;
 }
 
+bool nothing_there(int error_number) { return error_number == ENOENT || error_number == ENOTDIR; }
+
 Outcome<std::optional<struct stat>> look_up(const std::filesystem::path& p, Links links) {
     struct stat st {};
-    const int rc = links == Links::followed ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
-    if (rc == 0) return std::optional<struct stat>(st);
-    const int err = errno;
-    if (err == ENOENT || err == ENOTDIR) return std::optional<struct stat>();
+    int err = lookup_seam::lookup_answer(p);
+    if (err == 0) {
+        const int rc = links == Links::followed ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
+        if (rc == 0) return std::optional<struct stat>(st);
+        err = errno;
+    }
+    if (nothing_there(err)) return std::optional<struct stat>();
+    return Failure::of_errno(err, p);
+}
+
+Outcome<std::filesystem::path> link_text(const std::filesystem::path& link) {
+    if (const int err = lookup_seam::lookup_answer(link); err != 0)
+        return Failure::of_errno(err, link);
+    std::vector<char> text(PATH_MAX + 1);
+    const ssize_t length = ::readlink(link.c_str(), text.data(), text.size());
+    if (length < 0) return Failure::of_errno(errno, link);
+    // A text that fills the buffer may have been cut: no path is that long.
+    if (static_cast<std::size_t>(length) >= text.size()) return Failure::of_errno(ENAMETOOLONG, link);
+    return std::filesystem::path(std::string(text.data(), static_cast<std::size_t>(length)));
+}
+
+Outcome<std::optional<std::filesystem::path>> resolved_path(const std::filesystem::path& p) {
+    using Resolved = std::optional<std::filesystem::path>;
+    int err = lookup_seam::lookup_answer(p);
+    if (err == 0) {
+        if (char* resolved = ::realpath(p.c_str(), nullptr)) {
+            Resolved path{std::filesystem::path(resolved)};
+            std::free(resolved);
+            return path;
+        }
+        err = errno;
+    }
+    if (nothing_there(err)) return Resolved();
     return Failure::of_errno(err, p);
 }
 

@@ -40,14 +40,27 @@ std::string kind_in_words(mode_t mode);
 // either is missing.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// The one rule of every lookup of a path: the system's answer `error_number`
+// means that nothing stands there when it is ENOENT (no such file) or
+// ENOTDIR (a name on the way is no folder); any other answer (an I/O error,
+// a loop of links, a folder that may not be searched, a name too long) is a
+// failure, told in the system's words and naming the path, never an answer.
+[[nodiscard]] bool nothing_there(int error_number);
+
 // What the system says stands at `p` (its stat, or with `Links::not_followed`
-// its lstat): none when nothing does (no such file, or a name on the way is
-// no folder). Fails, about `p`, in the system's words when the system cannot
-// tell (an I/O error, a loop of links, a folder that may not be searched):
-// a lookup that fails is never an answer. The unchecked helpers above are
-// for places where nothing is decided on the answer.
+// its lstat): none when nothing does. Fails, about `p`, as the rule above
+// says. The unchecked helpers above are for places where nothing is decided
+// on the answer.
 Outcome<std::optional<struct stat>> look_up(const std::filesystem::path& p,
                                             Links links = Links::followed);
+
+// The text of the link at `link` (its readlink). Fails, about the link, in
+// the system's words (not a link: "Invalid argument").
+Outcome<std::filesystem::path> link_text(const std::filesystem::path& link);
+
+// `p` with every link and ".." resolved as the system resolves them (its
+// realpath); none when nothing stands there. Fails, about `p`, as look_up.
+Outcome<std::optional<std::filesystem::path>> resolved_path(const std::filesystem::path& p);
 
 // is_file() for decisions (links followed): fails as look_up fails.
 Outcome<bool> regular_file_at(const std::filesystem::path& p);
