@@ -1,6 +1,7 @@
 #include "cli/session_actions.h"
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cli/console.h"
@@ -66,21 +67,20 @@ ActionResult open_exported_file(Simulation& sim, Prompts& prompts) {
 
 ActionResult save_config(Simulation& sim, Prompts& prompts) {
     ActionResult result = run_guarded(sim, "Save Config", [&] {
-        // The files of the save are decided once, for the question and the
-        // save alike: a link put at the name meanwhile is not followed again.
-        DecidedOnce<Outcome<SetFiles>> files_of(
-            [](const std::string& path) { return set_files(path); });
-        // A file that the save refuses is refused before any replace question.
-        const Outcome<std::string> chosen = choose_save_path(
-            prompts, config_file_choice(sim, "Save Config As", "config", true),
-            [&](const std::string& path) { return save_refusal(sim, files_of(path)).has_value(); },
-            [&](const std::string& path) {
-                const SetFiles& files = *files_of(path);
-                return std::vector<std::string>{files.text.string(), files.tables.string()};
-            });
-        if (!chosen)
-            return ActionResult::failed(kSaveFailedMessage, Failure(chosen.failure()));
-        return chosen->empty() ? ActionResult{} : save_network(sim, files_of(*chosen));
+        const FileChoice choice = config_file_choice(sim, "Save Config As", "config", true);
+        const std::string path = chosen_save_path(prompts, choice);
+        if (path.empty()) return ActionResult{};
+        // The files of the save are decided and checked once, for the
+        // question and the save alike: a file that the save refuses, or
+        // cannot look at, stops it before any question; a link put at a
+        // name meanwhile is not followed again.
+        std::variant<ClearedSave, ActionResult> checked = check_save(sim, path);
+        if (const ActionResult* refused = std::get_if<ActionResult>(&checked)) return *refused;
+        const ClearedSave& save = std::get<ClearedSave>(checked);
+        const Outcome<bool> replace = replace_agreed(
+            prompts, choice.title, {save.files().text.string(), save.files().tables.string()});
+        if (!replace) return ActionResult::failed(kSaveFailedMessage, replace.failure());
+        return *replace ? save_network(sim, save) : ActionResult{};
     });
     // A save that failed with the bare words of a failed save says why on the
     // next line, whether an outside reason (a folder that cannot be written)

@@ -11,6 +11,7 @@
 #include "simulation/model_limits.h"
 #include "store/committed_network.h"
 #include "store/config_text.h"
+#include "store/own_files.h"
 #include "store/set_stamp.h"
 #include "store/switch_port_text.h"
 #include "store/table_dump.h"
@@ -273,6 +274,11 @@ std::string mask_for_tables(const std::string& mask) {
     return mask;
 }
 
+namespace {
+
+// The design file `design` when a file of the export into `files` (its
+// text, table dump or picture) would replace it, whether by its own name or
+// by a link to it; fails when a file cannot be looked at.
 Outcome<std::optional<fs::path>> export_over_design(const fs::path& design, const SetFiles& files) {
     // A file of the export that is a link to the design, or the design
     // under another name, would replace the design all the same: the
@@ -287,34 +293,54 @@ Outcome<std::optional<fs::path>> export_over_design(const fs::path& design, cons
     return std::optional<fs::path>();
 }
 
-std::string export_over_design_message(const fs::path& jcf, const fs::path& design_file) {
-    return "The export to " + jcf.string() + " would replace " + design_file.string() +
-           ", the design file being read; nothing was written";
-}
+}  // namespace
 
-std::optional<Failure> export_names_refusal(const SetFiles& files) {
-    const auto refused = [&](const std::string& why) {
-        return Failure::of(FailureKind::refused, "The network could not be exported to " +
-                                                     files.given.string() + ": " + why +
-                                                     "; nothing was written");
+std::variant<ClearedExport, std::string> check_export(const Simulation& sim, const fs::path& jcf,
+                                                      const fs::path& design) {
+    const auto failed = [&](const Failure& failure) {
+        return "The network could not be exported to " + jcf.string() + ": " + failure.text() +
+               "; nothing was written";
     };
+    const auto refused = [&](const std::string& why) {
+        return "The network could not be exported to " + jcf.string() + ": " + why +
+               "; nothing was written";
+    };
+    Outcome<SetFiles> decided = set_files(jcf);
+    if (!decided) return failed(decided.failure());
+    const SetFiles& files = *decided;
+    const Outcome<std::optional<OwnFile>> own =
+        own_file_among(sim, {files.given, files.text, files.tables, files.picture});
+    if (!own) return failed(own.failure());
+    if (*own) return own_file_refusal(**own);
+    // The design being read stays a design file.
+    if (!design.empty()) {
+        const Outcome<std::optional<fs::path>> over = export_over_design(fs::absolute(design), files);
+        if (!over) return failed(over.failure());
+        if (*over)
+            return "The export to " + jcf.string() + " would replace " + (*over)->string() +
+                   ", the design file being read; nothing was written";
+    }
     // A name ending in .tbl or .jpg would put one file of the export over another.
     if (files.text == files.tables || files.text == files.picture)
         return refused("the export writes its picture and its tables beside it, in " +
                        files.tables.filename().string() + " and " +
                        files.picture.filename().string() +
                        ", so its name may not end in .tbl or .jpg");
-    if (const auto link = set_write_refusal(files, SetPicture::written))
-        return refused(link->reason);
-    return std::nullopt;
+    if (const auto link = set_write_refusal(files, SetPicture::written)) {
+        // A refusal of the names says why in its own words; a file that
+        // could not be looked at, in the system's, naming it.
+        if (link->kind == FailureKind::refused) return refused(link->reason);
+        return failed(*link);
+    }
+    return ClearedExport(std::move(*decided));
 }
 
 Outcome<void> export_design(Database& db, const fs::path& default_text, const ExportInput& in,
-                            PictureRenderer* renderer, const SetFiles& paths) {
+                            PictureRenderer* renderer, const ClearedExport& cleared) {
+    const SetFiles& paths = cleared.files();
     const fs::path& jcf = paths.given;
     const fs::path& tbl = paths.tables;
     const fs::path& jpg = paths.picture;
-    if (auto refused = export_names_refusal(paths)) return *refused;
     const std::optional<std::string> picture =
         renderer ? renderer->bmp(export_picture(in.canvas)) : std::nullopt;
     if (!picture) {

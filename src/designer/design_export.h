@@ -6,12 +6,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "designer/design_canvas.h"
 #include "platform/database.h"
 #include "platform/outcome.h"
 #include "store/set_files.h"
+
+namespace trallis {
+struct Simulation;
+}
 
 namespace trallis::designer {
 
@@ -52,29 +57,46 @@ Canvas export_picture(const Canvas& canvas);
 // The prefix length of the three whole-octet masks; any other mask unchanged.
 std::string mask_for_tables(const std::string& mask);
 
-// The design file `design` when a file of the export into `files` (its
-// text, table dump or picture) would replace it, whether by its own name or
-// by a link to it; fails when a file cannot be looked at.
-Outcome<std::optional<std::filesystem::path>> export_over_design(
-    const std::filesystem::path& design, const SetFiles& files);
-// The refusal of such an export.
-std::string export_over_design_message(const std::filesystem::path& jcf,
-                                       const std::filesystem::path& design_file);
+// An export whose three files were decided (set_files) and checked, once,
+// and found clear: none is one of the program's own files or the design file
+// being read, and set_write_refusal lets their names through. Only
+// check_export makes one and export_design writes only one, so that an
+// export writes the very files its check cleared, and no check is run twice
+// on the way from the dialog or the command line to the disk.
+class ClearedExport {
+public:
+    [[nodiscard]] const SetFiles& files() const { return files_; }
 
-// Why an export may not write `files`, as the message to show, before
-// anything is written: a name ending in .tbl or .jpg (one file of the export
-// would be another), or names that set_write_refusal refuses.
-std::optional<Failure> export_names_refusal(const SetFiles& files);
+private:
+    friend std::variant<ClearedExport, std::string> check_export(
+        const Simulation& sim, const std::filesystem::path& jcf,
+        const std::filesystem::path& design);
+    explicit ClearedExport(SetFiles files) : files_(std::move(files)) {}
+    SetFiles files_;
+};
+
+// Decides the files of an export to `jcf` (its text, table dump and
+// picture; through a link, the set of the file it leads to) and checks
+// them: the cleared export, or the message that refuses it before anything
+// is asked or written. Refused for one of the program's own files
+// (own_file_refusal), a file that would replace `design`, the design file
+// being read (none when empty), whether by its own name or by a link to it,
+// a name ending in .tbl or .jpg (one file of the export would be another),
+// and names that set_write_refusal refuses; a name that cannot be decided or
+// a file that cannot be looked at refuses it in the system's words, naming
+// the file.
+std::variant<ClearedExport, std::string> check_export(const Simulation& sim,
+                                                      const std::filesystem::path& jcf,
+                                                      const std::filesystem::path& design);
 
 // Rebuilds dev_names, devmodel_info, interface_details_pmt and
-// poe_details_pmt from the design and writes the three files of the set
-// `files` (decided by set_files: through a link, the set of the file it
-// leads to), on the disk before it returns, the routers' interface blocks
-// after the one in `default_text`. All or nothing: a failure whose reason
-// is the message to show (naming the file of the set that a failed step
-// was about), and then no file and no table changed.
+// poe_details_pmt from the design and writes the three files of the export
+// that check_export cleared, on the disk before it returns, the routers'
+// interface blocks after the one in `default_text`. All or nothing: a
+// failure whose reason is the message to show (naming the file of the set
+// that a failed step was about), and then no file and no table changed.
 Outcome<void> export_design(Database& db, const std::filesystem::path& default_text,
                             const ExportInput& in, PictureRenderer* renderer,
-                            const SetFiles& files);
+                            const ClearedExport& cleared);
 
 }  // namespace trallis::designer

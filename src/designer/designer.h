@@ -16,9 +16,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "designer/design_canvas.h"
+#include "designer/design_export.h"
 #include "designer/design_file.h"
 #include "designer/design_tables.h"
 #include "designer/label_layout.h"
@@ -104,12 +106,11 @@ public:
     bool network_saved();
 
     // The headless path: opens a design file and exports it, as the window's
-    // Open and Export do but with the paths given. False (and the message
-    // shown) on failure.
+    // Open and Export do but with the paths given (the export's files
+    // decided and checked once, as Export does, and no question asked).
+    // False (and the message shown) on failure.
     bool open_design_file(const std::filesystem::path& file);
     bool export_to(const std::filesystem::path& jcf);
-    // The same into the files of the set decided for it already (set_files).
-    bool export_to(const Outcome<SetFiles>& files);
 
     // The design as a design file holds it.
     DesignFile current_design();
@@ -155,19 +156,19 @@ private:
     // The dialog of Save and of the exit question's save.
     FileChoice design_save_choice() const;
     // Writes the design into `file`, the file that the path chosen leads to
-    // (decided once, design_file_of), and takes `chosen` as the design's path.
-    bool write_design(const std::string& chosen, const Outcome<std::filesystem::path>& file);
-    // The file a design saved to `path` is written into: the file a link
-    // there leads to, decided once for the question and the save.
-    using DesignFileOf = DecidedOnce<Outcome<std::filesystem::path>>;
-    static DesignFileOf design_file_of();
+    // (decided and checked once, design_save_check), and takes `chosen` as
+    // the design's path.
+    bool write_design(const std::string& chosen, const std::filesystem::path& file);
+    // The file a design saved to `chosen` is written into (the file a link
+    // there leads to), decided and checked once for the question and the
+    // save: the file, or the message that refuses the save before any
+    // question (one of the program's own files, a name that cannot be
+    // decided, a file that cannot be looked at).
+    std::variant<std::filesystem::path, std::string> design_save_check(
+        const std::string& chosen) const;
     // Chooses where to save the design and saves it there; false when it was
     // cancelled or failed (its message shown).
     bool save_design_as();
-    // The refusal of a design saved over one of the program's own files,
-    // before the replace question; the message to show, none when it may go on.
-    std::optional<std::string> design_save_refusal(const Outcome<std::filesystem::path>& file,
-                                                   const std::string& chosen) const;
     // Asks whether to save a design with unsaved work, as Exit and Open do:
     // none unsaved (nothing asked), saved (Yes), to be discarded (No), or
     // kept (Cancel, or a save that was cancelled or failed).
@@ -177,10 +178,13 @@ private:
     bool has_devices();
     // True (and the message shown) when there is no device to export.
     bool nothing_to_export();
-    // Why an export to `jcf` is refused before any question or file step (one
-    // of the program's own files, the open design file, names the export may
-    // not write), as the message to show; none when it may go on.
-    std::optional<std::string> export_refusal(const Outcome<SetFiles>& files);
+    // The export's files for `jcf`, decided and checked once (check_export,
+    // against the open design file): the cleared export, or the message that
+    // refuses it before any question or file step.
+    std::variant<ClearedExport, std::string> export_check(const std::filesystem::path& jcf);
+    // Writes the export that export_check cleared; false (and the message
+    // shown) when it failed.
+    bool write_export(const ClearedExport& cleared);
     // Stores a design's rows, all or nothing; the reason when a row is refused.
     std::string store_design(const DesignFile& design);
     // Takes the stored design's window state.

@@ -3,13 +3,13 @@
 #include "designer/designer.h"
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "designer/design_export.h"
 #include "simulation/save_path.h"
 #include "simulation/simulation.h"
 #include "store/config_text.h"
-#include "store/own_files.h"
 #include "store/set_files.h"
 
 namespace trallis::designer {
@@ -22,27 +22,32 @@ void Designer::export_network() {
     guarded([&] {
         give_up_cable();
         if (nothing_to_export()) return;
-        // The three files are decided once, for the refusal, the replace
-        // question and the export alike.
-        DecidedOnce<Outcome<SetFiles>> files_of(
-            [](const std::string& jcf) { return set_files(jcf); });
-        // An export over the open design file or one of the program's own
-        // files is refused before any replace question, which is asked when
-        // any of the three files is there.
-        const Outcome<std::string> path = choose_save_path(
-            prompts_, {"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true, "jcf", true},
-            [&](const std::string& jcf) { return export_refusal(files_of(jcf)).has_value(); },
-            [&](const std::string& jcf) {
-                const SetFiles& files = *files_of(jcf);
-                return std::vector<std::string>{files.text.string(), files.tables.string(),
-                                                files.picture.string()};
-            });
-        if (!path) {
-            prompts_.message("The network could not be exported: " + path.failure().text(), "",
-                             Icon::critical);
+        const FileChoice choice{"Export As", "jconfig(*.jcf)|*.jcf", user_folder(), true, "jcf",
+                                true};
+        const std::string path = chosen_save_path(prompts_, choice);
+        if (path.empty()) return;
+        // The three files are decided and checked once, for the question and
+        // the export alike: an export over the open design file or one of
+        // the program's own files, or one whose files cannot be looked at,
+        // is refused before any replace question, which is asked when any
+        // of the three files is there.
+        std::variant<ClearedExport, std::string> checked = export_check(path);
+        if (const std::string* refused = std::get_if<std::string>(&checked)) {
+            prompts_.message(*refused, "", Icon::critical);
             return;
         }
-        if (!path->empty()) export_to(files_of(*path));
+        const ClearedExport& cleared = std::get<ClearedExport>(checked);
+        const SetFiles& files = cleared.files();
+        const Outcome<bool> replace = replace_agreed(
+            prompts_, choice.title,
+            {files.text.string(), files.tables.string(), files.picture.string()});
+        if (!replace) {
+            prompts_.message("The network could not be exported to " + files.given.string() +
+                                 ": " + replace.failure().text() + "; nothing was written",
+                             "", Icon::critical);
+            return;
+        }
+        if (*replace) write_export(cleared);
     });
 }
 
@@ -55,43 +60,26 @@ bool Designer::nothing_to_export() {
     return true;
 }
 
-std::optional<std::string> Designer::export_refusal(const Outcome<SetFiles>& decided) {
-    if (!decided)
-        return "The network could not be exported: " + decided.failure().text() +
-               "; nothing was written";
-    const SetFiles& files = *decided;
-    const Outcome<std::optional<OwnFile>> own =
-        own_file_among(sim_, {files.given, files.text, files.tables, files.picture});
-    if (!own)
-        return "The network could not be exported to " + files.given.string() + ": " +
-               own.failure().text() + "; nothing was written";
-    if (*own) return own_file_refusal(**own);
-    // The open design file stays a design file.
-    if (!design_path_.empty()) {
-        const Outcome<std::optional<fs::path>> over =
-            export_over_design(fs::absolute(design_path_), files);
-        if (!over)
-            return "The network could not be exported to " + files.given.string() + ": " +
-                   over.failure().text() + "; nothing was written";
-        if (*over) return export_over_design_message(files.given, **over);
-    }
-    if (const auto names = export_names_refusal(files)) return names->reason;
-    return std::nullopt;
+std::variant<ClearedExport, std::string> Designer::export_check(const fs::path& jcf) {
+    return check_export(sim_, jcf, design_path_.empty() ? fs::path() : fs::absolute(design_path_));
 }
 
-bool Designer::export_to(const fs::path& jcf) { return export_to(set_files(jcf)); }
-
-bool Designer::export_to(const Outcome<SetFiles>& files) {
+bool Designer::export_to(const fs::path& jcf) {
     if (nothing_to_export()) return false;
-    if (const auto why = export_refusal(files)) {
-        prompts_.message(*why, "", Icon::critical);
+    std::variant<ClearedExport, std::string> checked = export_check(jcf);
+    if (const std::string* refused = std::get_if<std::string>(&checked)) {
+        prompts_.message(*refused, "", Icon::critical);
         return false;
     }
+    return write_export(std::get<ClearedExport>(checked));
+}
+
+bool Designer::write_export(const ClearedExport& cleared) {
     ExportInput in{canvas_, std::nullopt, sim_.journal_folder};
     if (description_edited_ && description_ != kDescriptionPlaceholder)
         in.description = description_;
     const Outcome<void> exported =
-        export_design(sim_.db, sim_.file(kDefaultText), in, renderer_, *files);
+        export_design(sim_.db, sim_.file(kDefaultText), in, renderer_, cleared);
     if (!exported) {
         prompts_.message(exported.failure().reason, "", Icon::critical);
         return false;

@@ -74,30 +74,22 @@ bool Designer::network_saved() {
     return snapshot_ && *snapshot_ == design_file_lines(current_design());
 }
 
-Designer::DesignFileOf Designer::design_file_of() {
-    return DesignFileOf([](const std::string& path) { return saved_file(path); });
-}
-
-std::optional<std::string> Designer::design_save_refusal(const Outcome<fs::path>& file,
-                                                         const std::string& chosen) const {
+std::variant<fs::path, std::string> Designer::design_save_check(const std::string& chosen) const {
     const auto failed = [&](const Failure& failure) {
         return "The design could not be saved to " + chosen + ": " + failure.text();
     };
+    const Outcome<fs::path> file = saved_file(chosen);
     if (!file) return failed(file.failure());
     const Outcome<std::optional<OwnFile>> own = own_file_among(sim_, {chosen, *file});
     if (!own) return failed(own.failure());
     if (*own) return own_file_refusal(**own);
-    return std::nullopt;
+    return *file;
 }
 
-bool Designer::write_design(const std::string& chosen, const Outcome<fs::path>& file) {
-    if (const auto why = design_save_refusal(file, chosen)) {
-        prompts_.message(*why, "", Icon::critical);
-        return false;
-    }
+bool Designer::write_design(const std::string& chosen, const fs::path& file) {
     // Journaled, so that a save cut off in any folder is finished at the next start.
     const Outcome<void> saved =
-        save_journaled(*file, crlf_lines(design_file_lines(current_design())), sim_.journal_folder);
+        save_journaled(file, crlf_lines(design_file_lines(current_design())), sim_.journal_folder);
     if (!saved) {
         // The words name the file that the step was about, as the other
         // saves tell it.
@@ -113,19 +105,25 @@ bool Designer::write_design(const std::string& chosen, const Outcome<fs::path>& 
 }
 
 bool Designer::save_design_as() {
-    // The file written is decided once, for the refusal, the replace
-    // question and the save alike.
-    DesignFileOf file_of = design_file_of();
-    const Outcome<std::string> path = choose_save_path(
-        prompts_, design_save_choice(),
-        [&](const std::string& p) { return design_save_refusal(file_of(p), p).has_value(); },
-        [&](const std::string& p) { return std::vector<std::string>{file_of(p)->string()}; });
-    if (!path) {
-        prompts_.message("The design could not be saved: " + path.failure().text(), "",
-                         Icon::critical);
+    const FileChoice choice = design_save_choice();
+    const std::string chosen = chosen_save_path(prompts_, choice);
+    if (chosen.empty()) return false;
+    // The file written is decided and checked once, for the question and
+    // the save alike.
+    std::variant<fs::path, std::string> checked = design_save_check(chosen);
+    if (const std::string* refused = std::get_if<std::string>(&checked)) {
+        prompts_.message(*refused, "", Icon::critical);
         return false;
     }
-    return !path->empty() && write_design(*path, file_of(*path));
+    const fs::path& file = std::get<fs::path>(checked);
+    const Outcome<bool> replace = replace_agreed(prompts_, choice.title, {file.string()});
+    if (!replace) {
+        prompts_.message("The design could not be saved to " + chosen + ": " +
+                             replace.failure().text(),
+                         "", Icon::critical);
+        return false;
+    }
+    return *replace && write_design(chosen, file);
 }
 
 Designer::Unsaved Designer::settle_unsaved_design() {

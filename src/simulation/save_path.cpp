@@ -51,21 +51,21 @@ std::string ending_in(const std::string& path, std::string_view extension) {
     return appended(path, extension, ends_in_extension);
 }
 
-Outcome<std::string> choose_save_path(Prompts& prompts, const FileChoice& choice,
-                                      const std::function<bool(const std::string&)>& refused,
-                                      const WrittenFiles& written) {
+std::string chosen_save_path(Prompts& prompts, const FileChoice& choice) {
     const std::string chosen = prompts.choose_file(choice);
-    const std::string path = choice.names_companions
-                                 ? ending_in(chosen, choice.default_extension)
-                                 : with_default_extension(chosen, choice.default_extension);
     // The dialog asks nothing (a native dialog may add the extension after
     // it asked about the name as typed): the one question is about the files
-    // that are written.
-    if (path.empty() || (refused && refused(path))) return path;
+    // that are written, once they are decided.
+    return choice.names_companions ? ending_in(chosen, choice.default_extension)
+                                   : with_default_extension(chosen, choice.default_extension);
+}
+
+Outcome<bool> replace_agreed(Prompts& prompts, const std::string& title,
+                             const std::vector<std::string>& written) {
     // The question names every file of the save that is there (a table dump
     // or a picture beside a new text is replaced as well).
     std::vector<std::string> there;
-    for (const std::string& file : written ? written(path) : std::vector<std::string>{path}) {
+    for (const std::string& file : written) {
         const Outcome<std::optional<struct stat>> standing = look_up(file, Links::not_followed);
         if (!standing) {
             Failure failure = standing.failure();
@@ -74,12 +74,11 @@ Outcome<std::string> choose_save_path(Prompts& prompts, const FileChoice& choice
         }
         if (*standing) there.push_back(fs::path(file).filename().string());
     }
-    if (there.empty()) return path;
+    if (there.empty()) return true;
     const std::string question =
         there.size() == 1 ? there[0] + " already exists.\r\nDo you want to replace it?"
                           : listed(there) + " already exist.\r\nDo you want to replace them?";
-    const Answer replace = prompts.ask(question, choice.title, Icon::warning, Buttons::yes_no);
-    return replace == Answer::yes ? path : std::string();
+    return prompts.ask(question, title, Icon::warning, Buttons::yes_no) == Answer::yes;
 }
 
 }  // namespace trallis

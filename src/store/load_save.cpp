@@ -403,35 +403,32 @@ ActionResult save_failed(Failure failure) {
     return ActionResult::failed(kSaveFailedMessage, failure);
 }
 
-// save_refusal of the files already named.
-std::optional<ActionResult> network_save_refusal(const Simulation& sim, const SetFiles& files) {
+}  // namespace
+
+std::variant<ClearedSave, ActionResult> check_save(const Simulation& sim, const fs::path& given) {
     // After a failed opening the committed text and tables are an earlier
     // simulation's, never this one's: saving them would replace a save with
     // work the learner never saved.
     if (sim.config.opening_failed)
         return ActionResult{kNotOpenedMessage, "the last opening of the simulator failed"};
-    const auto refusal = refusal_of(sim, files);
-    if (!refusal) return std::nullopt;
+    Outcome<SetFiles> files = set_files(given);
+    if (!files) return save_failed(files.failure());
+    auto refusal = refusal_of(sim, *files);
+    if (!refusal) return ClearedSave(std::move(*files));
     if (refusal->own)
         return ActionResult{own_file_refusal(*refusal->own),
                             "nothing was written: " + refusal->own->why()};
     return ActionResult::failed(kSaveFailedMessage, refusal->failure);
 }
 
-}  // namespace
-
-std::optional<ActionResult> save_refusal(const Simulation& sim, const Outcome<SetFiles>& files) {
-    if (!files) return save_failed(files.failure());
-    return network_save_refusal(sim, *files);
+ActionResult save_network(Simulation& sim, const fs::path& given) {
+    std::variant<ClearedSave, ActionResult> checked = check_save(sim, given);
+    if (const ActionResult* refused = std::get_if<ActionResult>(&checked)) return *refused;
+    return save_network(sim, std::get<ClearedSave>(checked));
 }
 
-ActionResult save_network(Simulation& sim, const fs::path& text) {
-    return save_network(sim, set_files(text));
-}
-
-ActionResult save_network(Simulation& sim, const Outcome<SetFiles>& decided) {
-    if (auto refusal = save_refusal(sim, decided)) return *refusal;
-    const SetFiles& files = *decided;
+ActionResult save_network(Simulation& sim, const ClearedSave& save) {
+    const SetFiles& files = save.files();
     // The committed text with the committed tables.
     try {
         const Outcome<void> saved = write_pair(

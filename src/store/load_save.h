@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "platform/outcome.h"
@@ -68,20 +69,38 @@ enum class NetworkSource { saved_config, designer_export, lab };
 [[nodiscard]] ActionResult load_network(Simulation& sim, const SetFiles& files,
                                         NetworkSource source);
 
-// Saves the committed text and tables into `files` (decided by set_files,
-// once, for the replace question and the save alike) as one set; refused
-// with kSaveFailedMessage when they cannot be written or their names could
-// not be decided, and with kNotOpenedMessage (writing nothing) after a
-// failed opening.
-[[nodiscard]] ActionResult save_network(Simulation& sim, const Outcome<SetFiles>& files);
-// The same with the files of `text` decided here.
-[[nodiscard]] ActionResult save_network(Simulation& sim, const std::filesystem::path& text);
+// A save whose files were decided (set_files) and checked, once, and found
+// clear: no file of the program's own, names that set_write_refusal lets
+// through, an opened simulator. Only check_save makes one and save_network
+// writes only one, so that a save writes the very files its check cleared,
+// and no check is run twice on the way from the dialog to the disk.
+class ClearedSave {
+public:
+    [[nodiscard]] const SetFiles& files() const { return files_; }
 
-// The refusal that save_network gives `files` before it writes anything
-// (after a failed opening, over one of the program's own files, names it
-// cannot decide or look at); none when it would write.
-[[nodiscard]] std::optional<ActionResult> save_refusal(const Simulation& sim,
-                                                       const Outcome<SetFiles>& files);
+private:
+    friend std::variant<ClearedSave, ActionResult> check_save(const Simulation& sim,
+                                                              const std::filesystem::path& given);
+    explicit ClearedSave(SetFiles files) : files_(std::move(files)) {}
+    SetFiles files_;
+};
+
+// Decides the files of a save of the committed network to `given` and
+// checks them: the cleared save, or the refusal that stops it before
+// anything is asked or written: kNotOpenedMessage after a failed opening,
+// the refusal of one of the program's own files (own_file_refusal), and
+// kSaveFailedMessage for names it may not write or cannot decide, or a file
+// it cannot look at (the system's words, naming the file).
+[[nodiscard]] std::variant<ClearedSave, ActionResult> check_save(
+    const Simulation& sim, const std::filesystem::path& given);
+
+// Saves the committed text and tables into the files that check_save
+// cleared, as one set; refused with kSaveFailedMessage when they cannot be
+// written.
+[[nodiscard]] ActionResult save_network(Simulation& sim, const ClearedSave& save);
+// check_save and save_network in one, for a save that asks nothing between
+// the two.
+[[nodiscard]] ActionResult save_network(Simulation& sim, const std::filesystem::path& given);
 
 // The configuration-mode commands: `load override NAME` copies NAME.jcf of
 // config/ (or, without one there, of the program folder) into the candidate

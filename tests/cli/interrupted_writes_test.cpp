@@ -119,9 +119,12 @@ bool save_config(Program& p, const fs::path& text) {
 bool export_design(Program& p, const fs::path& text) {
     const designer::Canvas canvas;
     BmpOfNothing picture;
-    return designer::export_design(p.db(), p.folder() / kDefaultText,
-                                   {canvas, std::nullopt, p.folder()}, &picture, *set_files(text))
-        .ok();
+    auto checked = designer::check_export(p.sim(), text, {});
+    const auto* cleared = std::get_if<designer::ClearedExport>(&checked);
+    return cleared && designer::export_design(p.db(), p.folder() / kDefaultText,
+                                              {canvas, std::nullopt, p.folder()}, &picture,
+                                              *cleared)
+                          .ok();
 }
 
 const std::vector<Writer>& writers() {

@@ -3,11 +3,16 @@
 // files of that name.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/text_file.h"
 #include "simulation/save_path.h"
+#include "support/lookup_faults.h"
 #include "support/scripted_prompts.h"
 #include "support/test_program.h"
 
@@ -71,11 +76,25 @@ TEST(SavePath, ASetAddsTheExtensionToANameThatDoesNotEndInIt) {
     EXPECT_EQ(ending_in("/p/user/net", ""), "/p/user/net");
 }
 
+// The files that a save to a chosen path writes (the path itself first).
+using WrittenFiles = std::function<std::vector<std::string>(const std::string&)>;
+
 class ChooseSavePath : public ::testing::Test {
 protected:
     std::string in_folder(const std::string& name) const { return (dir.path() / name).string(); }
     FileChoice choice() const {
         return {"Save Config As", "jconfig(*.jcf)", dir.path().string(), true, "jcf", true};
+    }
+    // The path a save goes on with, as a door of the program asks: the
+    // dialog, then the one question about the files that are there; empty
+    // when cancelled or answered No.
+    std::string choose_save_path(const WrittenFiles& written = {}) {
+        const std::string path = chosen_save_path(prompts, choice());
+        if (path.empty()) return path;
+        const Outcome<bool> replace = replace_agreed(
+            prompts, choice().title, written ? written(path) : std::vector<std::string>{path});
+        EXPECT_TRUE(replace) << replace.failure().text();
+        return replace && *replace ? path : std::string();
     }
 
     test::TempDir dir;
@@ -84,7 +103,7 @@ protected:
 
 TEST_F(ChooseSavePath, ANewNameIsTakenWithItsExtensionWithoutAQuestion) {
     prompts.files = {in_folder("mylab")};
-    EXPECT_EQ(*choose_save_path(prompts, choice()), in_folder("mylab.jcf"));
+    EXPECT_EQ(choose_save_path(), in_folder("mylab.jcf"));
     ASSERT_EQ(prompts.file_dialogs.size(), 1u);
     EXPECT_EQ(prompts.file_dialogs[0].default_extension, "jcf");
     EXPECT_TRUE(prompts.questions.empty());
@@ -97,7 +116,7 @@ TEST_F(ChooseSavePath, ReplacingTheFileOfTheWholeNameIsAskedAbout) {
         prompts.questions.clear();
         prompts.files = {in_folder("mylab")};
         prompts.answers = {answer};
-        EXPECT_EQ(*choose_save_path(prompts, choice()),
+        EXPECT_EQ(choose_save_path(),
                   answer == Answer::yes ? in_folder("mylab.jcf") : "");
         ASSERT_EQ(prompts.questions.size(), 1u);
         EXPECT_EQ(prompts.questions[0], question);
@@ -105,11 +124,11 @@ TEST_F(ChooseSavePath, ReplacingTheFileOfTheWholeNameIsAskedAbout) {
     // A name chosen whole is asked about once too: the dialog asks nothing.
     prompts.questions.clear();
     prompts.files = {in_folder("mylab.jcf")};
-    EXPECT_EQ(*choose_save_path(prompts, choice()), in_folder("mylab.jcf"));
+    EXPECT_EQ(choose_save_path(), in_folder("mylab.jcf"));
     EXPECT_EQ(prompts.questions, std::vector<std::string>{question});
     prompts.questions.clear();
     // A cancelled dialog asks nothing more.
-    EXPECT_EQ(*choose_save_path(prompts, choice()), "");
+    EXPECT_EQ(choose_save_path(), "");
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_EQ(read_text(in_folder("mylab.jcf")), "kept\r\n");
 }
@@ -136,7 +155,7 @@ TEST_F(ChooseSavePath, EveryFileOfTheSaveThatIsThereIsAskedAbout) {
             prompts.questions.clear();
             prompts.files = {(folder.path() / "mylab").string()};
             prompts.answers = {answer};
-            EXPECT_EQ(*choose_save_path(prompts, choice(), {}, three),
+            EXPECT_EQ(choose_save_path(three),
                       answer == Answer::yes ? (folder.path() / "mylab.jcf").string() : "");
             EXPECT_EQ(prompts.questions, std::vector<std::string>{c.question});
         }
@@ -148,9 +167,41 @@ TEST_F(ChooseSavePath, EveryFileOfTheSaveThatIsThereIsAskedAbout) {
         ASSERT_TRUE(write_text(folder.path() / name, "kept\r\n"));
     prompts.questions.clear();
     prompts.files = {(folder.path() / "lab3.v2").string()};
-    EXPECT_EQ(*choose_save_path(prompts, choice(), {}, three),
+    EXPECT_EQ(choose_save_path(three),
               (folder.path() / "lab3.v2.jcf").string());
     EXPECT_TRUE(prompts.questions.empty());
+}
+
+// Whether a file of the save is there is never guessed: a lookup the system
+// cannot answer fails the question, naming the file in the system's words,
+// and nothing is asked; "not there" is only the system's own answer.
+TEST_F(ChooseSavePath, AFileThatCannotBeLookedAtFailsTheQuestion) {
+    ASSERT_TRUE(write_text(in_folder("mylab.tbl"), "kept\r\n"));
+    const std::vector<std::string> files = {in_folder("mylab.jcf"), in_folder("mylab.tbl")};
+    for (const int error : {EIO, EACCES, ELOOP, ENAMETOOLONG}) {
+        for (int nth = 1; nth <= 2; ++nth) {
+            prompts.questions.clear();
+            set_lookup_fault({nth, error, dir.path()});
+            const Outcome<bool> replace = replace_agreed(prompts, "Save Config As", files);
+            set_lookup_fault({});
+            ASSERT_FALSE(replace) << nth;
+            EXPECT_EQ(replace.failure().file, files[static_cast<std::size_t>(nth - 1)]);
+            EXPECT_NE(replace.failure().text().find(std::strerror(error)), std::string::npos)
+                << replace.failure().text();
+            EXPECT_TRUE(prompts.questions.empty());
+        }
+    }
+    for (const int error : {ENOENT, ENOTDIR}) {
+        prompts.questions.clear();
+        prompts.answers = {Answer::no};
+        set_lookup_fault({2, error, dir.path()});
+        const Outcome<bool> replace = replace_agreed(prompts, "Save Config As", files);
+        set_lookup_fault({});
+        // The dump answered "not there": nothing else is there to ask about.
+        ASSERT_TRUE(replace);
+        EXPECT_TRUE(*replace);
+        EXPECT_TRUE(prompts.questions.empty());
+    }
 }
 
 }  // namespace

@@ -186,8 +186,11 @@ private slots:
                 });
                 type_and_accept(w, typed);
             });
-            QCOMPARE(QString::fromStdString(*trallis::choose_save_path(prompts, choice)),
-                     dir.filePath("mylab.jcf"));
+            const std::string path = trallis::chosen_save_path(prompts, choice);
+            QCOMPARE(QString::fromStdString(path), dir.filePath("mylab.jcf"));
+            const trallis::Outcome<bool> replace =
+                trallis::replace_agreed(prompts, choice.title, {path});
+            QVERIFY(replace && *replace);
             QVERIFY(!dialog_asks);
             QVERIFY2(question.startsWith("mylab.jcf already exists."), qPrintable(question));
         }

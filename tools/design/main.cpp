@@ -147,25 +147,9 @@ int run(int argc, char** argv) {
         // An export interrupted there before is finished first, wherever it
         // lies. A name that does not end in .jcf gets it, as in the window,
         // so that the table dump and the picture are named after the whole
-        // name given.
+        // name given. Its files are decided and checked once, by the export
+        // (against the design it reads as well).
         const fs::path export_file = fs::absolute(ending_in(out->string(), "jcf"));
-        // Its files are decided once, for both checks and the export.
-        const Outcome<SetFiles> files = set_files(export_file);
-        if (!files) {
-            std::cerr << "trallis-design: The network could not be exported to "
-                      << export_file.string() << ": " << files.failure().text()
-                      << "; nothing was written\n";
-            return 1;
-        }
-        const Outcome<std::optional<fs::path>> read = export_over_design(fs::absolute(*design), *files);
-        if (!read || *read) {
-            std::cerr << "trallis-design: "
-                      << (read ? export_over_design_message(export_file, **read)
-                               : "The network could not be exported to " + export_file.string() +
-                                     ": " + read.failure().text() + "; nothing was written")
-                      << "\n";
-            return 1;
-        }
         for (const std::string& left : recover_interrupted_writes(export_file.parent_path()))
             std::cerr << "trallis-design: recovery: " << left << "\n";
         SystemClock clock;
@@ -183,7 +167,7 @@ int run(int argc, char** argv) {
         // design's opening fills.
         if (!designer.opened()) return 1;
         if (!designer.open_design_file(fs::absolute(*design))) return 1;
-        return designer.export_to(files) ? 0 : 1;
+        return designer.export_to(export_file) ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "trallis-design: " << e.what() << "\n";
         return 1;
