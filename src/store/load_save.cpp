@@ -466,11 +466,14 @@ std::optional<TableDump> saved_candidate_tables(Database& db, const SetFiles& fi
     const Outcome<bool> there = regular_file_at(tables);
     if (!there) throw FailureError(there.failure());
     if (!*there) return std::nullopt;
-    // A dump of another save is no part of this one.
+    // A dump of another save is no part of this one, whether it is read as
+    // one first (so that a dump of another save that is not whole is passed
+    // over too) or replaced by one before it is read whole.
     std::vector<std::string> first = readable_lines(tables);
     if (!same_set(stamp, take_set_stamp(first))) return std::nullopt;
     Outcome<TableDump> dump = read_table_dump(db, tables);
     if (!dump) throw FailureError(dump.failure());
+    if (!same_set(stamp, dump->stamp)) return std::nullopt;
     if (!same_devices(db, *dump))
         throw malformed(tables.filename().string() + " names other devices than the network's");
     return std::move(*dump);

@@ -11,6 +11,7 @@
 #include "store/set_stamp.h"
 #include "store/table_dump.h"
 #include "store/table_families.h"
+#include "support/read_faults.h"
 #include "support/test_program.h"
 #include "store_fixture.h"
 
@@ -500,6 +501,37 @@ TEST_F(LoadSave, LoadFindsWhatSaveWroteWithItsTablesThenLooksInTheProgramFolder)
     ASSERT_TRUE(write_lines(sim.file("mine.jcf"), text));
     load_check(sim, "load override mine");
     EXPECT_EQ(test::snapshot(db, families), saved);
+}
+
+// `load` reads the dump's stamp before it reads the dump whole: a dump that
+// another save puts in its place between the two reads is of that other
+// save, and no part of the text's.
+TEST_F(LoadSave, LoadTakesNoDumpReplacedByAnotherSaveMidWay) {
+    const std::vector<std::string> families = {"interface_details_temp"};
+    const auto address = [&](const char* ip) {
+        db.run("UPDATE interface_details_temp SET interface_ip = ? WHERE dev_num = 1 AND "
+               "interface_name = 'ge-0/0/0'",
+               std::string(ip));
+    };
+    address("10.0.12.1");
+    save_check(sim, "save mine");
+    address("10.0.99.1");
+    save_check(sim, "save other");
+    test::open_default_lab(sim);
+    const auto defaults = test::snapshot(db, families);
+    const fs::path tables = sim.file("config") / "mine.tbl";
+    // The text, the dump's first lines, then the dump whole.
+    std::vector<fs::path> read;
+    set_read_hook(3, [&](const fs::path& file) {
+        read.push_back(file);
+        fs::copy_file(sim.file("config") / "other.tbl", tables, fs::copy_options::overwrite_existing);
+    });
+    sim.statement.cmd_output.clear();
+    load_check(sim, "load override mine");
+    set_read_hook(0, {});
+    ASSERT_EQ(read, std::vector<fs::path>{tables});
+    EXPECT_EQ(sim.statement.cmd_output, "load complete");
+    EXPECT_EQ(test::snapshot(db, families), defaults);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // every file.
 #pragma once
 
+#include <filesystem>
+#include <functional>
+
 namespace trallis {
 
 // Counts the whole-file reads from now on and makes the `nth` of them fail
@@ -16,5 +19,10 @@ int reads_counted();
 // of the program held there by the system; its parent decides what happens
 // next.
 void set_read_hold_point(int nth);
+
+// From now on `before` runs at the `nth` whole-file read (0: never), once
+// the file is open and before it is read, with the file's path: what
+// another program does to the files between two reads.
+void set_read_hook(int nth, std::function<void(const std::filesystem::path&)> before);
 
 }  // namespace trallis
