@@ -137,7 +137,7 @@ std::string MessageBoxPrompts::choose_file(const FileChoice& choice) {
         dialog.setDefaultSuffix(q(choice.default_extension));
         // A native dialog may add the suffix only after it asked about the
         // name as typed: the program asks about the file it writes instead
-        // (choose_save_path).
+        // (replace_agreed).
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
