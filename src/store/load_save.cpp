@@ -270,21 +270,38 @@ Outcome<void> write_saved_pair(Simulation& sim, const SetFiles& files,
     return write_pair(sim, files, text_lines, tables_of);
 }
 
+namespace {
+
+// A network load after a failed opening: its committed tables are an
+// earlier simulation's, and no load starts from them.
+std::optional<ActionResult> not_opened(const Simulation& sim) {
+    if (!sim.config.opening_failed) return std::nullopt;
+    return ActionResult{kNotOpenedMessage, "the last opening of the simulator failed"};
+}
+
+ActionResult load_decided(Simulation& sim, const SetFiles& files, NetworkSource source);
+
+}  // namespace
+
 ActionResult load_network(Simulation& sim, const fs::path& chosen, NetworkSource source) {
-    if (sim.config.opening_failed)
-        return {kNotOpenedMessage, "the last opening of the simulator failed"};
+    if (auto refused = not_opened(sim)) return *refused;
     Outcome<SetFiles> files = set_files_to_read(chosen);
     if (!files) {
         Failure failure = files.failure();
         failure.reason = chosen.string() + ": " + failure.reason;
         return ActionResult::failed(kLoadFailedMessage, failure);
     }
-    return load_network(sim, *files, source);
+    return load_decided(sim, *files, source);
 }
 
 ActionResult load_network(Simulation& sim, const SetFiles& files, NetworkSource source) {
-    if (sim.config.opening_failed)
-        return {kNotOpenedMessage, "the last opening of the simulator failed"};
+    if (auto refused = not_opened(sim)) return *refused;
+    return load_decided(sim, files, source);
+}
+
+namespace {
+
+ActionResult load_decided(Simulation& sim, const SetFiles& files, NetworkSource source) {
     const fs::path& chosen = files.given;
     // A lab is opened as an export is, apart from where its diagram's devices
     // are found (below).
@@ -393,8 +410,6 @@ ActionResult load_network(Simulation& sim, const SetFiles& files, NetworkSource 
     return {};
 }
 
-namespace {
-
 // A save that could not decide its files: the system's words, about the
 // name (a refusal of the name itself names it in its words already).
 ActionResult save_failed(Failure failure) {
@@ -409,8 +424,7 @@ std::variant<ClearedSave, ActionResult> check_save(const Simulation& sim, const 
     // After a failed opening the committed text and tables are an earlier
     // simulation's, never this one's: saving them would replace a save with
     // work the learner never saved.
-    if (sim.config.opening_failed)
-        return ActionResult{kNotOpenedMessage, "the last opening of the simulator failed"};
+    if (auto refused = not_opened(sim)) return *refused;
     Outcome<SetFiles> files = set_files(given);
     if (!files) return save_failed(files.failure());
     auto refusal = refusal_of(sim, *files);
