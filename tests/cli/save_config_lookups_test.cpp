@@ -25,6 +25,8 @@ protected:
         sim.log = &log;
         ASSERT_EQ(open_simulator(sim), "");
     }
+    // The lookups swept are those of the whole program folder: the save's
+    // files, and the program's own files that the check holds them against.
     test::LookupSweep sweep(const fs::path& chosen, const fs::path& text) {
         const fs::path tables = fs::path(text).replace_extension(".tbl");
         return {[this] {
@@ -36,7 +38,7 @@ protected:
                 },
                 chosen.string(),
                 {text, tables},
-                sim.file("config")};
+                sim.program_folder};
     }
 
     test::TestProgram program;

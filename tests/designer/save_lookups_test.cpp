@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 class DesignerSaveLookups : public DesignerTest {
 protected:
     DesignerSaveLookups() { d().set_picture_renderer(&picture); }
-    fs::path user(const std::string& name) { return program.folder() / "user" / name; }
+    fs::path user(const std::string& name) { return program.folder() / name; }
     void design() {
         place("J2350", 100, 100);
         place("J2350", 300, 100);
@@ -47,7 +47,7 @@ TEST_F(DesignerSaveLookups, ExportAsksFirstOrTellsEveryFailedLookup) {
     EXPECT_GT(sweep_failed_lookups({door(&Designer::export_network),
                                     user("ex.jcf").string(),
                                     {user("ex.jcf"), user("ex.tbl"), user("ex.jpg")},
-                                    program.folder() / "user"},
+                                    program.folder()},
                                    prompts),
               10);
 }
@@ -59,7 +59,7 @@ TEST_F(DesignerSaveLookups, ThroughALinkExportAsksFirstOrTellsEveryFailedLookup)
     EXPECT_GT(sweep_failed_lookups({door(&Designer::export_network),
                                     user("ln.jcf").string(),
                                     {user("lab3.jcf"), user("lab3.tbl"), user("lab3.jpg")},
-                                    program.folder() / "user"},
+                                    program.folder()},
                                    prompts),
               10);
 }
@@ -70,7 +70,7 @@ TEST_F(DesignerSaveLookups, SaveAsAsksFirstOrTellsEveryFailedLookup) {
     EXPECT_GT(sweep_failed_lookups({door(&Designer::save_design),
                                     user("kept.dgm").string(),
                                     {user("kept.dgm")},
-                                    program.folder() / "user",
+                                    program.folder(),
                                     0},
                                    prompts),
               3);
