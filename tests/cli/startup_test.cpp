@@ -743,6 +743,33 @@ TEST(Startup, AReadThatFailsOnceStopsOneRefresh) {
     }
 }
 
+// A refresh whose lookup of a file of the copy fails (an I/O error) stops
+// the start in the system's words, naming the file, and never takes the
+// file for one that is not there: nothing is copied over it.
+TEST(Startup, ALookupOfACopysFileThatFailsStopsTheRefresh) {
+    ReadOnlyInstall at;
+    ASSERT_EQ(at.start(), 0);
+    const fs::path file = at.copy / "jconfig_def.jcf";
+    const auto inode = [&] {
+        struct stat st {};
+        return ::lstat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const ino_t before = inode();
+    const std::string refusal =
+        "Cannot prepare the program folder: " + std::generic_category().message(EIO) + " [" +
+        file.string() + "]";
+    const int started = test::run_as_other_user([&] {
+        set_lookup_fault({1, EIO, file});
+        const StartupResult r = start_up(at.installed, at.config, at.data);
+        if (r.db) return 0;
+        std::fprintf(stderr, "%s\n", r.error.c_str());
+        return r.error == refusal ? 3 : 2;
+    });
+    EXPECT_EQ(started, 3);
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(at.start(), 0);
+}
+
 // A start beside a database that a write cut off left with its journal,
 // whose lookup of a file the engine keeps beside the database fails (an I/O
 // error): the start stops in the system's words, naming that file, never
