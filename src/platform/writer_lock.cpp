@@ -49,10 +49,6 @@ WriterLock WriterLock::hold(int fd) {
     return kept < 0 ? WriterLock() : WriterLock(kept);
 }
 
-bool WriterLock::is_of(const std::filesystem::path& file) const {
-    return names_open_file(file, fd_.get());
-}
-
 Outcome<bool> WriterLock::of_file(const std::filesystem::path& file) const {
     return open_file_at(file, fd_.get());
 }

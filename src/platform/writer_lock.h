@@ -24,9 +24,8 @@ public:
     static WriterLock hold(int fd);
 
     [[nodiscard]] bool held() const { return fd_.open(); }
-    // True when the file at `file` (no link followed) is the locked one.
-    [[nodiscard]] bool is_of(const std::filesystem::path& file) const;
-    // The same for decisions: fails when the system cannot tell.
+    // Whether the file at `file` (no link followed) is the locked one;
+    // fails when the system cannot tell.
     [[nodiscard]] Outcome<bool> of_file(const std::filesystem::path& file) const;
 
 private:
