@@ -128,13 +128,6 @@ Outcome<bool> open_file_at(const std::filesystem::path& path, int fd) {
     return *named && open_file.st_dev == (*named)->st_dev && open_file.st_ino == (*named)->st_ino;
 }
 
-FileIdentity file_identity(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return {};
-    return {static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
-            static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
-}
-
 bool is_file(const std::filesystem::path& p, Links links) {
     struct stat st {};
     const int rc = links == Links::followed ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
@@ -159,6 +152,14 @@ bool names_open_file(const std::filesystem::path& path, int fd) {
     struct stat named {};
     return fd >= 0 && ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 &&
            open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+FileIdentity identity_or_changed(const std::filesystem::path& file) {
+    const Outcome<std::optional<struct stat>> standing = look_up(file);
+    if (!standing || !*standing) return {};
+    const struct stat& st = **standing;
+    return {static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec, true};
 }
 
 }  // namespace trallis

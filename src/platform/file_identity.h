@@ -71,20 +71,28 @@ Outcome<bool> one_file(const std::filesystem::path& a, const std::filesystem::pa
 // nothing stands there (or `fd` is no open file). Fails as look_up fails.
 Outcome<bool> open_file_at(const std::filesystem::path& path, int fd);
 
-// The unchecked helpers below are for places where nothing is decided on
-// the answer.
-
 // What tells one state of a file from another without reading it: its
 // inode, size and change time. A file replaced through a rename gets a new
-// inode; one changed in place a new change time.
+// inode; one changed in place a new change time. For a cache of what a file
+// holds: an identity that is not known (no file there, or a lookup that
+// failed) equals none, itself included, so the file counts as changed and
+// is read or written again.
 struct FileIdentity {
     unsigned long long inode = 0;
-    long long size = -1;  // -1: no such file
+    long long size = 0;
     long long changed_ns = 0;
-    bool operator==(const FileIdentity&) const = default;
+    bool known = false;
+    bool operator==(const FileIdentity& other) const {
+        return known && other.known && inode == other.inode && size == other.size &&
+               changed_ns == other.changed_ns;
+    }
 };
+// The identity of the file at `file` (links followed), not known when the
+// lookup fails or finds nothing: then the file counts as changed.
+FileIdentity identity_or_changed(const std::filesystem::path& file);
 
-FileIdentity file_identity(const std::filesystem::path& file);
+// The unchecked helpers below are for places where nothing is decided on
+// the answer.
 
 // True when `p` names a regular file, through any links (with
 // `Links::not_followed`, only when it is one itself and no link); false for
