@@ -128,32 +128,6 @@ Outcome<bool> open_file_at(const std::filesystem::path& path, int fd) {
     return *named && open_file.st_dev == (*named)->st_dev && open_file.st_ino == (*named)->st_ino;
 }
 
-bool is_file(const std::filesystem::path& p, Links links) {
-    struct stat st {};
-    const int rc = links == Links::followed ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
-    return rc == 0 && S_ISREG(st.st_mode);
-}
-
-std::string what_stands_at(const std::filesystem::path& p, Links links) {
-    struct stat st {};
-    const int rc = links == Links::followed ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
-    return rc != 0 ? "nothing" : kind_in_words(st.st_mode);
-}
-
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-bool names_open_file(const std::filesystem::path& path, int fd) {
-    struct stat open_file {};
-    struct stat named {};
-    return fd >= 0 && ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
-}
-
 FileIdentity identity_or_changed(const std::filesystem::path& file) {
     const Outcome<std::optional<struct stat>> standing = look_up(file);
     if (!standing || !*standing) return {};

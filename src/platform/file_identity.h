@@ -91,25 +91,4 @@ struct FileIdentity {
 // lookup fails or finds nothing: then the file counts as changed.
 FileIdentity identity_or_changed(const std::filesystem::path& file);
 
-// The unchecked helpers below are for places where nothing is decided on
-// the answer.
-
-// True when `p` names a regular file, through any links (with
-// `Links::not_followed`, only when it is one itself and no link); false for
-// a folder, a device, a broken link or nothing.
-bool is_file(const std::filesystem::path& p, Links links = Links::followed);
-
-// What stands at `p`, in words for a message: "a file", "a folder", "a
-// FIFO", "a device", "a socket", "nothing", and with `Links::not_followed`
-// "a link".
-std::string what_stands_at(const std::filesystem::path& p, Links links = Links::followed);
-
-// True when `a` and `b` are one file (or folder), by its device and inode,
-// whatever paths lead to it (links, a second mount of a folder); false when
-// either is missing.
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
-
-// True when `path` (no link followed) names the file open as `fd`.
-bool names_open_file(const std::filesystem::path& path, int fd);
-
 }  // namespace trallis
