@@ -96,8 +96,8 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
     const std::string cannot = "The command database " + db_file.string() + " cannot be opened";
     // What a start cut off in the middle of a write left of the database is
     // finished or undone first: a connection for reading alone could not.
-    // A database that cannot be looked at is told so, never taken for one
-    // that is not there.
+    // A database, or a file the engine keeps beside it, that cannot be
+    // looked at is told so, never taken for one that is not there.
     const auto looked_at = [&]() -> std::optional<bool> {
         const Outcome<bool> there = regular_file_at(db_file);
         if (there) return *there;
@@ -107,7 +107,12 @@ StartupResult start_up(const fs::path& installed, const fs::path& config_home,
     try {
         const std::optional<bool> there = looked_at();
         if (!there) return result;
-        if (*there) Database::settle(db_file);
+        if (*there) {
+            if (const Outcome<void> settled = Database::settle(db_file); !settled) {
+                result.error = cannot + ": " + settled.failure().text() + ".";
+                return result;
+            }
+        }
     } catch (const DatabaseError& e) {
         result.error = cannot + ": " + (e.system() ? e.system().message() : e.what()) + ".";
         return result;

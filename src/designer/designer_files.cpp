@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <map>
 
+#include <sys/stat.h>
+
 #include "designer/design_rules.h"
 #include "designer/device_interfaces.h"
+#include "platform/file_identity.h"
 #include "platform/file_set.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
@@ -22,14 +25,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // What a path that is neither a file nor a folder names.
-std::string special_file_kind(std::filesystem::file_type type) {
-    switch (type) {
-        case fs::file_type::fifo: return "a FIFO";
-        case fs::file_type::socket: return "a socket";
-        case fs::file_type::character: return "a character device";
-        case fs::file_type::block: return "a block device";
-        default: return "something the designer cannot read";
-    }
+std::string special_file_kind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "something the designer cannot read";
 }
 
 }  // namespace
@@ -214,20 +215,19 @@ void Designer::apply_design(const DesignFile& design, const std::string& path) {
 }
 
 bool Designer::open_design_file(const fs::path& file) {
-    std::error_code ec;
     std::string error;
     std::optional<DesignFile> design;
     Outcome<std::vector<std::string>> lines = std::vector<std::string>();
-    const fs::file_type type = fs::status(file, ec).type();
+    const Outcome<std::optional<struct stat>> standing = look_up(file);
     // A link loop or a name too long: the system's words, not "missing".
-    if (ec && ec != std::errc::no_such_file_or_directory)
-        error = "it cannot be read: " + ec.message();
-    else if (type == fs::file_type::directory)
-        error = "it is a folder";
-    else if (type == fs::file_type::not_found || type == fs::file_type::none)
+    if (!standing)
+        error = "it cannot be read: " + standing.failure().reason;
+    else if (!*standing)
         error = "the file does not exist";
-    else if (type != fs::file_type::regular)
-        error = "it is not a file but " + special_file_kind(type);
+    else if (S_ISDIR((*standing)->st_mode))
+        error = "it is a folder";
+    else if (!S_ISREG((*standing)->st_mode))
+        error = "it is not a file but " + special_file_kind((*standing)->st_mode);
     else if (lines = read_design_lines(file); !lines)
         error = lines.failure().kind == FailureKind::system || lines.failure().kind == FailureKind::missing
                     ? "it cannot be read: " + lines.failure().reason

@@ -1,5 +1,6 @@
 #include "platform/data_source.h"
 
+#include "platform/file_identity.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 
@@ -52,6 +53,7 @@ Outcome<void> IniFile::save(const fs::path& file) const {
     }
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
+    if (ec) return Failure::of_system(ec).about(file.parent_path());
     return write_lines(file, lines);
 }
 
@@ -96,12 +98,9 @@ Outcome<void> write_data_source_entry(const fs::path& config_home, const fs::pat
     // An entry that is there but cannot be read is left as it is: rewriting
     // it would drop the settings the user made there. Only an entry that is
     // not there at all starts empty.
-    std::error_code status_error;
-    const fs::file_status status = fs::symlink_status(file, status_error);
-    if (status_error && status.type() != fs::file_type::not_found)
-        return Failure::of_system(status_error).about(file);
-    const bool there = status.type() != fs::file_type::not_found;
-    Outcome<IniFile> read = there ? IniFile::load(file) : IniFile();
+    const Outcome<std::optional<struct stat>> standing = look_up(file, Links::not_followed);
+    if (!standing) return standing.failure();
+    Outcome<IniFile> read = *standing ? IniFile::load(file) : IniFile();
     if (!read) return read.failure();
     IniFile& ini = *read;
     const std::string src = kDataSourceName;
@@ -128,12 +127,14 @@ Outcome<void> write_data_source_entry(const fs::path& config_home, const fs::pat
     ini.set(kSourcesSection, src, "MIcrosoft Access Driver (*.mdb)");
     // The entry holds the connection password: only the user may read the
     // folder and the file (the folder first, so no new file is ever open to others).
+    const fs::path folder = file.parent_path();
     std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::replace, ec);
+    fs::create_directories(folder, ec);
+    if (!ec) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec) return Failure::of_system(ec).about(folder);
     if (Outcome<void> saved = ini.save(file); !saved) return saved;
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-    if (ec) return Failure::of_system(ec);
+    if (ec) return Failure::of_system(ec).about(file);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/database.h"
 
 #include "platform/engine_calls.h"
+#include "platform/file_identity.h"
 #include "platform/text_util.h"
 
 #include <sqlite3.h>
@@ -337,14 +338,18 @@ std::unique_ptr<Database> Database::open_read_only(const std::filesystem::path& 
     return open_with(file, SQLITE_OPEN_READONLY, [](sqlite3* h) { return new Database(h); });
 }
 
-void Database::settle(const std::filesystem::path& file) {
+Outcome<void> Database::settle(const std::filesystem::path& file) {
     const std::string name = file.string();
+    // Each side file is looked at: one that cannot be is never taken for
+    // one that is not there, whatever stands beside it.
     bool left = false;
     for (const char* side : kDatabaseSideFiles) {
-        std::error_code ec;
-        left = left || std::filesystem::exists(std::filesystem::symlink_status(name + side, ec));
+        const Outcome<std::optional<struct stat>> beside =
+            look_up(name + side, Links::not_followed);
+        if (!beside) return beside.failure();
+        left = left || beside->has_value();
     }
-    if (!left) return;
+    if (!left) return {};
     // The first read of a connection that may write rolls a journal back or
     // takes a log in; closed, the last connection writes the log into the
     // database and removes it.
@@ -356,6 +361,7 @@ void Database::settle(const std::filesystem::path& file) {
         throw DatabaseError("cannot read database " + name + ": " + failure_text(db->db_),
                             system_reason(db->db_));
     }
+    return {};
 }
 
 std::unique_ptr<Database> Database::open_or_create(const std::filesystem::path& file) {

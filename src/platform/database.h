@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/outcome.h"
 #include "platform/table_clock.h"
 
 struct sqlite3;
@@ -115,9 +116,11 @@ public:
     // existing database beside it (a journal to roll back, a log to take
     // in), as the engine does for a connection that may write, and changes
     // nothing else: its log mode and content stay as the last finished
-    // write left them. Nothing is done when nothing lies beside it. Throws
-    // DatabaseError, with the system's answer, when it cannot.
-    static void settle(const std::filesystem::path& file);
+    // write left them. Nothing is done when nothing lies beside it. Fails,
+    // naming the side file, when one of them cannot be looked up; throws
+    // DatabaseError, with the system's answer, when the engine cannot settle
+    // what it found.
+    [[nodiscard]] static Outcome<void> settle(const std::filesystem::path& file);
     // Opens or creates a database (the build tool and tests).
     static std::unique_ptr<Database> open_or_create(const std::filesystem::path& file);
     ~Database();

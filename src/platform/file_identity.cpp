@@ -3,34 +3,17 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/lookup_seam.h"
 
 namespace trallis {
-
-FileIdentity file_identity(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return {};
-    return {static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
-            static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
-}
-
-bool is_file(const std::filesystem::path& p, Links links) {
-    struct stat st {};
-    const int rc = links == Links::followed ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
-    return rc == 0 && S_ISREG(st.st_mode);
-}
-
-std::string what_stands_at(const std::filesystem::path& p, Links links) {
-    struct stat st {};
-    const int rc = links == Links::followed ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
-    return rc != 0 ? "nothing" : kind_in_words(st.st_mode);
-}
 
 std::string kind_in_words(mode_t mode) {
     if (S_ISREG(mode)) return "a file";
@@ -39,13 +22,6 @@ std::string kind_in_words(mode_t mode) {
     if (S_ISLNK(mode)) return "a link";
     if (S_ISSOCK(mode)) return "a socket";
     return "a device";
-}
-
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
 }
 
 bool nothing_there(int error_number) { return error_number == ENOENT || error_number == ENOTDIR; }
@@ -62,15 +38,22 @@ Outcome<std::optional<struct stat>> look_up(const std::filesystem::path& p, Link
     return Failure::of_errno(err, p);
 }
 
-Outcome<std::filesystem::path> link_text(const std::filesystem::path& link) {
-    if (const int err = lookup_seam::lookup_answer(link); err != 0)
-        return Failure::of_errno(err, link);
+Outcome<std::optional<std::filesystem::path>> link_text(const std::filesystem::path& link) {
+    using Text = std::optional<std::filesystem::path>;
     std::vector<char> text(PATH_MAX + 1);
-    const ssize_t length = ::readlink(link.c_str(), text.data(), text.size());
-    if (length < 0) return Failure::of_errno(errno, link);
+    ssize_t length = -1;
+    int err = lookup_seam::lookup_answer(link);
+    if (err == 0) {
+        length = ::readlink(link.c_str(), text.data(), text.size());
+        if (length < 0) err = errno;
+    }
+    if (err != 0) {
+        if (nothing_there(err)) return Text();
+        return Failure::of_errno(err, link);
+    }
     // A text that fills the buffer may have been cut: no path is that long.
     if (static_cast<std::size_t>(length) >= text.size()) return Failure::of_errno(ENAMETOOLONG, link);
-    return std::filesystem::path(std::string(text.data(), static_cast<std::size_t>(length)));
+    return Text(std::string(text.data(), static_cast<std::size_t>(length)));
 }
 
 Outcome<std::optional<std::filesystem::path>> resolved_path(const std::filesystem::path& p) {
@@ -88,6 +71,40 @@ Outcome<std::optional<std::filesystem::path>> resolved_path(const std::filesyste
     return Failure::of_errno(err, p);
 }
 
+Outcome<std::optional<std::vector<std::filesystem::path>>> folder_entries(
+    const std::filesystem::path& folder) {
+    using Entries = std::optional<std::vector<std::filesystem::path>>;
+    const std::filesystem::path at = folder.empty() ? std::filesystem::path(".") : folder;
+    int err = lookup_seam::lookup_answer(at);
+    DIR* listing = err == 0 ? ::opendir(at.c_str()) : nullptr;
+    if (err == 0 && listing == nullptr) err = errno;
+    if (err != 0) {
+        if (nothing_there(err)) return Entries();
+        return Failure::of_errno(err, at);
+    }
+    std::vector<std::filesystem::path> entries;
+    for (;;) {
+        // readdir tells its end from its failure only by errno.
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr) {
+            err = errno;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        entries.push_back(folder / name);
+    }
+    ::closedir(listing);
+    if (err != 0) return Failure::of_errno(err, at);
+    return Entries(std::move(entries));
+}
+
+int access_answer(const std::filesystem::path& p, int mode) {
+    if (const int err = lookup_seam::lookup_answer(p); err != 0) return err;
+    return ::access(p.c_str(), mode) == 0 ? 0 : errno;
+}
+
 Outcome<bool> regular_file_at(const std::filesystem::path& p) {
     const Outcome<std::optional<struct stat>> standing = look_up(p);
     if (!standing) return standing.failure();
@@ -102,13 +119,6 @@ Outcome<bool> one_file(const std::filesystem::path& a, const std::filesystem::pa
     return *sa && *sb && (*sa)->st_dev == (*sb)->st_dev && (*sa)->st_ino == (*sb)->st_ino;
 }
 
-bool names_open_file(const std::filesystem::path& path, int fd) {
-    struct stat open_file {};
-    struct stat named {};
-    return fd >= 0 && ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
-}
-
 Outcome<bool> open_file_at(const std::filesystem::path& path, int fd) {
     struct stat open_file {};
     if (fd < 0) return false;
@@ -116,6 +126,14 @@ Outcome<bool> open_file_at(const std::filesystem::path& path, int fd) {
     const Outcome<std::optional<struct stat>> named = look_up(path, Links::not_followed);
     if (!named) return named.failure();
     return *named && open_file.st_dev == (*named)->st_dev && open_file.st_ino == (*named)->st_ino;
+}
+
+FileIdentity identity_or_changed(const std::filesystem::path& file) {
+    const Outcome<std::optional<struct stat>> standing = look_up(file);
+    if (!standing || !*standing) return {};
+    const struct stat& st = **standing;
+    return {static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec, true};
 }
 
 }  // namespace trallis

@@ -100,26 +100,17 @@ Outcome<bool> still_made(const fs::path& p, const Made& made) {
 // folder, when the system cannot tell.
 Outcome<fs::path> resolved_folder_of(const fs::path& file) {
     const fs::path folder = folder_of(file);
-    std::error_code failed;
-    fs::path given = fs::absolute(folder, failed);
-    if (failed) given = folder;
-    char* resolved = ::realpath(folder.c_str(), nullptr);
-    if (resolved == nullptr) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) return given;
-        return Failure::of_errno(err, folder);
-    }
-    const fs::path path(resolved);
-    std::free(resolved);
-    const Outcome<bool> same = one_file(path, folder);
+    // A working folder that is gone (the only failure here) leaves the path
+    // as named, which then resolves to nothing.
+    std::error_code no_working_folder;
+    fs::path given = fs::absolute(folder, no_working_folder);
+    if (no_working_folder) given = folder;
+    const Outcome<std::optional<fs::path>> resolved = resolved_path(folder);
+    if (!resolved) return resolved.failure();
+    if (!*resolved) return given;
+    const Outcome<bool> same = one_file(**resolved, folder);
     if (!same) return same.failure();
-    return *same ? path : given;
-}
-// The same where a folder that cannot be told stands as the path names it:
-// recovery, which then finds no set there to finish.
-fs::path resolved_folder(const fs::path& file) {
-    Outcome<fs::path> resolved = resolved_folder_of(file);
-    return resolved ? *resolved : folder_of(file);
+    return *same ? **resolved : given;
 }
 
 // The identity of `folder` by which recovery knows it again; none when no
@@ -357,42 +348,56 @@ bool left_by_a_stopped_writer(const fs::path& file, const ScratchName& name) {
     return !process_running(name.writer) || !writer_lock_held(file);
 }
 
-// The journal entries in `journal_folder` that writers no longer running left.
-std::vector<fs::path> stopped_journal_entries(const fs::path& journal_folder) {
-    std::error_code ec;
+// The line of the log for a folder of the journal or of a set that could
+// not be listed: nothing in it was touched.
+std::string unlisted(const fs::path& folder, const Failure& failure) {
+    return folder.string() + " was left alone: it could not be listed: " + failure.reason;
+}
+
+// The journal entries in `journal_folder` that writers no longer running
+// left; none when the folder is not there. Fails, about the folder, when it
+// cannot be listed: no entry is followed or removed then.
+Outcome<std::vector<fs::path>> stopped_journal_entries(const fs::path& journal_folder) {
+    const Outcome<std::optional<std::vector<fs::path>>> listing = folder_entries(journal_folder);
+    if (!listing) return listing.failure();
     std::vector<fs::path> entries;
-    for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto name = parse_scratch_name(it->path().filename().string());
-        if (name && name->role == ScratchRole::journal &&
-            left_by_a_stopped_writer(it->path(), *name))
-            entries.push_back(it->path());
+    if (!*listing) return entries;
+    for (const fs::path& path : **listing) {
+        const auto name = parse_scratch_name(path.filename().string());
+        if (name && name->role == ScratchRole::journal && left_by_a_stopped_writer(path, *name))
+            entries.push_back(path);
     }
     return entries;
 }
 
-// What a journal entry says, its list named in its folder as the system
-// resolves it (entries of earlier versions name it by the path the save was
-// given); a failure when the entry is not one of ours or names no list of a
-// set.
+// What a journal entry says; a failure when the entry is not one of ours or
+// names no list of a set.
 Outcome<JournalEntry> read_journal_entry(const fs::path& entry) {
     const Outcome<std::string> bytes = read_own_file(entry, kEntryLimit);
     if (!bytes) return explained(bytes.failure(), "cannot be read as a journal entry of ours: ");
-    Outcome<JournalEntry> read = parse_journal_entry(*bytes);
-    if (read && !read->cut) read->list = resolved_folder(read->list) / read->list.filename();
-    return read;
+    return parse_journal_entry(*bytes);
 }
 
-bool reachable_folder(const fs::path& folder) {
-    std::error_code ec;
-    return fs::is_directory(folder, ec) && ::access(folder.c_str(), R_OK | W_OK | X_OK) == 0;
+// The list that a whole entry names, in its folder as the system resolves
+// it (entries of earlier versions name it by the path the save was given);
+// fails when the folder cannot be looked at.
+Outcome<fs::path> resolved_list(const JournalEntry& entry) {
+    const Outcome<fs::path> folder = resolved_folder_of(entry.list);
+    if (!folder) return folder.failure();
+    return *folder / entry.list.filename();
 }
 
 // Why the set that a whole journal entry names cannot be finished now (its
-// folder is not there, or is not the folder the set was written in: the
-// empty mount point of a disk not mounted); none when it can.
+// folder is not there, may not be used, or is not the folder the set was
+// written in: the empty mount point of a disk not mounted; or the system
+// cannot tell); none when it can.
 std::optional<std::string> out_of_reach(const JournalEntry& entry) {
     const fs::path folder = entry.list.parent_path();
-    if (!reachable_folder(folder)) return folder.string() + " cannot be reached";
+    const Outcome<std::optional<struct stat>> standing = look_up(folder);
+    if (!standing) return folder.string() + " cannot be looked at: " + standing.failure().reason;
+    if (!*standing || !S_ISDIR((*standing)->st_mode)) return folder.string() + " cannot be reached";
+    if (const int refused = access_answer(folder, R_OK | W_OK | X_OK); refused != 0)
+        return folder.string() + " cannot be reached: " + std::generic_category().message(refused);
     if (entry.folder) {
         const auto now = folder_identity_of(folder);
         if (!now) return folder.string() + " cannot be looked at: " + now.failure().reason;
@@ -405,23 +410,28 @@ std::optional<std::string> out_of_reach(const JournalEntry& entry) {
 // True when nothing of the set whose list is `list` is left: the list is
 // gone, and so is every file its writer made beside the set's files, and
 // every turn's file there that a writer which stopped left (the set's
-// among them).
-bool set_finished(const fs::path& list) {
-    // What cannot be looked at is not known to be gone.
-    if (const Outcome<bool> there = is_there(list); !there || *there) return false;
+// among them). Fails when any of it cannot be looked at: what cannot be is
+// not known to be gone.
+Outcome<bool> set_finished(const fs::path& list) {
+    const Outcome<bool> there = is_there(list);
+    if (!there) return there.failure();
+    if (*there) return false;
     const auto listed = parse_scratch_name(list.filename().string());
     if (!listed) return true;
-    std::error_code ec;
-    for (fs::directory_iterator it(list.parent_path(), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string file_name = it->path().filename().string();
+    const Outcome<std::optional<std::vector<fs::path>>> listing =
+        folder_entries(list.parent_path());
+    if (!listing) return listing.failure();
+    if (!*listing) return true;
+    for (const fs::path& path : **listing) {
+        const std::string file_name = path.filename().string();
         const auto name = parse_scratch_name(file_name);
         if (name && name->role != ScratchRole::journal && name->writer == listed->writer &&
-            left_by_a_stopped_writer(it->path(), *name))
+            left_by_a_stopped_writer(path, *name))
             return false;
         if (name || locked_name(file_name).empty()) continue;
-        const Outcome<bool> own = own_regular(it->path());
-        if (!own || (*own && !writer_lock_held(it->path()))) return false;
+        const Outcome<bool> own = own_regular(path);
+        if (!own) return own.failure();
+        if (*own && !writer_lock_held(path)) return false;
     }
     return true;
 }
@@ -436,24 +446,35 @@ void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std
 // stays for a later start.
 bool follow_entry(const fs::path& entry, const fs::path& recovered,
                   std::vector<std::string>& reasons) {
-    const auto read = read_journal_entry(entry);
+    Outcome<JournalEntry> read = read_journal_entry(entry);
     if (!read) {
         SetAside{reasons}(entry, read.failure().reason);
         return false;
     }
     // A cut entry was written before any file of its set changed.
     if (read->cut) return true;
-    const fs::path elsewhere = read->list.parent_path();
-    if (const auto why = out_of_reach(*read)) {
-        reasons.push_back(entry.string() + " was kept for a later start: " + *why);
+    const auto kept = [&](const std::string& why) {
+        reasons.push_back(entry.string() + " was kept for a later start: " + why);
         return false;
+    };
+    const Outcome<fs::path> list = resolved_list(*read);
+    if (!list) return kept("its set's folder cannot be looked at: " + list.failure().text());
+    read->list = *list;
+    const fs::path elsewhere = read->list.parent_path();
+    if (const auto why = out_of_reach(*read)) return kept(*why);
+    bool recovered_already = false;
+    if (!recovered.empty()) {
+        const Outcome<bool> same = one_file(elsewhere, recovered);
+        if (!same) return kept("its set's folder cannot be looked at: " + same.failure().text());
+        recovered_already = *same;
     }
-    if (recovered.empty() || !same_file(elsewhere, recovered))
-        recover_folder(elsewhere, false, reasons, {});
-    if (set_finished(read->list)) return true;
-    reasons.push_back(entry.string() + " was kept for a later start: its set in " +
-                      elsewhere.string() + " is not finished");
-    return false;
+    if (!recovered_already) recover_folder(elsewhere, false, reasons, {});
+    const Outcome<bool> finished = set_finished(read->list);
+    if (!finished)
+        return kept("what is left of its set in " + elsewhere.string() +
+                    " cannot be looked at: " + finished.failure().text());
+    if (*finished) return true;
+    return kept("its set in " + elsewhere.string() + " is not finished");
 }
 
 // What recover_interrupted_writes does, journal entries aside; those are
@@ -463,16 +484,22 @@ bool follow_entry(const fs::path& entry, const fs::path& recovered,
 void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std::string>& reasons,
                     const std::set<std::string>& held_by_writer) {
     const SetAside set_aside{reasons};
-    std::error_code ec;
+    // A folder that is not there holds nothing to finish; one that cannot
+    // be listed is left as it stands.
+    const Outcome<std::optional<std::vector<fs::path>>> listing = folder_entries(folder);
+    if (!listing) {
+        reasons.push_back(unlisted(folder, listing.failure()));
+        return;
+    }
+    if (!*listing) return;
     std::map<fs::path, ScratchName> leftovers;
     std::vector<fs::path> earlier;
     std::vector<std::string> lock_names;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string file_name = it->path().filename().string();
+    for (const fs::path& path : **listing) {
+        const std::string file_name = path.filename().string();
         const auto name = parse_scratch_name(file_name);
-        if (name && left_by_a_stopped_writer(it->path(), *name))
-            leftovers.emplace(it->path(), *name);
-        if (earlier_export_copy(file_name)) earlier.push_back(it->path());
+        if (name && left_by_a_stopped_writer(path, *name)) leftovers.emplace(path, *name);
+        if (earlier_export_copy(file_name)) earlier.push_back(path);
         if (std::string locked = locked_name(file_name); !locked.empty())
             lock_names.push_back(std::move(locked));
     }
@@ -487,12 +514,13 @@ void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std
     // why not otherwise.
     const auto remove_ours = [&](const fs::path& path) {
         const Outcome<bool> own = own_regular(path);
-        if (!own)
+        if (!own) {
             set_aside(path, "could not be looked at: " + own.failure().reason);
-        else if (*own)
-            remove_unheld(path);
-        else
+        } else if (!*own) {
             set_aside(path, "is not a file of ours");
+        } else if (const Outcome<bool> removed = remove_unheld(path); !removed) {
+            set_aside(path, "could not be removed: " + removed.failure().reason);
+        }
     };
     for (const auto& [path, name] : leftovers) {
         if (name.role == ScratchRole::journal || kept.count(name.writer) > 0) continue;
@@ -504,8 +532,14 @@ void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std
         }
         if (!*there) continue;
         // A writer that holds the name now may have made it a moment ago,
-        // before it could lock it (where no file is made unnamed).
-        if (!turns.take(folder, owning_name(name))) continue;
+        // before it could lock it (where no file is made unnamed): it stays
+        // with that writer. A turn that cannot be taken for another reason
+        // is told.
+        if (const Outcome<void> turn = turns.take(folder, owning_name(name)); !turn) {
+            if (turn.failure().error != std::errc::resource_unavailable_try_again)
+                set_aside(path, "could not be checked: " + turn.failure().text());
+            continue;
+        }
         remove_ours(path);
     }
     // A set written elsewhere is finished there before its entry goes; an
@@ -515,45 +549,106 @@ void recover_folder(const fs::path& folder, bool follow_journal, std::vector<std
         if (name.role == ScratchRole::journal && follow_journal &&
             follow_entry(path, folder, reasons))
             remove_ours(path);
-    for (const fs::path& path : earlier)
-        if (const Outcome<bool> own = own_regular(path); own && *own) remove_file(path);
+    // Those of earlier versions, which no journal leads to, go as far as
+    // they can: one whose removal fails stays for a later start.
+    for (const fs::path& path : earlier) {
+        const Outcome<bool> own = own_regular(path);
+        if (!own)
+            set_aside(path, "could not be looked at: " + own.failure().reason);
+        else if (*own)
+            remove_file(path);
+    }
+    // A turn whose file stays (it could not be looked at or removed) is
+    // told; a later start takes it over.
+    const auto let_go = [&](NameLock& turn) {
+        if (const Outcome<void> gone = turn.let_go(); !gone)
+            set_aside(gone.failure().file, "could not be removed: " + gone.failure().reason);
+    };
     // The turns of writers that stopped: taken over and let go, which
     // removes them. One that a writer holds stays with it.
     for (const std::string& name : lock_names) {
         const std::string key = name_lock_file(folder / name).filename().string();
         if (held_by_writer.count(key) || turns.taken.count(key)) continue;
-        const Outcome<NameLock> turn = NameLock::take(folder / name, std::chrono::milliseconds(0));
-        if (!turn && turn.failure().kind == FailureKind::refused)
+        Outcome<NameLock> turn = NameLock::take(folder / name, std::chrono::milliseconds(0));
+        if (turn)
+            let_go(*turn);
+        else if (turn.failure().kind == FailureKind::refused)
             set_aside(name_lock_file(folder / name), "is not a file of ours");
+        else if (turn.failure().error != std::errc::resource_unavailable_try_again)
+            set_aside(name_lock_file(folder / name),
+                      "could not be taken over: " + turn.failure().text());
     }
+    for (auto& [key, turn] : turns.taken) let_go(turn);
 }
 
 // Entries that stopped writers made and never put in place led to no
-// changed file: they go.
-void drop_unplaced_entries(const fs::path& journal_folder) {
-    std::error_code ec;
-    std::vector<fs::path> unplaced;
-    for (fs::directory_iterator it(journal_folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto name = parse_scratch_name(it->path().filename().string());
-        if (name && name->role == ScratchRole::new_copy &&
-            left_by_a_stopped_writer(it->path(), *name))
-            if (const Outcome<bool> own = own_regular(it->path()); own && *own)
-                unplaced.push_back(it->path());
+// changed file: they go. One that cannot be looked at stays, and the log
+// says why.
+void drop_unplaced_entries(const fs::path& journal_folder, std::vector<std::string>& reasons) {
+    const Outcome<std::optional<std::vector<fs::path>>> listing = folder_entries(journal_folder);
+    if (!listing) {
+        reasons.push_back(unlisted(journal_folder, listing.failure()));
+        return;
     }
-    for (const fs::path& p : unplaced) remove_unheld(p);
+    if (!*listing) return;
+    const SetAside set_aside{reasons};
+    std::vector<fs::path> unplaced;
+    for (const fs::path& path : **listing) {
+        const auto name = parse_scratch_name(path.filename().string());
+        if (!name || name->role != ScratchRole::new_copy || !left_by_a_stopped_writer(path, *name))
+            continue;
+        const Outcome<bool> own = own_regular(path);
+        if (!own)
+            set_aside(path, "could not be looked at: " + own.failure().reason);
+        else if (*own)
+            unplaced.push_back(path);
+    }
+    for (const fs::path& p : unplaced)
+        if (const Outcome<bool> removed = remove_unheld(p); !removed)
+            set_aside(p, "could not be removed: " + removed.failure().reason);
 }
 
 // Removes the journal entries in `journal_folder` that writers no longer
 // running left for sets in `folder`, once `folder` has been recovered and
-// their sets are finished.
-void drop_finished_entries(const fs::path& journal_folder, const fs::path& folder) {
-    for (const fs::path& entry : stopped_journal_entries(journal_folder)) {
-        const auto read = read_journal_entry(entry);
-        if (read && !read->cut && same_file(read->list.parent_path(), folder) &&
-            !out_of_reach(*read) && set_finished(read->list))
-            remove_unheld(entry);
+// their sets are finished. An entry that cannot be read is left to the
+// next start's recovery of the journal, which says why; one whose set
+// cannot be looked at stays, and the log says why.
+void drop_finished_entries(const fs::path& journal_folder, const fs::path& folder,
+                           std::vector<std::string>& reasons) {
+    const Outcome<std::vector<fs::path>> entries = stopped_journal_entries(journal_folder);
+    if (!entries) {
+        reasons.push_back(unlisted(journal_folder, entries.failure()));
+        return;
     }
-    drop_unplaced_entries(journal_folder);
+    for (const fs::path& entry : *entries) {
+        Outcome<JournalEntry> read = read_journal_entry(entry);
+        if (!read || read->cut) continue;
+        const auto kept = [&](const Failure& failure) {
+            reasons.push_back(
+                entry.string() +
+                " was kept for a later start: its set cannot be looked at: " + failure.text());
+        };
+        const Outcome<fs::path> list = resolved_list(*read);
+        if (!list) {
+            kept(list.failure());
+            continue;
+        }
+        read->list = *list;
+        const Outcome<bool> here = one_file(read->list.parent_path(), folder);
+        if (!here) {
+            kept(here.failure());
+            continue;
+        }
+        if (!*here || out_of_reach(*read)) continue;
+        const Outcome<bool> finished = set_finished(read->list);
+        if (!finished) {
+            kept(finished.failure());
+        } else if (*finished) {
+            if (const Outcome<bool> removed = remove_unheld(entry); !removed)
+                SetAside{reasons}(entry, "could not be removed: " + removed.failure().reason);
+        }
+    }
+    drop_unplaced_entries(journal_folder, reasons);
 }
 
 }  // namespace
@@ -650,11 +745,13 @@ Outcome<fs::path> link_target(const fs::path& file) {
                 return std::move(refused).about(at);
             }
         }
-        std::error_code ec;
-        const fs::path to = fs::read_symlink(at, ec);
-        if (!ec && hops == 40) ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-        if (!ec && to.empty()) ec = std::make_error_code(std::errc::invalid_argument);
-        if (ec) return Failure::of_system(ec).about(at);
+        const Outcome<std::optional<fs::path>> text = link_text(at);
+        if (!text) return text.failure();
+        // Gone since it was looked at: the name leads to nothing yet.
+        if (!*text) return at;
+        if (hops == 40) return Failure::of_errno(ELOOP, at);
+        const fs::path& to = **text;
+        if (to.empty()) return Failure::of_errno(EINVAL, at);
         at = to.is_absolute() ? to : at.parent_path() / to;
     }
 }
@@ -729,7 +826,7 @@ void FileSet::recover_own_folder(const fs::path& first) {
     std::set<std::string> held;
     for (const NameLock& turn : turns_) held.insert(name_lock_file(turn.file()).filename().string());
     recover_folder(folder, false, recovery_log_, held);
-    drop_finished_entries(writing_.journal_folder, folder);
+    drop_finished_entries(writing_.journal_folder, folder, recovery_log_);
 }
 
 Outcome<void> FileSet::begin_journal_entry(const fs::path& first) {
@@ -770,7 +867,7 @@ void FileSet::end_journal_entry() {
     // next start to what is left. So does a hidden file of the set that
     // could not be removed: the entry is let go then, not removed.
     locks_.clear();
-    for (NameLock& turn : turns_) all_removed_ = turn.let_go() && all_removed_;
+    for (NameLock& turn : turns_) all_removed_ = turn.let_go().ok() && all_removed_;
     turns_.clear();
     if (!journal_entry_.empty() && all_removed_) (void)remove_made(journal_entry_, entry_made_);
     journal_entry_.clear();
@@ -934,9 +1031,16 @@ Outcome<void> save_journaled(const fs::path& file, const std::string& bytes,
 
 std::vector<std::string> recover_journaled_writes(const fs::path& journal_folder) {
     std::vector<std::string> reasons;
-    for (const fs::path& entry : stopped_journal_entries(journal_folder))
-        if (follow_entry(entry, {}, reasons)) remove_unheld(entry);
-    drop_unplaced_entries(journal_folder);
+    const Outcome<std::vector<fs::path>> entries = stopped_journal_entries(journal_folder);
+    if (!entries) {
+        reasons.push_back(unlisted(journal_folder, entries.failure()));
+        return reasons;
+    }
+    for (const fs::path& entry : *entries)
+        if (follow_entry(entry, {}, reasons))
+            if (const Outcome<bool> removed = remove_unheld(entry); !removed)
+                SetAside{reasons}(entry, "could not be removed: " + removed.failure().reason);
+    drop_unplaced_entries(journal_folder, reasons);
     return reasons;
 }
 

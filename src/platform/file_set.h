@@ -196,9 +196,10 @@ Outcome<void> save_journaled(const std::filesystem::path& file, const std::strin
 // link, FIFO or device), in the folder of the list that names them, under the
 // writers' hidden names of that set, and a visible file only when it holds
 // the bytes that the set wrote into it. A list, a journal entry or a file that
-// fails a check, and a set whose old file cannot be put back, is left as it
-// stands, with the writer's other files, and the reason is returned for the
-// log. A journal entry cut short as it was written leads nowhere and goes.
+// fails a check or cannot be looked at, a folder that cannot be listed, and
+// a set whose old file cannot be put back, is left as it stands, with the
+// writer's other files, and the reason is returned for the log. A journal
+// entry cut short as it was written leads nowhere and goes.
 std::vector<std::string> recover_interrupted_writes(const std::filesystem::path& folder);
 
 // Follows every journal entry in `journal_folder` that a stopped writer left
@@ -206,8 +207,10 @@ std::vector<std::string> recover_interrupted_writes(const std::filesystem::path&
 // entry once nothing of its set is left; an entry whose folder cannot be
 // reached, or is not the folder the set was written in (by its device and
 // inode: the empty mount point of a disk not mounted), or whose set could
-// not be finished (a rename that failed) stays for a later start.
-// Returns the reasons of what was left alone, for the log.
+// not be finished (a rename that failed) stays for a later start; so does
+// every entry whose set, folder or files cannot be looked at, and every
+// entry when the journal folder cannot be listed: a lookup that fails is
+// never an answer. Returns the reasons of what was left alone, for the log.
 std::vector<std::string> recover_journaled_writes(const std::filesystem::path& journal_folder);
 
 }  // namespace trallis

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace trallis {
 
 namespace fs = std::filesystem;
 
-int folder_write_error(const fs::path& dir) { return ::access(dir.c_str(), W_OK) == 0 ? 0 : errno; }
+int folder_write_error(const fs::path& dir) { return access_answer(dir, W_OK); }
 
 Outcome<bool> writable_by(int write_error, const fs::path& dir) {
     switch (write_error) {
@@ -99,12 +100,16 @@ namespace {
 constexpr std::size_t kLongestRecord = 1 << 20;
 
 // An installed file as a copy takes it (through links): its size and last
-// change; a failure naming it when it cannot be looked up or is no file.
+// change; a failure naming it when it cannot be looked up, is not there (a
+// shipped file is never missing) or is no file.
 Outcome<CopiedFrom> installed_file(const fs::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return Failure::of_errno(errno, file);
+    const Outcome<std::optional<struct stat>> standing = look_up(file);
+    if (!standing) return standing.failure();
+    if (!*standing) return Failure::of_errno(ENOENT, file);
+    const struct stat& st = **standing;
     if (!S_ISREG(st.st_mode))
-        return Failure::of(FailureKind::refused, "it is " + what_stands_at(file) + ", not a file")
+        return Failure::of(FailureKind::refused,
+                           "it is " + kind_in_words(st.st_mode) + ", not a file")
             .about(file);
     return CopiedFrom{static_cast<std::uintmax_t>(st.st_size),
                       static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
@@ -112,13 +117,14 @@ Outcome<CopiedFrom> installed_file(const fs::path& file) {
 }
 
 // What stands at a file's name in the copy, no link followed; a failure
-// when the name cannot be looked up.
+// when the name cannot be looked up, which is never taken for nothing (the
+// file would be copied again, over what stands there).
 enum class InCopy { nothing, file, other };
 Outcome<InCopy> in_copy(const fs::path& file) {
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? InCopy::file : InCopy::other;
-    if (errno == ENOENT) return InCopy::nothing;
-    return Failure::of_errno(errno, file);
+    const Outcome<std::optional<struct stat>> standing = look_up(file, Links::not_followed);
+    if (!standing) return standing.failure();
+    if (!*standing) return InCopy::nothing;
+    return S_ISREG((*standing)->st_mode) ? InCopy::file : InCopy::other;
 }
 
 // What the last refresh of the copy recorded; none when it wrote none (a
@@ -196,19 +202,18 @@ Outcome<void> no_link_on_the_way(const fs::path& copy, const ShippedEntry& entry
     fs::path at = copy;
     for (const fs::path& part : folders) {
         at /= part;
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0) {
-            // What is not there yet is made as a folder of the copy.
-            if (errno == ENOENT) return {};
-            return Failure::of_errno(errno, at);
-        }
-        if (!S_ISLNK(st.st_mode)) continue;
-        std::error_code ec;
-        const fs::path leads_to = fs::read_symlink(at, ec);
-        if (ec) return Failure::of_system(ec).about(at);
+        const Outcome<std::optional<struct stat>> standing = look_up(at, Links::not_followed);
+        if (!standing) return standing.failure();
+        // What is not there yet is made as a folder of the copy.
+        if (!*standing) return {};
+        if (!S_ISLNK((*standing)->st_mode)) continue;
+        const Outcome<std::optional<fs::path>> leads_to = link_text(at);
+        if (!leads_to) return leads_to.failure();
+        // Gone since it was looked at: made as a folder of the copy.
+        if (!*leads_to) return {};
         return Failure::of(FailureKind::refused,
                            "it is a link to " +
-                               (at.parent_path() / leads_to).lexically_normal().string() +
+                               (at.parent_path() / **leads_to).lexically_normal().string() +
                                "; the copy's own folders are not written through links")
             .about(at);
     }
@@ -281,10 +286,11 @@ Outcome<std::vector<fs::path>> refresh_program_copy(const fs::path& installed,
 }
 
 fs::path executable_folder(const char* argv0) {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) self = fs::absolute(argv0);
-    return self.parent_path();
+    // Without /proc (a system that mounts none, a sandbox) the link cannot
+    // be read, whatever the reason: the path the program was started by
+    // names the same file then, so going on with it is right.
+    const Outcome<std::optional<fs::path>> self = link_text("/proc/self/exe");
+    return (self && *self ? **self : fs::absolute(argv0)).parent_path();
 }
 
 fs::path user_data_home() { return home_or("XDG_DATA_HOME", ".local/share"); }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "platform/process_running.h"
 
 namespace fs = std::filesystem;
@@ -36,9 +37,12 @@ std::optional<long> folder_writer(const std::string& name, std::string_view pref
     return std::stol(digits);
 }
 
+// Whether `p` is a folder of this user, no link; false too when it cannot
+// be looked at (the folder stays then).
 bool owned_folder(const fs::path& p) {
-    struct stat st{};
-    return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+    const Outcome<std::optional<struct stat>> standing = look_up(p, Links::not_followed);
+    return standing && *standing && S_ISDIR((*standing)->st_mode) &&
+           (*standing)->st_uid == ::getuid();
 }
 
 }  // namespace
@@ -65,20 +69,27 @@ ScratchFolder::ScratchFolder(ScratchFolder&& other) noexcept
 
 ScratchFolder::~ScratchFolder() {
     if (path_.empty()) return;
+    // As far as it can: what stays is an abandoned folder, which a later
+    // run of the tools removes.
     std::error_code ec;
     fs::remove_all(path_, ec);
 }
 
 void ScratchFolder::remove_abandoned(std::string_view prefix) {
-    std::error_code ec;
+    // A cleanup that goes on without an answer: a temporary folder that
+    // cannot be listed, a folder in it that cannot be looked at or removed,
+    // stays for a later run, and the run goes on.
+    const Outcome<std::optional<std::vector<fs::path>>> listing =
+        folder_entries(temporary_folder());
+    if (!listing || !*listing) return;
     std::vector<fs::path> abandoned;
-    for (fs::directory_iterator it(temporary_folder(), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const auto writer = folder_writer(it->path().filename().string(), prefix);
+    for (const fs::path& p : **listing) {
+        const auto writer = folder_writer(p.filename().string(), prefix);
         // This process's own folders are in use.
         if (!writer || *writer == static_cast<long>(::getpid()) || process_running(*writer)) continue;
-        if (owned_folder(it->path())) abandoned.push_back(it->path());
+        if (owned_folder(p)) abandoned.push_back(p);
     }
+    std::error_code ec;
     for (const fs::path& p : abandoned) fs::remove_all(p, ec);
 }
 

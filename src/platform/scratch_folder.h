@@ -29,7 +29,8 @@ public:
 
     // Removes the folders of `prefix` in TMPDIR that a process which no
     // longer runs made and never removed (it was killed): only this user's
-    // folders of that exact form, never one of a running process.
+    // folders of that exact form, never one of a running process. As far as
+    // it can: what cannot be looked at or removed stays for a later run.
     static void remove_abandoned(std::string_view prefix);
 
 private:

@@ -52,7 +52,7 @@ Outcome<void> replace_pair(const fs::path& file, const fs::path& twin, const std
 const std::vector<std::string>& TextDocument::lines(const fs::path& file) {
     // Edits waiting to be written are never dropped for a reread.
     if (undo_.empty()) {
-        const FileIdentity now = file_identity(file);
+        const FileIdentity now = identity_or_changed(file);
         if (!loaded_ || now != identity_) {
             const std::string bytes = read_text_strict(file);
             lines_ = lines_of(bytes);
@@ -103,11 +103,11 @@ bool TextDocument::changes_the_file() const {
 
 Outcome<void> TextDocument::write(const fs::path& file, const fs::path& twin) {
     if (undo_.empty()) return {};
-    if (changes_the_file() || file_identity(file) != identity_) {
+    if (changes_the_file() || identity_or_changed(file) != identity_) {
         if (Outcome<void> replaced = replace_pair(file, twin, crlf_lines(lines_)); !replaced)
             return replaced;
         file_holds_lines_ = true;
-        identity_ = file_identity(file);
+        identity_ = identity_or_changed(file);
     }
     undo_.clear();
     return {};

@@ -1,9 +1,9 @@
 // A text file held in memory as its lines and kept in step with the file: it
 // is read once (and again only when something else replaced or changed the
-// file), edited in memory, and written back whole through a scratch file and
-// a rename only when its bytes changed. What the file holds is known from
-// the last read or write here and the edits since, never by reading the file
-// back.
+// file, or its identity cannot be looked up), edited in memory, and written
+// back whole through a scratch file and a rename only when its bytes
+// changed. What the file holds is known from the last read or write here and
+// the edits since, never by reading the file back.
 //
 // The file has a twin, a second file that holds the same bytes whenever the
 // document is written.

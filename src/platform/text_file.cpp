@@ -290,6 +290,19 @@ int close_written(int fd) {
     return err;
 }
 
+// Removes the new file that this writer made at `file`, after a step that
+// failed: a cleanup that goes on without an answer. The file goes only
+// while `held` is on it, or where the file system keeps no locks (`held`
+// empty) as the writer made it. A lookup that fails leaves it where it
+// stands: a hidden file of a writer goes at the next start's recovery.
+void remove_failed_new_file(const fs::path& file, const WriterLock& held) {
+    if (!held.held()) {
+        remove_file(file);
+        return;
+    }
+    if (const Outcome<bool> ours = held.of_file(file); ours && *ours) remove_file(file);
+}
+
 // The permissions a new file is made with (less the umask).
 mode_t mode_of(Access access) { return access == Access::owner_only ? 0600 : 0666; }
 
@@ -337,7 +350,7 @@ std::optional<Outcome<void>> write_unnamed(const fs::path& file, const std::stri
     // file), so a close that fails takes the name just linked away again.
     const int closed = close_written(fd);
     if (linked && closed != 0) {
-        if (held.is_of(file) || !held.held()) remove_file(file);
+        remove_failed_new_file(file, held);
         done = Outcome<void>(write_failed(system_reason(closed)));
     }
     if (done && *done) lock = std::move(held);
@@ -375,7 +388,9 @@ Outcome<void> write_named(const fs::path& file, const std::string& bytes, Flush 
             const Outcome<bool> still = open_file_at(file, fd);
             if (!still) {
                 ::close(fd);
-                if (held.is_of(file)) remove_file(file);
+                // Without a lock nothing tells that the name is still this
+                // writer's file.
+                if (held.held()) remove_failed_new_file(file, held);
                 return still.failure();
             }
             if (!*still) {
@@ -390,7 +405,7 @@ Outcome<void> write_named(const fs::path& file, const std::string& bytes, Flush 
             lock = std::move(held);
             return {};
         }
-        if (held.is_of(file) || !held.held()) remove_file(file);
+        remove_failed_new_file(file, held);
         return write_failed(system_reason(err));
     }
 }
@@ -409,7 +424,7 @@ Outcome<void> write_exclusive(const fs::path& file, const std::string& bytes, Fl
     if (Outcome<void> written = write_named(copy, bytes, flush, held, access); !written)
         return written;
     if (Outcome<void> renamed = rename_aside(copy, file); !renamed) {
-        if (held.is_of(copy) || !held.held()) remove_file(copy);
+        remove_failed_new_file(copy, held);
         return renamed;
     }
     lock = std::move(held);
@@ -446,10 +461,12 @@ Outcome<void> rename_aside(const fs::path& from, const fs::path& to) {
     write_seam::note("rename", from, to);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     // A file system that cannot rename without replacing: the name is
-    // checked first.
+    // checked first, and a name that cannot be looked at is never taken
+    // for a free one.
     if (errno != EINVAL && errno != ENOSYS) return write_failed(system_reason(errno));
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) return write_failed(system_reason(EEXIST));
+    const Outcome<std::optional<struct stat>> standing = look_up(to, Links::not_followed);
+    if (!standing) return standing.failure();
+    if (*standing) return write_failed(system_reason(EEXIST));
     if (::rename(from.c_str(), to.c_str()) != 0) return write_failed(system_reason(errno));
     return {};
 }
@@ -457,6 +474,7 @@ Outcome<void> rename_aside(const fs::path& from, const fs::path& to) {
 void remove_file(const fs::path& file) {
     if (!write_seam::may_write()) return;
     write_seam::note("remove", file);
+    // Best effort, as the callers need it: a removal that fails is not told.
     std::error_code ec;
     fs::remove(file, ec);
 }
@@ -492,9 +510,11 @@ Outcome<void> write_lines(const fs::path& file, const std::vector<std::string>& 
 }
 
 Outcome<void> copy_text_file(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    if (!fs::is_regular_file(from, ec))
-        return Failure::of(FailureKind::missing, "no file " + from.string());
+    // A source that cannot be looked at is told in the system's words,
+    // never as one that is not there.
+    const Outcome<bool> file = regular_file_at(from);
+    if (!file) return file.failure();
+    if (!*file) return Failure::of(FailureKind::missing, "no file " + from.string());
     Outcome<std::string> bytes = read_text_checked(from);
     if (!bytes) return bytes.failure().about(from);
     return write_text(to, *bytes);

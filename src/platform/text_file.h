@@ -58,7 +58,8 @@ Outcome<void> write_lines(const std::filesystem::path& file, const std::vector<s
 // Writes the bytes as they are, replacing the file atomically.
 Outcome<void> write_text(const std::filesystem::path& file, const std::string& bytes);
 // Copies a file over another atomically; missing when the source is no
-// file, or as write_text fails.
+// file, a failure naming it when it cannot be looked up or read, or as
+// write_text fails.
 Outcome<void> copy_text_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Throws the write's Failure (FailureError) when it failed, about `file`
@@ -135,9 +136,13 @@ Outcome<void> flush_folder(const std::filesystem::path& folder);
 // file goes through here. Fails with the system's answer.
 Outcome<void> rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames a file to a name that must be free: fails with EEXIST when
-// anything stands there (which stays as it is).
+// anything stands there (which stays as it is), and with the lookup's
+// failure when the system cannot tell whether anything does.
 Outcome<void> rename_aside(const std::filesystem::path& from, const std::filesystem::path& to);
-// Removes a file if it is there.
+// Removes a file if it is there, as far as it can: for a cleanup that goes
+// on without an answer (a hidden file of a step that failed, a leftover
+// whose removal the next start's recovery tries again). A removal that
+// fails is not told; a caller that must know looks again.
 void remove_file(const std::filesystem::path& file);
 
 // Joins lines with CR LF between them (no line end after the last).

@@ -49,10 +49,6 @@ WriterLock WriterLock::hold(int fd) {
     return kept < 0 ? WriterLock() : WriterLock(kept);
 }
 
-bool WriterLock::is_of(const std::filesystem::path& file) const {
-    return names_open_file(file, fd_.get());
-}
-
 Outcome<bool> WriterLock::of_file(const std::filesystem::path& file) const {
     return open_file_at(file, fd_.get());
 }
@@ -89,14 +85,18 @@ Outcome<NameLock> NameLock::take(const std::filesystem::path& file,
                                  std::chrono::milliseconds wait) {
     const std::filesystem::path lock_file = name_lock_file(file);
     const std::string name = file.filename().string();
-    const auto not_ours = [&] {
-        struct stat st {};
-        const bool theirs = ::lstat(lock_file.c_str(), &st) == 0 && st.st_uid != ::geteuid();
+    // What stands at the lock's name, which no program of ours made, in
+    // words; the lookup's failure when the system cannot tell what.
+    const auto not_ours = [&]() -> Failure {
+        const Outcome<std::optional<struct stat>> standing =
+            look_up(lock_file, Links::not_followed);
+        if (!standing) return standing.failure();
+        const std::string what = *standing ? kind_in_words((*standing)->st_mode) : "nothing";
+        const bool theirs = *standing && (*standing)->st_uid != ::geteuid();
         Failure failure = Failure::of(
-            FailureKind::refused, lock_file.filename().string() + ", by which saves of " + name +
-                                      " take turns, is " + what_stands_at(lock_file, Links::not_followed) +
-                                      (theirs ? " of another user" : "") +
-                                      ", which no program of ours made");
+            FailureKind::refused,
+            lock_file.filename().string() + ", by which saves of " + name + " take turns, is " +
+                what + (theirs ? " of another user" : "") + ", which no program of ours made");
         failure.error = std::make_error_code(std::errc::permission_denied);
         return failure;
     };
@@ -117,9 +117,11 @@ Outcome<NameLock> NameLock::take(const std::filesystem::path& file,
         }
         if (fd < 0) {
             const int err = errno;
-            struct stat st {};
-            if (err == ELOOP || (::lstat(lock_file.c_str(), &st) == 0 &&
-                                 (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())))
+            if (err == ELOOP) return not_ours();
+            const Outcome<std::optional<struct stat>> standing =
+                look_up(lock_file, Links::not_followed);
+            if (!standing) return standing.failure();
+            if (*standing && (!S_ISREG((*standing)->st_mode) || (*standing)->st_uid != ::geteuid()))
                 return not_ours();
             return failed_with(err);
         }
@@ -137,15 +139,19 @@ Outcome<NameLock> NameLock::take(const std::filesystem::path& file,
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             if (locks_unsupported(err)) {
-                // Nothing to take turns by here: the file goes again.
-                if (names_open_file(lock_file, fd)) ::unlink(lock_file.c_str());
+                // Nothing to take turns by here: the file goes again, when
+                // it is still the one opened. A lookup that fails leaves it
+                // for the next writer of the name or the recovery of its
+                // folder, which take it over and remove it.
+                if (const Outcome<bool> still = open_file_at(lock_file, fd); still && *still)
+                    ::unlink(lock_file.c_str());
                 ::close(fd);
                 NameLock none;
                 none.file_ = file;
                 return none;
             }
             if (err != EWOULDBLOCK) {
-                if (made) remove_unheld(lock_file);
+                if (made) (void)remove_unheld(lock_file);
                 ::close(fd);
                 return failed_with(err);
             }
@@ -188,19 +194,22 @@ NameLock& NameLock::operator=(NameLock&& other) noexcept {
 
 NameLock::~NameLock() { (void)let_go(); }
 
-bool NameLock::let_go() {
-    if (!fd_.open()) return true;
+Outcome<void> NameLock::let_go() {
+    if (!fd_.open()) return {};
     // Removed while it is held, and only when it is still the file locked:
     // a writer that opened it meanwhile finds it gone and takes a new one.
     // A writer stopped on the way leaves it to the next writer of the name.
-    bool gone = true;
+    Outcome<void> gone;
     const Outcome<bool> still = open_file_at(lock_file_, fd_.get());
-    if (!write_seam::may_write() || !still) {
+    if (!write_seam::may_write()) {
+        gone = Failure::of_errno(write_seam::fault_error(), lock_file_);
+    } else if (!still) {
         // Not known to be gone: left to the next writer or start.
-        gone = false;
+        gone = still.failure();
     } else if (*still) {
         write_seam::note("remove", lock_file_);
-        gone = ::unlink(lock_file_.c_str()) == 0;
+        if (::unlink(lock_file_.c_str()) != 0 && !nothing_there(errno))
+            gone = Failure::of_errno(errno, lock_file_);
     }
     fd_ = OwnedFd();
     return gone;
@@ -221,15 +230,21 @@ bool writer_lock_held(const std::filesystem::path& file) {
     return held;
 }
 
-bool remove_unheld(const std::filesystem::path& file) {
-    if (!write_seam::may_write()) return false;
+Outcome<bool> remove_unheld(const std::filesystem::path& file) {
+    if (!write_seam::may_write()) return Failure::of_errno(write_seam::fault_error(), file);
     const int fd = open_for_lock(file);
-    if (fd < 0) return errno == ENOENT;
+    if (fd < 0) {
+        const int err = errno;
+        if (nothing_there(err)) return true;
+        return Failure::of_errno(err, file);
+    }
     const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || locks_unsupported(errno);
-    bool removed = false;
-    if (free && names_open_file(file, fd)) {
+    // Not removed when the lookup fails: what it guards is left alone.
+    Outcome<bool> removed = free ? open_file_at(file, fd) : Outcome<bool>(false);
+    if (removed && *removed) {
         write_seam::note("remove", file);
-        removed = ::unlink(file.c_str()) == 0;
+        if (::unlink(file.c_str()) != 0 && !nothing_there(errno))
+            removed = Failure::of_errno(errno, file);
     }
     ::close(fd);
     return removed;

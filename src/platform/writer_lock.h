@@ -24,9 +24,8 @@ public:
     static WriterLock hold(int fd);
 
     [[nodiscard]] bool held() const { return fd_.open(); }
-    // True when the file at `file` (no link followed) is the locked one.
-    [[nodiscard]] bool is_of(const std::filesystem::path& file) const;
-    // The same for decisions: fails when the system cannot tell.
+    // Whether the file at `file` (no link followed) is the locked one;
+    // fails when the system cannot tell.
     [[nodiscard]] Outcome<bool> of_file(const std::filesystem::path& file) const;
 
 private:
@@ -64,10 +63,10 @@ public:
     // The name of `file` that the lock stands for.
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
-    // Lets go of the turn now, removing its file; false when the file is
-    // still there (its removal failed), for the next writer of the name or
-    // the recovery of its folder to remove.
-    bool let_go();
+    // Lets go of the turn now, removing its file; fails, naming the file,
+    // when it is still there or may be (its lookup or removal failed), for
+    // the next writer of the name or the recovery of its folder to remove.
+    Outcome<void> let_go();
 
 private:
     OwnedFd fd_;
@@ -90,8 +89,10 @@ std::string locked_name(const std::string& lock_file_name);
 // removal and the file removed while it is held, only when the name still
 // names the file locked. A writer that locked it first keeps it; one that
 // locks it after finds its name gone (and makes it anew). True when it was
-// removed or was not there.
-bool remove_unheld(const std::filesystem::path& file);
+// removed or was not there, false when a writer holds it (or its name came
+// to name another file meanwhile); fails, naming it, when it could not be
+// opened, looked up or removed, and it stays, or may.
+Outcome<bool> remove_unheld(const std::filesystem::path& file);
 
 // True for the answers of a file system that keeps no locks (some network
 // and FUSE file systems): the writers go on there without them, as safe as

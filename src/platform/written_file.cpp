@@ -18,7 +18,7 @@ bool equals_joined(std::string_view bytes, std::initializer_list<std::string_vie
 
 bool WrittenFile::holds(const std::filesystem::path& file,
                         std::initializer_list<std::string_view> pieces) const {
-    return known_ && equals_joined(bytes_, pieces) && file_identity(file) == identity_;
+    return known_ && equals_joined(bytes_, pieces) && identity_or_changed(file) == identity_;
 }
 
 Outcome<void> WrittenFile::write(const std::filesystem::path& file,
@@ -31,8 +31,8 @@ Outcome<void> WrittenFile::write(const std::filesystem::path& file,
     bytes_.reserve(size);
     for (std::string_view piece : pieces) bytes_ += piece;
     if (Outcome<void> written = write_text(file, bytes_); !written) return written;
-    identity_ = file_identity(file);
-    known_ = identity_.size >= 0;
+    identity_ = identity_or_changed(file);
+    known_ = identity_.known;
     return {};
 }
 

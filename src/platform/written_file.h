@@ -2,7 +2,7 @@
 // so that writing the same bytes again is skipped without reading the file
 // back. The file's identity (its inode, size and change time) is noted after
 // each write: a file that something else has replaced or changed since is
-// written again.
+// written again, and so is one whose identity cannot be looked up.
 #pragma once
 
 #include <filesystem>

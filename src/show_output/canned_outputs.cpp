@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/file_identity.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "simulation/simulation.h"
@@ -11,11 +12,14 @@ namespace trallis {
 
 namespace {
 
-// Reads show_config.txt; none when it is missing.
+// Reads show_config.txt; none when it is missing. Throws FailureError,
+// naming it, when it cannot be looked at or read: a file that could not be
+// looked at is never taken for a missing one.
 std::optional<std::vector<std::string>> canned_lines(Simulation& sim) {
     const std::filesystem::path file = sim.file(kCannedOutputs);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    const Outcome<bool> there = regular_file_at(file);
+    if (!there) throw FailureError(there.failure());
+    if (!*there) return std::nullopt;
     return read_lines_strict(file);
 }
 

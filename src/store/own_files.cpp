@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "platform/data_source.h"
 #include "platform/file_identity.h"
@@ -60,21 +59,32 @@ bool numbered_candidate_twin(const std::string& name) {
            name.compare(name.size() - 4, 4, ".jcf") == 0;
 }
 
-// The folder that `target` lands in, as the system resolves its path: the
-// part that exists with its links and ".." followed (a ".." after a link
-// leads to the parent of the link's target), the rest as written, which
-// exists nowhere yet. Where the links cannot be followed by their text (a
-// link of the system's own, such as /proc/N/root, leads elsewhere than its
-// text says) the path stands as written. Fails when the system cannot tell
-// (an I/O error, a folder that may not be searched, a link loop): a folder
-// it names is never passed over on a lookup that failed.
+// The folder that `target` (an absolute path) lands in, as the system
+// resolves its path: the longest part that exists with its links and ".."
+// followed (a ".." after a link leads to the parent of the link's target),
+// the rest as written, which exists nowhere yet. Where the links cannot be
+// followed by their text (a link of the system's own, such as /proc/N/root,
+// leads elsewhere than its text says) the path stands as written. Fails
+// when the system cannot tell (an I/O error, a folder that may not be
+// searched, a link loop): a folder it names is never passed over on a
+// lookup that failed.
 Outcome<fs::path> landing_folder(const fs::path& target) {
-    std::error_code failed;
-    fs::path folder = fs::weakly_canonical(target.parent_path(), failed);
-    if (failed == std::errc::no_such_file_or_directory || failed == std::errc::not_a_directory)
-        return target.parent_path();
-    if (failed) return Failure::of_system(failed).about(target.parent_path());
-    return folder.empty() ? target.parent_path() : folder;
+    const fs::path written = target.parent_path();
+    fs::path existing = written, rest;
+    for (;;) {
+        const Outcome<std::optional<fs::path>> resolved = resolved_path(existing);
+        if (!resolved) return resolved.failure();
+        if (*resolved) {
+            const Outcome<bool> same = one_file(**resolved, existing);
+            if (!same) return same.failure();
+            if (!*same) return written;
+            return rest.empty() ? **resolved : (**resolved / rest).lexically_normal();
+        }
+        // Nothing stands there: the part above it is looked at.
+        if (existing == existing.parent_path() || existing.parent_path().empty()) return written;
+        rest = rest.empty() ? existing.filename() : existing.filename() / rest;
+        existing = existing.parent_path();
+    }
 }
 
 // The own folder of `program_folder` in which `target` (a path through no

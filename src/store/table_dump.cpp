@@ -311,30 +311,29 @@ Outcome<std::string> read_network_file(const fs::path& file) {
     if (bytes.failure().kind == FailureKind::refused)
         return Failure::of(FailureKind::refused, too_large_for_a_network(file));
     Failure failure = bytes.failure();
-    // A folder, a FIFO or a device in a file's place is said as what it is.
-    const std::string what = what_stands_at(file);
+    // A folder, a FIFO or a device in a file's place is said as what it is;
+    // otherwise, and when the lookup fails too, the read's own reason.
+    const Outcome<std::optional<struct stat>> standing = look_up(file);
+    const bool no_file = standing && *standing && !S_ISREG((*standing)->st_mode);
     failure.reason = "cannot read " + file.string() + ": " +
-                     (what == "a file" || what == "nothing" ? failure.reason
-                                                            : "it is " + what + ", not a file");
+                     (no_file ? "it is " + kind_in_words((*standing)->st_mode) + ", not a file"
+                              : failure.reason);
     return failure;
 }
 
 Outcome<TableDump> read_table_dump(Database& db, const fs::path& file) {
-    std::error_code ec;
-    const fs::file_type type = fs::status(file, ec).type();
+    const Outcome<std::optional<struct stat>> standing = look_up(file);
     // A link loop, a name too long: the system's words, never "missing".
-    if (ec && ec != std::errc::no_such_file_or_directory) {
-        Failure failure = Failure::of_system(ec);
+    if (!standing) {
+        Failure failure = Failure::of_system(standing.failure().error);
         failure.reason = "cannot read " + file.string() + ": " + failure.reason;
         return failure;
     }
-    if (type != fs::file_type::regular) {
-        // A folder, a FIFO or a device in a file's place is said as what it is.
-        if (const std::string what = what_stands_at(file); what != "nothing")
-            return Failure::of(FailureKind::refused,
-                               "cannot read " + file.string() + ": it is " + what + ", not a file");
-        return Failure::of(FailureKind::missing, "missing file " + file.string());
-    }
+    if (!*standing) return Failure::of(FailureKind::missing, "missing file " + file.string());
+    // A folder, a FIFO or a device in a file's place is said as what it is.
+    if (const mode_t mode = (*standing)->st_mode; !S_ISREG(mode))
+        return Failure::of(FailureKind::refused, "cannot read " + file.string() + ": it is " +
+                                                     kind_in_words(mode) + ", not a file");
     Outcome<std::string> read = read_text_checked(file, kLargestNetworkFile);
     if (!read) {
         Failure failure = read.failure();

@@ -30,10 +30,14 @@ Outcome<void> TextSnapshot::restore() const {
             if (written) continue;
             ec = written.failure().error;
         } else {
-            // A file that was missing is removed again; one gone already is fine.
-            if (!fs::is_regular_file(file, ec)) continue;
-            fs::remove(file, ec);
-            if (!ec) continue;
+            // A file that was missing is removed again; one gone already is
+            // fine, and one that cannot be looked at is not put back.
+            const Outcome<bool> there = regular_file_at(file);
+            if (there && !*there) continue;
+            if (!there)
+                ec = there.failure().error;
+            else if (fs::remove(file, ec); !ec)
+                continue;
         }
         if (!reason.empty()) reason += "; ";
         reason += "cannot put back " + file.string() + ": " + ec.message();

@@ -4,6 +4,7 @@
 #include "platform/data_source.h"
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
+#include "support/lookup_faults.h"
 #include "support/other_user.h"
 #include "support/read_faults.h"
 #include "support/strace_check.h"
@@ -739,6 +740,96 @@ TEST(Startup, AReadThatFailsOnceStopsOneRefresh) {
         EXPECT_EQ(at.start(), 0) << where;
         EXPECT_EQ(at.copy_version(), 42) << where;
         EXPECT_EQ(read_text(at.copy / "jconfig_def.jcf"), "newer\r\n") << where;
+    }
+}
+
+// A refresh whose lookup of a file of the copy fails (an I/O error) stops
+// the start in the system's words, naming the file, and never takes the
+// file for one that is not there: nothing is copied over it.
+TEST(Startup, ALookupOfACopysFileThatFailsStopsTheRefresh) {
+    ReadOnlyInstall at;
+    ASSERT_EQ(at.start(), 0);
+    const fs::path file = at.copy / "jconfig_def.jcf";
+    const auto inode = [&] {
+        struct stat st {};
+        return ::lstat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const ino_t before = inode();
+    const std::string refusal =
+        "Cannot prepare the program folder: " + std::generic_category().message(EIO) + " [" +
+        file.string() + "]";
+    const int started = test::run_as_other_user([&] {
+        set_lookup_fault({1, EIO, file});
+        const StartupResult r = start_up(at.installed, at.config, at.data);
+        if (r.db) return 0;
+        std::fprintf(stderr, "%s\n", r.error.c_str());
+        return r.error == refusal ? 3 : 2;
+    });
+    EXPECT_EQ(started, 3);
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(at.start(), 0);
+}
+
+// A start beside a database that a write cut off left with its journal,
+// whose lookup of a file the engine keeps beside the database fails (an I/O
+// error): the start stops in the system's words, naming that file, never
+// taking it for one that is not there, and leaves the database and its
+// journal as they were. The next start rolls the journal back.
+TEST(Startup, ASideFileOfTheDatabaseThatCannotBeLookedUpStopsTheStart) {
+    for (const char* side : {"-journal", "-wal", "-shm"}) {
+        test::TempDir program;
+        fs::copy(test::built_program_folder(), program.path(), fs::copy_options::recursive);
+        const fs::path db_file = program.path() / "junos_cmds.db";
+        const fs::path journal = db_file.string() + "-journal";
+        const std::string pristine = read_text(db_file);
+        const auto rows = [](Database& db) {
+            return db.query("SELECT count(*) FROM commands1")[0].integer(0);
+        };
+        const std::int64_t shipped_rows = rows(*Database::open_read_only(db_file));
+        ASSERT_GT(shipped_rows, 0);
+        // A writer killed in the middle of a transaction large enough that
+        // its pages went to the database.
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            try {
+                const auto db = Database::open_or_create(db_file);
+                db->exec_script(
+                    "PRAGMA journal_mode=DELETE; PRAGMA cache_size=10; BEGIN; "
+                    "DELETE FROM commands1; CREATE TABLE spilled(x); "
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                    "INSERT INTO spilled SELECT randomblob(1000) FROM n;");
+                // Gone without a commit, a rollback or a close.
+                ::_exit(0);
+            } catch (...) {
+                ::_exit(1);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer) << side;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << side;
+        ASSERT_TRUE(fs::exists(journal)) << side;
+        const std::string db_bytes = read_text(db_file), journal_bytes = read_text(journal);
+        ASSERT_NE(db_bytes, pristine) << side;
+
+        Homes h;
+        const fs::path beside = db_file.string() + side;
+        set_lookup_fault({1, EIO, beside});
+        StartupResult r = start_up(program.path(), h.config.path(), h.data.path());
+        set_lookup_fault({});
+        EXPECT_FALSE(r.db) << side;
+        EXPECT_EQ(r.error, "The command database " + db_file.string() +
+                               " cannot be opened: " + std::generic_category().message(EIO) + " [" +
+                               beside.string() + "].");
+        EXPECT_EQ(read_text(db_file), db_bytes) << side;
+        EXPECT_EQ(read_text(journal), journal_bytes) << side;
+        r = {};
+
+        r = start_up(program.path(), h.config.path(), h.data.path());
+        ASSERT_TRUE(r.db) << side << ": " << r.error;
+        EXPECT_FALSE(fs::exists(journal)) << side;
+        EXPECT_EQ(rows(*r.db), shipped_rows) << side;
+        EXPECT_TRUE(r.db->query("SELECT name FROM sqlite_master WHERE name = 'spilled'").empty())
+            << side;
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/file_set.h"
 #include "platform/text_file.h"
+#include "support/lookup_faults.h"
 #include "support/other_user.h"
 #include "support/test_program.h"
 #include "support/write_faults.h"
@@ -446,6 +447,80 @@ TEST(FileSet, AHiddenFileThatCouldNotBeRemovedGoesAtTheNextStart) {
         }
     }
     set_unnamed_files(true);
+}
+
+// A save over an old pair killed at each rename, then a start's recovery
+// of the journal whose lookups (of the journal folder, the entry's folder,
+// the set's list and files) fail, each in turn, once: the entry stays unless
+// its set was finished, the log says why in the system's words, and nothing
+// is lost: the pair is the old one or the new one whole, and the next start
+// finishes the work.
+TEST(FileSet, ALookupThatFailsInARecoveryKeepsTheEntryAndSaysWhy) {
+    const std::map<std::string, std::string> old_files = {{"s.jcf", "old a"}, {"s.tbl", "old t"}};
+    const std::map<std::string, std::string> new_files = {{"s.jcf", "new a"}, {"s.tbl", "new t"}};
+    const auto save = [](const fs::path& journal, const fs::path& dir,
+                         const std::map<std::string, std::string>& files) {
+        FileSet set(SetWriting{Flush::flushed, journal});
+        for (const auto& [name, bytes] : files)
+            if (!set.stage(dir / name, bytes)) return false;
+        return set.replace().ok();
+    };
+    const std::string io_error = std::generic_category().message(EIO);
+    // The renames of the save of the new pair.
+    int renames = 0;
+    {
+        test::TempDir journal, dir;
+        ASSERT_TRUE(save(journal.path(), dir.path(), old_files));
+        set_rename_fault({});
+        ASSERT_TRUE(save(journal.path(), dir.path(), new_files));
+        renames = renames_counted();
+    }
+    ASSERT_GT(renames, 1);
+    for (int k = 1; k <= renames; ++k) {
+        // The pair killed at rename `k`, and the lookups of its recovery
+        // counted, the `nth` made to fail.
+        const auto killed = [&](test::TempDir& journal, test::TempDir& dir, int nth) {
+            EXPECT_TRUE(save(journal.path(), dir.path(), old_files));
+            set_rename_fault({k, true});
+            EXPECT_FALSE(save(journal.path(), dir.path(), new_files));
+            set_rename_fault({});
+            EXPECT_EQ(contents(journal.path()).size(), 1u);
+            set_lookup_fault({nth, 0, {}});
+            std::vector<std::string> log = recover_journaled_writes(journal.path());
+            const int counted = lookups_counted();
+            set_lookup_fault({});
+            return std::make_pair(log, counted);
+        };
+        int lookups = 0;
+        {
+            test::TempDir journal, dir;
+            const auto [log, counted] = killed(journal, dir, 0);
+            EXPECT_EQ(log, std::vector<std::string>{}) << "killed at " << k;
+            lookups = counted;
+        }
+        ASSERT_GT(lookups, 3) << "killed at " << k;
+        for (int nth = 1; nth <= lookups; ++nth) {
+            const std::string where = "killed at rename " + std::to_string(k) + ", lookup " +
+                                      std::to_string(nth) + " failed";
+            test::TempDir journal, dir;
+            const auto [log, counted] = killed(journal, dir, nth);
+            const bool entry_kept = !contents(journal.path()).empty();
+            std::string said;
+            for (const std::string& line : log) said += line + "\n";
+            EXPECT_NE(said.find(io_error), std::string::npos) << where << ":\n" << said;
+            if (!entry_kept) {
+                EXPECT_TRUE(hidden_files(dir.path()).empty()) << where;
+                const auto found = contents(dir.path());
+                EXPECT_TRUE(found == old_files || found == new_files) << where;
+            }
+            // The next start, its lookups answered.
+            EXPECT_EQ(recover_journaled_writes(journal.path()), std::vector<std::string>{})
+                << where;
+            EXPECT_TRUE(contents(journal.path()).empty()) << where;
+            const auto found = contents(dir.path());
+            EXPECT_TRUE(found == old_files || found == new_files) << where;
+        }
+    }
 }
 
 // A journal entry names the user's folders: made unnamed or under a name,

@@ -243,26 +243,26 @@ TEST_F(ConfigTextTest, AStatementsEditsWaitInMemoryUntilWrittenOrTakenBack) {
 TEST_F(ConfigTextTest, TheFilesAreReplacedOnlyWhenTheirBytesChange) {
     const auto candidate = sim().file(kCandidateText);
     config_modify(sim(), vars("hostname"), "system", "X");
-    const FileIdentity written = file_identity(candidate);
+    const FileIdentity written = identity_or_changed(candidate);
     config_modify(sim(), vars("hostname"), "system", "X");
     config_modify(sim(), vars("domain-name"), "system", "unassigned");
-    EXPECT_EQ(file_identity(candidate), written);
+    EXPECT_EQ(identity_or_changed(candidate), written);
     config_modify(sim(), vars("hostname"), "system", "R1");
-    EXPECT_NE(file_identity(candidate), written);
+    EXPECT_NE(identity_or_changed(candidate), written);
     EXPECT_EQ(read_lines(candidate), kText);
     EXPECT_EQ(read_lines(sim().file(kScratchText)), kText);
 }
 
 TEST_F(ConfigTextTest, AStatementWhoseEditsCancelOutReplacesNothing) {
     const auto candidate = sim().file(kCandidateText);
-    const FileIdentity before = file_identity(candidate);
+    const FileIdentity before = identity_or_changed(candidate);
     {
         StatementEdits edits(sim());
         config_modify(sim(), vars("hostname"), "system", "X");
         config_modify(sim(), vars("hostname"), "system", "R1");
         save_candidate_text(sim());
     }
-    EXPECT_EQ(file_identity(candidate), before);
+    EXPECT_EQ(identity_or_changed(candidate), before);
     // A text read with other line ends is written again at its next edit,
     // even one that ends where it began.
     std::string lf;
