@@ -34,6 +34,18 @@ protected:
         };
     }
 
+    // The sweep of Export to `chosen`, whose set is the three files named
+    // after `text`.
+    int sweep_export(const std::string& chosen, const std::string& text) {
+        const fs::path jcf = user(text + ".jcf"), tbl = user(text + ".tbl"),
+                       jpg = user(text + ".jpg");
+        return sweep_failed_lookups({door(&Designer::export_network),
+                                     user(chosen).string(),
+                                     {jcf, tbl, jpg},
+                                     program.folder()},
+                                    prompts);
+    }
+
     KeptPicture picture;
 };
 
@@ -44,24 +56,14 @@ TEST_F(DesignerSaveLookups, ExportAsksFirstOrTellsEveryFailedLookup) {
     d().save_design();
     ASSERT_TRUE(fs::exists(user("net.dgm")));
     ASSERT_TRUE(d().export_to(user("ex.jcf")));
-    EXPECT_GT(sweep_failed_lookups({door(&Designer::export_network),
-                                    user("ex.jcf").string(),
-                                    {user("ex.jcf"), user("ex.tbl"), user("ex.jpg")},
-                                    program.folder()},
-                                   prompts),
-              10);
+    EXPECT_GT(sweep_export("ex.jcf", "ex"), 10);
 }
 
 TEST_F(DesignerSaveLookups, ThroughALinkExportAsksFirstOrTellsEveryFailedLookup) {
     design();
     ASSERT_TRUE(d().export_to(user("lab3.jcf")));
     fs::create_symlink("lab3.jcf", user("ln.jcf"));
-    EXPECT_GT(sweep_failed_lookups({door(&Designer::export_network),
-                                    user("ln.jcf").string(),
-                                    {user("lab3.jcf"), user("lab3.tbl"), user("lab3.jpg")},
-                                    program.folder()},
-                                   prompts),
-              10);
+    EXPECT_GT(sweep_export("ln.jcf", "lab3"), 10);
 }
 
 TEST_F(DesignerSaveLookups, SaveAsAsksFirstOrTellsEveryFailedLookup) {

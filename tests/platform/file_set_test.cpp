@@ -395,6 +395,16 @@ TEST(FileSet, ASetSavedThroughDotDotOrALinkIsFinishedByTheNextStart) {
             }
 }
 
+// Saves `files` in `dir` as one set, journaled in `journal`; false when a
+// step failed.
+bool save(const fs::path& journal, const fs::path& dir,
+          const std::map<std::string, std::string>& files) {
+    FileSet set(SetWriting{Flush::flushed, journal});
+    for (const auto& [name, bytes] : files)
+        if (!set.stage(dir / name, bytes)) return false;
+    return set.replace().ok();
+}
+
 // A save over an old pair, one of whose steps fails (an I/O error) once at
 // each step in turn: a removal that fails once the set stands leaves the
 // save reported saved, and a hidden file it leaves keeps the journal entry
@@ -404,13 +414,6 @@ TEST(FileSet, ASetSavedThroughDotDotOrALinkIsFinishedByTheNextStart) {
 TEST(FileSet, AHiddenFileThatCouldNotBeRemovedGoesAtTheNextStart) {
     const std::map<std::string, std::string> old_files = {{"s.jcf", "old a"}, {"s.tbl", "old t"}};
     const std::map<std::string, std::string> new_files = {{"s.jcf", "new a"}, {"s.tbl", "new t"}};
-    const auto save = [](const fs::path& journal, const fs::path& dir,
-                         const std::map<std::string, std::string>& files) {
-        FileSet set(SetWriting{Flush::flushed, journal});
-        for (const auto& [name, bytes] : files)
-            if (!set.stage(dir / name, bytes)) return false;
-        return set.replace().ok();
-    };
     for (const bool unnamed : {true, false}) {
         set_unnamed_files(unnamed);
         int steps = 0;
@@ -458,13 +461,6 @@ TEST(FileSet, AHiddenFileThatCouldNotBeRemovedGoesAtTheNextStart) {
 TEST(FileSet, ALookupThatFailsInARecoveryKeepsTheEntryAndSaysWhy) {
     const std::map<std::string, std::string> old_files = {{"s.jcf", "old a"}, {"s.tbl", "old t"}};
     const std::map<std::string, std::string> new_files = {{"s.jcf", "new a"}, {"s.tbl", "new t"}};
-    const auto save = [](const fs::path& journal, const fs::path& dir,
-                         const std::map<std::string, std::string>& files) {
-        FileSet set(SetWriting{Flush::flushed, journal});
-        for (const auto& [name, bytes] : files)
-            if (!set.stage(dir / name, bytes)) return false;
-        return set.replace().ok();
-    };
     const std::string io_error = std::generic_category().message(EIO);
     // The renames of the save of the new pair.
     int renames = 0;
