@@ -314,7 +314,8 @@ std::variant<ClearedExport, std::string> check_export(const Simulation& sim, con
     if (*own) return own_file_refusal(**own);
     // The design being read stays a design file.
     if (!design.empty()) {
-        const Outcome<std::optional<fs::path>> over = export_over_design(fs::absolute(design), files);
+        const Outcome<std::optional<fs::path>> over =
+            export_over_design(fs::absolute(design), files);
         if (!over) return failed(over.failure());
         if (*over)
             return "The export to " + jcf.string() + " would replace " + (*over)->string() +

@@ -52,7 +52,8 @@ Outcome<std::optional<std::filesystem::path>> link_text(const std::filesystem::p
         return Failure::of_errno(err, link);
     }
     // A text that fills the buffer may have been cut: no path is that long.
-    if (static_cast<std::size_t>(length) >= text.size()) return Failure::of_errno(ENAMETOOLONG, link);
+    if (static_cast<std::size_t>(length) >= text.size())
+        return Failure::of_errno(ENAMETOOLONG, link);
     return Text(std::string(text.data(), static_cast<std::size_t>(length)));
 }
 

@@ -524,7 +524,8 @@ TEST_F(LoadSave, LoadTakesNoDumpReplacedByAnotherSaveMidWay) {
     std::vector<fs::path> read;
     set_read_hook(3, [&](const fs::path& file) {
         read.push_back(file);
-        fs::copy_file(sim.file("config") / "other.tbl", tables, fs::copy_options::overwrite_existing);
+        fs::copy_file(sim.file("config") / "other.tbl", tables,
+                      fs::copy_options::overwrite_existing);
     });
     sim.statement.cmd_output.clear();
     load_check(sim, "load override mine");
