@@ -222,7 +222,13 @@ bool locks_unsupported(int error_number) {
 
 bool writer_lock_held(const std::filesystem::path& file) {
     const int fd = open_for_lock(file);
-    if (fd < 0) return false;
+    // Nothing there, or a link (which no writer makes), holds no lock; a
+    // file that cannot be opened for another reason (an I/O error, no file
+    // handle left) cannot be tested, and may be held.
+    if (fd < 0) {
+        const int err = errno;
+        return !nothing_there(err) && err != ELOOP;
+    }
     // A lock that cannot be tested (an I/O error) may be held: what it
     // guards is left alone. Where no locks are kept, none is held.
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && !locks_unsupported(errno);
