@@ -33,7 +33,9 @@ protected:
                     prompts.messages.clear();
                     const ActionResult r = session::save_config(sim, prompts);
                     // A failure is shown with the system's words, of its kind.
-                    if (r.refused()) EXPECT_EQ(r.kind, FailureKind::system) << r.reason;
+                    if (r.refused()) {
+                        EXPECT_EQ(r.kind, FailureKind::system) << r.reason;
+                    }
                     return !r.refused();
                 },
                 chosen.string(),
