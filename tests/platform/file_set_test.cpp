@@ -240,6 +240,27 @@ TEST(FileSet, AFolderThatCannotBeFlushedDoesNotStopASave) {
     }
 }
 
+// Saves `files` in `dir` as one set, journaled in `journal`; false when a
+// step failed.
+bool save(const fs::path& journal, const fs::path& dir,
+          const std::map<std::string, std::string>& files) {
+    FileSet set(SetWriting{Flush::flushed, journal});
+    for (const auto& [name, bytes] : files)
+        if (!set.stage(dir / name, bytes)) return false;
+    return set.replace().ok();
+}
+
+// The renames of a save of `new_files` over `old_files`, saved in a fresh
+// folder just before.
+int renames_of_a_save(const std::map<std::string, std::string>& old_files,
+                      const std::map<std::string, std::string>& new_files) {
+    test::TempDir journal, dir;
+    EXPECT_TRUE(save(journal.path(), dir.path(), old_files));
+    set_rename_fault({});
+    EXPECT_TRUE(save(journal.path(), dir.path(), new_files));
+    return renames_counted();
+}
+
 // A set of saved work in a folder that no start looks into, killed at each
 // rename: the journal entry in the program folder leads the next start
 // there, which finishes the set and leaves none of the writers' files in
@@ -251,32 +272,18 @@ TEST(FileSet, AJournaledSetIsFinishedWhereverItLies) {
                                                               {base + ".tbl", "old t"}};
         const std::map<std::string, std::string> new_files = {{base + ".jcf", "new a"},
                                                               {base + ".tbl", "new t"}};
-        auto write_set = [](const fs::path& program, const fs::path& dir,
-                            const std::map<std::string, std::string>& files) {
-            FileSet set(SetWriting{Flush::flushed, program});
-            for (const auto& [name, bytes] : files)
-                if (!set.stage(dir / name, bytes)) return false;
-            return set.replace().ok();
-        };
         // The renames of a set of the new files over the old ones.
-        int renames = 0;
-        {
-            test::TempDir program, dir;
-            ASSERT_TRUE(write_set(program.path(), dir.path(), old_files));
-            set_rename_fault({});
-            ASSERT_TRUE(write_set(program.path(), dir.path(), new_files));
-            renames = renames_counted();
-        }
+        const int renames = renames_of_a_save(old_files, new_files);
         ASSERT_GT(renames, 1);
         for (bool later_save : {false, true}) {
             for (int k = 1; k <= renames; ++k) {
                 test::TempDir program, dir;
-                ASSERT_TRUE(write_set(program.path(), dir.path(), old_files));
+                ASSERT_TRUE(save(program.path(), dir.path(), old_files));
                 set_rename_fault({k, true});
-                EXPECT_FALSE(write_set(program.path(), dir.path(), new_files)) << k;
+                EXPECT_FALSE(save(program.path(), dir.path(), new_files)) << k;
                 set_rename_fault({});
                 if (later_save) {
-                    ASSERT_TRUE(write_set(program.path(), dir.path(), new_files)) << k;
+                    ASSERT_TRUE(save(program.path(), dir.path(), new_files)) << k;
                     EXPECT_EQ(contents(dir.path()), new_files)
                         << "saved again after a kill at " << k;
                 } else {
@@ -395,15 +402,6 @@ TEST(FileSet, ASetSavedThroughDotDotOrALinkIsFinishedByTheNextStart) {
             }
 }
 
-// Saves `files` in `dir` as one set, journaled in `journal`; false when a
-// step failed.
-bool save(const fs::path& journal, const fs::path& dir,
-          const std::map<std::string, std::string>& files) {
-    FileSet set(SetWriting{Flush::flushed, journal});
-    for (const auto& [name, bytes] : files)
-        if (!set.stage(dir / name, bytes)) return false;
-    return set.replace().ok();
-}
 
 // A save over an old pair, one of whose steps fails (an I/O error) once at
 // each step in turn: a removal that fails once the set stands leaves the
@@ -463,14 +461,7 @@ TEST(FileSet, ALookupThatFailsInARecoveryKeepsTheEntryAndSaysWhy) {
     const std::map<std::string, std::string> new_files = {{"s.jcf", "new a"}, {"s.tbl", "new t"}};
     const std::string io_error = std::generic_category().message(EIO);
     // The renames of the save of the new pair.
-    int renames = 0;
-    {
-        test::TempDir journal, dir;
-        ASSERT_TRUE(save(journal.path(), dir.path(), old_files));
-        set_rename_fault({});
-        ASSERT_TRUE(save(journal.path(), dir.path(), new_files));
-        renames = renames_counted();
-    }
+    const int renames = renames_of_a_save(old_files, new_files);
     ASSERT_GT(renames, 1);
     for (int k = 1; k <= renames; ++k) {
         // The pair killed at rename `k`, and the lookups of its recovery
