@@ -295,16 +295,15 @@ Outcome<std::optional<fs::path>> export_over_design(const fs::path& design, cons
 
 }  // namespace
 
+std::string export_failed_message(const fs::path& jcf, const std::string& why) {
+    return "The network could not be exported to " + jcf.string() + ": " + why +
+           "; nothing was written";
+}
+
 std::variant<ClearedExport, std::string> check_export(const Simulation& sim, const fs::path& jcf,
                                                       const fs::path& design) {
-    const auto failed = [&](const Failure& failure) {
-        return "The network could not be exported to " + jcf.string() + ": " + failure.text() +
-               "; nothing was written";
-    };
-    const auto refused = [&](const std::string& why) {
-        return "The network could not be exported to " + jcf.string() + ": " + why +
-               "; nothing was written";
-    };
+    const auto refused = [&](const std::string& why) { return export_failed_message(jcf, why); };
+    const auto failed = [&](const Failure& failure) { return refused(failure.text()); };
     Outcome<SetFiles> decided = set_files(jcf);
     if (!decided) return failed(decided.failure());
     const SetFiles& files = *decided;
@@ -377,8 +376,7 @@ Outcome<void> export_design(Database& db, const fs::path& default_text, const Ex
         Failure step = written.failure();
         step.reason = failure_words(step, in.journal_folder);
         Failure failure = step;
-        failure.reason = "The network could not be exported to " + jcf.string() + ": " +
-                         step.text() + "; nothing was written";
+        failure.reason = export_failed_message(jcf, step.text());
         return failure;
     }
     t.commit();

@@ -75,6 +75,9 @@ private:
     SetFiles files_;
 };
 
+// The message of an export to `jcf` that wrote nothing, for `why`.
+std::string export_failed_message(const std::filesystem::path& jcf, const std::string& why);
+
 // Decides the files of an export to `jcf` (its text, table dump and
 // picture; through a link, the set of the file it leads to) and checks
 // them: the cleared export, or the message that refuses it before anything

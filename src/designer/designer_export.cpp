@@ -42,9 +42,8 @@ void Designer::export_network() {
             prompts_, choice.title,
             {files.text.string(), files.tables.string(), files.picture.string()});
         if (!replace) {
-            prompts_.message("The network could not be exported to " + files.given.string() +
-                                 ": " + replace.failure().text() + "; nothing was written",
-                             "", Icon::critical);
+            prompts_.message(export_failed_message(files.given, replace.failure().text()), "",
+                             Icon::critical);
             return;
         }
         if (*replace) write_export(cleared);
